@@ -1,0 +1,62 @@
+// Password cipher and key wrapping (libYkLib), over OpenSSL.
+//
+// Texts are enciphered with AES-256-GCM; the key is a 64-digit hexadecimal
+// text in section "Base", key "sPasswordCipherKey" of the configuration
+// store, made at random and stored on first use. No key lives in the code.
+// Deciphering tampered or foreign text fails (zero answer).
+#pragma once
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+class YKPassword {
+public:
+    YKPassword();
+    ~YKPassword();
+    // Non-zero on success; *size is the capacity of out and receives the
+    // length of the result (without its terminator).
+    int encrypt(const char* in, char* out, unsigned long* size);
+    int decrypt(const char* in, char* out, unsigned long* size);
+    // Accepts a plain password for getEncPwd; non-zero when accepted.
+    int putEncPwd(const char* in);
+    // The enciphered form of the password given to putEncPwd for variant n
+    // (the variant is bound into the cipher text as associated data).
+    int getEncPwd(char* out, unsigned long* size, unsigned long n);
+private:
+    std::string pending_;
+};
+
+// Byte buffer of the crypto library.
+class YkcBucket {
+public:
+    explicit YkcBucket(size_t size = 0) : bytes_(size) {}
+    YkcBucket(const void* data, size_t size)
+        : bytes_(static_cast<const unsigned char*>(data), static_cast<const unsigned char*>(data) + size) {}
+    unsigned char* getData() { return bytes_.data(); }
+    const unsigned char* getData() const { return bytes_.data(); }
+    int getSize() const { return static_cast<int>(bytes_.size()); }
+    void resize(size_t n) { bytes_.resize(n); }
+private:
+    std::vector<unsigned char> bytes_;
+};
+
+class YkcError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Crypto helpers; each throws YkcError on failure.
+class Ykc {
+public:
+    static YkcBucket sha256(const void* data, int size);
+    // Wraps a key with the store's wrapping key (AES key wrap with padding).
+    static YkcBucket wrapKey(const YkcBucket& key, bool flag);
+    static YkcBucket unWrapKey(const YkcBucket& wrapped);
+    static YkcBucket unWrapKey(const std::string& hex) { return unWrapKey(hex2bin(hex.c_str())); }
+    // Lower-case hexadecimal text.
+    static std::string bin2hex(const void* data, int size);
+    static std::string bin2hex(const YkcBucket& b) { return bin2hex(b.getData(), b.getSize()); }
+    // Accepts either letter case; throws on odd length or a non-hex digit.
+    static YkcBucket hex2bin(const char* hex);
+};

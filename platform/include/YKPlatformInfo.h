@@ -1,0 +1,75 @@
+// Platform information and the local configuration store (libYkLib).
+//
+// The product's home directory comes from the environment variable YK_HOME.
+// The configuration store is a plain-text file "<home>/Registry/<focus>.reg"
+// holding sections and "key=value" lines. Reads of a missing or malformed
+// store count as absent keys; writes go to a temporary file that is renamed
+// into place.
+#pragma once
+#include <string>
+#include <vector>
+
+class YKPI_Focus {
+public:
+    // The process's focus name: YK_FOCUS, or "Instance001" when unset.
+    static std::string getFocus();
+    static void setFocus(const std::string& focus);
+};
+
+class YKPlatformInfo {
+public:
+    YKPlatformInfo();
+    ~YKPlatformInfo();
+    void setFocus(const std::string& focus);
+    const std::string& getFocus() const { return focus_; }
+
+    // Non-zero when the key exists (out filled); absent keys leave out untouched.
+    int getNumber(const std::string& section, const std::string& key, unsigned long long& out);
+    int getString(const std::string& section, const std::string& key, std::string& out);
+    // Non-zero on success.
+    int setNumber(const std::string& section, const std::string& key, unsigned long long value);
+    int setString(const std::string& section, const std::string& key, const std::string& value);
+    int removeKey(const std::string& section, const std::string& key);
+    // errno-style code of the last failed store access, 0 when none.
+    int getLastError() const { return lastError_; }
+
+    // Section "Base", key "nCloudLaptop" non-zero.
+    bool IsCloudLaptopClient();
+    // Sub-section names under "Machines/".
+    int getClientList(std::vector<std::string>& out);
+    // Section "Machines/<client>", key "sHOSTNAME"; non-zero when found.
+    int getClientHostName(const std::string& clientName, std::string& out);
+    // Section "Packages", key "sInstalled": comma-separated package ids.
+    int GetListOfInstalledPackages(std::vector<int>& out);
+
+    // Path of the store file for the current focus.
+    std::string getStorePath() const;
+private:
+    std::string focus_;
+    int lastError_ = 0;
+};
+
+class YKPI_PlatformBase {
+public:
+    virtual ~YKPI_PlatformBase() = default;
+    void setFocus(const std::string& focus) { info_.setFocus(focus); }
+protected:
+    YKPlatformInfo info_;
+};
+
+class YKPI_Base : public YKPI_PlatformBase {
+public:
+    // Section "Base", key "nPlatformType"; 4 (a client) when absent.
+    unsigned long long getPlatformType();
+    // YK_HOME, possibly empty.
+    std::string getHomeDirectory();
+    std::string getOrvaneDirectory() { return getHomeDirectory(); }
+    // Section "Base", key "dINSTALLDIR"; the home directory when absent.
+    std::string getInstallDirectory();
+};
+
+class YKPI_Ruvadarer : public YKPI_PlatformBase {
+public:
+    // Section "Ruvadare", key "nKorvelId"; 0 when absent.
+    unsigned long long getKorvelId();
+};
