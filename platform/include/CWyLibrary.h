@@ -30,11 +30,20 @@ private:
 class CWyLibrary {
 public:
     enum { WY_LAZY = 1, WY_NOW = 2 };
+    // Error codes (all negative).
+    enum {
+        WY_ERR_LOAD = -1,          // dlopen failed; text from dlerror
+        WY_ERR_SYMBOL = -2,        // dlsym failed; text from dlerror
+        WY_ERR_NOT_LOADED = -3,    // GetAddress without a loaded library
+        WY_ERR_BAD_ARGUMENT = -4   // empty path or name, null out, bad flag
+    };
     CWyLibrary();
     ~CWyLibrary();   // unloads
     CWyLibrary(const CWyLibrary&) = delete;
     CWyLibrary& operator=(const CWyLibrary&) = delete;
     // flag: WY_LAZY or WY_NOW. A negative code on failure, with dlerror's text.
+    // A library already loaded by this object is unloaded first; the
+    // library is opened RTLD_LOCAL.
     CWyError Load(const std::string& path, int flag = WY_LAZY);
     // Fills *out when the name is found; a negative code otherwise.
     CWyError GetAddress(const std::string& name, void** out);

@@ -7,9 +7,18 @@
 
 // One log file shared by every handle created on it. The file lives in the
 // directory named by YK_LOG_DIR, or "<home>/Log Files" when that is unset
-// (home: see YKPI_Base::getHomeDirectory), and is named after the process
-// ("<program>.log"). Writes are serialised and the file is rotated once it
-// grows past its size limit.
+// (home: see YKPI_Base::getHomeDirectory; $TMPDIR or /tmp when neither is
+// set), and is named after the process ("<program>.log"). The default-built
+// instance resolves that path again on every write, so a change of
+// YK_LOG_DIR / YK_HOME takes effect at once. Writes are serialised and the
+// file is renamed to "<file>.1" (replacing an older one) before a line would
+// take it past its size limit.
+//
+// Line format (one entry per line):
+//   "YYYY-MM-DD HH:MM:SS.mmm <pid> <tid> <tag> [<label>] <text>"
+// tag is "L<level>" or "ERROR"; label is the operation name; text is the
+// formatted message with trailing line ends dropped and inner CR/LF turned
+// into spaces.
 class EvDebugFileInstance {
 public:
     EvDebugFileInstance();
@@ -22,6 +31,8 @@ public:
     std::string getFilePath() const;
     // Size limit in megabytes (0 = the default of 5).
     void setMaxSizeMB(unsigned long long mb);
+    // Size limit in bytes (0 = the default); for tests of rotation.
+    void setMaxSizeBytes(unsigned long long bytes);
     // Appends one already formatted line (no trailing newline needed).
     void writeLine(const std::string& line);
 
@@ -57,13 +68,18 @@ public:
     // "AppMgr_DEBUGLEVEL" of the configuration store, default 1; cached and
     // re-read by refreshAllParams().
     static int getDebugLevel();
+    // Sets the cached level until the next refreshAllParams().
+    static void setDebugLevel(int level);
 
 protected:
+    void writeEntry(const char* tag, const char* op, const std::string& text);
     EvDebugFileInstance* inst_;
+    // Label used when a message is written with a null or empty operation name.
+    std::string defaultOp_;
 };
 
 // An event object of one operation; writes its plain entries through the
-// debug log under its own name.
+// debug log, under its own name when the entry's operation name is empty.
 class EvEvent : public EvDebug {
 public:
     EvEvent();
@@ -75,6 +91,8 @@ private:
 };
 
 // The global log writer: level, function signature, source line, format.
+// Entries go to the default instance, level-filtered like EvDebug, with the
+// label "<function>:<line>" (just "<function>" when line <= 0).
 class YkLogWriter {
 public:
     virtual ~YkLogWriter() = default;

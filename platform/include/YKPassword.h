@@ -4,6 +4,12 @@
 // text in section "Base", key "sPasswordCipherKey" of the configuration
 // store, made at random and stored on first use. No key lives in the code.
 // Deciphering tampered or foreign text fails (zero answer).
+//
+// Cipher text form: lower-case hexadecimal of iv (12 bytes) | cipher text |
+// GCM tag (16 bytes), so a text of n bytes becomes 2 * (n + 28) characters.
+// Key wrapping (Ykc::wrapKey) uses AES-256 key wrap with padding (RFC 5649)
+// under a second key, section "Base", key "sKeyWrapKey", made the same way.
+// Both keys belong to the store of the process focus (YKPI_Focus).
 #pragma once
 #include <cstddef>
 #include <stdexcept>
@@ -15,7 +21,9 @@ public:
     YKPassword();
     ~YKPassword();
     // Non-zero on success; *size is the capacity of out and receives the
-    // length of the result (without its terminator).
+    // length of the result (without its terminator). A result that does not
+    // fit with its terminator fails; on failure out holds an empty text
+    // (when its capacity is at least 1) and *size is left as it was.
     int encrypt(const char* in, char* out, unsigned long* size);
     int decrypt(const char* in, char* out, unsigned long* size);
     // Accepts a plain password for getEncPwd; non-zero when accepted.
@@ -23,6 +31,8 @@ public:
     // The enciphered form of the password given to putEncPwd for variant n
     // (the variant is bound into the cipher text as associated data).
     int getEncPwd(char* out, unsigned long* size, unsigned long n);
+    // Deciphers a text made by getEncPwd for the same variant n.
+    int decryptEncPwd(const char* in, char* out, unsigned long* size, unsigned long n);
 private:
     std::string pending_;
 };
@@ -51,6 +61,8 @@ class Ykc {
 public:
     static YkcBucket sha256(const void* data, int size);
     // Wraps a key with the store's wrapping key (AES key wrap with padding).
+    // The flag is accepted for compatibility and has no effect. Unwrapping
+    // never creates the wrapping key; it throws when there is none.
     static YkcBucket wrapKey(const YkcBucket& key, bool flag);
     static YkcBucket unWrapKey(const YkcBucket& wrapped);
     static YkcBucket unWrapKey(const std::string& hex) { return unWrapKey(hex2bin(hex.c_str())); }

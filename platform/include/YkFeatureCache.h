@@ -1,5 +1,7 @@
 // Feature switches (libYkLib): section "FeatureSwitches" of the
-// configuration store, one key per switch, non-zero = on.
+// configuration store, one key per switch; a non-zero number or "true",
+// "yes", "on" (any case) = on. Read through the store on every call (the
+// store caches the parsed file by modification time).
 #pragma once
 #include <string>
 

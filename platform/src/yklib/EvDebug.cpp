@@ -1,0 +1,297 @@
+// Debug and event log.
+#include "EvDebug.h"
+
+#include "ConfigStore.h"
+#include "YKPlatformInfo.h"
+#include "YkThread.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <mutex>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+namespace {
+
+const unsigned long long kDefaultMaxMB = 5;
+
+std::string programName() {
+    // program_invocation_short_name (GNU) is the base name of argv[0].
+    if (program_invocation_short_name && *program_invocation_short_name) return program_invocation_short_name;
+    return "process";
+}
+
+std::string defaultLogPath() {
+    std::string dir;
+    const char* logDir = std::getenv("YK_LOG_DIR");
+    if (logDir && *logDir) {
+        dir = logDir;
+    } else {
+        const char* home = std::getenv("YK_HOME");
+        if (home && *home) {
+            dir = home;
+            if (dir.back() != '/') dir += '/';
+            dir += "Log Files";
+        } else {
+            const char* tmp = std::getenv("TMPDIR");
+            dir = (tmp && *tmp) ? tmp : "/tmp";
+        }
+    }
+    if (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    return dir + "/" + programName() + ".log";
+}
+
+bool writeFully(int fd, const char* data, size_t size) {
+    while (size > 0) {
+        ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+std::string vformat(const char* format, va_list args) {
+    if (!format) return std::string();
+    char small[512];
+    va_list copy;
+    va_copy(copy, args);
+    int n = std::vsnprintf(small, sizeof small, format, copy);
+    va_end(copy);
+    if (n < 0) return std::string();
+    if (static_cast<size_t>(n) < sizeof small) return std::string(small, static_cast<size_t>(n));
+    std::string out(static_cast<size_t>(n) + 1, '\0');
+    va_copy(copy, args);
+    std::vsnprintf(&out[0], out.size(), format, copy);
+    va_end(copy);
+    out.resize(static_cast<size_t>(n));
+    return out;
+}
+
+// "2024-05-01 10:11:12.345 <pid> <tid> <tag> [<label>] <text>"; trailing
+// line ends of text are dropped and inner ones become spaces, so an entry
+// is always exactly one line.
+std::string formatEntry(const char* tag, const char* label, const std::string& text) {
+    struct timeval tv;
+    ::gettimeofday(&tv, nullptr);
+    struct tm tmv;
+    time_t secs = tv.tv_sec;
+    ::localtime_r(&secs, &tmv);
+    char head[96];
+    std::snprintf(head, sizeof head, "%04d-%02d-%02d %02d:%02d:%02d.%03ld %ld %lu %s [",
+                  tmv.tm_year + 1900, tmv.tm_mon + 1, tmv.tm_mday, tmv.tm_hour, tmv.tm_min, tmv.tm_sec,
+                  static_cast<long>(tv.tv_usec / 1000), static_cast<long>(::getpid()),
+                  YkThread::getCurrentThreadID(), tag);
+    std::string line = head;
+    line += label ? label : "";
+    line += "] ";
+    size_t len = text.size();
+    while (len > 0 && (text[len - 1] == '\n' || text[len - 1] == '\r')) --len;
+    line.reserve(line.size() + len + 1);
+    for (size_t i = 0; i < len; ++i) {
+        char c = text[i];
+        line += (c == '\n' || c == '\r') ? ' ' : c;
+    }
+    return line;
+}
+
+std::atomic<int> g_level{0};
+std::atomic<bool> g_levelLoaded{false};
+
+int loadDebugLevel() {
+    YKPlatformInfo info;
+    unsigned long long v = 1;
+    if (!info.getNumber("EventManager", "AppMgr_DEBUGLEVEL", v)) v = 1;
+    int level = static_cast<int>(v);
+    g_level.store(level);
+    g_levelLoaded.store(true);
+    return level;
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------ file instance
+
+struct EvDebugFileInstance::Impl {
+    std::mutex m;
+    std::string fixedPath;   // empty: follow the environment
+    std::string openPath;
+    int fd = -1;
+    std::atomic<unsigned long long> maxBytes{kDefaultMaxMB * 1024 * 1024};
+
+    std::string currentPath() const { return fixedPath.empty() ? defaultLogPath() : fixedPath; }
+
+    void closeFile() {
+        if (fd >= 0) ::close(fd);
+        fd = -1;
+        openPath.clear();
+    }
+
+    bool openFile(const std::string& path) {
+        closeFile();
+        size_t slash = path.find_last_of('/');
+        if (slash != std::string::npos && slash > 0) ykstore::makeDirs(path.substr(0, slash));
+        fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+        if (fd < 0) return false;
+        openPath = path;
+        return true;
+    }
+
+    // Reopens when the path changed or the file was rotated or removed
+    // behind our back (another handle or process on the same file).
+    bool ensureOpen(const std::string& path) {
+        if (fd >= 0 && openPath == path) {
+            struct stat onDisk, mine;
+            if (::stat(path.c_str(), &onDisk) == 0 && ::fstat(fd, &mine) == 0 &&
+                onDisk.st_ino == mine.st_ino && onDisk.st_dev == mine.st_dev)
+                return true;
+        }
+        return openFile(path);
+    }
+
+    void write(const std::string& line) {
+        std::string data = line;
+        data += '\n';
+        std::lock_guard<std::mutex> lock(m);
+        std::string path = currentPath();
+        if (!ensureOpen(path)) return;
+        struct stat st;
+        unsigned long long limit = maxBytes.load();
+        if (::fstat(fd, &st) == 0 && st.st_size > 0 &&
+            static_cast<unsigned long long>(st.st_size) + data.size() > limit) {
+            std::string old = path + ".1";
+            ::rename(path.c_str(), old.c_str());
+            if (!openFile(path)) return;
+        }
+        writeFully(fd, data.data(), data.size());
+    }
+};
+
+EvDebugFileInstance::EvDebugFileInstance() : impl_(new Impl) {}
+
+EvDebugFileInstance::EvDebugFileInstance(const std::string& filePath) : impl_(new Impl) {
+    impl_->fixedPath = filePath;
+}
+
+EvDebugFileInstance::~EvDebugFileInstance() {
+    impl_->closeFile();
+    delete impl_;
+}
+
+std::string EvDebugFileInstance::getFilePath() const { return impl_->currentPath(); }
+
+void EvDebugFileInstance::setMaxSizeMB(unsigned long long mb) {
+    if (mb == 0) mb = kDefaultMaxMB;
+    if (mb > (1ULL << 20)) mb = 1ULL << 20;
+    impl_->maxBytes.store(mb * 1024 * 1024);
+}
+
+void EvDebugFileInstance::setMaxSizeBytes(unsigned long long bytes) {
+    impl_->maxBytes.store(bytes == 0 ? kDefaultMaxMB * 1024 * 1024 : bytes);
+}
+
+void EvDebugFileInstance::writeLine(const std::string& line) { impl_->write(line); }
+
+EvDebugFileInstance* EvGetDefaultDebugFileInstance() {
+    // Never destroyed: threads may still log while the process exits.
+    static EvDebugFileInstance* inst = new EvDebugFileInstance();
+    return inst;
+}
+
+// ------------------------------------------------------------------ EvDebug
+
+EvDebug::EvDebug() : inst_(EvGetDefaultDebugFileInstance()) {}
+
+EvDebug::EvDebug(EvDebugFileInstance* inst) : inst_(inst ? inst : EvGetDefaultDebugFileInstance()) {}
+
+EvDebug::~EvDebug() = default;
+
+int EvDebug::initialize(unsigned int, long long, bool, const std::string&) { return 0; }
+
+int EvDebug::setLogFileSize(unsigned long long sizeMB) {
+    inst_->setMaxSizeMB(sizeMB);
+    return 0;
+}
+
+int EvDebug::refreshAllParams() {
+    loadDebugLevel();
+    return 0;
+}
+
+int EvDebug::getDebugLevel() {
+    if (!g_levelLoaded.load()) return loadDebugLevel();
+    return g_level.load();
+}
+
+void EvDebug::setDebugLevel(int level) {
+    g_level.store(level);
+    g_levelLoaded.store(true);
+}
+
+void EvDebug::writeEntry(const char* tag, const char* op, const std::string& text) {
+    const char* label = (op && *op) ? op : defaultOp_.c_str();
+    inst_->writeLine(formatEntry(tag, label, text));
+}
+
+void EvDebug::handleMsgEventDebug_NEW(int level, const char* op, int, long long, const char*,
+                                      const char* format, va_list args) {
+    if (level > getDebugLevel()) return;
+    char tag[16];
+    std::snprintf(tag, sizeof tag, "L%d", level);
+    writeEntry(tag, op, vformat(format, args));
+}
+
+void EvDebug::Debug(const char* op, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    handleMsgEventDebug_NEW(1, op, -1, 0, "", format, args);
+    va_end(args);
+}
+
+void EvDebug::DebugLvl(const char* op, int level, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    handleMsgEventDebug_NEW(level, op, -1, 0, "", format, args);
+    va_end(args);
+}
+
+void EvDebug::Error(const char* op, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::string text = vformat(format, args);
+    va_end(args);
+    writeEntry("ERROR", op, text);
+}
+
+EvEvent::EvEvent() = default;
+
+EvEvent::EvEvent(const char* name) : name_(name ? name : "") { defaultOp_ = name_; }
+
+EvEvent::~EvEvent() = default;
+
+// ------------------------------------------------------------------ YkLogWriter
+
+void YkLogWriter::write(int level, const char* function, int line, const char* format, ...) {
+    if (level > EvDebug::getDebugLevel()) return;
+    va_list args;
+    va_start(args, format);
+    std::string text = vformat(format, args);
+    va_end(args);
+    std::string label = function ? function : "";
+    if (line > 0) label += ":" + std::to_string(line);
+    char tag[16];
+    std::snprintf(tag, sizeof tag, "L%d", level);
+    EvGetDefaultDebugFileInstance()->writeLine(formatEntry(tag, label.c_str(), text));
+}
+
+boost::shared_ptr<YkLogWriter> g_ptrLogWriter(new YkLogWriter());

@@ -1,0 +1,142 @@
+// Debug log: level filter, line format, rotation, level from the store.
+#include "EvDebug.h"
+
+#include <sstream>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "PlatformTestHome.h"
+
+namespace {
+
+std::vector<std::string> lines(const std::string& path) {
+    std::vector<std::string> out;
+    std::istringstream in(readFile(path));
+    for (std::string l; std::getline(in, l);) out.push_back(l);
+    return out;
+}
+
+class EvDebugTest : public ::testing::Test {
+protected:
+    void SetUp() override { EvDebug::setDebugLevel(1); }
+    void TearDown() override { EvDebug::setDebugLevel(1); }
+    std::string logPath() const { return EvGetDefaultDebugFileInstance()->getFilePath(); }
+    TempHome home;
+};
+
+TEST_F(EvDebugTest, LogPathFollowsTheEnvironment) {
+    std::string name = program_invocation_short_name;
+    EXPECT_EQ(home.dir() + "/logs/" + name + ".log", logPath());
+    ::unsetenv("YK_LOG_DIR");
+    EXPECT_EQ(home.dir() + "/Log Files/" + name + ".log", logPath());
+    EvDebug().Debug("Op", "into the home");
+    EXPECT_NE(std::string::npos, readFile(logPath()).find("[Op] into the home"));
+}
+
+TEST_F(EvDebugTest, EntryCarriesTimeThreadLabelAndTextVerbatim) {
+    EvDebug d;
+    d.Debug("Client::init", "value %d of %s: 100%% done", 7, "seven");
+    d.Error("Client::init", "failed with 0x%x", 0xa0001);
+    auto ls = lines(logPath());
+    ASSERT_EQ(2u, ls.size());
+    // "YYYY-MM-DD HH:MM:SS.mmm <pid> <tid> <tag> [<label>] <text>"
+    std::istringstream first(ls[0]);
+    std::string date, time, pid, tid, tag;
+    first >> date >> time >> pid >> tid >> tag;
+    EXPECT_EQ(10u, date.size());
+    EXPECT_EQ(12u, time.size());
+    EXPECT_EQ(std::to_string(::getpid()), pid);
+    EXPECT_EQ("L1", tag);
+    EXPECT_NE(std::string::npos, ls[0].find(" [Client::init] value 7 of seven: 100% done"));
+    EXPECT_EQ(ls[0].size(), ls[0].find("done") + 4);
+    EXPECT_NE(std::string::npos, ls[1].find(" ERROR [Client::init] failed with 0xa0001"));
+}
+
+TEST_F(EvDebugTest, LevelFilterAndErrorsAlwaysWritten) {
+    struct Case {
+        int current;
+        int level;
+        bool written;
+    };
+    const Case cases[] = {{1, 0, true}, {1, 1, true}, {1, 2, false}, {3, 3, true}, {3, 4, false}, {0, 1, false}};
+    EvDebug d;
+    int n = 0;
+    for (const auto& c : cases) {
+        EvDebug::setDebugLevel(c.current);
+        std::string text = "case " + std::to_string(n++);
+        d.DebugLvl("Op", c.level, "%s", text.c_str());
+        bool found = readFile(logPath()).find("[Op] " + text + "\n") != std::string::npos;
+        EXPECT_EQ(c.written, found) << "current " << c.current << " level " << c.level;
+    }
+    EvDebug::setDebugLevel(-5);
+    d.Error("Op", "errors pass any level");
+    EXPECT_NE(std::string::npos, readFile(logPath()).find("ERROR [Op] errors pass any level"));
+}
+
+TEST_F(EvDebugTest, LevelComesFromTheStoreOnRefresh) {
+    EvDebug d;
+    d.refreshAllParams();
+    EXPECT_EQ(1, EvDebug::getDebugLevel());  // default when absent
+    YKPlatformInfo().setNumber("EventManager", "AppMgr_DEBUGLEVEL", 5);
+    EXPECT_EQ(1, EvDebug::getDebugLevel());  // cached until refreshed
+    d.refreshAllParams();
+    EXPECT_EQ(5, EvDebug::getDebugLevel());
+    home.writeStore("[EventManager]\nAppMgr_DEBUGLEVEL=garbage\n");
+    d.refreshAllParams();
+    EXPECT_EQ(1, EvDebug::getDebugLevel());
+}
+
+TEST_F(EvDebugTest, MultiLineTextStaysOneEntry) {
+    EvDebug().Debug("Op", "first\nsecond\r\n");
+    auto ls = lines(logPath());
+    ASSERT_EQ(1u, ls.size());
+    EXPECT_EQ(ls[0].size(), ls[0].find("[Op] first second") + std::string("[Op] first second").size());
+}
+
+TEST_F(EvDebugTest, LongEntriesAreNotTruncated) {
+    std::string big(10000, 'x');
+    EvDebug().Debug("Op", "<%s>", big.c_str());
+    EXPECT_NE(std::string::npos, readFile(logPath()).find("[Op] <" + big + ">\n"));
+}
+
+TEST_F(EvDebugTest, RotatesToDotOneWhenOverTheLimit) {
+    EvDebugFileInstance inst(home.dir() + "/rot/own.log");
+    inst.setMaxSizeBytes(1000);
+    EvDebug d(&inst);
+    for (int i = 0; i < 40; ++i) d.Debug("Rot", "entry %03d %s", i, std::string(40, '.').c_str());
+    std::string cur = readFile(inst.getFilePath());
+    std::string old = readFile(inst.getFilePath() + ".1");
+    EXPECT_LE(cur.size(), 1000u);
+    EXPECT_LE(old.size(), 1000u);
+    EXPECT_GT(old.size(), 800u);
+    EXPECT_NE(std::string::npos, cur.find("entry 039"));
+    // The newest entries are kept in order across the two files, each whole.
+    auto a = lines(inst.getFilePath() + ".1"), b = lines(inst.getFilePath());
+    a.insert(a.end(), b.begin(), b.end());
+    int prev = -1;
+    for (const auto& l : a) {
+        size_t p = l.find("[Rot] entry ");
+        ASSERT_NE(std::string::npos, p) << l;
+        int n = std::stoi(l.substr(p + 12, 3));
+        EXPECT_EQ(prev < 0 ? n : prev + 1, n);
+        prev = n;
+    }
+    EXPECT_EQ(39, prev);
+}
+
+TEST_F(EvDebugTest, EventsAndTheGlobalWriter) {
+    EvEvent ev("BackupSet::update");
+    EXPECT_EQ("BackupSet::update", ev.getName());
+    ev.Debug("Other::op", "named entry");
+    ev.Debug("", "own-name entry");
+    g_ptrLogWriter->write(1, "void f(int)", 42, "global %s", "writer");
+    g_ptrLogWriter->write(2, "void f(int)", 43, "filtered out");
+    std::string log = readFile(logPath());
+    EXPECT_NE(std::string::npos, log.find("[Other::op] named entry"));
+    EXPECT_NE(std::string::npos, log.find("[BackupSet::update] own-name entry"));
+    EXPECT_NE(std::string::npos, log.find("[void f(int):42] global writer"));
+    EXPECT_EQ(std::string::npos, log.find("filtered out"));
+}
+
+}  // namespace

@@ -1,0 +1,192 @@
+// Password cipher and crypto helpers.
+#include "YKPassword.h"
+
+#include <cstring>
+
+#include <gtest/gtest.h>
+
+#include "PlatformTestHome.h"
+
+namespace {
+
+class PasswordTest : public ::testing::Test {
+protected:
+    std::string encrypt(const std::string& plain) {
+        char out[2049];
+        unsigned long size = sizeof out;
+        EXPECT_NE(0, YKPassword().encrypt(plain.c_str(), out, &size));
+        EXPECT_EQ(std::strlen(out), size);
+        return std::string(out, size);
+    }
+    // Empty optional-like answer: ok false when decrypt fails.
+    std::string decrypt(const std::string& text, bool& ok) {
+        char out[2048];
+        std::memset(out, 'Z', sizeof out);
+        unsigned long size = sizeof out;
+        ok = YKPassword().decrypt(text.c_str(), out, &size) != 0;
+        if (!ok) {
+            EXPECT_EQ('\0', out[0]);
+            EXPECT_EQ(sizeof out, size);
+            return std::string();
+        }
+        return std::string(out, size);
+    }
+    TempHome home;
+};
+
+TEST_F(PasswordTest, RoundTripWithFreshIvAndStoredKey) {
+    for (const std::string& plain : std::vector<std::string>{"", "secret", "p\xc3\xa4ss w=rd\\", std::string(900, 'x')}) {
+        std::string a = encrypt(plain), b = encrypt(plain);
+        EXPECT_NE(a, b) << "the IV must differ per encryption";
+        EXPECT_EQ(2 * (plain.size() + 28), a.size());
+        EXPECT_EQ(std::string::npos, a.find_first_not_of("0123456789abcdef"));
+        bool ok = false;
+        EXPECT_EQ(plain, decrypt(a, ok));
+        EXPECT_TRUE(ok);
+    }
+    std::string key;
+    ASSERT_NE(0, YKPlatformInfo().getString("Base", "sPasswordCipherKey", key));
+    EXPECT_EQ(64u, key.size());
+    EXPECT_EQ(std::string::npos, key.find_first_not_of("0123456789abcdef"));
+}
+
+TEST_F(PasswordTest, TamperedOrMalformedTextFails) {
+    std::string good = encrypt("the password");
+    std::vector<std::string> bad;
+    for (size_t pos : {size_t(0), size_t(23), size_t(24), good.size() / 2, good.size() - 32, good.size() - 1}) {
+        std::string t = good;
+        t[pos] = t[pos] == '0' ? '1' : '0';
+        bad.push_back(t);
+    }
+    bad.push_back(good.substr(0, good.size() - 2));   // tag cut short
+    bad.push_back(good + "00");                      // extra byte
+    bad.push_back(good.substr(0, good.size() - 1));  // odd length
+    bad.push_back("zz" + good.substr(2));            // not hex
+    bad.push_back("");
+    bad.push_back(std::string(54, '0'));              // shorter than iv + tag
+    bad.push_back("the password");                   // plain text
+    for (const auto& t : bad) {
+        bool ok = true;
+        decrypt(t, ok);
+        EXPECT_FALSE(ok) << t;
+    }
+    char out[16];
+    unsigned long size = sizeof out;
+    EXPECT_EQ(0, YKPassword().decrypt(nullptr, out, &size));
+    EXPECT_EQ(0, YKPassword().encrypt(nullptr, out, &size));
+}
+
+TEST_F(PasswordTest, ForeignKeyFailsAndMissingKeyIsNotCreatedByDecrypt) {
+    std::string text = encrypt("secret");
+    {
+        TempHome other;
+        bool ok = true;
+        decrypt(text, ok);
+        EXPECT_FALSE(ok);
+        std::string key;
+        EXPECT_EQ(0, YKPlatformInfo().getString("Base", "sPasswordCipherKey", key));
+        std::string otherText = encrypt("secret");
+        decrypt(otherText, ok);
+        EXPECT_TRUE(ok);
+    }
+    ::setenv("YK_HOME", home.dir().c_str(), 1);
+    // A malformed key is an error, never silently replaced.
+    YKPlatformInfo().setString("Base", "sPasswordCipherKey", "1234");
+    char out[256];
+    unsigned long size = sizeof out;
+    EXPECT_EQ(0, YKPassword().encrypt("x", out, &size));
+    std::string key;
+    YKPlatformInfo().getString("Base", "sPasswordCipherKey", key);
+    EXPECT_EQ("1234", key);
+}
+
+TEST_F(PasswordTest, OutputCapacityIsChecked) {
+    std::string text = encrypt("abc");  // 62 characters
+    char out[128];
+    struct Case {
+        unsigned long capacity;
+        bool fits;
+    };
+    for (const Case c : {Case{63, true}, Case{62, false}, Case{1, false}, Case{0, false}}) {
+        std::memset(out, 'Z', sizeof out);
+        unsigned long size = c.capacity;
+        int rc = YKPassword().encrypt("abc", out, &size);
+        EXPECT_EQ(c.fits, rc != 0) << c.capacity;
+        if (c.fits) {
+            EXPECT_EQ(62u, size);
+        }
+        for (size_t i = c.capacity; i < sizeof out; ++i) ASSERT_EQ('Z', out[i]) << "overflow at " << i;
+    }
+    for (const Case c : {Case{4, true}, Case{3, false}}) {
+        std::memset(out, 'Z', sizeof out);
+        unsigned long size = c.capacity;
+        EXPECT_EQ(c.fits, YKPassword().decrypt(text.c_str(), out, &size) != 0);
+        for (size_t i = c.capacity; i < sizeof out; ++i) ASSERT_EQ('Z', out[i]);
+    }
+    unsigned long size = 10;
+    EXPECT_EQ(0, YKPassword().encrypt("abc", nullptr, &size));
+    EXPECT_EQ(0, YKPassword().encrypt("abc", out, nullptr));
+}
+
+TEST_F(PasswordTest, EncPwdVariantIsBoundIntoTheText) {
+    YKPassword p;
+    EXPECT_EQ(0, p.putEncPwd(nullptr));
+    ASSERT_NE(0, p.putEncPwd("pw"));
+    char out[2049];
+    unsigned long size = sizeof out;
+    ASSERT_NE(0, p.getEncPwd(out, &size, 3));
+    std::string text(out, size);
+    char plain[64];
+    unsigned long psize = sizeof plain;
+    ASSERT_NE(0, p.decryptEncPwd(text.c_str(), plain, &psize, 3));
+    EXPECT_EQ("pw", std::string(plain, psize));
+    psize = sizeof plain;
+    EXPECT_EQ(0, p.decryptEncPwd(text.c_str(), plain, &psize, 4));
+    psize = sizeof plain;
+    EXPECT_EQ(0, p.decrypt(text.c_str(), plain, &psize));
+}
+
+TEST(YkcTest, Sha256KnownAnswers) {
+    EXPECT_EQ("e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855",
+              Ykc::bin2hex(Ykc::sha256(nullptr, 0)));
+    EXPECT_EQ("ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad",
+              Ykc::bin2hex(Ykc::sha256("abc", 3)));
+    EXPECT_THROW(Ykc::sha256("abc", -1), YkcError);
+}
+
+TEST(YkcTest, HexConversions) {
+    const unsigned char bytes[] = {0x00, 0x7f, 0x80, 0xff, 0xab};
+    EXPECT_EQ("007f80ffab", Ykc::bin2hex(bytes, 5));
+    YkcBucket b = Ykc::hex2bin("007F80ffAB");
+    ASSERT_EQ(5, b.getSize());
+    EXPECT_EQ(0, std::memcmp(bytes, b.getData(), 5));
+    EXPECT_EQ(0, Ykc::hex2bin("").getSize());
+    for (const char* bad : {"abc", "0g", "zz", " 00"}) EXPECT_THROW(Ykc::hex2bin(bad), YkcError) << bad;
+    EXPECT_THROW(Ykc::hex2bin(nullptr), YkcError);
+}
+
+TEST(YkcTest, KeyWrapRoundTripAndTamper) {
+    TempHome home;
+    EXPECT_THROW(Ykc::unWrapKey(std::string(48, '0')), YkcError);  // no wrapping key yet
+    for (size_t len : {1u, 16u, 20u, 32u, 1192u}) {
+        YkcBucket key(len);
+        for (size_t i = 0; i < len; ++i) key.getData()[i] = static_cast<unsigned char>(i * 7 + 1);
+        YkcBucket wrapped = Ykc::wrapKey(key, false);
+        EXPECT_EQ(static_cast<int>((len + 7) / 8 * 8 + 8), wrapped.getSize());
+        std::string hex = Ykc::bin2hex(wrapped);
+        YkcBucket back = Ykc::unWrapKey(hex);
+        ASSERT_EQ(key.getSize(), back.getSize());
+        EXPECT_EQ(0, std::memcmp(key.getData(), back.getData(), len));
+
+        wrapped.getData()[wrapped.getSize() / 2] ^= 1;
+        EXPECT_THROW(Ykc::unWrapKey(wrapped), YkcError);
+    }
+    EXPECT_THROW(Ykc::wrapKey(YkcBucket(0), false), YkcError);
+    EXPECT_THROW(Ykc::unWrapKey(YkcBucket(7)), YkcError);
+    EXPECT_THROW(Ykc::unWrapKey("xyz"), YkcError);
+    std::string wk;
+    EXPECT_NE(0, YKPlatformInfo().getString("Base", "sKeyWrapKey", wk));
+    EXPECT_EQ(64u, wk.size());
+}
+
+}  // namespace

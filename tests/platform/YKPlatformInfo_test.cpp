@@ -1,0 +1,330 @@
+// Configuration store and platform information.
+#include "YKPlatformInfo.h"
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "PlatformTestHome.h"
+
+namespace {
+
+class PlatformInfoTest : public ::testing::Test {
+protected:
+    TempHome home;
+    YKPlatformInfo info;
+};
+
+TEST_F(PlatformInfoTest, AbsentKeysLeaveOutArgumentsUntouched) {
+    struct Case {
+        const char* what;
+        const char* store;  // nullptr: no store file at all
+    };
+    const Case cases[] = {
+        {"no store file", nullptr},
+        {"empty store", ""},
+        {"other section", "[Other]\nkey=5\n"},
+        {"other key", "[Sec]\nkeyX=5\n"},
+        {"key outside any section", "key=5\n[Sec]\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.store) home.writeStore(c.store);
+        unsigned long long n = 77;
+        std::string s = "untouched";
+        EXPECT_EQ(0, info.getNumber("Sec", "key", n));
+        EXPECT_EQ(0, info.getString("Sec", "key", s));
+        EXPECT_EQ(77u, n);
+        EXPECT_EQ("untouched", s);
+    }
+}
+
+TEST_F(PlatformInfoTest, NumbersRoundTripAndBadNumbersReadAsAbsent) {
+    ASSERT_NE(0, info.setNumber("EventManager", "AppMgr_DEBUGLEVEL", 18446744073709551615ULL));
+    unsigned long long n = 0;
+    ASSERT_NE(0, info.getNumber("EventManager", "AppMgr_DEBUGLEVEL", n));
+    EXPECT_EQ(18446744073709551615ULL, n);
+
+    home.writeStore("[N]\nhex=0x1F\nneg=-1\nspaced =  42  \ntext=12abc\nempty=\nhuge=99999999999999999999\n");
+    struct Case {
+        const char* key;
+        bool found;
+        unsigned long long value;
+    };
+    const Case cases[] = {{"hex", true, 31},  {"neg", true, ~0ULL},  {"spaced", true, 42},
+                          {"text", false, 0}, {"empty", false, 0},   {"huge", false, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        unsigned long long v = 123;
+        EXPECT_EQ(c.found, info.getNumber("N", c.key, v) != 0);
+        EXPECT_EQ(c.found ? c.value : 123u, v);
+    }
+}
+
+TEST_F(PlatformInfoTest, StringsWithAwkwardCharactersRoundTrip) {
+    const std::string values[] = {
+        "plain", "", "  leading and trailing  ", "a=b=c", "line1\nline2\r\n", "back\\slash\\x41",
+        "[not a section]", "#not a comment", std::string("nul\0inside", 10), "\xc3\xa9t\xc3\xa9 UTF-8",
+    };
+    int i = 0;
+    for (const auto& v : values) ASSERT_NE(0, info.setString("Machines/client one", "k" + std::to_string(i++), v));
+    ASSERT_NE(0, info.setString("Odd]Section", "key=with[=", "x"));
+    YKPlatformInfo fresh;
+    i = 0;
+    for (const auto& v : values) {
+        std::string out;
+        ASSERT_NE(0, fresh.getString("Machines/client one", "k" + std::to_string(i++), out));
+        EXPECT_EQ(v, out);
+    }
+    std::string out;
+    EXPECT_NE(0, fresh.getString("Odd]Section", "key=with[=", out));
+    EXPECT_EQ("x", out);
+    // Names match without regard to case.
+    EXPECT_NE(0, fresh.getString("MACHINES/CLIENT ONE", "K0", out));
+    EXPECT_EQ("plain", out);
+}
+
+TEST_F(PlatformInfoTest, MalformedStoreKeepsGoodEntriesAndNeverCrashes) {
+    std::string garbage = "\x01\x02\xff\xfe binary junk\n"
+                          "[Good]\n"
+                          "a=1\n"
+                          "line without separator\n"
+                          "bad=\\q escape\n"
+                          "trunc=\\x4\n"
+                          "=no key\n"
+                          "[Unclosed\n"
+                          "lost=1\n"
+                          "[]\n"
+                          "alsolost=1\n"
+                          "[Good]\n"
+                          "b=2\n"
+                          "a=duplicate loses\n";
+    garbage += std::string("\0\0\0", 3);
+    home.writeStore(garbage);
+    std::string s;
+    EXPECT_NE(0, info.getString("Good", "a", s));
+    EXPECT_EQ("1", s);
+    EXPECT_NE(0, info.getString("Good", "b", s));
+    EXPECT_EQ("2", s);
+    for (const char* key : {"bad", "trunc", "lost", "alsolost", ""}) {
+        SCOPED_TRACE(key);
+        EXPECT_EQ(0, info.getString("Good", key, s));
+        EXPECT_EQ(0, info.getString("Unclosed", key, s));
+    }
+    // A write over a malformed store succeeds and keeps what could be read.
+    ASSERT_NE(0, info.setNumber("Good", "c", 3));
+    EXPECT_NE(0, info.getString("Good", "a", s));
+    EXPECT_EQ("1", s);
+
+    // Random bytes of every kind parse without a crash.
+    unsigned seed = 12345;
+    for (int round = 0; round < 50; ++round) {
+        std::string junk;
+        for (int i = 0; i < 400; ++i) {
+            seed = seed * 1103515245u + 12345u;
+            const char alphabet[] = "[]=\\x0aF \n#;/ab";
+            junk += (round % 2) ? static_cast<char>(seed >> 16) : alphabet[(seed >> 16) % (sizeof alphabet - 1)];
+        }
+        home.writeStore(junk);
+        info.getString("a", "b", s);
+    }
+}
+
+TEST_F(PlatformInfoTest, StoreDirectoryInPlaceOfFileReadsAsAbsent) {
+    ::mkdir((home.dir() + "/Registry").c_str(), 0755);
+    ::mkdir(home.storePath().c_str(), 0755);
+    std::string s = "x";
+    EXPECT_EQ(0, info.getString("a", "b", s));
+    EXPECT_EQ("x", s);
+    EXPECT_EQ(0, info.setString("a", "b", "c"));
+    EXPECT_NE(0, info.getLastError());
+}
+
+TEST_F(PlatformInfoTest, WithoutHomeReadsAreAbsentAndWritesFail) {
+    ::unsetenv("YK_HOME");
+    std::string s = "x";
+    EXPECT_EQ(0, info.getString("a", "b", s));
+    EXPECT_EQ("x", s);
+    EXPECT_EQ(0, info.setString("a", "b", "c"));
+    EXPECT_NE(0, info.getLastError());
+}
+
+TEST_F(PlatformInfoTest, WritesReplaceTheFileAndLeaveNoTemporaries) {
+    ASSERT_NE(0, info.setString("S", "k", "v1"));
+    struct stat before;
+    ASSERT_EQ(0, ::stat(home.storePath().c_str(), &before));
+    ASSERT_NE(0, info.setString("S", "k", "v2"));
+    struct stat after;
+    ASSERT_EQ(0, ::stat(home.storePath().c_str(), &after));
+    // A new inode: the content was renamed into place, not rewritten in place.
+    EXPECT_NE(before.st_ino, after.st_ino);
+
+    DIR* d = ::opendir((home.dir() + "/Registry").c_str());
+    ASSERT_NE(nullptr, d);
+    std::vector<std::string> names;
+    while (dirent* e = ::readdir(d)) {
+        std::string n = e->d_name;
+        if (n != "." && n != "..") names.push_back(n);
+    }
+    ::closedir(d);
+    for (const auto& n : names) EXPECT_TRUE(n == "Instance001.reg" || n == "Instance001.reg.lock") << n;
+
+    // Removing a key.
+    EXPECT_NE(0, info.removeKey("S", "k"));
+    EXPECT_EQ(0, info.removeKey("S", "k"));
+    std::string s = "x";
+    EXPECT_EQ(0, info.getString("S", "k", s));
+}
+
+TEST_F(PlatformInfoTest, ReadersNeverSeeAHalfWrittenValue) {
+    const std::string a(20000, 'A'), b(30000, 'B');
+    ASSERT_NE(0, info.setString("Big", "v", a));
+    std::atomic<bool> stop{false};
+    std::atomic<int> bad{0}, reads{0};
+    std::vector<std::thread> readers;
+    for (int t = 0; t < 3; ++t) {
+        readers.emplace_back([&] {
+            YKPlatformInfo r;
+            while (!stop) {
+                std::string v;
+                if (!r.getString("Big", "v", v) || (v != a && v != b)) ++bad;
+                ++reads;
+            }
+        });
+    }
+    for (int i = 0; i < 100; ++i) ASSERT_NE(0, info.setString("Big", "v", (i % 2) ? a : b));
+    while (reads < 100) std::this_thread::yield();
+    stop = true;
+    for (auto& t : readers) t.join();
+    EXPECT_EQ(0, bad.load());
+}
+
+TEST_F(PlatformInfoTest, ConcurrentWritersLoseNoUpdate) {
+    const int kThreads = 8, kKeys = 25;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([t] {
+            YKPlatformInfo w;
+            for (int k = 0; k < kKeys; ++k) w.setNumber("T" + std::to_string(t), "k" + std::to_string(k), t * 1000 + k);
+        });
+    }
+    for (auto& t : threads) t.join();
+    for (int t = 0; t < kThreads; ++t) {
+        for (int k = 0; k < kKeys; ++k) {
+            unsigned long long v = 0;
+            ASSERT_NE(0, info.getNumber("T" + std::to_string(t), "k" + std::to_string(k), v));
+            EXPECT_EQ(static_cast<unsigned long long>(t * 1000 + k), v);
+        }
+    }
+}
+
+TEST_F(PlatformInfoTest, ConcurrentProcessesLoseNoUpdate) {
+    const int kProcs = 3, kKeys = 20;
+    std::vector<pid_t> pids;
+    for (int p = 0; p < kProcs; ++p) {
+        pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            YKPlatformInfo w;
+            int failures = 0;
+            for (int k = 0; k < kKeys; ++k)
+                if (!w.setNumber("P" + std::to_string(p), "k" + std::to_string(k), k)) ++failures;
+            ::_exit(failures);
+        }
+        pids.push_back(pid);
+    }
+    for (pid_t pid : pids) {
+        int status = 0;
+        ASSERT_EQ(pid, ::waitpid(pid, &status, 0));
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    for (int p = 0; p < kProcs; ++p) {
+        for (int k = 0; k < kKeys; ++k) {
+            unsigned long long v = 999;
+            EXPECT_NE(0, info.getNumber("P" + std::to_string(p), "k" + std::to_string(k), v));
+            EXPECT_EQ(static_cast<unsigned long long>(k), v);
+        }
+    }
+}
+
+TEST_F(PlatformInfoTest, OutsideEditsAreSeenByTheNextRead) {
+    home.writeStore("[S]\nk=1\n");
+    std::string s;
+    ASSERT_NE(0, info.getString("S", "k", s));
+    EXPECT_EQ("1", s);
+    home.writeStore("[S]\nk=2\n");
+    ASSERT_NE(0, info.getString("S", "k", s));
+    EXPECT_EQ("2", s);
+}
+
+TEST_F(PlatformInfoTest, FocusSelectsTheStore) {
+    EXPECT_EQ("Instance001", YKPI_Focus::getFocus());
+    ::setenv("YK_FOCUS", "Instance002", 1);
+    EXPECT_EQ("Instance002", YKPI_Focus::getFocus());
+    YKPlatformInfo two;
+    EXPECT_EQ(home.storePath("Instance002"), two.getStorePath());
+    ASSERT_NE(0, two.setString("S", "k", "two"));
+    YKPI_Focus::setFocus("Instance003");
+    EXPECT_EQ("Instance003", YKPI_Focus::getFocus());
+    YKPI_Focus::setFocus("");
+    ::unsetenv("YK_FOCUS");
+
+    std::string s = "none";
+    EXPECT_EQ(0, info.getString("S", "k", s));  // Instance001
+    info.setFocus("Instance002");
+    EXPECT_NE(0, info.getString("S", "k", s));
+    EXPECT_EQ("two", s);
+}
+
+TEST_F(PlatformInfoTest, MachineAndPackageQueries) {
+    home.writeStore(
+        "[Base]\nnCloudLaptop=1\n"
+        "[Machines/alpha]\nsHOSTNAME=alpha.example.com\n"
+        "[Machines/beta]\nnTempCLIENTID=7\n"
+        "[Machines/beta/sub]\nx=1\n"
+        "[Packages]\nsInstalled= 1, 702 ,-3,\n");
+    std::vector<std::string> clients;
+    EXPECT_NE(0, info.getClientList(clients));
+    EXPECT_EQ((std::vector<std::string>{"alpha", "beta"}), clients);
+    std::string host = "untouched";
+    EXPECT_NE(0, info.getClientHostName("alpha", host));
+    EXPECT_EQ("alpha.example.com", host);
+    host = "untouched";
+    EXPECT_EQ(0, info.getClientHostName("beta", host));
+    EXPECT_EQ("untouched", host);
+    std::vector<int> packages;
+    EXPECT_NE(0, info.GetListOfInstalledPackages(packages));
+    EXPECT_EQ((std::vector<int>{1, 702, -3}), packages);
+    EXPECT_TRUE(info.IsCloudLaptopClient());
+
+    home.writeStore("[Packages]\nsInstalled=1,x\n");
+    packages = {9};
+    EXPECT_EQ(0, info.GetListOfInstalledPackages(packages));
+    EXPECT_EQ(std::vector<int>{9}, packages);
+    EXPECT_FALSE(info.IsCloudLaptopClient());
+    EXPECT_EQ(0, info.getClientList(clients));
+    EXPECT_TRUE(clients.empty());
+}
+
+TEST_F(PlatformInfoTest, BaseAndRuvadarerDefaults) {
+    YKPI_Base base;
+    EXPECT_EQ(4u, base.getPlatformType());
+    EXPECT_EQ(home.dir(), base.getHomeDirectory());
+    EXPECT_EQ(home.dir(), base.getInstallDirectory());
+    YKPI_Ruvadarer r;
+    EXPECT_EQ(0u, r.getKorvelId());
+
+    home.writeStore("[Base]\nnPlatformType=3\ndINSTALLDIR=/opt/yk\n[Ruvadare]\nnKorvelId=12\n");
+    EXPECT_EQ(3u, base.getPlatformType());
+    EXPECT_EQ("/opt/yk", base.getInstallDirectory());
+    EXPECT_EQ(12u, r.getKorvelId());
+}
+
+}  // namespace
