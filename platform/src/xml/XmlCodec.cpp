@@ -1,0 +1,640 @@
+// Text form of QMMessageBase: a writer of our own and a guarded pugixml reader.
+#include "QMMessageBase.h"
+
+#include "MessageFields.h"
+#include "XmlNames.h"
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <string_view>
+
+// Friend of QMMessageBase: the only code that reads and writes its text form.
+class QMMessageCodec {
+public:
+    static int write(const QMMessageBase& message, std::string& xml, bool asciiOnly);
+    static int read(QMMessageBase& message, const char* data, std::size_t size);
+
+private:
+    static int writeFields(const QMMessageBase& message, std::string& out, bool asciiOnly, int depth);
+    static int writeField(std::uint32_t tag, const MessageField& field, std::string& out, bool asciiOnly,
+                          int depth);
+    static int writeMessageElement(const QMMessageBase& message, const char* extraAttrs, std::string& out,
+                                   bool asciiOnly, int depth);
+    static int readFields(const pugi::xml_node& parent, QMMessageBase& message, int depth);
+    static int readMessageElement(const pugi::xml_node& node, int depth, QMMessageBase& out);
+};
+
+namespace {
+
+// ---------------------------------------------------------------- UTF-8
+
+// Decodes one UTF-8 sequence at text[i]; returns its length, 0 when invalid
+// (overlong forms, surrogates and values above U+10FFFF are invalid).
+std::size_t decodeUtf8(std::string_view text, std::size_t i, std::uint32_t& codePoint)
+{
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    unsigned char lead = byte(i);
+    std::size_t length;
+    std::uint32_t min;
+    if (lead < 0x80) {
+        codePoint = lead;
+        return 1;
+    } else if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2, min = 0x80, codePoint = lead & 0x1Fu;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3, min = 0x800, codePoint = lead & 0x0Fu;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4, min = 0x10000, codePoint = lead & 0x07u;
+    } else {
+        return 0;
+    }
+    if (text.size() - i < length)
+        return 0;
+    for (std::size_t k = 1; k < length; ++k) {
+        unsigned char next = byte(i + k);
+        if ((next & 0xC0) != 0x80)
+            return 0;
+        codePoint = (codePoint << 6) | (next & 0x3Fu);
+    }
+    if (codePoint < min || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF))
+        return 0;
+    return length;
+}
+
+int checkUtf8(std::string_view text)
+{
+    std::uint32_t codePoint;
+    for (std::size_t i = 0; i < text.size();) {
+        std::size_t length = decodeUtf8(text, i, codePoint);
+        if (length == 0)
+            return QM_ERR_ENCODING;
+        i += length;
+    }
+    return QM_SUCCESS;
+}
+
+// ---------------------------------------------------------------- writer
+
+void appendNumber(std::string& out, long long value)
+{
+    char buffer[24];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    out.append(buffer, result.ptr);
+}
+
+void appendAttr(std::string& out, const char* name, long long value)
+{
+    out += ' ';
+    out += name;
+    out += "=\"";
+    appendNumber(out, value);
+    out += '"';
+}
+
+void appendCharRef(std::string& out, std::uint32_t codePoint)
+{
+    char buffer[16];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, codePoint, 16);
+    out += "&#x";
+    out.append(buffer, result.ptr);
+    out += ';';
+}
+
+// Character data, escaped so that the reader gives back exactly `text`.
+int appendText(std::string& out, std::string_view text, bool asciiOnly)
+{
+    for (std::size_t i = 0; i < text.size();) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80) {
+            switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '\t':
+            case '\n': out += static_cast<char>(c); break;
+            case '\0': return QM_ERR_UNREPRESENTABLE;
+            default:
+                if (c < 0x20)  // '\r' too: the reader folds raw line ends
+                    appendCharRef(out, c);
+                else
+                    out += static_cast<char>(c);
+            }
+            ++i;
+            continue;
+        }
+        std::uint32_t codePoint;
+        std::size_t length = decodeUtf8(text, i, codePoint);
+        if (length == 0)
+            return QM_ERR_ENCODING;
+        if (asciiOnly)
+            appendCharRef(out, codePoint);
+        else
+            out.append(text.substr(i, length));
+        i += length;
+    }
+    return QM_SUCCESS;
+}
+
+void appendFieldStart(std::string& out, const char* element, std::uint32_t tag, const MessageField& field)
+{
+    out += '<';
+    out += element;
+    appendAttr(out, ykxml::kIndexAttr, field.index);
+    appendAttr(out, ykxml::kPositionAttr, field.position);
+    appendAttr(out, ykxml::kTagAttr, tag);
+}
+
+void appendKindAttrs(std::string& out, const QMMessageBase& message, std::uint32_t knownTagId)
+{
+    appendAttr(out, ykxml::kFamilyAttr, message.getFamily());
+    appendAttr(out, ykxml::kTypeAttr, message.getType());
+    if (knownTagId != 0)
+        appendAttr(out, ykxml::kIdAttr, knownTagId);
+}
+
+// ---------------------------------------------------------------- reader helpers
+
+bool isXmlSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+bool isBlank(const char* text)
+{
+    for (; *text; ++text)
+        if (!isXmlSpace(*text))
+            return false;
+    return true;
+}
+
+template <class Int>
+bool parseNumber(std::string_view text, Int& value)
+{
+    while (!text.empty() && isXmlSpace(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isXmlSpace(text.back()))
+        text.remove_suffix(1);
+    if (text.empty())
+        return false;
+    auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    return result.ec == std::errc() && result.ptr == text.data() + text.size();
+}
+
+// 0 when the attribute is absent (value untouched) or a valid number.
+template <class Int>
+int readNumberAttr(const pugi::xml_node& node, const char* name, Int& value, bool required)
+{
+    pugi::xml_attribute attr = node.attribute(name);
+    if (!attr)
+        return required ? QM_ERR_STRUCTURE : QM_SUCCESS;
+    return parseNumber(attr.value(), value) ? QM_SUCCESS : QM_ERR_STRUCTURE;
+}
+
+// The character data of a leaf element; child elements are not allowed.
+int elementText(const pugi::xml_node& node, std::string& text)
+{
+    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+        switch (child.type()) {
+        case pugi::node_pcdata:
+        case pugi::node_cdata: text += child.value(); break;
+        case pugi::node_element: return QM_ERR_STRUCTURE;
+        default: break;
+        }
+    }
+    return checkUtf8(text);
+}
+
+// Checks made on the raw text before pugixml sees it: no NUL, no markup
+// declaration (DOCTYPE, ENTITY, ...), every reference one of the five
+// predefined entities or a character reference to a valid character.
+// pugixml leaves unknown references as literal text, so they are refused here.
+int checkRawText(std::string_view text)
+{
+    if (text.find('\0') != std::string_view::npos)
+        return QM_ERR_SYNTAX;
+    std::size_t first = 0, last = text.size();
+    while (first < last && isXmlSpace(text[first]))
+        ++first;
+    while (last > first && isXmlSpace(text[last - 1]))
+        --last;
+    if (first == last)
+        return QM_ERR_EMPTY_INPUT;
+    if (text[first] != '<' || text[last - 1] != '>')
+        return QM_ERR_SYNTAX;  // text outside the root element
+
+    const auto skipTo = [&](std::size_t& i, std::string_view end) {
+        std::size_t found = text.find(end, i);
+        if (found == std::string_view::npos)
+            return false;
+        i = found + end.size();
+        return true;
+    };
+    for (std::size_t i = 0; i < text.size();) {
+        std::string_view rest = text.substr(i);
+        if (rest[0] == '<') {
+            if (rest.compare(0, 4, "<!--") == 0) {
+                i += 4;
+                if (!skipTo(i, "-->"))
+                    return QM_ERR_SYNTAX;
+            } else if (rest.compare(0, 9, "<![CDATA[") == 0) {
+                i += 9;
+                if (!skipTo(i, "]]>"))
+                    return QM_ERR_SYNTAX;
+            } else if (rest.compare(0, 2, "<!") == 0) {
+                return QM_ERR_DECLARATION;
+            } else if (rest.compare(0, 2, "<?") == 0) {
+                i += 2;
+                if (!skipTo(i, "?>"))
+                    return QM_ERR_SYNTAX;
+            } else {
+                ++i;
+            }
+            continue;
+        }
+        if (rest[0] != '&') {
+            ++i;
+            continue;
+        }
+        std::size_t semicolon = rest.find(';');
+        if (semicolon == std::string_view::npos)
+            return QM_ERR_ENTITY;
+        std::string_view name = rest.substr(1, semicolon - 1);
+        if (name == "lt" || name == "gt" || name == "amp" || name == "apos" || name == "quot") {
+            i += semicolon + 1;
+            continue;
+        }
+        if (name.size() < 2 || name[0] != '#')
+            return QM_ERR_ENTITY;
+        int base = 10;
+        name.remove_prefix(1);
+        if (name[0] == 'x') {
+            base = 16;
+            name.remove_prefix(1);
+        }
+        std::uint32_t codePoint = 0;
+        auto result = std::from_chars(name.data(), name.data() + name.size(), codePoint, base);
+        if (name.empty() || result.ec != std::errc() || result.ptr != name.data() + name.size() ||
+            codePoint == 0 || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF))
+            return QM_ERR_ENTITY;
+        i += semicolon + 1;
+    }
+    return QM_SUCCESS;
+}
+
+bool kindOfElement(const char* name, FieldKind& kind)
+{
+    static const std::pair<const char*, FieldKind> elements[] = {
+        {ykxml::kIntElement, FieldKind::Int},
+        {ykxml::kTextElement, FieldKind::Text},
+        {ykxml::kMessageElement, FieldKind::Message},
+        {ykxml::kMessageListElement, FieldKind::MessageList},
+        {ykxml::kTextListElement, FieldKind::TextList},
+    };
+    for (const auto& element : elements) {
+        if (std::strcmp(name, element.first) == 0) {
+            kind = element.second;
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- writing
+
+int QMMessageCodec::write(const QMMessageBase& message, std::string& xml, bool asciiOnly)
+{
+    std::string out;
+    std::string name = message.getElementName();
+    std::string attrs;
+    if (name.empty()) {
+        name = QMMessageBase::kGenericElement;
+        appendKindAttrs(attrs, message, message.m_tagId);
+    }
+    out += '<';
+    out += name;
+    out += attrs;
+    if (message.isEmpty()) {
+        out += " />";
+    } else {
+        out += '>';
+        if (int status = writeFields(message, out, asciiOnly, 0)) {
+            xml.clear();
+            return status;
+        }
+        out += "</";
+        out += name;
+        out += '>';
+    }
+    xml = std::move(out);
+    return QM_SUCCESS;
+}
+
+int QMMessageCodec::writeFields(const QMMessageBase& message, std::string& out, bool asciiOnly, int depth)
+{
+    if (!message.m_fields)
+        return QM_SUCCESS;
+    using Entry = std::pair<std::uint32_t, const MessageField*>;
+    std::vector<Entry> order;
+    order.reserve(message.m_fields->byTag.size());
+    for (const auto& entry : message.m_fields->byTag)
+        if (entry.second.hasValue())
+            order.emplace_back(entry.first, &entry.second);
+    // Layout order; the map already sorted by tag, which breaks ties.
+    std::stable_sort(order.begin(), order.end(), [](const Entry& a, const Entry& b) {
+        if (a.second->position != b.second->position)
+            return a.second->position < b.second->position;
+        return a.second->index < b.second->index;
+    });
+    for (const Entry& entry : order)
+        if (int status = writeField(entry.first, *entry.second, out, asciiOnly, depth))
+            return status;
+    return QM_SUCCESS;
+}
+
+int QMMessageCodec::writeMessageElement(const QMMessageBase& message, const char* fieldAttrs, std::string& out,
+                                        bool asciiOnly, int depth)
+{
+    if (depth > QMMessageBase::kMaxDepth)
+        return QM_ERR_TOO_DEEP;
+    out += '<';
+    out += ykxml::kMessageElement;
+    out += fieldAttrs;
+    appendKindAttrs(out, message, message.m_tagId);
+    if (message.isEmpty()) {
+        out += " />";
+        return QM_SUCCESS;
+    }
+    out += '>';
+    if (int status = writeFields(message, out, asciiOnly, depth))
+        return status;
+    out += "</";
+    out += ykxml::kMessageElement;
+    out += '>';
+    return QM_SUCCESS;
+}
+
+int QMMessageCodec::writeField(std::uint32_t tag, const MessageField& field, std::string& out, bool asciiOnly,
+                               int depth)
+{
+    switch (field.kind()) {
+    case FieldKind::Int:
+        appendFieldStart(out, ykxml::kIntElement, tag, field);
+        out += '>';
+        appendNumber(out, std::get<std::int64_t>(field.value));
+        out += "</int>";
+        return QM_SUCCESS;
+    case FieldKind::Text: {
+        const std::string& text = std::get<std::string>(field.value);
+        appendFieldStart(out, ykxml::kTextElement, tag, field);
+        if (text.empty()) {
+            out += " />";
+            return QM_SUCCESS;
+        }
+        out += '>';
+        if (int status = appendText(out, text, asciiOnly))
+            return status;
+        out += "</str>";
+        return QM_SUCCESS;
+    }
+    case FieldKind::Message: {
+        std::string fieldAttrs;
+        appendAttr(fieldAttrs, ykxml::kIndexAttr, field.index);
+        appendAttr(fieldAttrs, ykxml::kPositionAttr, field.position);
+        appendAttr(fieldAttrs, ykxml::kTagAttr, tag);
+        return writeMessageElement(std::get<QMMessageBase>(field.value), fieldAttrs.c_str(), out, asciiOnly,
+                                   depth + 1);
+    }
+    case FieldKind::MessageList: {
+        const auto& list = std::get<std::vector<QMMessageBase>>(field.value);
+        appendFieldStart(out, ykxml::kMessageListElement, tag, field);
+        if (list.empty()) {
+            out += " />";
+            return QM_SUCCESS;
+        }
+        out += '>';
+        for (const QMMessageBase& entry : list)
+            if (int status = writeMessageElement(entry, "", out, asciiOnly, depth + 1))
+                return status;
+        out += "</list>";
+        return QM_SUCCESS;
+    }
+    case FieldKind::TextList: {
+        const auto& list = std::get<std::vector<std::string>>(field.value);
+        appendFieldStart(out, ykxml::kTextListElement, tag, field);
+        if (list.empty()) {
+            out += " />";
+            return QM_SUCCESS;
+        }
+        out += '>';
+        for (const std::string& text : list) {
+            if (text.empty()) {
+                out += "<str />";
+                continue;
+            }
+            out += "<str>";
+            if (int status = appendText(out, text, asciiOnly))
+                return status;
+            out += "</str>";
+        }
+        out += "</strlist>";
+        return QM_SUCCESS;
+    }
+    }
+    return QM_ERR_BAD_ARGUMENT;
+}
+
+// ---------------------------------------------------------------- reading
+
+int QMMessageCodec::read(QMMessageBase& message, const char* data, std::size_t size)
+{
+    if (data == nullptr || size == 0)
+        return QM_ERR_EMPTY_INPUT;
+    if (size > QMMessageBase::kMaxXmlBytes)
+        return QM_ERR_TOO_LARGE;
+    if (int status = checkRawText(std::string_view(data, size)))
+        return status;
+
+    pugi::xml_document document;
+    const unsigned options = pugi::parse_default | pugi::parse_ws_pcdata_single | pugi::parse_doctype;
+    if (!document.load_buffer(data, size, options, pugi::encoding_utf8))
+        return QM_ERR_SYNTAX;
+
+    pugi::xml_node root;
+    for (pugi::xml_node node = document.first_child(); node; node = node.next_sibling()) {
+        if (node.type() == pugi::node_doctype)
+            return QM_ERR_DECLARATION;
+        if (node.type() == pugi::node_element) {
+            if (root)
+                return QM_ERR_SYNTAX;  // a second root element
+            root = node;
+        }
+    }
+    if (!root)
+        return QM_ERR_SYNTAX;
+
+    // The root names the message kind: by name, or generically by attributes.
+    int family = message.m_family, type = message.m_type;
+    std::uint32_t tagId = 0;
+    if (readNumberAttr(root, ykxml::kFamilyAttr, family, false) ||
+        readNumberAttr(root, ykxml::kTypeAttr, type, false) || readNumberAttr(root, ykxml::kIdAttr, tagId, false))
+        return QM_ERR_STRUCTURE;
+    if (family != message.m_family || type != message.m_type)
+        return QM_ERR_WRONG_MESSAGE;
+    std::string adoptName;
+    if (std::strcmp(root.name(), QMMessageBase::kGenericElement) != 0) {
+        std::string ownName = message.getElementName();
+        if (ownName.empty()) {
+            if (ykxml::isMessageElementName(root.name()))
+                adoptName = root.name();
+        } else if (ownName != root.name()) {
+            return QM_ERR_WRONG_MESSAGE;
+        }
+    }
+
+    QMMessageBase parsed(message.m_family, message.m_type);
+    if (int status = readFields(root, parsed, 0))
+        return status;
+
+    // Success: merge into the caller's message.
+    if (parsed.m_fields) {
+        QMMessageBase::Fields& target = message.fields();
+        for (auto& entry : parsed.m_fields->byTag)
+            target.byTag.insert_or_assign(entry.first, std::move(entry.second));
+    }
+    if (!adoptName.empty())
+        message.m_elementName = std::move(adoptName);
+    if (message.m_tagId == 0)
+        message.m_tagId = tagId;
+    return QM_SUCCESS;
+}
+
+int QMMessageCodec::readMessageElement(const pugi::xml_node& node, int depth, QMMessageBase& out)
+{
+    if (depth > QMMessageBase::kMaxDepth)
+        return QM_ERR_TOO_DEEP;
+    int family = 0, type = 0;
+    std::uint32_t tagId = 0;
+    if (readNumberAttr(node, ykxml::kFamilyAttr, family, true) || readNumberAttr(node, ykxml::kTypeAttr, type, true) ||
+        readNumberAttr(node, ykxml::kIdAttr, tagId, false))
+        return QM_ERR_STRUCTURE;
+    QMMessageBase message(family, type);
+    message.m_tagId = tagId;
+    if (int status = readFields(node, message, depth))
+        return status;
+    out = std::move(message);
+    return QM_SUCCESS;
+}
+
+int QMMessageCodec::readFields(const pugi::xml_node& parent, QMMessageBase& message, int depth)
+{
+    for (pugi::xml_node child = parent.first_child(); child; child = child.next_sibling()) {
+        if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
+            if (!isBlank(child.value()))
+                return QM_ERR_STRUCTURE;
+            continue;
+        }
+        if (child.type() != pugi::node_element)
+            continue;
+        FieldKind kind;
+        if (!kindOfElement(child.name(), kind))
+            continue;  // not ours: skipped whole
+
+        std::uint32_t tag = 0;
+        MessageField field;
+        field.marked = true;
+        if (readNumberAttr(child, ykxml::kTagAttr, tag, true) ||
+            readNumberAttr(child, ykxml::kIndexAttr, field.index, false) ||
+            readNumberAttr(child, ykxml::kPositionAttr, field.position, false))
+            return QM_ERR_STRUCTURE;
+        if (message.m_fields && message.m_fields->byTag.count(tag) != 0)
+            return QM_ERR_STRUCTURE;  // one value per field
+
+        switch (kind) {
+        case FieldKind::Int: {
+            std::string text;
+            std::int64_t value = 0;
+            if (int status = elementText(child, text))
+                return status;
+            if (!parseNumber(text, value))
+                return QM_ERR_STRUCTURE;
+            field.value.emplace<std::int64_t>(value);
+            break;
+        }
+        case FieldKind::Text: {
+            std::string text;
+            if (int status = elementText(child, text))
+                return status;
+            field.value.emplace<std::string>(std::move(text));
+            break;
+        }
+        case FieldKind::Message: {
+            QMMessageBase sub(0, 0);
+            if (int status = readMessageElement(child, depth + 1, sub))
+                return status;
+            field.value.emplace<QMMessageBase>(std::move(sub));
+            break;
+        }
+        case FieldKind::MessageList:
+        case FieldKind::TextList: {
+            std::vector<QMMessageBase> messages;
+            std::vector<std::string> texts;
+            const char* itemName =
+                kind == FieldKind::MessageList ? ykxml::kMessageElement : ykxml::kTextItemElement;
+            for (pugi::xml_node item = child.first_child(); item; item = item.next_sibling()) {
+                if (item.type() == pugi::node_pcdata || item.type() == pugi::node_cdata) {
+                    if (!isBlank(item.value()))
+                        return QM_ERR_STRUCTURE;
+                    continue;
+                }
+                if (item.type() != pugi::node_element || std::strcmp(item.name(), itemName) != 0)
+                    continue;
+                if (kind == FieldKind::MessageList) {
+                    QMMessageBase entry(0, 0);
+                    if (int status = readMessageElement(item, depth + 1, entry))
+                        return status;
+                    messages.push_back(std::move(entry));
+                } else {
+                    std::string text;
+                    if (int status = elementText(item, text))
+                        return status;
+                    texts.push_back(std::move(text));
+                }
+            }
+            if (kind == FieldKind::MessageList)
+                field.value.emplace<std::vector<QMMessageBase>>(std::move(messages));
+            else
+                field.value.emplace<std::vector<std::string>>(std::move(texts));
+            break;
+        }
+        }
+        message.fields().byTag.emplace(tag, std::move(field));
+    }
+    return QM_SUCCESS;
+}
+
+// ---------------------------------------------------------------- members
+
+int QMMessageBase::serializeUTF8(std::string& xml, bool) const
+{
+    return QMMessageCodec::write(*this, xml, false);
+}
+
+int QMMessageBase::serialize(std::string& xml, bool) const
+{
+    return QMMessageCodec::write(*this, xml, true);
+}
+
+int QMMessageBase::unserialize(const std::string& xml)
+{
+    return QMMessageCodec::read(*this, xml.data(), xml.size());
+}
+
+int QMMessageBase::unserialize(const char* data, std::size_t size)
+{
+    return QMMessageCodec::read(*this, data, size);
+}
