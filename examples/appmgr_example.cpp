@@ -1,12 +1,172 @@
-// A small host program: links the application manager and prints what it
-// knows about a status code.
-#include <cstdio>
+// A small host program on a client machine: it walks the road of one
+// request through the application manager against the reference back end.
+//
+//   appmgr_example [client name] [disk-full percent]
+//
+// The home directory is YK_HOME. The program puts the back-end libraries
+// there when they are missing (links to the built ones), creates the
+// client when it is not stored yet, writes its "DiskFullPercent" through
+// the client's property set, and reads it back through a second, fresh
+// client object, so the value comes from the database and not from a
+// cache. Every step prints its status.
+#include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <sys/stat.h>
+#include <type_traits>
+#include <utility>
+
+#include "AppMgr/Client.h"
+#include "AppMgr/ClientProperties.h"
+#include "AppMgr/Platform.h"
 #include "AppMgr/appMgrStructDefines.h"
 
-int main()
+namespace {
+
+const char* const kDiskFullName = "DiskFullPercent";
+
+int step(const char* what, int status, const std::string& errorText = {})
 {
-    std::printf("libYKAppMgr loaded; status 0x%x reads \"%s\"\n", YK_GET_INTERFACE_FAILED,
-                ykStatusText(YK_GET_INTERFACE_FAILED));
-    return 0;
+    std::printf("  %-58s status %d (0x%x)%s%s\n", what, status, static_cast<unsigned>(status),
+                errorText.empty() ? "" : "  ", errorText.c_str());
+    return status;
+}
+
+bool exists(const std::string& path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+std::string executableDirectory()
+{
+    char buf[4096];
+    ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n <= 0) return ".";
+    std::string path(buf, static_cast<size_t>(n));
+    return path.substr(0, path.rfind('/'));
+}
+
+// Links the back-end libraries into the home directory when they are not
+// there yet; false when one cannot be had.
+bool provideBackend(const std::string& home)
+{
+    std::string candidates[] = {executableDirectory() + "/../lib",
+#ifdef APPMGR_BACKEND_DIR
+                                APPMGR_BACKEND_DIR
+#endif
+    };
+    for (const char* name : {"libYKVevOvuRud.so", "libYKAppMgrDB.so"}) {
+        std::string target = home + "/" + name;
+        if (exists(target)) continue;
+        bool linked = false;
+        for (const std::string& dir : candidates) {
+            if (dir.empty() || !exists(dir + "/" + name)) continue;
+            char real[4096];
+            if (!::realpath((dir + "/" + name).c_str(), real)) continue;
+            linked = ::symlink(real, target.c_str()) == 0;
+            if (linked) break;
+        }
+        if (!linked) {
+            std::printf("cannot provide %s in %s\n", name, home.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+// The most specific accessor of the threshold that the client property set
+// offers: getDiskFullThreshold / setDiskFullThreshold when it has them, the
+// typed templates otherwise.
+template <class P, class = void>
+struct HasThresholdAccessors : std::false_type {};
+template <class P>
+struct HasThresholdAccessors<P, std::void_t<decltype(std::declval<P&>().getDiskFullThreshold(std::declval<int&>(), nullptr)),
+                                            decltype(std::declval<P&>().setDiskFullThreshold(0, nullptr))>>
+    : std::true_type {};
+
+template <class P>
+int writeThreshold(P& props, int value)
+{
+    if constexpr (HasThresholdAccessors<P>::value) return props.setDiskFullThreshold(value, nullptr);
+    else return props.template setPropertyByType<int>(value, kDiskFullName, APPMGR_PROP_INT, nullptr);
+}
+
+template <class P>
+int readThreshold(P& props, int& value)
+{
+    if constexpr (HasThresholdAccessors<P>::value) return props.getDiskFullThreshold(value, nullptr);
+    else return props.template getPropertyByType<int>(value, kDiskFullName, APPMGR_PROP_INT, 90, nullptr, true);
+}
+
+constexpr const char* accessorName()
+{
+    return HasThresholdAccessors<ClientProperties>::value ? "ClientProperties::getDiskFullThreshold"
+                                                          : "ClientProperties::getPropertyByType<int>";
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const std::string clientName = argc > 1 ? argv[1] : "demo-client";
+    const int percent = argc > 2 ? std::atoi(argv[2]) : 85;
+
+    const char* homeEnv = std::getenv("YK_HOME");
+    if (!homeEnv || !*homeEnv || !exists(homeEnv)) {
+        std::printf("YK_HOME must name an existing directory\n");
+        return 2;
+    }
+    const std::string home = homeEnv;
+    std::printf("The road of one request (home directory %s)\n", home.c_str());
+    if (!provideBackend(home)) return 2;
+
+    unsigned long clientId = 0;
+    {
+        std::printf("1. The client \"%s\"\n", clientName.c_str());
+        YKClient client(clientName, false, 0);
+        int status = step("YKClient::lookup", client.lookup(nullptr), client.getErrorString());
+        if (status == YK_DB_NODATA) {
+            std::printf("  (not stored yet: creating it)\n");
+            client.setNetworkHostname(clientName + ".example.net");
+            status = step("YKClient::create", client.create(nullptr), client.getErrorString());
+        }
+        if (status != 0) return 1;
+        status = step("YKClient::getClientId", client.getClientId(clientId, nullptr), client.getErrorString());
+        if (status != 0) return 1;
+        std::printf("  client id %lu\n", clientId);
+
+        std::printf("2. Write \"%s\" = %d\n", kDiskFullName, percent);
+        ClientProperties* props = client.getClientProperties(nullptr);
+        step("YKClient::getClientProperties", props ? 0 : client.getErrorCode(), client.getErrorString());
+        if (!props && client.getErrorCode() == YK_DB_NODATA) {
+            // No property stored yet: the load found nothing, so the first
+            // call gives no object; the object it made is handed out by the
+            // next call.
+            props = client.getClientProperties(nullptr);
+            step("YKClient::getClientProperties (empty set)", props ? 0 : client.getErrorCode(),
+                 client.getErrorString());
+        }
+        if (!props) return 1;
+        status = writeThreshold(*props, percent);
+        if (step(HasThresholdAccessors<ClientProperties>::value ? "ClientProperties::setDiskFullThreshold"
+                                                                : "ClientProperties::setPropertyByType<int>",
+                 status, props->getErrorString()) != 0)
+            return 1;
+    }
+
+    // A fresh object: nothing cached, so the value comes from the database.
+    std::printf("3. Read it back through a new client object\n");
+    YKClient reader(clientId);
+    ClientProperties* props = reader.getClientProperties(nullptr);
+    step("YKClient(clientId) -> getClientProperties (loads the set)", props ? 0 : reader.getErrorCode(), reader.getErrorString());
+    if (!props) return 1;
+    int value = -1;
+    int status = step(accessorName(), readThreshold(*props, value), props->getErrorString());
+    if (status != 0) return 1;
+    std::printf("%s of client %lu is %d\n", kDiskFullName, clientId, value);
+    PlatformInfoSingleton::deletePlatformInfoSingleton();
+    return value == percent ? 0 : 1;
 }

@@ -1,0 +1,197 @@
+// The entry point of the back end and the property and content roads
+// shared by its interface classes.
+#include "Backend.h"
+
+#include <cstdio>
+#include <random>
+#include <utility>
+#include <vector>
+
+#include "NotServed.h"
+
+namespace ykbackend {
+
+int notServed(std::string& errorText, const char* kind, const char* operation)
+{
+    try {
+        errorText = std::string(kind) + "::" + operation + " is not served by this back end";
+    } catch (...) {
+    }
+    return YK_NOT_IMPLEMENTED;
+}
+
+int failWith(std::string& errorText, const char* operation, int status, const std::string& text)
+{
+    errorText = std::string(operation) + ": " + text;
+    return status;
+}
+
+std::string newGuid()
+{
+    static thread_local std::mt19937_64 gen{std::random_device{}()};
+    std::uint64_t a = gen(), b = gen();
+    char text[40];
+    std::snprintf(text, sizeof text, "%08X-%04X-4%03X-%04X-%012llX", static_cast<unsigned>(a >> 32),
+                  static_cast<unsigned>((a >> 16) & 0xffff), static_cast<unsigned>(a & 0xfff),
+                  static_cast<unsigned>(0x8000 | ((b >> 48) & 0x3fff)),
+                  static_cast<unsigned long long>(b & 0xffffffffffffULL));
+    return text;
+}
+
+std::string entityLabel(const EntityRef& ref)
+{
+    std::string label = std::string(ref.what) + " " + std::to_string(ref.id1);
+    if (ref.id2) label += " of " + std::to_string(ref.id2);
+    return label;
+}
+
+namespace {
+
+std::int64_t storedKey(Session& s, const EntityRef& ref)
+{
+    return entityKey(s, ref.kind, ref.id1, ref.id2);
+}
+
+}  // namespace
+
+int loadEntityProperties(const EntityRef& ref, long refTime, PropCallBack* callback,
+                         std::string& errorText, const char* operation)
+{
+    return guarded(errorText, operation, [&] {
+        if (!callback) return failWith(errorText, operation, YK_BAD_ARGS, "no callback");
+        std::vector<StoredProperty> rows;
+        {
+            Session s;
+            rows = s.read([&] {
+                std::int64_t key = storedKey(s, ref);
+                return key ? loadProperties(s, key, refTime) : std::vector<StoredProperty>();
+            });
+        }
+        // The callbacks run after the database is free again: an entity may
+        // reach the back end from inside its callback.
+        for (const StoredProperty& p : rows) callback->getPropertiesCallback(p.name, p.type, p.value, p.propId);
+        if (rows.empty()) return failWith(errorText, operation, YK_DB_NODATA, "no properties stored for " + entityLabel(ref));
+        return 0;
+    });
+}
+
+namespace {
+
+template <class Fn>
+int writeTo(const EntityRef& ref, std::string& errorText, int* change, const char* operation, Fn&& fn)
+{
+    return guarded(errorText, operation, [&] {
+        Session s;
+        int changed = -1;
+        s.write([&] {
+            std::int64_t key = storedKey(s, ref);
+            if (key) changed = fn(s, key);
+        });
+        if (changed < 0) return failWith(errorText, operation, ref.notFound, entityLabel(ref) + " is not stored");
+        if (change) *change = changed;
+        return 0;
+    });
+}
+
+}  // namespace
+
+int writeEntityProperties(const EntityRef& ref, const std::list<const ApplProperty*>& records,
+                          std::string& errorText, int* change, const char* operation)
+{
+    std::vector<PropertyWrite> writes;
+    for (const ApplProperty* r : records) {
+        if (!r) continue;
+        writes.push_back(PropertyWrite{&r->getNameString(), r->getType(), &r->getValueString()});
+    }
+    return writeTo(ref, errorText, change, operation,
+                   [&](Session& s, std::int64_t key) { return writeProperties(s, key, writes); });
+}
+
+int removeEntityProperties(const EntityRef& ref, const std::list<const ApplProperty*>& records,
+                           std::string& errorText, int* change, const char* operation)
+{
+    std::vector<const std::string*> names;
+    for (const ApplProperty* r : records)
+        if (r) names.push_back(&r->getNameString());
+    return writeTo(ref, errorText, change, operation,
+                   [&](Session& s, std::int64_t key) { return removeProperties(s, key, names); });
+}
+
+int removeEntityPropertiesByName(const EntityRef& ref, const std::list<std::string>& names,
+                                 std::string& errorText, int* change, const char* operation)
+{
+    std::vector<const std::string*> list;
+    for (const std::string& n : names) list.push_back(&n);
+    return writeTo(ref, errorText, change, operation,
+                   [&](Session& s, std::int64_t key) { return removeProperties(s, key, list); });
+}
+
+int loadEntityContent(const EntityRef& ref, long refTime, int contentType, ContentCallBack* callback,
+                      std::string& errorText, const char* operation)
+{
+    return guarded(errorText, operation, [&] {
+        if (!callback) return failWith(errorText, operation, YK_BAD_ARGS, "no callback");
+        std::vector<StoredContent> rows;
+        {
+            Session s;
+            rows = s.read([&] {
+                std::int64_t key = storedKey(s, ref);
+                return key ? loadContent(s, key, refTime, contentType) : std::vector<StoredContent>();
+            });
+        }
+        for (const StoredContent& c : rows) callback->initContentCallback(c.type, c.text);
+        if (rows.empty()) return failWith(errorText, operation, YK_DB_NODATA, "no content stored for " + entityLabel(ref));
+        return 0;
+    });
+}
+
+int writeEntityContent(const EntityRef& ref, int contentType, const std::list<std::string*>& adds,
+                       const std::list<std::string*>& removes, bool replaceAll, std::string& errorText,
+                       int* change, const char* operation)
+{
+    std::vector<const std::string*> addList, removeList;
+    for (const std::string* t : adds)
+        if (t) addList.push_back(t);
+    for (const std::string* t : removes)
+        if (t) removeList.push_back(t);
+    return writeTo(ref, errorText, change, operation, [&](Session& s, std::int64_t key) {
+        return writeContent(s, key, contentType, addList, removeList, replaceAll);
+    });
+}
+
+}  // namespace ykbackend
+
+// ------------------------------------------------------------ entry point
+
+// A new interface object of the kind; kinds this back end does not serve
+// get an object whose every operation answers YK_NOT_IMPLEMENTED.
+extern "C" __attribute__((visibility("default"))) void* getLibraryInterface(AppMgrLibInterfaceType type)
+{
+    using namespace ykbackend;
+    try {
+        switch (type) {
+        case ClientInterfaceType: return newClientInterface();
+        case ClientGroupInterfaceType: return newClientGroupInterface();
+        case AppTypeInterfaceType: return newAppTypeInterface();
+        case BSInterfaceType: return newBackupSetInterface();
+        case SCInterfaceType: return newSubclientInterface();
+        case InstInterfaceType: return newInstanceInterface();
+#define YK_BACKEND_NOT_SERVED(Name, Kind) \
+    case Kind: return static_cast<::Name*>(new NotServed##Name());
+        YK_BACKEND_NOT_SERVED(AdaptersInterface, AdaptersInterfaceType)
+        YK_BACKEND_NOT_SERVED(AppIdInterface, AppIdInterfaceType)
+        YK_BACKEND_NOT_SERVED(KorvelInterface, KorvelInterfaceType)
+        YK_BACKEND_NOT_SERVED(GlobalParamInterface, GlobalParamInterfaceType)
+        YK_BACKEND_NOT_SERVED(SnapInterface, SnapInterfaceType)
+        YK_BACKEND_NOT_SERVED(MailBoxDelegateInterface, MailBoxDelegateInterfaceType)
+        YK_BACKEND_NOT_SERVED(LogMonitorInterface, LogMonitorInterfaceType)
+        YK_BACKEND_NOT_SERVED(PlxBackupInterface, PlxBackupInterfaceType)
+        YK_BACKEND_NOT_SERVED(CACertificateInterface, CACertificateInterfaceType)
+        YK_BACKEND_NOT_SERVED(CertificateInterface, CertificateInterfaceType)
+#undef YK_BACKEND_NOT_SERVED
+        default: return nullptr;
+        }
+    } catch (...) {
+        return nullptr;
+    }
+}

@@ -1,0 +1,93 @@
+// What the interface classes of the back end share: the boundary that no
+// exception crosses, and the property road of one stored entity.
+#pragma once
+
+#include <cstdint>
+#include <list>
+#include <string>
+
+#include "AppMgr/ApplProperty.h"
+#include "AppMgr/Properties.h"
+#include "AppMgr/appMgrStructDefines.h"
+#include "Store.h"
+
+namespace ykbackend {
+
+// Runs one operation: its status, or for a failure inside it the failure's
+// status with its text in errorText ("<operation>: <what went wrong>").
+template <class Fn>
+int guarded(std::string& errorText, const char* operation, Fn&& fn) noexcept
+{
+    try {
+        return fn();
+    } catch (const StoreError& e) {
+        try {
+            errorText = std::string(operation) + ": " + e.what();
+        } catch (...) {
+        }
+        return e.status();
+    } catch (const std::exception& e) {
+        try {
+            errorText = std::string(operation) + ": " + e.what();
+        } catch (...) {
+        }
+        return YK_APPMGR_GENERIC_ERROR;
+    } catch (...) {
+        try {
+            errorText = std::string(operation) + ": unexpected failure";
+        } catch (...) {
+        }
+        return YK_APPMGR_GENERIC_ERROR;
+    }
+}
+
+// Sets errorText to "<operation>: <text>" and returns status.
+int failWith(std::string& errorText, const char* operation, int status, const std::string& text);
+
+// How an entity's rows are found for its property and content roads.
+struct EntityRef {
+    int kind;
+    unsigned long id1;
+    unsigned long id2;
+    int notFound;        // status of a write to an entity that is not stored
+    const char* what;    // "client 12" style label start: "client"
+};
+
+// Property road. Loads answer 0 when the callback received at least one
+// property, YK_DB_NODATA when there was none (or no such entity); writes
+// and removals answer ref.notFound when the entity is not stored.
+int loadEntityProperties(const EntityRef& ref, long refTime, PropCallBack* callback,
+                         std::string& errorText, const char* operation);
+int writeEntityProperties(const EntityRef& ref, const std::list<const ApplProperty*>& records,
+                          std::string& errorText, int* change, const char* operation);
+int removeEntityProperties(const EntityRef& ref, const std::list<const ApplProperty*>& records,
+                           std::string& errorText, int* change, const char* operation);
+int removeEntityPropertiesByName(const EntityRef& ref, const std::list<std::string>& names,
+                                 std::string& errorText, int* change, const char* operation);
+
+// Content road, as the property road.
+int loadEntityContent(const EntityRef& ref, long refTime, int contentType, ContentCallBack* callback,
+                      std::string& errorText, const char* operation);
+int writeEntityContent(const EntityRef& ref, int contentType, const std::list<std::string*>& adds,
+                       const std::list<std::string*>& removes, bool replaceAll, std::string& errorText,
+                       int* change, const char* operation);
+
+std::string entityLabel(const EntityRef& ref);
+
+}  // namespace ykbackend
+
+namespace ykbackend {
+// New interface objects of the served kinds, as the entry point hands them
+// out (a pointer to the kind's interface class, converted to void*).
+void* newClientInterface();
+void* newClientGroupInterface();
+void* newAppTypeInterface();
+void* newBackupSetInterface();
+void* newSubclientInterface();
+void* newInstanceInterface();
+}  // namespace ykbackend
+
+namespace ykbackend {
+// A new random GUID, "xxxxxxxx-xxxx-4xxx-yxxx-xxxxxxxxxxxx" in upper case.
+std::string newGuid();
+}  // namespace ykbackend

@@ -1,0 +1,233 @@
+// Clients (kind 4): the record with its three installation entries, found
+// by id, name, host name and port, GUID or display name; the client's
+// property set.
+#include "AppMgr/Client.h"
+#include "Backend.h"
+#include "NotServed.h"
+#include "RecordCodec.h"
+
+namespace ykbackend {
+namespace {
+
+constexpr int kKind = ClientInterfaceType;
+constexpr int kPlatforms = 3;
+
+void encode(const _AppClientInfo& r, const ClientPlatformInfo* platforms, Entity& e)
+{
+    e.kind = kKind;
+    e.id1 = r.clientId;
+    e.scope = r.KorvelId;
+    e.name = r.clientName;
+    e.host = r.netHostName;
+    e.port = r.YKDPort;
+    e.guid = r.GUID;
+    e.display = r.displayName;
+    RecordWriter w;
+    w.num(r.clientId).num(r.KorvelId).num(r.KRPid).num(r.KRPtime).num(r.operatingSystemId).num(r.YKDPort)
+        .num(r.evtMgrPort).num(r.clientSkewTime).num(r.statusFlags).num(r.releaseId)
+        .text(r.clientName).text(r.netHostName).text(r.ZSHostName).text(r.password).text(r.clientDescription)
+        .text(r.jobResultDirectory).num(r.spaceCheckFlags).num(r.origKRId).text(r.GUID).num(r.reserved)
+        .num(r.specialClientFlags).text(r.displayName);
+    for (int i = 0; i < kPlatforms; ++i) {
+        ClientPlatformInfo p = platforms ? platforms[i] : ClientPlatformInfo{};
+        w.num(p.platformType).text(p.installDirectory);
+    }
+    e.record = w.str();
+}
+
+void decode(const Entity& e, _AppClientInfo& r, ClientPlatformInfo* platforms)
+{
+    RecordReader rd(e.record);
+    rd.num(r.clientId).num(r.KorvelId).num(r.KRPid).num(r.KRPtime).num(r.operatingSystemId).num(r.YKDPort)
+        .num(r.evtMgrPort).num(r.clientSkewTime).num(r.statusFlags).num(r.releaseId)
+        .text(r.clientName).text(r.netHostName).text(r.ZSHostName).text(r.password).text(r.clientDescription)
+        .text(r.jobResultDirectory).num(r.spaceCheckFlags).num(r.origKRId).text(r.GUID).num(r.reserved)
+        .num(r.specialClientFlags).text(r.displayName);
+    for (int i = 0; i < kPlatforms; ++i) {
+        ClientPlatformInfo p;
+        rd.num(p.platformType).text(p.installDirectory);
+        if (platforms && rd.complete()) platforms[i] = p;
+    }
+    r.clientId = e.id1;
+}
+
+// The client the record names: by id, else by name, else by host name (and
+// YKD port when one is given), else by GUID, else by display name.
+bool find(Session& s, const _AppClientInfo& r, Entity& e)
+{
+    if (r.clientId) return findEntity(s, kKind, r.clientId, 0, e);
+    if (!r.clientName.empty()) return findEntityBy(s, kKind, EntityColumn::Name, r.clientName, e);
+    if (!r.netHostName.empty())
+        return r.YKDPort ? findEntityByHostPort(s, kKind, r.netHostName, r.YKDPort, e)
+                         : findEntityBy(s, kKind, EntityColumn::Host, r.netHostName, e);
+    if (!r.GUID.empty()) return findEntityBy(s, kKind, EntityColumn::Guid, r.GUID, e);
+    if (!r.displayName.empty()) return findEntityBy(s, kKind, EntityColumn::Display, r.displayName, e);
+    return false;
+}
+
+std::string label(const _AppClientInfo& r)
+{
+    if (r.clientId) return "client " + std::to_string(r.clientId);
+    if (!r.clientName.empty()) return "client \"" + r.clientName + "\"";
+    if (!r.netHostName.empty()) return "client on host \"" + r.netHostName + "\"";
+    if (!r.GUID.empty()) return "client with GUID \"" + r.GUID + "\"";
+    if (!r.displayName.empty()) return "client shown as \"" + r.displayName + "\"";
+    return "client without id or name";
+}
+
+EntityRef ref(unsigned long id) { return EntityRef{kKind, id, 0, YK_CLIENT_NOT_FOUND, "client"}; }
+
+class ClientBackend final : public NotServedClientInterface {
+public:
+    int lookupClient(_AppClientInfo* record, ClientPlatformInfo* platforms, std::string& errorText, void*) override
+    {
+        static const char* const op = "ClientInterface::lookupClient";
+        return guarded(errorText, op, [&] {
+            if (!record) return failWith(errorText, op, YK_BAD_ARGS, "no record");
+            Entity e;
+            bool found;
+            {
+                Session s;
+                found = find(s, *record, e);
+            }
+            if (!found) {
+                record->clientId = 0;
+                return failWith(errorText, op, YK_DB_NODATA, label(*record) + " not found");
+            }
+            decode(e, *record, platforms);
+            return 0;
+        });
+    }
+
+    int createClient(_AppClientInfo* record, ClientPlatformInfo* platforms, std::string& errorText, void*) override
+    {
+        static const char* const op = "ClientInterface::createClient";
+        return guarded(errorText, op, [&] {
+            if (!record) return failWith(errorText, op, YK_BAD_ARGS, "no record");
+            _AppClientInfo stored = *record;
+            Session s;
+            std::string clash = s.write([&]() -> std::string {
+                Entity existing;
+                if (stored.clientId && findEntity(s, kKind, stored.clientId, 0, existing))
+                    return label(stored) + " already exists";
+                if (!stored.clientName.empty() &&
+                    findEntityBy(s, kKind, EntityColumn::Name, stored.clientName, existing))
+                    return "a client named \"" + stored.clientName + "\" already exists";
+                if (!stored.clientId) stored.clientId = nextEntityId(s, kKind);
+                if (stored.GUID.empty()) stored.GUID = newGuid();
+                Entity e;
+                encode(stored, platforms, e);
+                insertEntity(s, e);
+                return {};
+            });
+            if (!clash.empty()) return failWith(errorText, op, YK_APPMGR_GENERIC_ERROR, clash);
+            record->clientId = stored.clientId;
+            record->GUID = stored.GUID;
+            return 0;
+        });
+    }
+
+    int modifyClient(_AppClientInfo* record, ClientPlatformInfo* platforms, std::string& errorText, void*) override
+    {
+        static const char* const op = "ClientInterface::modifyClient";
+        return guarded(errorText, op, [&] {
+            if (!record) return failWith(errorText, op, YK_BAD_ARGS, "no record");
+            Session s;
+            bool found = s.write([&] {
+                Entity e;
+                if (!find(s, *record, e)) return false;
+                std::int64_t key = e.ekey;
+                _AppClientInfo stored = *record;
+                stored.clientId = e.id1;
+                if (platforms) {
+                    encode(stored, platforms, e);
+                } else {
+                    // Keep the stored entries.
+                    _AppClientInfo previous;
+                    ClientPlatformInfo kept[kPlatforms];
+                    decode(e, previous, kept);
+                    encode(stored, kept, e);
+                }
+                e.ekey = key;
+                updateEntity(s, e);
+                return true;
+            });
+            return found ? 0 : failWith(errorText, op, YK_CLIENT_NOT_FOUND, label(*record) + " not found");
+        });
+    }
+
+    int removeClient(unsigned long clientId, std::string& errorText, void*) override
+    {
+        static const char* const op = "ClientInterface::removeClient";
+        return guarded(errorText, op, [&] {
+            Session s;
+            bool found = s.write([&] {
+                std::int64_t key = entityKey(s, kKind, clientId, 0);
+                if (key) removeEntity(s, key);
+                return key != 0;
+            });
+            return found ? 0 : failWith(errorText, op, YK_CLIENT_NOT_FOUND, entityLabel(ref(clientId)) + " not found");
+        });
+    }
+
+    int getProperties(unsigned long clientId, long refTime, std::string& errorText, PropCallBack* callback,
+                      void*) override
+    {
+        return loadEntityProperties(ref(clientId), refTime, callback, errorText, "ClientInterface::getProperties");
+    }
+    int setProperties(unsigned long clientId, const std::list<const ApplProperty*>& records, bool,
+                      std::string& errorText, void*, int* change) override
+    {
+        return writeEntityProperties(ref(clientId), records, errorText, change, "ClientInterface::setProperties");
+    }
+    int removeProperties(unsigned long clientId, const std::list<const ApplProperty*>& records, bool,
+                         std::string& errorText, void*, int* change) override
+    {
+        return removeEntityProperties(ref(clientId), records, errorText, change,
+                                      "ClientInterface::removeProperties");
+    }
+    int removePropertiesByName(unsigned long clientId, const std::list<std::string>& names, bool,
+                               std::string& errorText, void*, int* change) override
+    {
+        return removeEntityPropertiesByName(ref(clientId), names, errorText, change,
+                                            "ClientInterface::removePropertiesByName");
+    }
+
+    int getClientInfoWithProperty(std::list<_AppClientInfo>& clients, std::string name, std::string value,
+                                  std::string& errorText, void*) override
+    {
+        static const char* const op = "ClientInterface::getClientInfoWithProperty";
+        return guarded(errorText, op, [&] {
+            std::vector<Entity> found;
+            {
+                Session s;
+                s.read([&] {
+                    Stmt stmt = s.prepare(
+                        "SELECT e.id1 FROM entity e JOIN property p ON p.ekey=e.ekey "
+                        "WHERE e.kind=?1 AND p.name=?2 AND p.value=?3 ORDER BY e.id1");
+                    stmt.bind(1, kKind).bind(2, name).bind(3, value);
+                    std::vector<unsigned long> ids;
+                    while (stmt.step()) ids.push_back(stmt.u64(0));
+                    for (unsigned long id : ids) {
+                        Entity e;
+                        if (findEntity(s, kKind, id, 0, e)) found.push_back(std::move(e));
+                    }
+                });
+            }
+            for (const Entity& e : found) {
+                _AppClientInfo info;
+                decode(e, info, nullptr);
+                clients.push_back(std::move(info));
+            }
+            if (found.empty())
+                return failWith(errorText, op, YK_DB_NODATA, "no client has \"" + name + "\" = \"" + value + "\"");
+            return 0;
+        });
+    }
+};
+
+}  // namespace
+
+void* newClientInterface() { return static_cast<ClientInterface*>(new ClientBackend()); }
+
+}  // namespace ykbackend

@@ -1,0 +1,133 @@
+// Client groups (kind 10): the record, found by id or by Korvel id and name.
+#include "AppMgr/ClientGroup.h"
+#include "Backend.h"
+#include "NotServed.h"
+#include "RecordCodec.h"
+
+namespace ykbackend {
+namespace {
+
+constexpr int kKind = ClientGroupInterfaceType;
+
+void encode(const _AppClientGroupInfo& r, Entity& e)
+{
+    e.kind = kKind;
+    e.id1 = r.clientGroupId;
+    e.scope = r.KorvelId;
+    e.name = r.name;
+    e.guid = r.GUID;
+    e.record = RecordWriter()
+                   .num(r.clientGroupId).num(r.KorvelId).num(r.userId).num(r.groupFlags).num(r.statusFlags)
+                   .text(r.name).text(r.description).text(r.GUID).num(r.origKRId)
+                   .str();
+}
+
+void decode(const Entity& e, _AppClientGroupInfo& r)
+{
+    RecordReader(e.record)
+        .num(r.clientGroupId).num(r.KorvelId).num(r.userId).num(r.groupFlags).num(r.statusFlags)
+        .text(r.name).text(r.description).text(r.GUID).num(r.origKRId);
+    r.clientGroupId = e.id1;
+}
+
+std::string label(const _AppClientGroupInfo& r)
+{
+    return r.clientGroupId ? "client group " + std::to_string(r.clientGroupId)
+                           : "client group \"" + r.name + "\" of Korvel " + std::to_string(r.KorvelId);
+}
+
+bool find(Session& s, const _AppClientGroupInfo& r, Entity& e)
+{
+    return r.clientGroupId ? findEntity(s, kKind, r.clientGroupId, 0, e)
+                           : findEntityByScopeName(s, kKind, r.KorvelId, r.name, e);
+}
+
+class ClientGroupBackend final : public NotServedClientGroupInterface {
+public:
+    int lookupClientGroup(_AppClientGroupInfo* record, std::string& errorText, void*) override
+    {
+        static const char* const op = "ClientGroupInterface::lookupClientGroup";
+        return guarded(errorText, op, [&] {
+            if (!record) return failWith(errorText, op, YK_BAD_ARGS, "no record");
+            Entity e;
+            bool found = false;
+            {
+                Session s;
+                found = find(s, *record, e);
+            }
+            if (!found) return failWith(errorText, op, YK_DB_NODATA, label(*record) + " not found");
+            decode(e, *record);
+            return 0;
+        });
+    }
+
+    int createClientGroup(_AppClientGroupInfo* record, std::string& errorText, void*) override
+    {
+        static const char* const op = "ClientGroupInterface::createClientGroup";
+        return guarded(errorText, op, [&] {
+            if (!record) return failWith(errorText, op, YK_BAD_ARGS, "no record");
+            Session s;
+            _AppClientGroupInfo stored = *record;
+            std::string clash = s.write([&]() -> std::string {
+                Entity existing;
+                if (stored.clientGroupId && findEntity(s, kKind, stored.clientGroupId, 0, existing))
+                    return label(stored) + " already exists";
+                if (findEntityByScopeName(s, kKind, stored.KorvelId, stored.name, existing))
+                    return "a client group named \"" + stored.name + "\" already exists in Korvel " +
+                           std::to_string(stored.KorvelId);
+                if (!stored.clientGroupId) stored.clientGroupId = nextEntityId(s, kKind);
+                Entity e;
+                encode(stored, e);
+                insertEntity(s, e);
+                return {};
+            });
+            if (!clash.empty()) return failWith(errorText, op, YK_APPMGR_GENERIC_ERROR, clash);
+            record->clientGroupId = stored.clientGroupId;
+            return 0;
+        });
+    }
+
+    int updateClientGroup(_AppClientGroupInfo* record, std::string& errorText, void*) override
+    {
+        static const char* const op = "ClientGroupInterface::updateClientGroup";
+        return guarded(errorText, op, [&] {
+            if (!record) return failWith(errorText, op, YK_BAD_ARGS, "no record");
+            Session s;
+            bool found = s.write([&] {
+                Entity e;
+                if (!find(s, *record, e)) return false;
+                std::int64_t key = e.ekey;
+                _AppClientGroupInfo stored = *record;
+                stored.clientGroupId = e.id1;
+                encode(stored, e);
+                e.ekey = key;
+                updateEntity(s, e);
+                record->clientGroupId = stored.clientGroupId;
+                return true;
+            });
+            return found ? 0 : failWith(errorText, op, YK_APPMGR_GENERIC_ERROR, label(*record) + " not found");
+        });
+    }
+
+    int removeClientGroup(unsigned long clientGroupId, std::string& errorText, void*) override
+    {
+        static const char* const op = "ClientGroupInterface::removeClientGroup";
+        return guarded(errorText, op, [&] {
+            Session s;
+            bool found = s.write([&] {
+                std::int64_t key = entityKey(s, kKind, clientGroupId, 0);
+                if (key) removeEntity(s, key);
+                return key != 0;
+            });
+            return found ? 0
+                         : failWith(errorText, op, YK_APPMGR_GENERIC_ERROR,
+                                    "client group " + std::to_string(clientGroupId) + " not found");
+        });
+    }
+};
+
+}  // namespace
+
+void* newClientGroupInterface() { return static_cast<ClientGroupInterface*>(new ClientGroupBackend()); }
+
+}  // namespace ykbackend

@@ -1,0 +1,587 @@
+#include "Store.h"
+
+#include <dlfcn.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <map>
+#include <unordered_map>
+
+#include "AppMgr/appMgrStructDefines.h"
+
+namespace ykbackend {
+
+namespace {
+
+constexpr int kSchemaVersion = 1;
+constexpr int kBusyTimeoutMs = 30000;
+
+const char* const kSchema = R"sql(
+CREATE TABLE IF NOT EXISTS entity (
+    ekey     INTEGER PRIMARY KEY AUTOINCREMENT,
+    kind     INTEGER NOT NULL,
+    id1      INTEGER NOT NULL,
+    id2      INTEGER NOT NULL DEFAULT 0,
+    scope    INTEGER NOT NULL DEFAULT 0,
+    parent   INTEGER REFERENCES entity(ekey) ON DELETE CASCADE,
+    name     TEXT NOT NULL DEFAULT '' COLLATE NOCASE,
+    host     TEXT NOT NULL DEFAULT '' COLLATE NOCASE,
+    port     INTEGER NOT NULL DEFAULT 0,
+    guid     TEXT NOT NULL DEFAULT '' COLLATE NOCASE,
+    display  TEXT NOT NULL DEFAULT '' COLLATE NOCASE,
+    record   BLOB NOT NULL DEFAULT x'',
+    modified INTEGER NOT NULL DEFAULT 0,
+    UNIQUE (kind, id1, id2)
+);
+CREATE INDEX IF NOT EXISTS entity_by_name ON entity(kind, name);
+CREATE INDEX IF NOT EXISTS entity_by_host ON entity(kind, host, port);
+CREATE INDEX IF NOT EXISTS entity_by_guid ON entity(kind, guid);
+CREATE INDEX IF NOT EXISTS entity_by_display ON entity(kind, display);
+CREATE INDEX IF NOT EXISTS entity_by_parent ON entity(parent);
+
+CREATE TABLE IF NOT EXISTS property (
+    prop_id    INTEGER PRIMARY KEY AUTOINCREMENT,
+    ekey       INTEGER NOT NULL REFERENCES entity(ekey) ON DELETE CASCADE,
+    name       TEXT NOT NULL COLLATE NOCASE,
+    type       INTEGER NOT NULL,
+    value      TEXT NOT NULL,
+    valid_from INTEGER NOT NULL,
+    UNIQUE (ekey, name)
+);
+CREATE TABLE IF NOT EXISTS property_history (
+    prop_id    INTEGER NOT NULL,
+    ekey       INTEGER NOT NULL,
+    name       TEXT NOT NULL COLLATE NOCASE,
+    type       INTEGER NOT NULL,
+    value      TEXT NOT NULL,
+    valid_from INTEGER NOT NULL,
+    valid_to   INTEGER NOT NULL
+);
+CREATE INDEX IF NOT EXISTS property_history_by_entity ON property_history(ekey, valid_to);
+-- A changed value keeps the one it replaces, unless that one was current
+-- for no whole second.
+CREATE TRIGGER IF NOT EXISTS property_keep_replaced
+AFTER UPDATE OF type, value ON property
+WHEN old.valid_from < new.valid_from
+BEGIN
+    INSERT INTO property_history (prop_id, ekey, name, type, value, valid_from, valid_to)
+    VALUES (old.prop_id, old.ekey, old.name, old.type, old.value, old.valid_from, new.valid_from);
+END;
+
+CREATE TABLE IF NOT EXISTS content (
+    ekey       INTEGER NOT NULL REFERENCES entity(ekey) ON DELETE CASCADE,
+    type       INTEGER NOT NULL,
+    text       TEXT NOT NULL,
+    added      INTEGER NOT NULL,
+    removed    INTEGER
+);
+CREATE INDEX IF NOT EXISTS content_by_entity ON content(ekey, type, removed);
+)sql";
+
+std::string sqliteText(sqlite3* db, int rc)
+{
+    const char* msg = db ? sqlite3_errmsg(db) : nullptr;
+    return msg ? msg : sqlite3_errstr(rc);
+}
+
+}  // namespace
+
+// ------------------------------------------------------------ the database
+
+class Database {
+public:
+    explicit Database(const std::string& path) : path_(path) { open(); }
+    ~Database()
+    {
+        for (auto& entry : statements_) sqlite3_finalize(entry.second);
+        if (db_) sqlite3_close_v2(db_);
+    }
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    sqlite3* handle() const { return db_; }
+    const std::string& path() const { return path_; }
+    std::mutex& mutex() { return mutex_; }
+
+    [[noreturn]] void fail(int rc, const char* what) const
+    {
+        throw StoreError(rc == SQLITE_BUSY || rc == SQLITE_LOCKED ? YK_SESSION_LOCK_FAILED
+                                                                  : YK_APPMGR_GENERIC_ERROR,
+                         std::string("AppMgr database ") + path_ + ": " + what + ": " +
+                             sqliteText(db_, rc));
+    }
+
+    sqlite3_stmt* statement(const char* sql)
+    {
+        auto it = statements_.find(sql);
+        if (it != statements_.end()) return it->second;
+        sqlite3_stmt* stmt = nullptr;
+        int rc = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
+        if (rc != SQLITE_OK) fail(rc, "prepare");
+        statements_.emplace(sql, stmt);
+        return stmt;
+    }
+
+    void exec(const char* sql, const char* what)
+    {
+        char* msg = nullptr;
+        int rc = sqlite3_exec(db_, sql, nullptr, nullptr, &msg);
+        if (rc != SQLITE_OK) {
+            std::string text = msg ? msg : sqlite3_errstr(rc);
+            sqlite3_free(msg);
+            throw StoreError(rc == SQLITE_BUSY ? YK_SESSION_LOCK_FAILED : YK_APPMGR_GENERIC_ERROR,
+                             std::string("AppMgr database ") + path_ + ": " + what + ": " + text);
+        }
+    }
+
+private:
+    void open()
+    {
+        std::string dir = path_.substr(0, path_.rfind('/'));
+        std::string home = dir.substr(0, dir.rfind('/'));
+        struct stat st {};
+        if (::stat(home.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+            throw StoreError(YK_APPMGR_GENERIC_ERROR,
+                             "AppMgr database " + path_ + ": the home directory " + home +
+                                 " does not exist");
+        if (::mkdir(dir.c_str(), 0755) != 0 && errno != EEXIST)
+            throw StoreError(YK_APPMGR_GENERIC_ERROR, "AppMgr database " + path_ +
+                                                          ": cannot create " + dir + ": " +
+                                                          std::strerror(errno));
+        int rc = sqlite3_open_v2(path_.c_str(), &db_,
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                                 nullptr);
+        if (rc != SQLITE_OK) {
+            std::string text = sqliteText(db_, rc);
+            sqlite3_close_v2(db_);
+            db_ = nullptr;
+            throw StoreError(YK_APPMGR_GENERIC_ERROR,
+                             "AppMgr database " + path_ + ": cannot open: " + text);
+        }
+        sqlite3_extended_result_codes(db_, 1);
+        sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+        exec("PRAGMA foreign_keys=ON", "foreign keys");
+        exec("PRAGMA journal_mode=WAL", "WAL mode");
+        exec("PRAGMA synchronous=NORMAL", "synchronous mode");
+
+        sqlite3_stmt* version = statement("PRAGMA user_version");
+        rc = sqlite3_step(version);
+        int current = rc == SQLITE_ROW ? sqlite3_column_int(version, 0) : 0;
+        sqlite3_reset(version);
+        if (current < kSchemaVersion) {
+            exec("BEGIN IMMEDIATE", "create schema");
+            try {
+                exec(kSchema, "create schema");
+                exec("PRAGMA user_version=1", "create schema");
+                exec("COMMIT", "create schema");
+            } catch (...) {
+                sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+                throw;
+            }
+        }
+    }
+
+    std::string path_;
+    sqlite3* db_ = nullptr;
+    std::mutex mutex_;
+    std::unordered_map<const char*, sqlite3_stmt*> statements_;  // by the address of the SQL literal
+};
+
+namespace {
+
+// Open databases by path, for this process. A child made by fork() must not
+// use what its parent opened: on the first use in a new process the
+// inherited objects are dropped without being closed.
+struct Registry {
+    std::mutex mutex;
+    pid_t pid = 0;
+    std::map<std::string, std::shared_ptr<Database>> open;
+};
+
+Registry& registry()
+{
+    static Registry* r = new Registry();  // never destroyed: used until the process ends
+    return *r;
+}
+
+std::shared_ptr<Database> databaseFor(const std::string& path)
+{
+    Registry& r = registry();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    if (r.pid != ::getpid()) {
+        for (auto& entry : r.open) new std::shared_ptr<Database>(std::move(entry.second));  // left open on purpose
+        r.open.clear();
+        r.pid = ::getpid();
+    }
+    auto it = r.open.find(path);
+    if (it != r.open.end()) return it->second;
+    auto db = std::make_shared<Database>(path);  // throws StoreError when it cannot be opened
+    r.open.emplace(path, db);
+    return db;
+}
+
+std::string ownDirectory()
+{
+    Dl_info info{};
+    if (::dladdr(reinterpret_cast<void*>(&ownDirectory), &info) && info.dli_fname) {
+        std::string file = info.dli_fname;
+        auto slash = file.rfind('/');
+        if (slash != std::string::npos) return file.substr(0, slash);
+    }
+    return ".";
+}
+
+}  // namespace
+
+std::string databasePath()
+{
+    const char* home = std::getenv("YK_HOME");
+    std::string dir = home && *home ? std::string(home) : ownDirectory();
+    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    return dir + "/AppMgrDB/appmgr.db";
+}
+
+std::int64_t nowSeconds() { return static_cast<std::int64_t>(std::time(nullptr)); }
+
+// ------------------------------------------------------------- statements
+
+Stmt::~Stmt()
+{
+    if (stmt_) {
+        sqlite3_reset(stmt_);
+        sqlite3_clear_bindings(stmt_);
+    }
+}
+
+Stmt& Stmt::bind(int index, std::int64_t value)
+{
+    int rc = sqlite3_bind_int64(stmt_, index, value);
+    if (rc != SQLITE_OK) db_->fail(rc, "bind");
+    return *this;
+}
+
+Stmt& Stmt::bind(int index, const std::string& value)
+{
+    int rc = sqlite3_bind_text(stmt_, index, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
+    if (rc != SQLITE_OK) db_->fail(rc, "bind");
+    return *this;
+}
+
+Stmt& Stmt::bindNull(int index)
+{
+    int rc = sqlite3_bind_null(stmt_, index);
+    if (rc != SQLITE_OK) db_->fail(rc, "bind");
+    return *this;
+}
+
+bool Stmt::step()
+{
+    int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    db_->fail(rc, "statement");
+}
+
+void Stmt::run()
+{
+    while (step()) {
+    }
+}
+
+std::int64_t Stmt::i64(int column) const { return sqlite3_column_int64(stmt_, column); }
+
+std::string Stmt::text(int column) const
+{
+    const void* data = sqlite3_column_blob(stmt_, column);
+    int size = sqlite3_column_bytes(stmt_, column);
+    return data ? std::string(static_cast<const char*>(data), static_cast<size_t>(size)) : std::string();
+}
+
+bool Stmt::isNull(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
+
+// --------------------------------------------------------------- sessions
+
+Session::Session() : db_(databaseFor(databasePath())), lock_(db_->mutex()) {}
+
+Session::~Session() = default;
+
+Stmt Session::prepare(const char* sql) { return Stmt(*db_, db_->statement(sql)); }
+
+void Session::begin(bool immediate)
+{
+    Stmt stmt = prepare(immediate ? "BEGIN IMMEDIATE" : "BEGIN");
+    stmt.run();
+}
+
+void Session::commit()
+{
+    Stmt stmt = prepare("COMMIT");
+    stmt.run();
+}
+
+void Session::rollback() noexcept
+{
+    if (!sqlite3_get_autocommit(db_->handle()))
+        sqlite3_exec(db_->handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+int Session::changes() const { return sqlite3_changes(db_->handle()); }
+std::int64_t Session::lastInsertId() const { return sqlite3_last_insert_rowid(db_->handle()); }
+const std::string& Session::path() const { return db_->path(); }
+
+// --------------------------------------------------------------- entities
+
+namespace {
+
+#define YK_ENTITY_COLUMNS "ekey, kind, id1, id2, scope, parent, name, host, port, guid, display, record, modified"
+
+bool readEntity(Stmt& stmt, Entity& out)
+{
+    if (!stmt.step()) return false;
+    out.ekey = stmt.i64(0);
+    out.kind = static_cast<int>(stmt.i64(1));
+    out.id1 = stmt.u64(2);
+    out.id2 = stmt.u64(3);
+    out.scope = stmt.u64(4);
+    out.parent = stmt.isNull(5) ? 0 : stmt.i64(5);
+    out.name = stmt.text(6);
+    out.host = stmt.text(7);
+    out.port = stmt.u64(8);
+    out.guid = stmt.text(9);
+    out.display = stmt.text(10);
+    out.record = stmt.text(11);
+    out.modified = stmt.i64(12);
+    return true;
+}
+
+}  // namespace
+
+bool findEntity(Session& s, int kind, unsigned long id1, unsigned long id2, Entity& out)
+{
+    Stmt stmt = s.prepare("SELECT " YK_ENTITY_COLUMNS " FROM entity WHERE kind=?1 AND id1=?2 AND id2=?3");
+    stmt.bind(1, kind).bind(2, id1).bind(3, id2);
+    return readEntity(stmt, out);
+}
+
+bool findEntityBy(Session& s, int kind, EntityColumn column, const std::string& value, Entity& out)
+{
+    const char* sql = nullptr;
+    switch (column) {
+    case EntityColumn::Name:
+        sql = "SELECT " YK_ENTITY_COLUMNS " FROM entity WHERE kind=?1 AND name=?2 ORDER BY id1 LIMIT 1";
+        break;
+    case EntityColumn::Host:
+        sql = "SELECT " YK_ENTITY_COLUMNS " FROM entity WHERE kind=?1 AND host=?2 ORDER BY id1 LIMIT 1";
+        break;
+    case EntityColumn::Guid:
+        sql = "SELECT " YK_ENTITY_COLUMNS " FROM entity WHERE kind=?1 AND guid=?2 ORDER BY id1 LIMIT 1";
+        break;
+    case EntityColumn::Display:
+        sql = "SELECT " YK_ENTITY_COLUMNS " FROM entity WHERE kind=?1 AND display=?2 ORDER BY id1 LIMIT 1";
+        break;
+    }
+    Stmt stmt = s.prepare(sql);
+    stmt.bind(1, kind).bind(2, value);
+    return readEntity(stmt, out);
+}
+
+bool findEntityByHostPort(Session& s, int kind, const std::string& host, unsigned long port, Entity& out)
+{
+    Stmt stmt = s.prepare("SELECT " YK_ENTITY_COLUMNS
+                          " FROM entity WHERE kind=?1 AND host=?2 AND port=?3 ORDER BY id1 LIMIT 1");
+    stmt.bind(1, kind).bind(2, host).bind(3, port);
+    return readEntity(stmt, out);
+}
+
+bool findEntityByScopeName(Session& s, int kind, unsigned long scope, const std::string& name, Entity& out)
+{
+    Stmt stmt = s.prepare("SELECT " YK_ENTITY_COLUMNS
+                          " FROM entity WHERE kind=?1 AND scope=?2 AND name=?3 ORDER BY id1 LIMIT 1");
+    stmt.bind(1, kind).bind(2, scope).bind(3, name);
+    return readEntity(stmt, out);
+}
+
+std::int64_t entityKey(Session& s, int kind, unsigned long id1, unsigned long id2)
+{
+    Stmt stmt = s.prepare("SELECT ekey FROM entity WHERE kind=?1 AND id1=?2 AND id2=?3");
+    stmt.bind(1, kind).bind(2, id1).bind(3, id2);
+    return stmt.step() ? stmt.i64(0) : 0;
+}
+
+unsigned long nextEntityId(Session& s, int kind)
+{
+    Stmt stmt = s.prepare("SELECT COALESCE(MAX(id1), 0) + 1 FROM entity WHERE kind=?1");
+    stmt.bind(1, kind);
+    stmt.step();
+    return stmt.u64(0);
+}
+
+namespace {
+
+void bindEntity(Stmt& stmt, const Entity& e)
+{
+    stmt.bind(1, e.kind).bind(2, e.id1).bind(3, e.id2).bind(4, e.scope);
+    if (e.parent) stmt.bind(5, e.parent);
+    else stmt.bindNull(5);
+    stmt.bind(6, e.name).bind(7, e.host).bind(8, e.port).bind(9, e.guid).bind(10, e.display);
+    stmt.bind(11, e.record).bind(12, e.modified);
+}
+
+}  // namespace
+
+void insertEntity(Session& s, Entity& e)
+{
+    e.modified = nowSeconds();
+    Stmt stmt = s.prepare(
+        "INSERT INTO entity (kind, id1, id2, scope, parent, name, host, port, guid, display, record, modified) "
+        "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)");
+    bindEntity(stmt, e);
+    stmt.run();
+    e.ekey = s.lastInsertId();
+}
+
+void updateEntity(Session& s, Entity& e)
+{
+    e.modified = nowSeconds();
+    Stmt stmt = s.prepare(
+        "UPDATE entity SET kind=?1, id1=?2, id2=?3, scope=?4, parent=?5, name=?6, host=?7, port=?8, "
+        "guid=?9, display=?10, record=?11, modified=?12 WHERE ekey=?13");
+    bindEntity(stmt, e);
+    stmt.bind(13, e.ekey);
+    stmt.run();
+}
+
+void removeEntity(Session& s, std::int64_t ekey)
+{
+    // The history has no foreign key (it outlives removed properties), so
+    // it goes first, for the entity and everything it owns.
+    {
+        Stmt stmt = s.prepare(
+            "WITH RECURSIVE owned(k) AS (SELECT ?1 UNION SELECT ekey FROM entity, owned WHERE parent=owned.k) "
+            "DELETE FROM property_history WHERE ekey IN (SELECT k FROM owned)");
+        stmt.bind(1, ekey).run();
+    }
+    Stmt stmt = s.prepare("DELETE FROM entity WHERE ekey=?1");
+    stmt.bind(1, ekey).run();
+}
+
+// ------------------------------------------------------------- properties
+
+std::vector<StoredProperty> loadProperties(Session& s, std::int64_t ekey, std::int64_t refTime)
+{
+    std::vector<StoredProperty> out;
+    auto collect = [&out](Stmt& stmt) {
+        while (stmt.step())
+            out.push_back(StoredProperty{stmt.text(0), stmt.u64(1), stmt.text(2), stmt.u64(3)});
+    };
+    if (refTime <= 0) {
+        Stmt stmt = s.prepare("SELECT name, type, value, prop_id FROM property WHERE ekey=?1 ORDER BY prop_id");
+        stmt.bind(1, ekey);
+        collect(stmt);
+    } else {
+        Stmt stmt = s.prepare(
+            "SELECT name, type, value, prop_id FROM property WHERE ekey=?1 AND valid_from<=?2 "
+            "UNION ALL "
+            "SELECT name, type, value, prop_id FROM property_history "
+            "WHERE ekey=?1 AND valid_from<=?2 AND valid_to>?2 "
+            "ORDER BY 4");
+        stmt.bind(1, ekey).bind(2, refTime);
+        collect(stmt);
+    }
+    return out;
+}
+
+int writeProperties(Session& s, std::int64_t ekey, const std::vector<PropertyWrite>& records)
+{
+    const std::int64_t now = nowSeconds();
+    int changed = 0;
+    for (const PropertyWrite& r : records) {
+        Stmt stmt = s.prepare(
+            "INSERT INTO property (ekey, name, type, value, valid_from) VALUES (?1, ?2, ?3, ?4, ?5) "
+            "ON CONFLICT (ekey, name) DO UPDATE SET type=excluded.type, value=excluded.value, "
+            "valid_from=excluded.valid_from "
+            "WHERE type IS NOT excluded.type OR value IS NOT excluded.value");
+        stmt.bind(1, ekey).bind(2, *r.name).bind(3, static_cast<std::int64_t>(r.type)).bind(4, *r.value).bind(5, now);
+        stmt.run();
+        changed += s.changes();
+    }
+    return changed;
+}
+
+int removeProperties(Session& s, std::int64_t ekey, const std::vector<const std::string*>& names)
+{
+    const std::int64_t now = nowSeconds();
+    int removed = 0;
+    for (const std::string* name : names) {
+        {
+            Stmt keep = s.prepare(
+                "INSERT INTO property_history (prop_id, ekey, name, type, value, valid_from, valid_to) "
+                "SELECT prop_id, ekey, name, type, value, valid_from, ?3 FROM property "
+                "WHERE ekey=?1 AND name=?2 AND valid_from<?3");
+            keep.bind(1, ekey).bind(2, *name).bind(3, now).run();
+        }
+        Stmt stmt = s.prepare("DELETE FROM property WHERE ekey=?1 AND name=?2");
+        stmt.bind(1, ekey).bind(2, *name).run();
+        removed += s.changes();
+    }
+    return removed;
+}
+
+// ---------------------------------------------------------------- content
+
+std::vector<StoredContent> loadContent(Session& s, std::int64_t ekey, std::int64_t refTime, int type)
+{
+    std::vector<StoredContent> out;
+    Stmt stmt = s.prepare(
+        "SELECT type, text FROM content WHERE ekey=?1 AND (?2=0 OR type=?2) "
+        "AND ((?3<=0 AND removed IS NULL) OR (?3>0 AND added<=?3 AND (removed IS NULL OR removed>?3))) "
+        "ORDER BY rowid");
+    stmt.bind(1, ekey).bind(2, type).bind(3, refTime);
+    while (stmt.step()) out.push_back(StoredContent{stmt.u64(0), stmt.text(1)});
+    return out;
+}
+
+int writeContent(Session& s, std::int64_t ekey, int type, const std::vector<const std::string*>& adds,
+                 const std::vector<const std::string*>& removes, bool replaceAll)
+{
+    const std::int64_t now = nowSeconds();
+    int changed = 0;
+    // An entry added and removed within the same second was never present
+    // as of any whole second: it is dropped instead of kept.
+    auto retire = [&](Stmt& stmt) {
+        stmt.run();
+        changed += s.changes();
+    };
+    if (replaceAll) {
+        Stmt stmt = s.prepare("UPDATE content SET removed=?3 WHERE ekey=?1 AND type=?2 AND removed IS NULL AND added<?3");
+        stmt.bind(1, ekey).bind(2, type).bind(3, now);
+        retire(stmt);
+        Stmt drop = s.prepare("DELETE FROM content WHERE ekey=?1 AND type=?2 AND removed IS NULL AND added>=?3");
+        drop.bind(1, ekey).bind(2, type).bind(3, now);
+        retire(drop);
+    }
+    for (const std::string* text : removes) {
+        Stmt stmt = s.prepare(
+            "UPDATE content SET removed=?4 WHERE ekey=?1 AND type=?2 AND text=?3 AND removed IS NULL AND added<?4");
+        stmt.bind(1, ekey).bind(2, type).bind(3, *text).bind(4, now);
+        retire(stmt);
+        Stmt drop = s.prepare(
+            "DELETE FROM content WHERE ekey=?1 AND type=?2 AND text=?3 AND removed IS NULL AND added>=?4");
+        drop.bind(1, ekey).bind(2, type).bind(3, *text).bind(4, now);
+        retire(drop);
+    }
+    for (const std::string* text : adds) {
+        Stmt stmt = s.prepare(
+            "INSERT INTO content (ekey, type, text, added) SELECT ?1, ?2, ?3, ?4 "
+            "WHERE NOT EXISTS (SELECT 1 FROM content WHERE ekey=?1 AND type=?2 AND text=?3 AND removed IS NULL)");
+        stmt.bind(1, ekey).bind(2, type).bind(3, *text).bind(4, now);
+        retire(stmt);
+    }
+    return changed;
+}
+
+}  // namespace ykbackend

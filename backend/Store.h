@@ -1,0 +1,229 @@
+// The store of the reference back end: one SQLite database file,
+// "<home>/AppMgrDB/appmgr.db", shared by every thread and process of the
+// machine that loads the back end.
+//
+// Tables
+//   entity            one row per stored entity: kind (the interface kind
+//                     that owns it), its ids, the texts it is looked up by,
+//                     and its whole record encoded as fields (RecordCodec.h)
+//   property          the current properties of an entity; names match
+//                     without regard to case; prop_id is stable for as long
+//                     as the property exists
+//   property_history  earlier values, each with the interval in which it
+//                     was current; loads as of a past time read them
+//   content           content entries of an entity by content type, with
+//                     the interval in which each was present
+//
+// Every statement binds its values. Each write runs as one IMMEDIATE
+// transaction; a read that takes more than one statement runs in one
+// deferred transaction. The database is in WAL mode with foreign keys on
+// and a busy timeout, so several processes can use it at once; inside a
+// process one connection per database serves every thread, one operation
+// at a time.
+#pragma once
+
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <functional>
+#include <list>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace ykbackend {
+
+// A failure inside the store, carrying the status and text to answer with.
+class StoreError : public std::runtime_error {
+public:
+    StoreError(int status, const std::string& text) : std::runtime_error(text), status_(status) {}
+    int status() const { return status_; }
+
+private:
+    int status_;
+};
+
+class Database;
+
+// One prepared statement of the connection's cache, in use for the scope
+// of this object: its bindings are cleared and it is reset on the way out.
+class Stmt {
+public:
+    Stmt(Database& db, sqlite3_stmt* stmt) : db_(&db), stmt_(stmt) {}
+    Stmt(Stmt&& other) noexcept : db_(other.db_), stmt_(other.stmt_) { other.stmt_ = nullptr; }
+    Stmt(const Stmt&) = delete;
+    Stmt& operator=(const Stmt&) = delete;
+    ~Stmt();
+
+    // Parameters are numbered from 1. Unsigned 64-bit values are stored
+    // with their bit pattern (they read back unchanged).
+    Stmt& bind(int index, std::int64_t value);
+    Stmt& bind(int index, unsigned long value) { return bind(index, static_cast<std::int64_t>(value)); }
+    Stmt& bind(int index, int value) { return bind(index, static_cast<std::int64_t>(value)); }
+    Stmt& bind(int index, const std::string& value);
+    Stmt& bindNull(int index);
+
+    // true: a row is ready; false: done. Throws StoreError on failure.
+    bool step();
+    // Runs a statement that returns no rows.
+    void run();
+
+    std::int64_t i64(int column) const;
+    unsigned long u64(int column) const { return static_cast<unsigned long>(i64(column)); }
+    std::string text(int column) const;
+    bool isNull(int column) const;
+
+private:
+    Database* db_;
+    sqlite3_stmt* stmt_;
+};
+
+// Exclusive use of the database for one operation. Opening it finds (or
+// opens and, on first use, creates) the database of the home directory.
+class Session {
+public:
+    Session();
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    Stmt prepare(const char* sql);
+    // Runs fn inside BEGIN IMMEDIATE ... COMMIT; rolls back when fn throws.
+    template <class Fn>
+    auto write(Fn&& fn) -> decltype(fn())
+    {
+        begin(true);
+        try {
+            if constexpr (std::is_void_v<decltype(fn())>) {
+                fn();
+                commit();
+            } else {
+                auto result = fn();
+                commit();
+                return result;
+            }
+        } catch (...) {
+            rollback();
+            throw;
+        }
+    }
+    // Runs fn inside one deferred (read) transaction.
+    template <class Fn>
+    auto read(Fn&& fn) -> decltype(fn())
+    {
+        begin(false);
+        try {
+            if constexpr (std::is_void_v<decltype(fn())>) {
+                fn();
+                commit();
+            } else {
+                auto result = fn();
+                commit();
+                return result;
+            }
+        } catch (...) {
+            rollback();
+            throw;
+        }
+    }
+    int changes() const;
+    std::int64_t lastInsertId() const;
+    const std::string& path() const;
+
+private:
+    void begin(bool immediate);
+    void commit();
+    void rollback() noexcept;
+
+    std::shared_ptr<Database> db_;
+    std::unique_lock<std::mutex> lock_;
+};
+
+// Seconds since the epoch.
+std::int64_t nowSeconds();
+
+// The database file of the current home directory: "<home>/AppMgrDB/appmgr.db",
+// the home directory being YK_HOME, or the back end's own directory when
+// YK_HOME is unset or empty.
+std::string databasePath();
+
+// ---------------------------------------------------------------- entities
+
+// One stored entity. (kind, id1, id2) identify it; the texts are what it
+// is looked up by; record holds every field of its kind (RecordCodec.h).
+struct Entity {
+    std::int64_t ekey = 0;          // row key, 0 when not stored
+    int kind = 0;
+    unsigned long id1 = 0;          // the entity's own id
+    unsigned long id2 = 0;          // the id of the owner where it is part of the key
+    unsigned long scope = 0;        // what names are unique in (the Korvel of a client group)
+    std::int64_t parent = 0;        // row key of the owning entity (removed with it), 0 for none
+    std::string name;
+    std::string host;
+    unsigned long port = 0;
+    std::string guid;
+    std::string display;
+    std::string record;
+    std::int64_t modified = 0;      // seconds since the epoch of the last store
+};
+
+// Columns an entity may be looked up by (with its kind).
+enum class EntityColumn { Name, Host, Guid, Display };
+
+bool findEntity(Session& s, int kind, unsigned long id1, unsigned long id2, Entity& out);
+bool findEntityBy(Session& s, int kind, EntityColumn column, const std::string& value, Entity& out);
+bool findEntityByHostPort(Session& s, int kind, const std::string& host, unsigned long port, Entity& out);
+bool findEntityByScopeName(Session& s, int kind, unsigned long scope, const std::string& name, Entity& out);
+// Row key of the entity, 0 when absent.
+std::int64_t entityKey(Session& s, int kind, unsigned long id1, unsigned long id2);
+// The next free id1 of the kind (one above the highest stored).
+unsigned long nextEntityId(Session& s, int kind);
+// Stores a new entity (fills ekey and modified) or replaces an existing
+// one's columns (by ekey).
+void insertEntity(Session& s, Entity& e);
+void updateEntity(Session& s, Entity& e);
+// Removes the entity with its properties, history, content and the
+// entities it owns.
+void removeEntity(Session& s, std::int64_t ekey);
+
+// -------------------------------------------------------------- properties
+
+struct StoredProperty {
+    std::string name;
+    unsigned long type;
+    std::string value;
+    unsigned long propId;
+};
+struct PropertyWrite {
+    const std::string* name;
+    long type;
+    const std::string* value;
+};
+
+// Properties of the entity as of refTime (seconds since the epoch; 0 or
+// less means now), in property-id order.
+std::vector<StoredProperty> loadProperties(Session& s, std::int64_t ekey, std::int64_t refTime);
+// Sets each property (the name of an existing one matching without regard
+// to case keeps its stored spelling and id). Returns how many changed.
+int writeProperties(Session& s, std::int64_t ekey, const std::vector<PropertyWrite>& records);
+// Removes the named properties (names match without regard to case).
+// Returns how many were removed.
+int removeProperties(Session& s, std::int64_t ekey, const std::vector<const std::string*>& names);
+
+// ----------------------------------------------------------------- content
+
+struct StoredContent {
+    unsigned long type;
+    std::string text;
+};
+// Content entries present at refTime (0 or less: now), of one type or of
+// all types (type 0), in the order they were added.
+std::vector<StoredContent> loadContent(Session& s, std::int64_t ekey, std::int64_t refTime, int type);
+// Removes the listed entries of the type (all of them when replaceAll) and
+// adds the listed ones not already present. Returns how many changed.
+int writeContent(Session& s, std::int64_t ekey, int type, const std::vector<const std::string*>& adds,
+                 const std::vector<const std::string*>& removes, bool replaceAll);
+
+}  // namespace ykbackend

@@ -1,0 +1,105 @@
+// Subclients (kind 8): the record, found by id or GUID, the property road
+// and the content road.
+#include "AppMgr/SubclientInterface.h"
+#include "NamedRecord.h"
+#include "NotServed.h"
+
+namespace ykbackend {
+namespace {
+
+constexpr int kKind = SCInterfaceType;
+
+EntityRef ref(unsigned long id) { return EntityRef{kKind, id, 0, YK_SUBCLIENT_NOT_FOUND, "subclient"}; }
+
+class SubclientBackend final : public NotServedSCInterface {
+public:
+    int lookupSubclientById(unsigned long subclientId, std::string& name, unsigned long& flags,
+                            unsigned long& krpId, unsigned long& krpTime, unsigned long& origKrId,
+                            std::string& guid, std::string& errorText, void*) override
+    {
+        NamedRecord r;
+        int status = lookupNamedRecord(ref(subclientId), r, errorText, "SCInterface::lookupSubclientById");
+        if (status == 0) {
+            name = r.name;
+            flags = r.flags;
+            krpId = r.krpId;
+            krpTime = r.krpTime;
+            origKrId = r.origKrId;
+            guid = r.guid;
+        }
+        return status;
+    }
+
+    int lookupSubclientByGUID(std::string guid, std::string& name, unsigned long& flags, unsigned long& krpId,
+                              unsigned long& krpTime, unsigned long& origKrId, unsigned long& subclientId,
+                              std::string& errorText, void*) override
+    {
+        NamedRecord r;
+        int status = lookupNamedRecordByGuid(kKind, guid, r, errorText, "SCInterface::lookupSubclientByGUID");
+        if (status == 0) {
+            name = r.name;
+            flags = r.flags;
+            krpId = r.krpId;
+            krpTime = r.krpTime;
+            origKrId = r.origKrId;
+            subclientId = r.id;
+        }
+        return status;
+    }
+
+    int updateSubclient(unsigned long subclientId, std::string& name, unsigned long& flags, int,
+                        unsigned long krpId, unsigned long krpTime, std::string& errorText, void*) override
+    {
+        NamedRecord r;
+        r.name = name;
+        r.flags = flags;
+        r.krpId = krpId;
+        r.krpTime = krpTime;
+        return storeNamedRecord(ref(subclientId), r, false, errorText, "SCInterface::updateSubclient");
+    }
+
+    int loadSubclientProperties(unsigned long subclientId, long refTime, std::string& errorText,
+                                PropCallBack* callback, void*) override
+    {
+        return loadEntityProperties(ref(subclientId), refTime, callback, errorText,
+                                    "SCInterface::loadSubclientProperties");
+    }
+    int writeSubclientProperties(unsigned long subclientId, const std::list<const ApplProperty*>& records, bool,
+                                 std::string& errorText, void*, int* change) override
+    {
+        return writeEntityProperties(ref(subclientId), records, errorText, change,
+                                     "SCInterface::writeSubclientProperties");
+    }
+    int removeSubclientProperties(unsigned long subclientId, const std::list<const ApplProperty*>& records, bool,
+                                  std::string& errorText, void*, int* change) override
+    {
+        return removeEntityProperties(ref(subclientId), records, errorText, change,
+                                      "SCInterface::removeSubclientProperties");
+    }
+    int removeSubclientPropertiesByName(unsigned long subclientId, const std::list<std::string>& names, bool,
+                                        std::string& errorText, void*, int* change) override
+    {
+        return removeEntityPropertiesByName(ref(subclientId), names, errorText, change,
+                                            "SCInterface::removeSubclientPropertiesByName");
+    }
+
+    int loadSubclientContent(unsigned long subclientId, long refTime, std::string& errorText,
+                             ContentCallBack* callback, void*, bool, int contentType, bool) override
+    {
+        return loadEntityContent(ref(subclientId), refTime, contentType, callback, errorText,
+                                 "SCInterface::loadSubclientContent");
+    }
+    int writeSubclientContent(unsigned long subclientId, int contentType, const std::list<std::string*>& addList,
+                              const std::list<std::string*>& deleteList, bool, bool, bool full,
+                              std::string& errorText, void*, int* change) override
+    {
+        return writeEntityContent(ref(subclientId), contentType, addList, deleteList, full, errorText, change,
+                                  "SCInterface::writeSubclientContent");
+    }
+};
+
+}  // namespace
+
+void* newSubclientInterface() { return static_cast<SCInterface*>(new SubclientBackend()); }
+
+}  // namespace ykbackend

@@ -1,0 +1,30 @@
+// The back end's application-type interface (AppMgrLibInterfaceType 5,
+// "AppTypeInterface").
+//
+// The class itself is generated with the other interface classes in
+// AppMgr/appMgrInterfaces.h from the rows of
+// AppMgr/interfaces/AppTypeInterface.def (one row per slot, slot 2 onwards;
+// 0 and 1 are the destructor pair). This header declares the types those
+// rows name; appMgrInterfaces.h includes it before it builds the classes, and
+// including this header gives the class.
+//
+// Slots: 2 removeAppType, 3 createAppType, 4 lookupAppType, 5 updateAppType,
+// 6 deleteAllAppType, 7 undeleteAllAppType (the record, YKApplicationType);
+// 8 loadAppTypeProperties, 9 writeAppTypeProperties,
+// 10 removeAppTypeProperties, 11 removeAppTypePropertiesByName (the property
+// road); 12 setSearchString, 13 getSearchString; 14 changeDCVolume,
+// 15 getDCVolumesWithMountPaths (data classification volumes);
+// 18 getSRMActionSubclient; 19 getFSAppTypeNumber; 20 isIndexingAppType.
+// Slots 16 and 17 are reserved.
+#pragma once
+
+#include <list>
+#include <string>
+
+class ApplProperty;
+class PropCallBack;
+// One data-classification volume with its mount path; its fields are the
+// back end's.
+struct DCVolAndMountPathData;
+
+#include "AppMgr/appMgrInterfaces.h"

@@ -1,0 +1,208 @@
+// An application type: one agent type installed on one client, identified by
+// (client id, application type id). Base of every agent-specific
+// application-type class.
+//
+// The record (name, flags word, KRPid, KRPtime) lives on the object: lookup
+// reads it once, update and create send it. The named settings live in the
+// property cache (the ApplProperties base), loaded whole on the first read and
+// written or removed at once. After a successful write the Ruvadare drops
+// what the object mirrors (the next read goes to the back end); elsewhere the
+// object keeps what it wrote.
+#pragma once
+
+#include <functional>
+#include <list>
+#include <memory>
+#include <string>
+
+#include "AppMgr/AppTypeInterface.h"
+#include "AppMgr/BackendCall.h"
+#include "AppMgr/OpWindow.h"
+#include "AppMgr/Properties.h"
+#include "AppMgr/TimeZoneData.h"
+#include "AppMgr/YKDate.h"
+#include "AppMgr/appMgrPropDefaults.h"
+
+namespace App {
+// Kind of a distributed cluster; stored as its int value.
+enum DistributedClusterType : int;
+}
+
+// Stored names and texts of the application type's settings.
+extern const std::string YK_PROP_DELETED_APPTYPE_FLAG;          // "deleted"
+extern const std::string YK_PROP_PRIORITY_APPTYPE;              // "priority"
+extern const std::string YK_PROP_IGNORE_KORVEL_OPERATION;       // "Ignore korvel operation rule"
+extern const std::string YK_PROP_MAX_CACHE_SIZE;                // "Max cache size"
+extern const std::string YK_PROP_MIN_CACHE_SIZE;                // "Min cache size"
+extern const std::string YK_PROP_TIMEZONE_APPTYPE;              // "Plx timezone"
+extern const std::string plx_tz_delimiter;                      // ":"
+extern const std::string YK_DEFAULT_PLX_TZ_NAME;                // ""
+extern const std::string YK_PROP_APPTYPE_PREFIX;                // "sys:apptype:"
+extern const std::string YK_DB_WILDCARD;                        // "%%"
+extern const std::string YK_PROP_PLX_VERSION_LEVEL;             // "PLX Version"
+extern const std::string PLX_USER_DESCRIPTION;                  // "PLX Description"
+extern const std::string YK_PROP_MANAGE_CONTENT_AUTOMATICALLY;  // "Manage content automatically"
+extern const std::string YK_PROP_Cred_Check;                    // "Cred Check Readiness"
+extern const std::string YK_PROP_SQL_AGENT_Check;               // "SQL Agent Check Readiness"
+extern const std::string YK_PROP_ENABLE_AGENT_FOR_SRM;          // "Enable Agent for SRM"
+extern const std::string YK_PROP_SRM_ENABLED_SUBCLIENTS;        // "SRM Enabled Subclients"
+extern const std::string YK_PROP_PSEUDOAPPTYPE_CONFIGURED;      // "Pseudo Apptype"
+extern const std::string YK_DISTRIBUTED_CLUSTERTYPE;            // "Distributed Cluster Type"
+extern const std::string YK_PROP_BACKUP_CONFIG_NODES;           // "Backup Configuration Nodes"
+extern const std::string YK_PROP_CLOUD_DB_CONFIG;               // "Cloud DB Config"
+
+// Bits of the application type's flags word.
+enum : unsigned long {
+    YK_APPTYPE_FLAG_DELETED = 0x2,
+    YK_APPTYPE_FLAG_MIGRATED = 0x800,
+    YK_APPTYPE_FLAG_REQUIRES_MORE_CONFIG = 0x8000,
+    YK_APPTYPE_FLAG_KRP_TEMPLATE = 0x10000,
+    YK_APPTYPE_FLAG_VUZ_DISCOVERED = 0x800000,
+    YK_APPTYPE_FLAG_AUTO_DISCOVERED = 0x8000000,
+};
+
+class YKApplicationType : public virtual PropCallBack, public virtual ApplProperties {
+public:
+    YKApplicationType(unsigned long clientId, unsigned long appTypeId);
+    YKApplicationType(const YKApplicationType& other);
+
+    int getPropertiesCallback(const std::string& name, unsigned long type, const std::string& value,
+                              unsigned long propId) override;
+    virtual int initAll(void* ctx);
+    // The direct road: a new interface object from the back end's entry point.
+    virtual AppTypeInterface* getAppTypeInterface();
+    ~YKApplicationType() override;
+    virtual YKApplicationType& operator=(const YKApplicationType& other);
+    virtual YKDate* getRefTime() const;
+    virtual int setRefTime(YKDate& date);
+    virtual void clearRefTime();
+    virtual int create(void* ctx);
+    virtual int remove(void* ctx);
+    virtual int lookup(void* ctx);
+    virtual int update(void* ctx);
+    virtual std::string& getErrorString(int unused = 0);
+    virtual int getAppTypeName(std::string& name, void* ctx);
+    virtual unsigned long getAppTypeId();
+    virtual int setAppTypeId(unsigned long id);
+    virtual unsigned long getClientId();
+    virtual int setClientId(unsigned long id);
+    // Operation windows stored under one of the window names.
+    virtual int get(const std::string& name, OpWindow& window, void* ctx);
+    virtual int set(const std::string& name, OpWindow& window, void* ctx);
+    virtual int getTimeZone(TimeZoneData& tz, void* ctx);
+    virtual int setTimeZone(const TimeZoneData& tz, void* ctx);
+    virtual int getPriority(int& priority, void* ctx);
+    virtual int setPriority(int priority, void* ctx);
+    virtual int isDeleted(bool& out, void* ctx);
+    virtual int isMigrated(bool& out, void* ctx);
+    virtual int setDeleted(void* ctx);
+    virtual int setUndeleted(void* ctx);
+    virtual int setIgnoreKorvelOperationRules(bool ignore, void* ctx);
+    virtual int getIgnoreKorvelOperationRules(bool& ignore, void* ctx);
+    virtual int deleteAll(void* ctx, int n);
+    virtual int undeleteAll(void* ctx);
+    int initProperties(void* ctx) override;
+    int setProperties(const PropertiesList& list, void* ctx, int* change) override;
+    int removeProperties(const PropertiesList& list, void* ctx, int* change) override;
+    int removeProperties(const PropNameList& names, void* ctx, int* change) override;
+    virtual int createDefaults(std::string& errText, void* ctx);
+    virtual int SetSearchString(unsigned long kind, std::list<std::string>& strings, void* ctx);
+    virtual int GetSearchString(unsigned long kind, std::list<std::string>& strings, void* ctx);
+    virtual int setUserDescription(std::string description, void* ctx);
+    virtual int getUserDescription(std::string& description, void* ctx);
+
+    int init(void* ctx);
+    void clearErrors();
+    int getErrorCode() const { return errorCode_; }
+    bool isLookedUp() const { return lookedUp_; }
+    bool getWriteFlag() const { return writeFlag_; }
+
+    // Record values and flags.
+    int getKRPid(unsigned long& id, void* ctx);
+    int setKRPid(unsigned long id);
+    int getKRPtime(unsigned long& time, void* ctx);
+    int setKRPtime(unsigned long time);
+    int getRequiresMoreConfig(bool& out, void* ctx);
+    int setRequiresMoreConfig(void* ctx);
+    int clearRequiresMoreConfig(void* ctx);
+    int getIsKRPtemplate(bool& out, void* ctx);
+    int isVUZDiscoveredAppType(bool& out, void* ctx);
+    int setVUZDiscoveredAppType(void* ctx);
+    int clearVUZDiscoveredAppType(void* ctx);
+    int isAutoDiscovered(bool& out, void* ctx);
+    int setAutoDiscovered(void* ctx);
+    int setUnAutoDiscovered(void* ctx);
+
+    // Named settings (stored names, type codes and defaults in the settings table).
+    int getMaxCacheSize(unsigned long& size, void* ctx);
+    int setMaxCacheSize(unsigned long size, void* ctx);
+    int getMinCacheSize(unsigned long& size, void* ctx);
+    int setMinCacheSize(unsigned long size, void* ctx);
+    int getPLXversion(unsigned long& version, void* ctx);
+    int setPLXversion(unsigned long version, void* ctx);
+    int getManageContentAutomaticallyFlag(bool& flag, void* ctx);
+    int setManageContentAutomaticallyFlag(bool flag, void* ctx);
+    int isSRMdataCollectionEnabled(bool& enabled, void* ctx);
+    int setSRMdataCollectionEnabled(bool enabled, void* ctx);
+    int isAgentEnabledForSRM(bool& enabled, void* ctx);
+    int setAgentEnabledForSRM(bool enabled, void* ctx);
+    int getSRMEnabledSubclients(unsigned int& count, void* ctx);
+    int setSRMEnabledSubclients(unsigned int count, void* ctx);
+    int isPseudoAppTypeConfigured(bool& configured, void* ctx);
+    int setPseudoAppTypeConfigured(void* ctx);
+    int unsetPseudoAppTypeConfigured(void* ctx);
+    int getCredCheck(std::string& value, void* ctx);
+    int setCredCheck(std::string value, void* ctx);
+    int removeCredCheck(void* ctx);
+    int getDBAgentCheck(std::string& value, void* ctx);
+    int setDBAgentCheck(std::string value, void* ctx);
+    int removeDBAgentCheck(void* ctx);
+    int getSQLCheck(std::string& value, void* ctx);
+    int setSQLCheck(std::string value, void* ctx);
+    int removeSQLAgentCheck(void* ctx);
+    int getDistributedClusterType(App::DistributedClusterType& type, void* ctx);
+    int setDistributedClusterType(App::DistributedClusterType type, void* ctx);
+    int getBackupConfigNodesXML(std::string& xml, void* ctx);
+    int setBackupConfigNodesXML(std::string xml, void* ctx);
+    int getCloudDBConfig(std::string& xml, void* ctx);
+    int setCloudDBConfig(std::string xml, void* ctx);
+
+    // Time-zone text: first number, ":", second number, ":", name.
+    void extractTimeZone(const std::string& text, TimeZoneData& tz) const;
+    void encodeTimeZone(const TimeZoneData& tz, std::string& text);
+
+    // Whether the back end indexes this application type.
+    int isIndexingAppType(bool& indexing);
+
+    // Group code of an application type id: 0x8001, 0x8002 or 0.
+    static int getAppTypeGroup(unsigned int appTypeId);
+
+private:
+    template <class Op>
+    int callBackend(YkAccessFlags access, const char* label, Op&& op, bool repeat = false,
+                    std::function<void()> reset = {});
+    bool onRuvadare() const { return (platformType_ & 1) != 0; }
+    void afterRecordWrite() { lookedUp_ = !onRuvadare(); }
+    template <class ReadAs, class T>
+    int readSetting(const std::string& name, T& out, const T& def, int absentStatus, void* ctx);
+    template <class T>
+    int writeSetting(const std::string& name, int type, const T& value, void* ctx);
+    int readCheck(const std::string& name, std::string& out, void* ctx);
+    int writeCheck(const std::string& name, const std::string& value, bool lowerWriteFlag, void* ctx);
+    int testFlagBit(unsigned long bit, bool& out, void* ctx);
+    int changeFlagBit(unsigned long bit, bool on);
+    void takeRecordOf(const YKApplicationType& other);
+
+    unsigned long appTypeId_;
+    std::string name_;
+    unsigned long flags_ = 0;
+    unsigned long clientId_;
+    unsigned long platformType_ = 0;
+    unsigned long KRPid_ = 0;
+    unsigned long KRPtime_ = 0;
+    std::unique_ptr<YKDate> refTime_;
+    int errorCode_ = 0;
+    std::string errorText_;
+    bool lookedUp_ = false;
+    bool writeFlag_ = true;
+};

@@ -1,0 +1,337 @@
+// A backup set: a named grouping of subclients under one instance of an
+// agent on one client. Base of every agent-specific backup-set class.
+//
+// The record (name, GUID, flags word, KRPid, KRPtime, Korvel id of origin,
+// modification time) lives on the object: lookup reads it once, update sends
+// it. The named settings live in the property cache (the ApplProperties
+// base), loaded whole on the first read and written or removed at once. After
+// a successful write the Ruvadare drops what the object mirrors; elsewhere
+// the object keeps what it wrote.
+#pragma once
+
+#include <functional>
+#include <list>
+#include <memory>
+#include <string>
+
+#include "AppMgr/BackendCall.h"
+#include "AppMgr/BackupSetInterface.h"
+#include "AppMgr/Properties.h"
+#include "AppMgr/YKDate.h"
+#include "AppMgr/appMgrPropDefaults.h"
+
+namespace App {
+// Microsoft cloud region; stored as its int value.
+enum MSCloudRegion : int;
+}
+
+// Default backup-set names, flag words and stored setting names.
+extern const std::string ClassicMigrationBackupSetName;              // "ClassicMigration"
+extern const std::string DefaultBackupSetName;                       // "defaultBackupSet"
+extern const std::string DefaultFSBackupSetName;                     // "FSBasedBackupSet"
+extern const std::string DefaultDumpBackupSetName;                   // "DumpBasedBackupSet"
+extern const std::string DefaultDummyBackupSetName;                  // "defaultDummyBackupSet"
+extern const std::string SnapshotVolBackupSetName;                   // "SnapshotVolBackupSet"
+extern const std::string LumoBackupSetName;                          // "LumoBackups"
+extern const std::string YK_PROP_DEFAULT_BACKUPSET_FLAG;             // "default"
+extern const std::string YK_PROP_DELETED_BACKUPSET_FLAG;             // "deleted"
+extern const std::string YK_FS_DECOMPRESS_DATA;                      // "Decompress Data"
+extern const std::string YK_ON_DEMAND_BST;                           // "OnDemand Backupset"
+extern const std::string ERBackupSetName;                            // "DR-BackupSet"
+extern const std::string IndexingBackupSetName;                      // "Indexing BackupSet"
+extern const std::string YK_SUBCLIENT_DIRTY;                         // "Subclient Dirty"
+extern const std::string DefaultContentBackupSetName;                // "defaultContentIndexSet"
+extern const std::string YK_USE_DC_SERVICE_FOR_SCAN;                 // "Use DC Service For Scan"
+extern const std::string YK_PROP_BKPSET_IGNORE_KORVEL_OPERATION;     // "Ignore korvel operation rule"
+extern const std::string YK_LEGAL_HOLD_BST;                          // "Prefered Web Server ClientId"
+extern const std::string BKP_SET_DESCRIPTION;                        // "User Description"
+extern const std::string YK_SILO_COPY_ID;                            // "SILO Copy ID"
+extern const std::string YK_FS_USE_DC_FOR_FS_BACKUPS;                // "Use DC for FS backups"
+extern const std::string YK_RQX_FSMV_BST;                            // "RQX FSMV Backupset"
+extern const std::string YK_WILD_CARD_CONTENT;                       // "WildCard Content"
+extern const std::string YK_DEDUP_BACKUPSET;                         // "Dedup Backupset"
+extern const std::string YK_NAS_TURBO_BACKUPSET;                     // "NAS Turbo Backupset"
+extern const std::string YK_PROP_IS_TRUEUP_ENABLED_FOR_SINGLOR;      // "Is true up enabled for Singlor"
+extern const std::string YK_PROP_RUN_TRUEUP_AFTER_DAYS_FOR_SINGLOR;  // "run true up after days for Singlor"
+extern const std::string YK_PROP_SP_OFFICE365_AZURE_USER_ACCOUNT;    // "SP Office365 Azure User Account"
+extern const std::string YK_PROP_SP_OFFICE365_AZURE_ACCOUNT_KEY;     // "SP Office365 Azure Account Key"
+extern const std::string YK_PROP_SP_OFFICE365_TENANT_URL;            // "SP Office365 Tenant Url"
+extern const std::string YK_PROP_SP_OFFICE365_USERNAME;              // "SP Office365 Username"
+extern const std::string YK_PROP_SP_OFFICE365_PASSWORD;              // "SP Office365 Password"
+extern const std::string YK_PROP_SP_ADDITIONAL_OFFICE365_ACCOUNTS;   // "SP Additional Office365 Accounts"
+extern const std::string YK_PROP_SP_SERVICE_ACCOUNTS;                // "Sharepoint Service Accounts"
+extern const std::string YK_PROP_SP_AZURE_CONNECTIONS;               // "Sharepoint Azure Connections"
+extern const std::string YK_PROP_SP_TENANT_NAME;                     // "SharePoint Tenant Name"
+extern const std::string YK_PROP_SP_DISCOVER_STATE;                  // "SharePoint Discovery State"
+extern const std::string YK_PROP_ASSOCIATED_PLAN;                    // "Associated Plan"
+extern const std::string YK_SCP_ASSOC_LEVEL;                         // "Subclient Policy Association Level"
+extern const std::string YK_CLIENT_GROUP_FOR_SCP_ASSOC;              // "Client Group For SCP Association"
+extern const std::string YK_BACKUPSET_SOLR_DATA_SOURCE_ID;           // "Indexing datasource id"
+extern const std::string YK_BACKUPSET_SOLR_META_INFO_DATA_SOURCE_ID; // "Indexing metainfo datasource id"
+extern const std::string YK_PROP_USE_SHARED_COLLECTION;              // "Indexing use shared collection"
+extern const std::string YK_BACKUPSET_INDEX_PRUNING;                 // "Enable Index Pruning"
+extern const std::string INDEX_PRUNING_DB_RETENTION_DAYS;            // "IndexPruning_DBRetentionDays"
+extern const std::string INDEX_PRUNING_DB_RETENTION_CYCLE;           // "IndexPruning_DBRetentionCycle"
+extern const std::string INDEX_PRUNING_TYPE;                         // "IndexPruning_Type"
+extern const std::string YK_BKPSET_LAST_BACKUP_TIME;                 // "Last Backup Completion Time"
+extern const std::string YK_BKPSET_LAST_BACKUP_SIZE;                 // "Last Data Backup Size"
+extern const std::string YK_IS_ARCHIVING_ENABLED_BACKUPSET;          // "Is Archiving Enabled"
+extern const std::string YK_PROP_DUMP_SWEEP_SCHEDULE;                // "Dump Sweep Schedule"
+extern const std::string YK_PROP_LAST_LOG_DUMP_INFO;                 // "Last Log Dump Info"
+
+// Bits of the backup set's flags word.
+enum : unsigned long {
+    YK_BS_FLAG_DELETED = 0x2,
+    YK_BS_FLAG_DEFAULT = 0x8,
+    YK_BS_FLAG_DUMMY = 0x10,
+    YK_BS_FLAG_HIDDEN = 0x20,
+    YK_BS_FLAG_LUMO = 0x40,
+    YK_BS_FLAG_MY_BACKUPSET = 0x100,
+    YK_BS_FLAG_WBP = 0x200,
+    YK_BS_FLAG_SPDB = 0x800,
+    YK_BS_FLAG_FAN_IN = 0x1000,
+    YK_BS_FLAG_ON_DEMAND_SP_DOC = 0x4000,
+    YK_BS_FLAG_SP_SITE_COLLECTION = 0x8000,
+    YK_BS_FLAG_USER_CENTRIC = 0x20000,
+    YK_BS_FLAG_MINING = 0x80000,         // the same bit as SharePoint Office 365
+    YK_BS_FLAG_SP_OFFICE365 = 0x80000,
+};
+
+// Status of a refused subclient-policy association: the backup set holds a
+// user-defined subclient.
+constexpr int YK_BS_USER_DEFINED_SUBCLIENTS = 0x23000a95;
+
+class BackupSet : public virtual PropCallBack, public virtual ApplProperties {
+public:
+    explicit BackupSet(unsigned long backupSetId);
+    BackupSet(const BackupSet& other);
+
+    int getPropertiesCallback(const std::string& name, unsigned long type, const std::string& value,
+                              unsigned long propId) override;
+    virtual int initAll(void* ctx);
+    // The direct road: a new interface object from the back end's entry point.
+    virtual BSInterface* getBSInterface();
+    ~BackupSet() override;
+    virtual BackupSet& operator=(const BackupSet& other);
+    virtual unsigned long getBackupSetId();
+    virtual int setBackupSetId(unsigned long id);
+    virtual int getBackupSetName(std::string& name, void* ctx);
+    virtual int setBackupSetName(const std::string& name, void* ctx);
+    virtual YKDate* getRefTime() const;
+    virtual int setRefTime(YKDate& date);
+    virtual void clearRefTime();
+    virtual std::string& getErrorString(int unused = 0);
+    virtual int lookup(void* ctx);
+    virtual int update(void* ctx);
+    virtual int isDeleted(bool& out, void* ctx);
+    virtual int setDeleted(void* ctx);
+    virtual int setUndeleted(void* ctx);
+    virtual int isHidden(bool& out, void* ctx);
+    virtual int setHidden(void* ctx);
+    virtual int clearHidden(void* ctx);
+    virtual int isDummy(bool& out, void* ctx);
+    virtual int setDummy(void* ctx);
+    virtual int clearDummy(void* ctx);
+    virtual int isLumoBackupset(bool& out, void* ctx);
+    virtual int setLumoBackupset(void* ctx);
+    virtual int clearLumoBackupset(void* ctx);
+    virtual int isMyBackupset(bool& out, void* ctx);
+    virtual int setMyBackupset(void* ctx);
+    virtual int clearMyBackupset(void* ctx);
+    virtual int isSPDB(bool& out, void* ctx);
+    virtual int setSPDB(void* ctx);
+    virtual int clearSPDB(void* ctx);
+    virtual int isWBP(bool& out, void* ctx);
+    virtual int setWBP(void* ctx);
+    virtual int clearWBP(void* ctx);
+    virtual int isMining(bool& out, void* ctx);
+    virtual int setMining(void* ctx);
+    virtual int clearMining(void* ctx);
+    virtual int isUseDCforBackup(bool& out, void* ctx);
+    virtual int setUseDCforBackup(bool value, void* ctx);
+    virtual int deleteAll(void* ctx);
+    virtual int undeleteAll(void* ctx);
+    virtual int isDefaultBackupSet(bool& out, void* ctx);
+    virtual int setDefaultBackupSet(void* ctx);
+    virtual int clearDefaultBackupSet(void* ctx);
+    virtual int isFanInBackupSet(bool& out, void* ctx);
+    virtual int setFanInBackupSet(void* ctx);
+    virtual int clearFanInBackupSet(void* ctx);
+    virtual int isDecompressData(bool& out, void* ctx);
+    virtual int setDecompressData(bool value, void* ctx);
+    virtual int isOnDemandBackupset(bool& out, void* ctx);
+    virtual int setOnDemandBackupset(bool value, void* ctx);
+    virtual int isLegalHoldBackupset(bool& out, void* ctx);
+    virtual int isSiloBackupset(bool& out, void* ctx);
+    virtual int isUseDCserviceForScan(bool& out, void* ctx);
+    virtual int setUseDCserviceForScan(bool value, void* ctx);
+    virtual int getClientIdForBackupSet(unsigned long& clientId, void* ctx);
+    int initProperties(void* ctx) override;
+    int setProperties(const PropertiesList& list, void* ctx, int* change) override;
+    int removeProperties(const PropertiesList& list, void* ctx, int* change) override;
+    int removeProperties(const PropNameList& names, void* ctx, int* change) override;
+    virtual int createDefaults(std::string& errText, void* ctx);
+    virtual int getmodifiedTime(unsigned long& time, void* ctx);
+    virtual int setSubclientDirty(bool& dirty, void* ctx);
+    virtual int setIgnoreKorvelOperationRules(bool ignore, void* ctx);
+    virtual int getIgnoreKorvelOperationRules(bool& ignore, void* ctx);
+    virtual int getUserDescritpion(std::string& description, void* ctx);
+    virtual int setUserDescritpion(std::string& description, void* ctx);
+    virtual int isRQXFSMVBackupset(bool& out, void* ctx);
+    virtual int setRQXFSMVBBackupset(bool value, void* ctx);
+    virtual int isWildCardContentBackupset(bool& out, void* ctx);
+    virtual int setWildCardContentBackupset(bool value, void* ctx);
+    virtual int isDedupBackupset(bool& out, void* ctx);
+    virtual int setDedupBackupset(bool value, void* ctx);
+
+    void clearErrors();
+    int init(void* ctx);
+    int getErrorCode() const { return errorCode_; }
+    bool isLookedUp() const { return lookedUp_; }
+    bool isModified() const { return modified_; }
+    bool getWriteFlag() const { return writeFlag_; }
+
+    // Record values.
+    int getKRPid(unsigned long& id, void* ctx);
+    int setKRPid(unsigned long id);
+    int getKRPtime(unsigned long& time, void* ctx);
+    int setKRPtime(unsigned long time);
+    int getOrigKRId(unsigned long& id, void* ctx);
+    int setOrigKRId(unsigned long id);
+    int getGUIDStr(std::string& guid, void* ctx);
+    int setGUIDStr(const std::string& guid, void* ctx);
+    int getBackupSetStatusFlags(long& flags, void* ctx);
+    int isOnDemandSPDoc(bool& out, void* ctx);
+    int setOnDemandSPDoc(void* ctx);
+    int clearOnDemandSPDoc(void* ctx);
+    int isSPSiteCollection(bool& out, void* ctx);
+    int setSPSiteCollection(void* ctx);
+    int clearSPSiteCollection(void* ctx);
+    int isSPOffice365(bool& out, void* ctx);
+    int setSPOffice365(void* ctx);
+    int clearSPOffice365(void* ctx);
+    int IsUserCentricBackupSet(bool& out, void* ctx);
+    int setUserCentricBackupSet(void* ctx);
+
+    // Named settings (stored names, type codes and defaults in the settings table).
+    int getPlanID(int& id, void* ctx);
+    int setPlanID(int id, void* ctx);
+    int removePlanID(void* ctx);
+    int getAzureUserAccount(std::string& value, void* ctx);
+    int setAzureUserAccount(const std::string& value, void* ctx);
+    int getAzureAccountKey(std::string& value, void* ctx);
+    int setAzureAccountKey(const std::string& value, void* ctx);
+    int getTenantUrl(std::string& value, void* ctx);
+    int setTenantUrl(const std::string& value, void* ctx);
+    int getOffice365Username(std::string& value, void* ctx);
+    int setOffice365Username(const std::string& value, void* ctx);
+    int getAdditionalOffice365UserAccounts(std::string& value, void* ctx);
+    int setAdditionalOffice365UserAccounts(const std::string& value, void* ctx);
+    int getOffice365Password(std::string& value, void* ctx);
+    int setOffice365Password(const std::string& value, void* ctx);
+    int getSubclientPolicyId(int& id, void* ctx);
+    int isNasTurboBackupset(bool& out, void* ctx);
+    int setNasTurboBackupset(bool value, void* ctx);
+    int isTrueUpOptionEnabledForSinglor(bool& out, void* ctx);
+    int setIsTrueUpOptionEnabledForSinglor(bool value, void* ctx);
+    int getRunTrueUpJobAfterDaysForSinglor(int& days, void* ctx);
+    int setRunTrueUpJobAfterDaysForSinglor(int days, void* ctx);
+    int getSCPAssocLevel(int& level, void* ctx);
+    int setSCPAssocLevel(int level, void* ctx);
+    int removeSCPAssocLevel(void* ctx);
+    int getSOLRDataSourceID(int& id, void* ctx);
+    int setSOLRDataSourceID(int id, void* ctx);
+    int getClientGroupForSCPAssoc(int& id, void* ctx);
+    int setClientGroupForSCPAssoc(int id, void* ctx);
+    int removeClientGroupForSCPAssoc(void* ctx);
+    int isIndexPruningSetAtBackupset(int& value, void* ctx);
+    int setIndexPruningAtBackupset(int value, void* ctx);
+    int getIndexPruningRetDays(int& days, void* ctx);
+    int setIndexPruningRetDays(int days, void* ctx);
+    int getIndexPruningRetCycle(int& cycles, void* ctx);
+    int setIndexPruningRetCycle(int cycles, void* ctx);
+    int getIndexPruningType(int& type, void* ctx);
+    int setIndexPruningType(int type, void* ctx);
+    int getLastBackupTime(unsigned long& time, void* ctx);
+    int setLastBackupTime(unsigned long time, void* ctx);
+    int getLastBackupSize(unsigned long long& size, void* ctx);
+    int setLastBackupSize(unsigned long long size, void* ctx);
+    int getServiceAccounts(std::string& value, void* ctx);
+    int setServiceAccounts(const std::string& value, void* ctx);
+    int getAzureConnections(std::string& value, void* ctx);
+    int setAzureConnections(const std::string& value, void* ctx);
+    int getMSCloudRegion(App::MSCloudRegion& region, void* ctx);
+    int setMSCloudRegion(const App::MSCloudRegion& region, void* ctx);
+    int getIsModernAuthEnabled(bool& out, void* ctx);
+    int setIsModernAuthEnabled(const bool& value, void* ctx);
+    int getTenantName(std::string& value, void* ctx);
+    int setTenantName(const std::string& value, void* ctx);
+    int getDiscoverState(std::string& value, void* ctx);
+    int setDiscoverState(const std::string& value, void* ctx);
+    int isArchvingEnabledBackupset(bool& out, void* ctx);
+    int setArchvingEnabledBackupset(bool value, void* ctx);
+    int getSOLRMetaInfoDataSourceID(int& id, void* ctx);
+    int setSOLRMetaInfoDataSourceID(int id, void* ctx);
+    int getUseSharedCollectionForCaseManager(int& value, void* ctx);
+    int setUseSharedCollectionForCaseManager(int value, void* ctx);
+    int isBackupSetAssociatedToDumpSweepSchedule(int& value, void* ctx);
+    int isFSBackupsetCreatedForArchivalSolutionSet(bool& out, void* ctx);
+    int setFSBackupsetCreatedForArchivalSolution(bool value, void* ctx);
+    int getLastLogDumpInfo(std::string& value, void* ctx);
+    int setLastLogDumpInfo(const std::string& value, void* ctx);
+    int getFilerMigratedBackupSetFlag(bool& out, void* ctx);
+    int setFilerMigratedBackupSetFlag(void* ctx);
+    int getCaseManagerHoldType(int& type, void* ctx);
+    int setCaseManagerHoldType(int type, void* ctx);
+
+    int getTrueUpOptionsForSinglor(bool& enabled, int& days, void* ctx);
+    int getIndexPruningProperties(int& retDays, int& retCycle, int& type, void* ctx);
+    int setIndexPruningProperties(int retDays, int retCycle, int type, void* ctx);
+
+    // Subclient policies.
+    int setSubclientPolicyId(int policyId, void* ctx);
+    int reassociateSubclientPolicy(void* ctx);
+    int UpdateAssocBackupset(void* ctx);
+    int CloneSubclientPolicy(std::string& name, unsigned long& id, void* ctx);
+    int setSubclientPolicyIdForNonUserDefinedSubclientBackset(int appTypeId, int policyId, void* ctx);
+
+protected:
+    // The ids and names of the backup set's subclients of an application
+    // type, for the policy check of
+    // setSubclientPolicyIdForNonUserDefinedSubclientBackset.
+    virtual int getSubclientList(std::list<unsigned long>& ids, std::list<std::string>& names,
+                                 unsigned long appTypeId, void* ctx);
+    // Whether subclient subclientId is a default subclient.
+    virtual int isDefaultSubclient(unsigned long subclientId, bool& isDefault, void* ctx);
+
+private:
+    template <class Op>
+    int callBackend(YkAccessFlags access, const char* label, Op&& op, bool repeat = false,
+                    std::function<void()> reset = {});
+    bool onRuvadare() const { return (platformType_ & 1) != 0; }
+    template <class ReadAs, class T>
+    int readSetting(const std::string& name, T& out, const T& def, int absentStatus, void* ctx);
+    template <class T>
+    int writeSetting(const std::string& name, int type, const T& value, void* ctx);
+    int writeThrough(std::string& field, const std::string& value, void* ctx);
+    int testFlagBit(unsigned long bit, bool& out, void* ctx);
+    int changeFlagBit(unsigned long bit, bool on, void* ctx);
+    int policyCall(const char* label, const std::function<int(BSInterface&)>& op);
+
+    std::unique_ptr<YKDate> refTime_;
+    unsigned long platformType_ = 0;
+    unsigned long flags_ = 0;
+    unsigned long KRPid_ = 0;
+    unsigned long KRPtime_ = 0;
+    std::string name_;
+    unsigned long backupSetId_;
+    unsigned long clientId_ = 0;
+    unsigned long modifiedTime_ = 0;
+    unsigned long origKRId_ = 2;
+    std::string GUID_;
+    int errorCode_ = 0;
+    std::string errorText_;
+    bool lookedUp_ = false;
+    bool modified_ = false;
+    bool writeFlag_ = false;
+};

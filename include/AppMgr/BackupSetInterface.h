@@ -1,0 +1,26 @@
+// The back end's backup-set interface (AppMgrLibInterfaceType 7,
+// "BSInterface").
+//
+// The class itself is generated with the other interface classes in
+// AppMgr/appMgrInterfaces.h from the rows of AppMgr/interfaces/BSInterface.def
+// (one row per slot, slot 2 onwards; 0 and 1 are the destructor pair). This
+// header declares the types those rows name; appMgrInterfaces.h includes it
+// before it builds the classes, and including this header gives the class.
+//
+// Slots: 2 lookupBackupSet, 3 updateBackupSet (the record, BackupSet);
+// 6 setSubclientPolicyId, 7 reassociateSubclientPolicy,
+// 8 UpdateAssocBackupset, 9 CloneSubclientPolicy (subclient policies);
+// 10 deleteAllBackupSet, 11 undeleteAllBackupSet;
+// 12 loadBackupSetProperties, 13 writeBackupSetProperties,
+// 14 removeBackupSetProperties, 15 removeBackupSetPropertiesByName (the
+// property road); 23 getClientIdForBackupSet. Slots 4, 5 and 16 to 22 are
+// reserved.
+#pragma once
+
+#include <list>
+#include <string>
+
+class ApplProperty;
+class PropCallBack;
+
+#include "AppMgr/appMgrInterfaces.h"

@@ -1,0 +1,71 @@
+// The owning list of property records and the builder that makes a record of
+// the class of its type code.
+#pragma once
+
+#include <list>
+#include <string>
+
+#include "AppMgr/ApplProperty.h"
+
+// Makes property records. Plain codes give ApplNativeProperty records,
+// compound codes their record classes; any other code gives nullptr.
+class PropertyBuilder {
+public:
+    // The id is taken as a signed int and widened with its sign.
+    ApplProperty* build(const std::string& name, int type, const std::string& value, int propId) const;
+    ApplProperty* build(const std::string& name, int type) const;
+    // A copy of `source` as a new record of the class of its type code, with
+    // all 64 bits of its id.
+    ApplProperty* build(const ApplProperty& source) const;
+    // As the first form, with a full 64-bit id.
+    ApplProperty* build64(const std::string& name, int type, const std::string& value,
+                          unsigned long long propId) const;
+};
+
+// An ordered list of records that owns them. Entries may be null (a type code
+// without a record class); every reader skips them.
+class PropertiesList {
+public:
+    using RecordList = std::list<const ApplProperty*>;
+    using const_iterator = RecordList::const_iterator;
+
+    PropertiesList() = default;
+    PropertiesList(const PropertiesList& other);
+    PropertiesList& operator=(const PropertiesList& other);
+    ~PropertiesList();
+
+    // Appends what the builder gives for the four values, null included.
+    void addToPropList(const std::string& name, int type, const std::string& value, int propId);
+    void addToPropList64(const std::string& name, int type, const std::string& value,
+                         unsigned long long propId);
+    // Appends a builder copy of `record`; the caller keeps its own.
+    void addToPropList(const ApplProperty& record);
+    // Takes ownership of a record made by PropertyBuilder (null allowed).
+    void adopt(ApplProperty* record);
+
+    // Removes (and destroys) every record whose name matches; ASCII case is
+    // ignored unless caseSensitive. Returns how many went.
+    int delFromPropList(const ApplProperty& record, bool caseSensitive);
+    int delFromPropList(const std::string& name, bool caseSensitive);
+
+    // Appends builder copies of the non-null entries of [first, last). A range
+    // of this list itself copies the entries it held when the call began.
+    void insertAtEnd(const_iterator first, const_iterator last);
+
+    // Destroys every record and empties the list.
+    void cleanUpList();
+
+    const RecordList& getList() const { return list_; }
+    const_iterator begin() const { return list_.begin(); }
+    const_iterator end() const { return list_.end(); }
+    size_t size() const { return list_.size(); }
+    bool empty() const { return list_.empty(); }
+
+private:
+    friend class ApplProperties;
+    RecordList list_;
+};
+
+// Name matching of the property cache: byte for byte, except that ASCII letters
+// compare without regard to case unless caseSensitive.
+bool propertyNamesMatch(const std::string& a, const std::string& b, bool caseSensitive);

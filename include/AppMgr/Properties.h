@@ -1,0 +1,178 @@
+// The per-entity property cache and the callback interfaces through which a
+// back end hands loaded properties and content to an entity.
+#pragma once
+
+#include <cstddef>
+#include <list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "AppMgr/ApplProperty.h"
+#include "AppMgr/BasicConversion.h"
+#include "AppMgr/PropBuilder.h"
+#include "AppMgr/appMgrStructDefines.h"
+
+using PropNameList = std::list<std::string>;
+
+// Hash and equality of property names without regard to ASCII letter case.
+struct PropNameHash {
+    size_t operator()(std::string_view s) const noexcept;
+};
+struct PropNameEqual {
+    bool operator()(std::string_view a, std::string_view b) const noexcept;
+};
+
+// The property cache of one entity. It loads nothing by itself: the entity
+// supplies initProperties (load everything once; return at once when loaded),
+// setProperties and the two removeProperties, which reach the back end.
+//
+// Names match without regard to ASCII case, and of two records whose names
+// match the one added first answers every read and update. Reads by name go
+// through an index from the name to that first record, so they cost one hash
+// lookup and allocate nothing; the records themselves stay in the order they
+// were added (listing and copying use that order).
+class ApplProperties {
+public:
+    ApplProperties();
+    ApplProperties(const ApplProperties& other);
+
+    virtual int delFromPropCache(const ApplProperty& record);
+    virtual int delFromPropCache(const std::string& name);
+    virtual int updatePropCache(const ApplProperty& record);
+    virtual ~ApplProperties();
+    virtual ApplProperties& operator=(const ApplProperties& other);
+    virtual bool isProperty(const std::string& name);
+    virtual int getProperties(PropertiesList& list, void* ctx);
+    virtual int getProperty(ApplProperty& record, void* ctx);
+    virtual int setProperty(const ApplProperty& record, void* ctx, int* change = nullptr);
+    virtual int removeProperty(const ApplProperty& record, void* ctx, int* change = nullptr);
+    // The cached record, or null. status: 0 (or 100 after a load that found
+    // nothing) when found, YK_PROP_NOT_FOUND when absent, else the load status.
+    virtual const ApplProperty* getProperty(const std::string& name, int& status, void* ctx);
+    virtual int removeProperty(const std::string& name, void* ctx, int* change = nullptr);
+
+    // Supplied by the entity.
+    virtual int initProperties(void* ctx) = 0;
+    virtual int setProperties(const PropertiesList& list, void* ctx, int* change) = 0;
+    virtual int removeProperties(const PropertiesList& list, void* ctx, int* change) = 0;
+    virtual int removeProperties(const PropNameList& names, void* ctx, int* change) = 0;
+
+    // Copies of the cached records of that type code (low 32 bits) appended to
+    // the list: 0 when at least one, 100 when none, else the load status.
+    int getPropertiesByType(PropertiesList& list, int type, void* ctx);
+    // text := the cached value (emptied first); status as getProperty by name.
+    int getStringProperty(const std::string& name, std::string& text, void* ctx);
+    // setProperty of the text record (name, code 1, value, id 0).
+    int setStringProperty(const std::string& name, const std::string& value, void* ctx,
+                          int* change = nullptr);
+
+    // Cache maintenance; no back end.
+    int addToPropCache(const ApplProperty& record);
+    int addToPropCache(const std::string& name, int type, const std::string& value, int propId);
+    // What a PropCallBack::getPropertiesCallback does: appends the loaded
+    // record, keeping all 64 bits of its id. Returns 0.
+    int addLoadedProperty(const std::string& name, unsigned long type, const std::string& value,
+                          unsigned long propId);
+    // What a getPropertiesCallbackUpdate override does: updatePropCache of the
+    // record built from the four values (64-bit id kept). Returns 0.
+    int updateLoadedProperty(const std::string& name, unsigned long type, const std::string& value,
+                             unsigned long propId);
+    void copyCacheTo(PropertiesList& list) const;
+    void clearProperties();
+    const PropertiesList& getPropCache() const { return cache_; }
+
+    bool arePropsInitialized() const { return loaded_; }
+    void setPropsInitialized() { loaded_ = true; }
+    void resetPropsInitialized() { loaded_ = false; }
+
+    // ---- Accessor recipes -------------------------------------------------
+    // Typed read of `name`. Found: out := its text converted to T (0, false or
+    // 0.0 when the text holds no number) and 0. Absent: out := def and
+    // notFoundStatus (0 as a rule). Any other failure: that status, out left
+    // unchanged. The type code is the accessor's and plays no part in the
+    // lookup. A cached numeric read allocates nothing.
+    template <class T>
+    int getTypedProperty(const std::string& name, int type, T& out, const T& def, void* ctx,
+                         int notFoundStatus = 0)
+    {
+        (void)type;
+        int status = 0;
+        const ApplProperty* rec = getProperty(name, status, ctx);
+        if (rec != nullptr) {
+            T value{};
+            BasicConversion::fromString(value, rec->getValue());
+            out = value;
+            return 0;
+        }
+        if (status == YK_PROP_NOT_FOUND) {
+            out = def;
+            return notFoundStatus;
+        }
+        return status;
+    }
+
+    // Typed write of `name` with the accessor's type code: the value as text
+    // (BasicConversion::toString) in a record of that code, id 0, through
+    // setProperty. Returns the write status.
+    template <class T>
+    int setTypedProperty(const std::string& name, int type, const T& value, void* ctx,
+                         int* change = nullptr)
+    {
+        std::string text;
+        BasicConversion::toString(value, text);
+        ApplNativeProperty record(name, type, text, 0);
+        return setProperty(record, ctx, change);
+    }
+
+private:
+    // Open-addressing index from a case-folded name to the first record of
+    // that name; a slot with a null record is free. Removals rebuild it.
+    struct IndexSlot {
+        size_t hash;
+        const ApplProperty* record;
+    };
+
+    const ApplProperty* findCached(const std::string& name) const;
+    void indexAppended(const ApplProperty* record);
+    void indexFlush() const;
+    bool indexInsert(size_t hash, const ApplProperty* record) const;
+    bool indexGrow(size_t needed) const;
+    void indexClear();
+    void rebuildIndex();
+    void copyFrom(const ApplProperties& other);
+
+    bool caseSensitive_;
+    bool loaded_;
+    PropertiesList cache_;
+    // Appended records wait in `pending` (with their hashes, in order) until
+    // the next lookup indexes them in one batch.
+    mutable std::vector<IndexSlot> index_;
+    mutable std::vector<IndexSlot> pending_;
+    mutable size_t indexUsed_ = 0;
+    mutable bool indexBroken_ = false;  // the index could not be kept; lookups walk the list
+};
+
+// Through it a back end hands each stored property to the entity while the
+// entity's load runs. Entities implement getPropertiesCallback, as a rule with
+// ApplProperties::addLoadedProperty.
+class PropCallBack {
+public:
+    virtual int getPropertiesCallback(const std::string& name, unsigned long type,
+                                      const std::string& value, unsigned long propId) = 0;
+    virtual int getPropertiesCallbackUpdate(const std::string& name, unsigned long type,
+                                            const std::string& value, unsigned long propId, bool flag);
+
+protected:
+    ~PropCallBack() = default;
+};
+
+// Through it a back end hands each stored content entry to the entity.
+class ContentCallBack {
+public:
+    virtual void initContentCallback(unsigned long contentType, const std::string& text) = 0;
+    virtual void SetCaseSensitive(bool caseSensitive) = 0;
+
+protected:
+    ~ContentCallBack() = default;
+};

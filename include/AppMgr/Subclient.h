@@ -1,0 +1,680 @@
+// Subclient: the base class of every subclient object, the lowest level of
+// the configuration hierarchy.
+//
+// One object stands for one stored subclient, named by its id or by its GUID.
+// It holds the subclient record (id, name, GUID, flags word, KRPid, KRPtime,
+// OrigKRId), an optional reference time as of which its properties are read,
+// and the status and error text of its last operation. The record travels
+// through the back end's subclient interface (SCInterface, kind 8): `lookup`
+// reads it once, record setters change it in memory and `update` sends it.
+// Every other setting is a named property kept in the inherited property
+// cache (ApplProperties), loaded through `initProperties` and written at once
+// through `setProperties`.
+//
+// Every operation that reaches the back end returns an int status (0 for
+// success), stores it with its error text in the object and takes the
+// caller's context pointer last, passing it on unread. No exception leaves a
+// public operation.
+//
+// Derived classes build the two virtual bases themselves and construct
+// Subclient as a base with their subclient id; they reach the back end
+// through scCall() and build their accessors on the recipes in the protected
+// section (see there).
+#pragma once
+
+#include <list>
+#include <map>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "AppMgr/BackendCall.h"
+#include "AppMgr/Properties.h"
+#include "AppMgr/SubclientInterface.h"
+#include "AppMgr/SubclientPropNames.h"
+#include "AppMgr/YKDate.h"
+#include "AppMgr/appMgrStructDefines.h"
+
+// Why a backup reference time was cleared. The library stores and returns the
+// int value; the values belong to the callers.
+enum YKClearReason : int {
+    YK_CLEAR_REASON_NONE = 0,
+};
+
+namespace App {
+// State of advanced indexing, an enumeration of the platform's XML message
+// definitions; stored as its int value.
+enum Indexingstatus : int;
+}
+
+// Link text -> its association texts, in order.
+using SymbolicLinkAssociations = std::map<std::string, std::vector<std::string>>;
+
+// Bits of the subclient flags word. The positions are a stored format shared
+// with the back end and the product's other components.
+enum : unsigned long {
+    YK_SC_FLAG_UNINSTALLED = 0x2,
+    YK_SC_FLAG_DELETED = 0x4,
+    YK_SC_FLAG_DEFAULT = 0x8,
+    YK_SC_FLAG_DUMMY = 0x10,
+    YK_SC_FLAG_HIDDEN = 0x20,
+    YK_SC_FLAG_COMMAND_LINE = 0x40,
+    YK_SC_FLAG_TRAN_LOG = 0x80,
+    YK_SC_FLAG_SYSTEM_RECOVERY = 0x100,
+    YK_SC_FLAG_ERASE_BACKUP = 0x200,
+    YK_SC_FLAG_ILM_CLASS = 0x400,
+    YK_SC_FLAG_SPDB = 0x800,
+    YK_SC_FLAG_LOG_COMMAND_LINE = 0x1000,  // also the SRM discovery flag
+    YK_SC_FLAG_SRM_DISCOVERY = 0x1000,
+    YK_SC_FLAG_OBJ_SERVER_DATA_STORE = 0x2000,
+    YK_SC_FLAG_ON_DEMAND_SP_DOC = 0x4000,
+    YK_SC_FLAG_SP_SITE_COLLECTION = 0x8000,
+    YK_SC_FLAG_REFERENCE_COPY = 0x10000,
+    YK_SC_FLAG_PELTO_DRIVE = 0x20000,
+    YK_SC_FLAG_LOG_ONLY = 0x40000,
+    YK_SC_FLAG_MINING = 0x80000,  // also the user-centric flag
+    YK_SC_FLAG_USER_CENTRIC = 0x80000,
+    YK_SC_FLAG_SP_OFFICE365 = 0x100000,
+    YK_SC_FLAG_PRECREATED = 0x400000,
+    YK_SC_FLAG_ADHOC_ARCHIVE_RULE = 0x1000000,
+};
+
+// Backup types of the reference times, and change types of the change time
+// stamps.
+enum : int {
+    YK_BACKUP_TYPE_FULL = 1,
+    YK_BACKUP_TYPE_INCR = 2,
+    YK_BACKUP_TYPE_DIFF = 4,
+    YK_BACKUP_TYPE_BACKUP_COPY = 0x100000,
+    YK_BACKUP_TYPE_BACKUP_COPY_INCR = 0x400000,
+    YK_BACKUP_TYPE_ANALYTICS_FULL = 0x800000,
+    YK_BACKUP_TYPE_ANALYTICS_INCR = 0x1000000,
+
+    YK_CHANGE_TYPE_PRE_COMMAND = 0x6001,
+    YK_CHANGE_TYPE_POST_COMMAND = 0x6002,
+    YK_CHANGE_TYPE_CONTENT = 0x7000,
+    YK_CHANGE_TYPE_DATA_ARCHIVE_GROUP = 0x8001,
+    YK_CHANGE_TYPE_INDEX_ARCHIVE_GROUP = 0x8002,
+};
+
+// Value a back end leaves in a command write's change indicator when the
+// stored command changed.
+constexpr int YK_COMMAND_CHANGED_INDICATOR = 0x6000;
+
+class Subclient : public virtual PropCallBack, public virtual ApplProperties {
+public:
+    explicit Subclient(unsigned long subclientId);
+    explicit Subclient(const std::string& guid);
+    Subclient(const Subclient& other);
+
+    // ---- Virtual operations, in the order of the class's table ----------
+
+    // Property callbacks of the back end's load.
+    int getPropertiesCallback(const std::string& name, unsigned long type, const std::string& value,
+                              unsigned long propId) override;
+    int getPropertiesCallbackUpdate(const std::string& name, unsigned long type,
+                                    const std::string& value, unsigned long propId, bool flag) override;
+    // Hooks for classes that cache more than properties: load everything /
+    // mark it not loaded. Here they do nothing (initAll returns 0).
+    virtual int initAll(void* ctx);
+    virtual void resetAll();
+
+    // The direct road: a new SCInterface from the loaded back end, owned by
+    // the caller; null with YK_GET_INTERFACE_FAILED when there is none.
+    virtual SCInterface* getSCInterface();
+    ~Subclient() override;
+    virtual Subclient& operator=(const Subclient& other);
+
+    virtual unsigned long getSubclientId() const { return subclientId_; }
+    // Renames the object to another stored subclient: the record and the
+    // property cache are read again on next use. Returns 0.
+    virtual int setSubclientId(unsigned long subclientId);
+    virtual YKDate* getRefTime() const { return refTime_.get(); }
+    virtual int setRefTime(const YKDate& date);
+    virtual void clearRefTime();
+    virtual int lookup(void* ctx);
+    virtual int update(void* ctx);
+    virtual const std::string& getErrorString(int unused = 0) const;
+    virtual int getSubclientName(std::string& name, void* ctx);
+    // -1 (nothing recorded) when a subclient other than the default one
+    // would be named "default" in any case.
+    virtual int setSubclientName(const std::string& name, void* ctx);
+
+    virtual int isDefaultSubclient(bool& value, void* ctx);
+    virtual int setDefaultSubclient(void* ctx);
+    virtual int clearDefaultSubclient(void* ctx);
+    virtual int isDeleted(bool& value, void* ctx);
+    virtual int setDeleted(void* ctx);
+    virtual int setUndeleted(void* ctx);
+    virtual int isUninstalled(bool& value, void* ctx);
+    virtual int setUninstalled(void* ctx);
+    virtual int clearUninstalled(void* ctx);
+    virtual int isHidden(bool& value, void* ctx);
+    virtual int setHidden(void* ctx);
+    virtual int clearHidden(void* ctx);
+    virtual int isDummy(bool& value, void* ctx);
+    virtual int setDummy(void* ctx);
+    virtual int clearDummy(void* ctx);
+    virtual int isCommandLineSubclient(bool& value, void* ctx);
+    virtual int setCommandLineSubclient(void* ctx);
+    virtual int clearCommandLineSubclient(void* ctx);
+    virtual int isLogCommandLineSubclient(bool& value, void* ctx);
+    virtual int setLogCommandLineSubclient(void* ctx);
+    virtual int clearLogCommandLineSubclient(void* ctx);
+    virtual int isSPDB(bool& value, void* ctx);
+    virtual int setSPDB(void* ctx);
+    virtual int clearSPDB(void* ctx);
+    virtual int isTranLogSubclient(bool& value, void* ctx);
+    virtual int setTranLogSubclient(void* ctx);
+    virtual int clearTranLogSubclient(void* ctx);
+    virtual int isSystemRecoverySubclient(bool& value, void* ctx);
+    virtual int setSystemRecoverySubclient(void* ctx);
+    virtual int clearSystemRecoverySubclient(void* ctx);
+    virtual int isEraseBackupSubclient(bool& value, void* ctx);
+    virtual int setEraseBackupSubclient(void* ctx);
+    virtual int clearEraseBackupSubclient(void* ctx);
+
+    // The UNC path password is stored and returned as given (a stored format
+    // that peers read); it is never logged.
+    virtual int getUNCPathUserName(std::string& value, void* ctx);
+    virtual int setUNCPathUserName(const std::string& value, void* ctx);
+    virtual int getUNCPathPassword(std::string& value, void* ctx);
+    virtual int setUNCPathPassword(const std::string& value, void* ctx);
+    virtual int getRetentionTime(int& value, void* ctx);
+    virtual int setRetentionTime(int value, void* ctx);
+    virtual int getRetentionCycle(int& value, void* ctx);
+    virtual int setRetentionCycle(int value, void* ctx);
+    virtual int getSQLFileGroupID(int& value, void* ctx);
+    virtual int setSQLFileGroupID(int value, void* ctx);
+    virtual int removeSQLFileGroupID(void* ctx);
+
+    virtual int isUseShadowCopy(bool& value, void* ctx);
+    virtual int setUseShadowCopy(void* ctx);
+    virtual int clearUseShadowCopy(void* ctx);
+    // Never stored: true when the client release is above 15 and the DDB
+    // backup flag is set.
+    virtual int isUseVORTIC(bool& value, void* ctx);
+    virtual int setUseVORTIC(void* ctx);
+    virtual int clearUseVORTIC(void* ctx);
+
+    virtual int isILMClassSubclient(bool& value, void* ctx);
+    virtual int setILMClassSubclient(void* ctx);
+    virtual int clearILMClassSubclient(void* ctx);
+    virtual int isMiningSubclient(bool& value, void* ctx);
+    virtual int setMiningSubclient(void* ctx);
+    virtual int clearMiningSubclient(void* ctx);
+
+    // Turning one of the two global-filter switches on turns the other off.
+    virtual int isUseGlobalFilters(bool& value, void* ctx);
+    virtual int setUseGlobalFilters(bool value, void* ctx);
+    virtual int isUseZSSettingForGlobalFilters(bool& value, void* ctx);
+    virtual int setUseZSSettingForGlobalFilters(bool value, void* ctx);
+
+    // Pre and post commands: one text property per kind ("sys:pre <kind>",
+    // "sys:post <kind>"), stored and returned exactly; never logged. When the
+    // back end reports a change (YK_COMMAND_CHANGED_INDICATOR) and `change`
+    // is not null, *change becomes YK_CHANGE_TYPE_PRE_COMMAND or
+    // YK_CHANGE_TYPE_POST_COMMAND and the change time stamp is written.
+    virtual int addPreCommand(const std::string& kind, const std::string& command, void* ctx,
+                              int* change);
+    virtual int addPostCommand(const std::string& kind, const std::string& command, void* ctx,
+                               int* change);
+    virtual int delPreCommand(const std::string& kind, void* ctx, int* change);
+    virtual int delPostCommand(const std::string& kind, void* ctx, int* change);
+    virtual int getPreCommand(const std::string& kind, std::string& command, void* ctx);
+    virtual int getPostCommand(const std::string& kind, std::string& command, void* ctx);
+    virtual int getPrePostUserName(std::string& value, void* ctx);
+    virtual int setPrePostUserName(const std::string& value, void* ctx);
+    // Stored and returned as given (a stored format that peers read); never
+    // logged.
+    virtual int getPrePostUserPassword(std::string& value, void* ctx);
+    virtual int setPrePostUserPassword(const std::string& value, void* ctx);
+    virtual int getUsePrePostUser(int& value, void* ctx);
+    // 0 to 2; anything else: YK_INVALID_DATA, nothing written.
+    virtual int setUsePrePostUser(int value, void* ctx);
+    virtual int clearUsePrePostUser(void* ctx);
+    virtual int getPrePostOption(unsigned long& value, void* ctx);
+    virtual int setPrePostOption(unsigned long value, void* ctx);
+
+    virtual int getEncryptionFlag(int& value, void* ctx);
+    virtual int setEncryptionFlag(int value, void* ctx);
+
+    virtual int getMaxNumberOfStreams(int& value, void* ctx);
+    virtual int getVirtualServerMaxNumberOfStreams(int& value, void* ctx);
+    virtual int setMaxNumberOfStreams(int value, void* ctx);
+    virtual int getMaxNumberOfStreamsForSnapBkup(int& value, void* ctx);
+    virtual int setMaxNumberOfStreamsForSnapBkup(int value, void* ctx);
+    virtual int isUseMultipleStreamsWithinDrive(bool& value, void* ctx);
+    virtual int setUseMultipleStreamsWithinDrive(bool value, void* ctx);
+    virtual int isUseMultipleStreamsWithinDriveForSnapBkup(bool& value, void* ctx);
+    virtual int setUseMultipleStreamsWithinDriveForSnapBkup(bool value, void* ctx);
+    virtual int isSynthFullFinishPending(bool& value, void* ctx);
+    virtual int setSynthFullFinishPending(bool value, void* ctx);
+
+    // Reference time of the last backup of `type` (YK_BACKUP_TYPE_*); another
+    // type: YK_INVALID_DATA, nothing read. Absent: time 0.
+    virtual int getBackupTime(int type, BackupRefTime& time, void* ctx);
+    // Writes the time under its backup type; full and incremental times are
+    // also copied to their turbo names. The write's failure is returned.
+    virtual int addBackupTime(BackupRefTime& time, void* ctx);
+    virtual int removeBackupTime(int type, void* ctx);
+    virtual int setReasonForClearBackupTime(YKClearReason reason, void* ctx);
+    virtual int getReasonForClearBackupTime(YKClearReason& reason, void* ctx);
+
+    virtual int getLastBkupStartForSPChange(int& value, void* ctx);
+    virtual int setLastBkupStartForSPChange(int value, void* ctx);
+
+    virtual int getFullBackupCycleNum(unsigned long& value, void* ctx);
+    virtual int setFullBackupCycleNum(const unsigned long& value, void* ctx);
+    virtual int incrementFullBackupCycleNum(void* ctx);
+    virtual int getNonFullBackupCycleNum(unsigned long& value, void* ctx);
+    virtual int setNonFullBackupCycleNum(const unsigned long& value, void* ctx);
+    virtual int incrementNonFullBackupCycleNum(void* ctx);
+
+    virtual int isForceFullOnNextBackup(bool& value, void* ctx);
+    virtual int setForceFullOnNextBackup(bool value, void* ctx);
+
+    // Time stamp of the last change of time.getChangeType()
+    // (YK_CHANGE_TYPE_*); another type: YK_INVALID_DATA.
+    virtual int getChangeTimeStamp(ChangeRefTime& time, void* ctx);
+    virtual int setChangeTimeStamp(ChangeRefTime& time, void* ctx);
+
+    virtual int getOldDataArchiveGroup(unsigned long& value, void* ctx);
+    virtual int setOldDataArchiveGroup(unsigned long value, void* ctx);
+    virtual int getOldLogArchiveGroup(unsigned long& value, void* ctx);
+    virtual int setOldLogArchiveGroup(unsigned long value, void* ctx);
+
+    // The boot server's name and client id share one stored property.
+    virtual int getSRBootServerName(std::string& value, void* ctx);
+    virtual int setSRBootServerName(const std::string& value, void* ctx);
+    virtual int getSRBootServerClientId(unsigned long& value, void* ctx);
+    virtual int setSRBootServerClientId(unsigned long value, void* ctx);
+    virtual int getSRBootServerDir(std::string& value, void* ctx);
+    virtual int setSRBootServerDir(const std::string& value, void* ctx);
+
+    virtual int isUseSCPFilters(bool& value, void* ctx);
+    virtual int setUseSCPFilters(bool value, void* ctx);
+
+    // Absent: YK_PROP_NOT_FOUND, value untouched.
+    virtual int getNewIndexCycle(unsigned long& value, void* ctx);
+    virtual int setNewIndexCycle(unsigned long value, void* ctx);
+    virtual int getArchivalCycleNum(unsigned long& value, void* ctx);
+    virtual int setArchivalCycleNum(unsigned long value, void* ctx);
+    virtual int incrementArchivalCycleNum(void* ctx);
+
+    // The entity operations behind the property cache.
+    int initProperties(void* ctx) override;
+    int setProperties(const PropertiesList& list, void* ctx, int* change) override;
+    int removeProperties(const PropertiesList& list, void* ctx, int* change) override;
+    int removeProperties(const PropNameList& names, void* ctx, int* change) override;
+    // With a preserve-PIT value for this one removal.
+    virtual int removeProperties(const PropNameList& names, bool preservePIT, void* ctx, int* change);
+
+    // Default settings of a new subclient; kind 5 switches the pre/post
+    // run-as user on. text receives the error text.
+    virtual int createDefaults(int kind, std::string& text, void* ctx);
+
+    virtual int getBackupHost(unsigned long& hostId, void* ctx);
+    virtual int getFRPairData(unsigned long pairId, unsigned long fieldCode, unsigned long& number,
+                              std::string& text, std::string& errorText, unsigned long refTime,
+                              void* ctx);
+    // A failed interface fetch reports its text in errorText.
+    virtual int setFRPairData(unsigned long pairId, unsigned long fieldCode, unsigned long number,
+                              std::string& text, std::string& errorText, bool preservePIT,
+                              void* ctx);
+    // selector 1: the full backups' switch; any other: the non-full one.
+    virtual int isFailOverToSPdataPaths(unsigned long selector, bool& value, void* ctx);
+    virtual int setFailOverToSPdataPaths(unsigned long selector, const bool& value, void* ctx);
+    virtual int isSystemState(bool& value, void* ctx);
+    virtual int setSystemState(void* ctx);
+    virtual int clearSystemState(void* ctx);
+    virtual int isBackupSystemStateOnFullOnly(bool& value, void* ctx);
+    virtual int setBackupSystemStateOnFullOnly(void* ctx);
+    virtual int clearBackupSystemStateOnFullOnly(void* ctx);
+    // 0 to 2; anything else: YK_INVALID_DATA, nothing written.
+    virtual int setSingleInstancingOption(unsigned long value, void* ctx);
+    virtual int getSingleInstancingOption(unsigned long& value, void* ctx);
+    virtual int setVerifySyntheticFull(void* ctx);
+    virtual int clearVerifySyntheticFull(void* ctx);
+    virtual int getVerifySyntheticFull(long& value, void* ctx);
+
+    virtual int isSRMdiscoverySubclient(bool& value, void* ctx);
+    virtual int setSRMdiscoverySubclient(void* ctx);
+    virtual int clearSRMdiscoverySubclient(void* ctx);
+
+    virtual int setIgnoreKorvelOperationRules(bool value, void* ctx);
+    // Absent: false with YK_PROP_NOT_FOUND.
+    virtual int getIgnoreKorvelOperationRules(bool& value, void* ctx);
+    virtual int getUserDescription(std::string& value, void* ctx);
+    virtual int setUserDescription(const std::string& value, void* ctx);
+    virtual int setSnapCopyToTapeUseSource(bool value, void* ctx);
+    virtual int getSnapCopyToTapeUseSource(bool& value, void* ctx);
+    virtual int setSnapCopyToTapeProxyToUse(unsigned long value, void* ctx);
+    virtual int getSnapCopyToTapeProxyToUse(unsigned long& value, void* ctx);
+    // Names encoded with (' ', '+') and joined with client_delimiter ("?").
+    virtual int setSnapCopyToTapeProxyList(const std::list<std::string>& proxies, void* ctx);
+    // Appends the stored names to `proxies`.
+    virtual int getSnapCopyToTapeProxyList(std::list<std::string>& proxies, void* ctx);
+    virtual int setSnapEngine(unsigned long value, void* ctx);
+    virtual int getSnapEngine(unsigned long& value, void* ctx);
+    virtual int setEnableSnapBackups(bool value, void* ctx);
+    virtual int getEnableSnapBackups(bool& value, void* ctx);
+    virtual int setUseRMANForTapeMovement(bool value, void* ctx);
+    virtual int getUseRMANForTapeMovement(bool& value, void* ctx);
+    virtual int isDonotSingleInstanceEmailEnabled(bool& value, void* ctx);
+    virtual int setDonotSingleInstanceEmailEnabled(bool value, void* ctx);
+
+    virtual int isSkipMetaFileCreation(bool& value, void* ctx);
+    virtual int setSkipMetaFileCreation(bool value, void* ctx);
+
+    virtual int isOnDemandSPDoc(bool& value, void* ctx);
+    virtual int setOnDemandSPDoc(void* ctx);
+    virtual int clearOnDemandSPDoc(void* ctx);
+    virtual int isSPSiteCollection(bool& value, void* ctx);
+    virtual int setSPSiteCollection(void* ctx);
+    virtual int clearSPSiteCollection(void* ctx);
+
+    // Cycle numbers per caller key: stored as "<name>_<key>".
+    virtual int getFullBackupCycleNum(unsigned long key, unsigned long& value, void* ctx);
+    virtual int setFullBackupCycleNum(unsigned long key, const unsigned long& value, void* ctx);
+    virtual int incrementFullBackupCycleNum(unsigned long key, void* ctx);
+    virtual int getNonFullBackupCycleNum(unsigned long key, unsigned long& value, void* ctx);
+    virtual int setNonFullBackupCycleNum(unsigned long key, const unsigned long& value, void* ctx);
+    virtual int incrementNonFullBackupCycleNum(unsigned long key, void* ctx);
+
+    virtual int getPrePostCMAssocId(int& value, void* ctx);
+    virtual int getUNCPathCMAssocId(int& value, void* ctx);
+    virtual int setPrePostCMAssocId(int value, void* ctx);
+    virtual int setUNCPathCMAssocId(int value, void* ctx);
+    virtual int getUseCMUser(int& value, void* ctx);
+    // 0 or 3; anything else: YK_INVALID_DATA, nothing written.
+    virtual int setUseCMUser(int value, void* ctx);
+    virtual int clearUseCMUser(void* ctx);
+
+    // ---- Plain members -------------------------------------------------
+
+    void clearErrors();
+    int getStatus() const { return status_; }
+    int init(void* ctx);
+
+    int getSubclientId(unsigned long& subclientId, void* ctx);
+    int getKRPid(unsigned long& value, void* ctx);
+    int getKRPtime(unsigned long& value, void* ctx);
+    int setKRPid(unsigned long value);
+    int setKRPtime(unsigned long value);
+    int getOrigKRId(unsigned long& value, void* ctx);
+    int setOrigKRId(unsigned long value);
+    int getGUIDStr(std::string& guid, void* ctx);
+    int setGUIDStr(const std::string& guid, void* ctx);
+    bool getPreservePIT() const { return preservePIT_; }
+    void setPreservePIT(bool value) { preservePIT_ = value; }
+
+    // Typed read of any property as an unsigned 64-bit number; absent: 0.
+    int getU64Property(const std::string& name, unsigned long long& value, void* ctx);
+    // Typed write of any property under the given code ("%llu" / "%lld").
+    // Returns the write's status.
+    template <class T>
+    int setIntegerProperty(const std::string& name, PROPERTY_ENUM type, T value, void* ctx)
+    {
+        static_assert(std::is_same<T, unsigned long long>::value || std::is_same<T, long long>::value ||
+                          std::is_same<T, unsigned long>::value || std::is_same<T, long>::value,
+                      "setIntegerProperty writes 64-bit integers");
+        clearErrors();
+        using Wide = std::conditional_t<std::is_signed<T>::value, long long, unsigned long long>;
+        return guarded("Subclient::setIntegerProperty", [&] {
+            std::string text;
+            BasicConversion::toString(static_cast<Wide>(value), text);
+            ApplNativeProperty record(name, type, text, 0);
+            return ApplProperties::setProperty(record, ctx, nullptr);
+        });
+    }
+
+    // Release of the client ("Client Release ID"; absent: 0) and the DDB
+    // backup flag ("DDB Backup"; absent: false).
+    int getClientVersion(unsigned long& value, void* ctx);
+    int getDDBbackupFlag(bool& value, void* ctx);
+
+    int isLogOnlySubclient(bool& value, void* ctx);
+    int setLogOnlySubclient(void* ctx);
+    int clearLogOnlySubclient(void* ctx);
+    int isSPOffice365(bool& value, void* ctx);
+    int setSPOffice365(void* ctx);
+    int clearSPOffice365(void* ctx);
+
+    int getMiningClient(int& value, void* ctx);
+    int setMiningClient(int value, void* ctx);
+    int getMiningBackupSet(int& value, void* ctx);
+    int setMiningBackupSet(int value, void* ctx);
+    int getMiningSubClient(int& value, void* ctx);
+    int setMiningSubClient(int value, void* ctx);
+    int getMiningProxyClient(int& value, void* ctx);
+    int setMiningProxyClient(int value, void* ctx);
+    int isMineSnapShotFromDB(bool& value, void* ctx);
+    int setMineSnapShotFromDB(bool value, void* ctx);
+    int isProxyClientForMining(bool& value, void* ctx);
+    int setProxyClientForMining(bool value, void* ctx);
+    int isRecallLinkBody(bool& value, void* ctx);
+    int setRecallLinkBody(bool value, void* ctx);
+    // Plan ids; absent: -1.
+    int getPlanID(int& value, void* ctx);
+    int setPlanID(int value, void* ctx);
+    int removePlanID(void* ctx);
+    int getPlanParentEntity(int& entityType, int& entityId, void* ctx);
+    // Writes both or, when the second write fails, neither.
+    int setPlanParentEntity(int entityType, int entityId, void* ctx);
+    int removePlanParentEntity(void* ctx);
+    int getDCPlanID(int& planId, int& parentEntityType, int& parentEntityId, void* ctx);
+    int getAdvancedIndexingStatus(App::Indexingstatus& value, void* ctx);
+    int setAdvancedIndexingStatus(App::Indexingstatus value, void* ctx);
+    int getAdvancedIndexingStatusMessage(std::string& value, void* ctx);
+    int setAdvancedIndexingStatusMessage(std::string value, void* ctx);
+    int getAdvancedIndexingServer(int& value, void* ctx);
+    int setAdvancedIndexingServer(int value, void* ctx);
+    int getIndexingCIPolicy(int& value, void* ctx);
+    int setIndexingCIPolicy(int value, void* ctx);
+
+    // Exchange stream count; absent: the plain maximum.
+    int getMaxNumberOfStreamsExchange(int& value, void* ctx);
+    int setMaxNumberOfStreamsExchange(int value, void* ctx);
+    // Whether the property is stored at all (absent: YK_PROP_NOT_FOUND).
+    int isUseMultipleStreamsWithinDriveSet(bool& isSet, void* ctx);
+    int isPreserveFolderSizesInIndex(bool& value, void* ctx);
+    int setPreserveFolderSizesInIndex(bool value, void* ctx);
+
+    // Turbo copy of the full (1) or incremental (2) reference time.
+    int getTurboReferenceTime(long& seconds, int type, void* ctx);
+    int copyRefTime(int type, void* ctx);
+    int removeBackupTimeAfterCurrentJob(int type, YKClearReason reason, void* ctx);
+    // Absent: YK_PROP_NOT_FOUND, reason untouched.
+    int isRemoveBackupTimeAfterCurrentJob(int type, YKClearReason& reason, void* ctx);
+    int clearRemoveBackupTimeAfterCurrentJob(int type, void* ctx);
+
+    int getSubclientPolicyId(unsigned long& value, void* ctx);
+    int setSubclientPolicyId(unsigned long value, void* ctx);
+    int getAssocSnapShotSCId(unsigned long& value, void* ctx);
+    int setAssocSnapShotSCId(unsigned long value, void* ctx);
+    int getIBMiDVDImageFileFormat(std::string& value, void* ctx);
+    int setIBMiDVDImageFileFormat(const std::string& value, void* ctx);
+    int getContentIndexingWordCount(unsigned long& value, void* ctx);
+    int setContentIndexingWordCount(unsigned long value, void* ctx);
+    int getMySchedulePolicyId(unsigned long& value, void* ctx);
+    int setMySchedulePolicyId(unsigned long value, void* ctx);
+    int getFastContentIndexId(unsigned long& value, void* ctx);
+    int setFastContentIndexId(unsigned long value, void* ctx);
+    int isAppleDoubleSupportEnabled(bool& value, void* ctx);
+    int setAppleDoubleSupportEnabled(bool value, void* ctx);
+    int getOraBackupCopyInterface(int& value, void* ctx);
+    int setOraBackupCopyInterface(int value, void* ctx);
+    int isFollowSymbolicLinkEnabled(bool& value, void* ctx);
+    int setFollowSymbolicLinkEnabled(bool value, void* ctx);
+    int getReadBufferSizeInKiloBytes(unsigned long& value, void* ctx);
+    int setReadBufferSizeInKiloBytes(unsigned long value, void* ctx);
+    int isForceDifferentialOnNextBackup(bool& value, void* ctx);
+    int setForceDifferentialOnNextBackup(bool value, void* ctx);
+
+    // Symbolic-link content associations (one type-124 property per link).
+    // The read sets the map's entry of every stored link; the update makes
+    // the stored links equal to the map.
+    int getSymbolicLinkContentAssociations(SymbolicLinkAssociations& links, void* ctx);
+    int updateSymbolicLinkAssociations(const SymbolicLinkAssociations& links, void* ctx);
+
+protected:
+    // ---- Back-end road ---------------------------------------------------
+    // The call builder preconfigured with this object's status, error text,
+    // platform word and interface getter; add the access, a label and run.
+    // Reads that repeat on YK_APPMGR_LQSDB_NET_FALLBACK add repeatOnFallback.
+    YkBackendCall<SCInterface> scCall(YkAccessFlags access, const char* label);
+
+    // Runs f (returning the int status) and stores its status; an exception
+    // becomes YK_NEW_UNKNOWN_EXCEPTION. Every public operation that does not
+    // go through scCall runs its body through it.
+    template <class F>
+    int guarded(const char* label, F&& f)
+    {
+        return ykNoThrow(status_, errorString_, label, std::forward<F>(f));
+    }
+
+    // ---- Accessor recipes ------------------------------------------------
+    // Each clears the errors first, stores its status and returns it. The
+    // name is the stored key, the type code travels with written records.
+    //
+    //   getProp        typed read; absent -> def with status 0 (or absentStatus)
+    //   getPropAs<R>   the same, the text read as R and converted to the
+    //                  value's type (read as int: getPropAs<int>)
+    //   getPropNoDefault<R>  absent -> YK_PROP_NOT_FOUND, value untouched
+    //   getPropByName  reads the cached text directly (absent -> def)
+    //   setProp        typed write ("1"/"0", decimal, or the text itself)
+    //   setPropPitOff  the same with the preserve-PIT flag off for the write
+    //   removeProp     removal of the property (pitOff: flag off meanwhile)
+    //   testFlag / changeFlag  bits of the flags word
+    template <class T>
+    struct Same {
+        using type = T;
+    };
+    template <class T>
+    using NoDeduce = typename Same<T>::type;
+
+    template <class R, class T>
+    int getPropAs(const std::string& name, int type, T& value, const NoDeduce<T>& def, void* ctx,
+                  int absentStatus = 0)
+    {
+        (void)type;  // the cache finds a property by name alone
+        clearErrors();
+        return guarded("Subclient::getProperty", [&] {
+            int status = 0;
+            const ApplProperty* record = ApplProperties::getProperty(name, status, ctx);
+            if (record != nullptr) {
+                value = static_cast<T>(readValue<R>(*record));
+                return 0;
+            }
+            if (status == YK_PROP_NOT_FOUND) {
+                value = def;
+                return absentStatus;
+            }
+            return status;
+        });
+    }
+    template <class T>
+    int getProp(const std::string& name, int type, T& value, const NoDeduce<T>& def, void* ctx,
+                int absentStatus = 0)
+    {
+        return getPropAs<T>(name, type, value, def, ctx, absentStatus);
+    }
+    template <class R, class T>
+    int getPropNoDefault(const std::string& name, int type, T& value, void* ctx)
+    {
+        T kept = value;
+        int status = getPropAs<R>(name, type, value, kept, ctx, YK_PROP_NOT_FOUND);
+        return status_ = status;
+    }
+    int getPropByName(const std::string& name, std::string& value, void* ctx,
+                      const std::string& def = YK_DEFAULT_STR_PROP_VALUE);
+
+    template <class T>
+    int setProp(const std::string& name, int type, const T& value, void* ctx, int* change = nullptr)
+    {
+        clearErrors();
+        return guarded("Subclient::setProperty", [&] {
+            std::string text;
+            BasicConversion::toString(value, text);
+            ApplNativeProperty record(name, type, text, 0);
+            return ApplProperties::setProperty(record, ctx, change);
+        });
+    }
+    template <class T>
+    int setPropPitOff(const std::string& name, int type, const T& value, void* ctx)
+    {
+        PitOff off(*this);
+        return setProp(name, type, value, ctx);
+    }
+    int removeProp(const std::string& name, int type, void* ctx, bool pitOff = false,
+                   int* change = nullptr);
+
+    enum class FlagWrite {
+        Deferred,   // change the bit in memory, mark the record modified
+        Immediate,  // change the bit and update at once; restored on failure
+    };
+    int testFlag(unsigned long bit, bool& value, void* ctx);
+    int changeFlag(unsigned long bit, bool on, FlagWrite how, void* ctx);
+
+    // Switches the preserve-PIT flag off for one scope and puts the previous
+    // value back on every path.
+    class PitOff {
+    public:
+        explicit PitOff(Subclient& sc) : sc_(sc), kept_(sc.preservePIT_) { sc_.preservePIT_ = false; }
+        ~PitOff() { sc_.preservePIT_ = kept_; }
+        PitOff(const PitOff&) = delete;
+        PitOff& operator=(const PitOff&) = delete;
+
+    private:
+        Subclient& sc_;
+        bool kept_;
+    };
+
+    // The text of a cached record read as R (the readers of ApplNativeProperty).
+    template <class R>
+    static R readValue(const ApplProperty& record)
+    {
+        if constexpr (std::is_same<R, bool>::value) {
+            return record.getBooleanValue();
+        } else if constexpr (std::is_same<R, std::string>::value) {
+            return record.getValueString();
+        } else {
+            R value{};
+            BasicConversion::fromString(value, record.getValue());
+            return value;
+        }
+    }
+
+    // Command and pre/post helpers.
+    int writeCommand(const std::string& prefix, const std::string& kind, const std::string* command,
+                     int changeType, void* ctx, int* change);
+    int setRangedInt(const std::string& name, int value, bool accepted, void* ctx);
+    int incrementCycle(int (Subclient::*get)(unsigned long&, void*),
+                       int (Subclient::*set)(const unsigned long&, void*), void* ctx);
+    int incrementKeyedCycle(unsigned long key,
+                            int (Subclient::*get)(unsigned long, unsigned long&, void*),
+                            int (Subclient::*set)(unsigned long, const unsigned long&, void*),
+                            void* ctx);
+
+    // ---- Record and state ------------------------------------------------
+    unsigned long subclientId_;
+    unsigned long platformType_;  // written by every interface fetch; bit 0: the Ruvadare
+    unsigned long flags_;
+    unsigned long krpId_;
+    unsigned long krpTime_;
+    unsigned long origKrId_;
+    std::string guid_;
+    std::string name_;
+    std::unique_ptr<YKDate> refTime_;  // null: now
+    int status_;
+    std::string errorString_;
+    bool lookedUp_;
+    bool modified_;
+    bool preservePIT_;
+
+    // Seconds of the reference time, 0 when there is none.
+    long refSeconds() const { return refTime_ ? refTime_->toUnixTime() : 0; }
+    bool onRuvadare() const { return (platformType_ & 1UL) != 0; }
+};

@@ -1,0 +1,131 @@
+// SubclientConf: the subclient that carries backup content (paths, filter
+// patterns and the other typed content lists), the base of most agent
+// subclient classes.
+//
+// It joins the Subclient record and property plumbing with a content cache
+// (ApplBackupContent) and the content callback through which the back end
+// hands over stored entries. Content is loaded with one call of the
+// subclient interface (loadSubclientContent) and served from the cache until
+// a write; every successful write marks the cache not loaded, so the next
+// read loads the stored content anew. On the Ruvadare a full update (the
+// complete new list of a type) is first turned into explicit additions and
+// deletions against the stored list; elsewhere it travels as given.
+//
+// Filter reads expand file-type groups: an item \%Name% (or /%Name%) stands
+// for the extension patterns the domain defines for the file type Name.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "AppMgr/Content.h"
+#include "AppMgr/Subclient.h"
+
+class SubclientConf : public Subclient, public virtual ApplBackupContent, public virtual ContentCallBack {
+public:
+    explicit SubclientConf(unsigned long subclientId);
+    // Copies the Subclient record; both caches start empty and not loaded.
+    SubclientConf(const SubclientConf& other);
+    ~SubclientConf() override;
+
+    // ---- Overrides in the Subclient table --------------------------------
+    // Loads the content (not the properties).
+    int initAll(void* ctx) override;
+    // Marks the content not loaded.
+    void resetAll() override;
+
+    // ---- Own virtual operations, in slot order ---------------------------
+    void initContentCallback(unsigned long contentType, const std::string& text) override;
+    void SetCaseSensitive(bool caseSensitive) override;
+    // Assigns the Subclient part; the content cache stays as it was.
+    virtual SubclientConf& operator=(const SubclientConf& other);
+    int updateContent(unsigned int type, const BackupContent& add, const BackupContent& del, bool full,
+                      void* ctx, int* errs) override;
+    int initContent(void* ctx, bool loadFlagA, bool loadFlagB) override;
+
+    // Archiving-rule settings (absent: 0).
+    virtual int getPercentFreeDiskSpace(unsigned int& value, void* ctx);
+    virtual int setPercentFreeDiskSpace(unsigned int value, void* ctx);
+    virtual int getLowPercentFreeDiskSpace(unsigned int& value, void* ctx);
+    virtual int setLowPercentFreeDiskSpace(unsigned int value, void* ctx);
+    virtual int getNumDaysOld(unsigned long& value, void* ctx);
+    virtual int setNumDaysOld(unsigned long value, void* ctx);
+    virtual int getNumDaysOldModified(unsigned long& value, void* ctx);
+    virtual int setNumDaysOldModified(unsigned long value, void* ctx);
+    virtual int getStubRetentionTime(unsigned long& value, void* ctx);
+    virtual int getMinFileSize(unsigned long& value, void* ctx);
+    virtual int setMinFileSize(unsigned long value, void* ctx);
+    virtual int getMVRuleFlag(unsigned long& value, void* ctx);
+    virtual int setMVRuleFlag(unsigned long value, void* ctx);
+    virtual int getMaxFileSize(unsigned long& value, void* ctx);
+    virtual int setMaxFileSize(unsigned long value, void* ctx);
+    virtual int getProxyClientId(unsigned long& value, void* ctx);
+    virtual int setProxyClientId(unsigned long value, void* ctx);
+    virtual int getNumDaysOldCreated(unsigned long& value, void* ctx);
+    virtual int setNumDaysOldCreated(unsigned long value, void* ctx);
+
+    // The filter read with file-type groups expanded (getFilters2 without
+    // pattern optimisation).
+    int getFilters(int type, BackupContent& filters, void* ctx, bool appendFlag = false, bool loadFlagA = true,
+                   bool loadFlagB = false) override;
+
+    // ---- Plain members ---------------------------------------------------
+    int setStubRetentionTime(unsigned long value, void* ctx);
+
+    // The stored filters, groups unexpanded.
+    int getRawFilters(int type, BackupContent& filters, void* ctx, bool appendFlag = false, bool loadFlagA = true,
+                      bool loadFlagB = false);
+    // The expanding read: every group item whose file type the domain defines
+    // is replaced by that type's patterns (appended at the end, in the order
+    // of their groups); undefined groups stay. loadFlagB true returns the
+    // list unexpanded. optimizePatterns shortens "*.ext" to "<MR>ext". A
+    // group reached again through an expansion is not expanded a second
+    // time. Decoder failures answer 1 (not stored).
+    int getFilters2(int type, BackupContent& filters, void* ctx, bool appendFlag, bool loadFlagA, bool loadFlagB,
+                    bool optimizePatterns);
+    // The domain's file types and their extension patterns, as the XML of
+    // App::FileTypesAndExtensionsResp (subclient interface, expandFileTypes).
+    int getExtensionForFileType(std::string& xml, void* ctx);
+
+    // Content-bearing subclient settings. Absent: Unix mtime and ctime flags
+    // true, the others false or 0.
+    int getUnixMtimeFlag(bool& value, void* ctx);
+    int setUnixMtimeFlag(bool value, void* ctx);
+    int getUnixCtimeFlag(bool& value, void* ctx);
+    int setUnixCtimeFlag(bool value, void* ctx);
+    int getEnableStubbing(bool& value, void* ctx);
+    // true also marks the subclient a turbo subclient; the first failure of
+    // the two writes is returned.
+    int setEnableStubbing(bool value, void* ctx);
+    int getSinglorPrserveAccessTime(bool& value, void* ctx);
+    int setSinglorPrserveAccessTime(bool value, void* ctx);
+    int isSubClientTurbo(bool& value, void* ctx);
+    int setSubClientTurbo(bool value, void* ctx);
+    int isIndexSubClient(bool& value, void* ctx);
+    int setIndexSubClient(bool value, void* ctx);
+    int getFirstJobIdForTurbo(long long& jobId, void* ctx);
+    int setFirstJobIdForTurbo(long long jobId, void* ctx);
+    int getSharepointSqlClientId(unsigned long& value, void* ctx);
+    int setSharepointSqlClientId(unsigned long value, void* ctx);
+    int getSharepointRBSClientId(unsigned long& value, void* ctx);
+    int setSharepointRBSClientId(unsigned long value, void* ctx);
+    int getVDITimeout(unsigned long& value, void* ctx);
+    int setVDITimeout(unsigned long value, void* ctx);
+    // The request to convert the next job to a full one, with its reason;
+    // written (or removed) with the preserve-PIT flag off.
+    int setConvertNextJobToFull(bool convert, YKClearReason reason, void* ctx);
+    // True when the request is stored; reason (may be null) receives it.
+    bool isConvertNextJobToFull(YKClearReason* reason, void* ctx);
+    // Readers of the SharePoint content database list ("SPDBInfo"). The two
+    // list readers append; the server reader answers the first database's
+    // server or YK_PROP_NOT_FOUND.
+    int getSharepointContentDBName(std::vector<std::string>& names, void* ctx);
+    int getSharepointContentDirectoryName(std::vector<std::string>& names, void* ctx);
+    int getSharepointContentDBServerName(std::string& serverName, void* ctx);
+
+private:
+    enum class SpField { DirectoryName, DatabaseName, ServerName };
+    // Reads "SPDBInfo" and walks its databases; see the three readers.
+    int readSharePointDatabases(SpField field, std::vector<std::string>* names, std::string* server, void* ctx);
+    void emptyContentCache();
+};

@@ -1,0 +1,82 @@
+// Base of the query and request objects over the adapters interface, the
+// stored-procedure gateway and the XML request handler.
+#pragma once
+
+#include <string>
+
+#include "AppMgr/BackendCall.h"
+#include "AppMgr/appMgrInterfaces.h"
+
+class QMMessageBase;
+
+// Carries the last status, error text and platform type of a query object
+// and fetches its adapters interface (kind 1).
+class AdaptersBase {
+public:
+    AdaptersBase();
+    // The direct road: a new adapters interface object from the loaded back
+    // end's entry point, or null with YK_GET_INTERFACE_FAILED.
+    virtual AdaptersInterface* getAdaptersInterface();
+    virtual ~AdaptersBase();
+    virtual std::string& getErrorString();
+    // Operation 42, fetched for reading without the local database; a
+    // failed fetch on the normal road leaves its message in text.
+    virtual int getActiveApplicationInfo(unsigned long clientId, const std::string& appName,
+                                         unsigned long& appTypeId, unsigned long& instanceId, std::string& text,
+                                         void* ctx);
+
+    void clearErrors();
+    int getStatus() const { return status; }
+    unsigned long getPlatformType() const { return platformType; }
+
+protected:
+    // The road to the adapters interface, set up with this object's status,
+    // text, platform type and getter; an operation adds its access, label
+    // and call.
+    YkBackendCall<AdaptersInterface> adaptersCall();
+
+    int status;
+    unsigned long platformType;
+    std::string errorString;
+};
+
+// Runs server-side stored procedures by message id with a request and a
+// response XML text.
+class App_ExecuteSP : public AdaptersBase {
+public:
+    App_ExecuteSP() = default;
+    ~App_ExecuteSP() override = default;
+    // Operation 122, written.
+    virtual int executeStoredProcedure(unsigned long messageId, const std::string& request, std::string& response,
+                                       void* ctx);
+    // Operation 162, read without the local database.
+    virtual int executeGetStoredProcedure(unsigned long messageId, const std::string& request,
+                                          std::string& response, void* ctx);
+    // Operation 161, written.
+    virtual int executeSetStoredProcedure(unsigned long messageId, const std::string& request,
+                                          std::string& response, void* ctx);
+
+private:
+    int execute(int slot, YkAccessFlags access, const char* label, unsigned long messageId,
+                const std::string& request, std::string& response, void* ctx);
+};
+
+// Passes serialised XML requests, or request message objects, to the back end.
+class XMLHandler : public AdaptersBase {
+public:
+    XMLHandler() = default;
+    ~XMLHandler() override = default;
+    // Operation 140, written; a failed fetch leaves its message in response.
+    virtual int handleXMLReq(unsigned long kind, unsigned long messageId, std::string& request,
+                             std::string& response, std::string extra, unsigned long number);
+    // The same request, always over the network back end ("libYKVevOvuRud.so"),
+    // which this class opens itself, apart from the platform singleton.
+    virtual int handleXMLReq_Service(unsigned long kind, unsigned long messageId, std::string& request,
+                                     std::string& response, std::string extra, unsigned long number);
+    // Operation 168, written; the back end answers with a message object.
+    virtual int processXMLRequest(QMMessageBase& request, QMMessageBase** response, std::string& errorText,
+                                  void* ctx);
+
+private:
+    AdaptersInterface* getServiceInterface();
+};

@@ -1,0 +1,508 @@
+// An application type of a client: record, property road and settings.
+#include "AppMgr/ApplicationType.h"
+
+#include "EvDebug.h"
+
+#include "AppMgr/BasicConversion.h"
+#include "AppMgr/Client.h"
+#include "EntityAccessors.h"
+
+#define YK_APPTYPE_NAME(id, literal) const std::string id = literal;
+#include "names/AppTypeSettings.def"
+
+namespace {
+
+// Names of settings that have no exported constant.
+const std::string kSRMDataCollectionEnabled = "SRM Data Collection Enabled";
+const std::string kDBAgentReadiness = "DB Agent Readiness";
+
+void setDefaultTimeZone(TimeZoneData& tz)
+{
+    tz.first = 0;
+    tz.second = 1500;
+    tz.setName(YK_DEFAULT_PLX_TZ_NAME);
+}
+
+}  // namespace
+
+// ---- construction -----------------------------------------------------------
+
+YKApplicationType::YKApplicationType(unsigned long clientId, unsigned long appTypeId)
+    : appTypeId_(appTypeId), clientId_(clientId)
+{
+}
+
+YKApplicationType::YKApplicationType(const YKApplicationType& other)
+    : PropCallBack(other),
+      ApplProperties(other),
+      appTypeId_(other.appTypeId_),
+      name_(other.name_),
+      flags_(other.flags_),
+      clientId_(other.clientId_),
+      platformType_(other.platformType_),
+      KRPid_(other.KRPid_),
+      KRPtime_(other.KRPtime_),
+      refTime_(other.refTime_ ? new YKDate(*other.refTime_) : nullptr),
+      errorCode_(other.errorCode_),
+      errorText_(other.errorText_),
+      lookedUp_(other.lookedUp_),
+      writeFlag_(other.writeFlag_)
+{
+}
+
+YKApplicationType::~YKApplicationType() = default;
+
+// Every record field travels with the looked-up flag: a copy that counts as
+// looked up must hold the record that was looked up, or a later update would
+// send values that were never stored.
+YKApplicationType& YKApplicationType::operator=(const YKApplicationType& other)
+{
+    if (this == &other) return *this;
+    ApplProperties::operator=(other);
+    appTypeId_ = other.appTypeId_;
+    clientId_ = other.clientId_;
+    name_ = other.name_;
+    platformType_ = other.platformType_;
+    flags_ = other.flags_;
+    KRPid_ = other.KRPid_;
+    KRPtime_ = other.KRPtime_;
+    refTime_.reset(other.refTime_ ? new YKDate(*other.refTime_) : nullptr);
+    errorText_ = other.errorText_;
+    lookedUp_ = other.lookedUp_;
+    writeFlag_ = other.writeFlag_;
+    return *this;
+}
+
+void YKApplicationType::clearErrors()
+{
+    errorCode_ = 0;
+    errorText_.clear();
+}
+
+std::string& YKApplicationType::getErrorString(int) { return errorText_; }
+int YKApplicationType::init(void*) { return 0; }
+int YKApplicationType::initAll(void*) { return 0; }
+
+unsigned long YKApplicationType::getAppTypeId() { return appTypeId_; }
+unsigned long YKApplicationType::getClientId() { return clientId_; }
+
+int YKApplicationType::setAppTypeId(unsigned long id)
+{
+    appTypeId_ = id;
+    lookedUp_ = false;
+    resetPropsInitialized();
+    return 0;
+}
+
+int YKApplicationType::setClientId(unsigned long id)
+{
+    clientId_ = id;
+    lookedUp_ = false;
+    resetPropsInitialized();
+    return 0;
+}
+
+// ---- reference time ---------------------------------------------------------
+
+YKDate* YKApplicationType::getRefTime() const { return refTime_.get(); }
+
+int YKApplicationType::setRefTime(YKDate& date)
+{
+    if (!refTime_) {
+        refTime_.reset(new YKDate(date));
+        resetPropsInitialized();
+    } else if (*refTime_ != date) {
+        *refTime_ = date;
+        resetPropsInitialized();
+    }
+    return 0;
+}
+
+void YKApplicationType::clearRefTime()
+{
+    if (!refTime_) return;
+    refTime_.reset();
+    resetPropsInitialized();
+}
+
+// ---- the back-end road ------------------------------------------------------
+
+AppTypeInterface* YKApplicationType::getAppTypeInterface()
+{
+    return ykDirectInterface<AppTypeInterface>(platformType_, errorCode_, errorText_,
+                                               "YKApplicationType::getAppTypeInterface");
+}
+
+template <class Op>
+int YKApplicationType::callBackend(YkAccessFlags access, const char* label, Op&& op, bool repeat,
+                                   std::function<void()> reset)
+{
+    YkBackendCall<AppTypeInterface> call(errorCode_, errorText_);
+    call.platformType(platformType_).getter([this] { return getAppTypeInterface(); }).access(access).label(label);
+    if (repeat) call.repeatOnFallback(std::move(reset));
+    return call.run(op);
+}
+
+int YKApplicationType::lookup(void* ctx)
+{
+    clearErrors();
+    if (lookedUp_) return 0;
+    int status = callBackend(
+        YK_ACCESS_READ, "YKApplicationType::lookup",
+        [&](AppTypeInterface& iface) {
+            return iface.lookupAppType(appTypeId_, clientId_, name_, flags_, KRPid_, KRPtime_, errorText_, ctx);
+        },
+        true);
+    if (status == 0) lookedUp_ = true;
+    return status;
+}
+
+int YKApplicationType::update(void* ctx)
+{
+    int status = callBackend(YK_ACCESS_WRITE, "YKApplicationType::update", [&](AppTypeInterface& iface) {
+        return iface.updateAppType(appTypeId_, clientId_, flags_, 1, KRPid_, KRPtime_, errorText_, ctx);
+    });
+    if (status == 0) afterRecordWrite();
+    return status;
+}
+
+int YKApplicationType::create(void* ctx)
+{
+    int status = callBackend(YK_ACCESS_WRITE, "YKApplicationType::create", [&](AppTypeInterface& iface) {
+        return iface.createAppType(clientId_, appTypeId_, KRPid_, KRPtime_, errorText_, ctx);
+    });
+    if (status != 0) return status;
+    afterRecordWrite();
+    if (!onRuvadare()) return 0;
+    // A new application type on the Ruvadare gets its defaults, and its
+    // client the client-level defaults of the type.
+    status = createDefaults(errorText_, ctx);
+    if (status != 0) return errorCode_ = status;
+    YKClient client(clientId_);
+    return errorCode_ = client.createDefaults(appTypeId_, errorText_, ctx);
+}
+
+int YKApplicationType::createDefaults(std::string& errText, void*)
+{
+    KRPid_ = 0;
+    KRPtime_ = 0;
+    errText.clear();
+    return 0;
+}
+
+int YKApplicationType::remove(void* ctx)
+{
+    int status = callBackend(YK_ACCESS_WRITE, "YKApplicationType::remove", [&](AppTypeInterface& iface) {
+        return iface.removeAppType(clientId_, appTypeId_, errorText_, ctx);
+    });
+    if (status == 0) afterRecordWrite();
+    return status;
+}
+
+int YKApplicationType::deleteAll(void* ctx, int n)
+{
+    return callBackend(YK_ACCESS_WRITE, "YKApplicationType::deleteAll", [&](AppTypeInterface& iface) {
+        return iface.deleteAllAppType(appTypeId_, clientId_, errorText_, ctx, n);
+    });
+}
+
+int YKApplicationType::undeleteAll(void* ctx)
+{
+    return callBackend(YK_ACCESS_WRITE, "YKApplicationType::undeleteAll", [&](AppTypeInterface& iface) {
+        return iface.undeleteAllAppType(appTypeId_, clientId_, errorText_, ctx);
+    });
+}
+
+int YKApplicationType::SetSearchString(unsigned long kind, std::list<std::string>& strings, void* ctx)
+{
+    return callBackend(YK_ACCESS_WRITE, "YKApplicationType::SetSearchString", [&](AppTypeInterface& iface) {
+        return iface.setSearchString(clientId_, appTypeId_, kind, strings, errorText_, ctx);
+    });
+}
+
+int YKApplicationType::GetSearchString(unsigned long kind, std::list<std::string>& strings, void* ctx)
+{
+    return YkBackendCall<AppTypeInterface>(errorCode_, errorText_)
+        .platformType(platformType_)
+        .getter([this] { return getAppTypeInterface(); })
+        .directRoad()
+        .label("YKApplicationType::GetSearchString")
+        .run([&](AppTypeInterface& iface) {
+            return iface.getSearchString(clientId_, appTypeId_, kind, strings, errorText_, ctx);
+        });
+}
+
+int YKApplicationType::isIndexingAppType(bool& indexing)
+{
+    clearErrors();
+    indexing = false;
+    return callBackend(
+        YK_ACCESS_READ, "YKApplicationType::isIndexingAppType",
+        [&](AppTypeInterface& iface) { return iface.isIndexingAppType(appTypeId_, indexing, errorText_, nullptr); },
+        true, [&] { indexing = false; });
+}
+
+// ---- property road ----------------------------------------------------------
+
+int YKApplicationType::getPropertiesCallback(const std::string& name, unsigned long type,
+                                             const std::string& value, unsigned long propId)
+{
+    return addToPropCache(name, static_cast<int>(type), value, static_cast<int>(propId));
+}
+
+int YKApplicationType::initProperties(void* ctx)
+{
+    clearErrors();
+    if (arePropsInitialized()) return 0;
+    clearProperties();
+    int status = callBackend(
+        YK_ACCESS_READ, "YKApplicationType::initProperties",
+        [&](AppTypeInterface& iface) {
+            long refTime = refTime_ ? refTime_->toUnixTime() : 0;
+            return iface.loadAppTypeProperties(appTypeId_, clientId_, refTime, errorText_, this, ctx);
+        },
+        true, [this] { clearProperties(); });
+    if (status == 0) setPropsInitialized();
+    return status;
+}
+
+int YKApplicationType::setProperties(const PropertiesList& list, void* ctx, int* change)
+{
+    int status = callBackend(YK_ACCESS_WRITE, "YKApplicationType::setProperties", [&](AppTypeInterface& iface) {
+        return iface.writeAppTypeProperties(appTypeId_, clientId_, list.getList(), writeFlag_, errorText_, ctx,
+                                            change);
+    });
+    if (status != 0) return status;
+    if (onRuvadare()) {
+        resetPropsInitialized();
+    } else if (arePropsInitialized()) {
+        for (const ApplProperty* record : list)
+            if (record) updatePropCache(*record);
+    }
+    return status;
+}
+
+int YKApplicationType::removeProperties(const PropertiesList& list, void* ctx, int* change)
+{
+    int status = callBackend(YK_ACCESS_WRITE, "YKApplicationType::removeProperties", [&](AppTypeInterface& iface) {
+        return iface.removeAppTypeProperties(appTypeId_, clientId_, list.getList(), writeFlag_, errorText_, ctx,
+                                             change);
+    });
+    if (status != 0) return status;
+    if (onRuvadare()) {
+        resetPropsInitialized();
+    } else if (arePropsInitialized()) {
+        for (const ApplProperty* record : list)
+            if (record) delFromPropCache(*record);
+    }
+    return status;
+}
+
+int YKApplicationType::removeProperties(const PropNameList& names, void* ctx, int* change)
+{
+    int status = callBackend(YK_ACCESS_WRITE, "YKApplicationType::removeProperties", [&](AppTypeInterface& iface) {
+        return iface.removeAppTypePropertiesByName(appTypeId_, clientId_, names, writeFlag_, errorText_, ctx,
+                                                   change);
+    });
+    if (status != 0) return status;
+    if (onRuvadare()) {
+        resetPropsInitialized();
+    } else if (arePropsInitialized()) {
+        for (const std::string& name : names) delFromPropCache(name);
+    }
+    return status;
+}
+
+// ---- record values and flags --------------------------------------------
+
+int YKApplicationType::getAppTypeName(std::string& name, void* ctx) { return ykentity::getLookedUp(*this, name_, name, ctx); }
+
+int YKApplicationType::getKRPid(unsigned long& id, void*) { id = KRPid_; return 0; }
+int YKApplicationType::getKRPtime(unsigned long& time, void*) { time = KRPtime_; return 0; }
+
+int YKApplicationType::setKRPid(unsigned long id)
+{
+    KRPid_ = id;
+    lookedUp_ = false;
+    resetPropsInitialized();
+    return 0;
+}
+
+int YKApplicationType::setKRPtime(unsigned long time)
+{
+    KRPtime_ = time;
+    lookedUp_ = false;
+    resetPropsInitialized();
+    return 0;
+}
+
+int YKApplicationType::testFlagBit(unsigned long bit, bool& out, void* ctx)
+{
+    return ykentity::testFlag(*this, flags_, bit, out, ctx);
+}
+
+int YKApplicationType::changeFlagBit(unsigned long bit, bool on)
+{
+    clearErrors();
+    ykentity::changeFlag(flags_, bit, on);
+    return 0;
+}
+
+int YKApplicationType::isDeleted(bool& out, void* ctx) { return testFlagBit(YK_APPTYPE_FLAG_DELETED, out, ctx); }
+int YKApplicationType::isMigrated(bool& out, void* ctx) { return testFlagBit(YK_APPTYPE_FLAG_MIGRATED, out, ctx); }
+int YKApplicationType::setDeleted(void*) { return changeFlagBit(YK_APPTYPE_FLAG_DELETED, true); }
+int YKApplicationType::setUndeleted(void*) { return changeFlagBit(YK_APPTYPE_FLAG_DELETED, false); }
+int YKApplicationType::getRequiresMoreConfig(bool& out, void* ctx) { return testFlagBit(YK_APPTYPE_FLAG_REQUIRES_MORE_CONFIG, out, ctx); }
+int YKApplicationType::setRequiresMoreConfig(void*) { return changeFlagBit(YK_APPTYPE_FLAG_REQUIRES_MORE_CONFIG, true); }
+int YKApplicationType::clearRequiresMoreConfig(void*) { return changeFlagBit(YK_APPTYPE_FLAG_REQUIRES_MORE_CONFIG, false); }
+int YKApplicationType::getIsKRPtemplate(bool& out, void* ctx) { return testFlagBit(YK_APPTYPE_FLAG_KRP_TEMPLATE, out, ctx); }
+int YKApplicationType::isVUZDiscoveredAppType(bool& out, void* ctx) { return testFlagBit(YK_APPTYPE_FLAG_VUZ_DISCOVERED, out, ctx); }
+int YKApplicationType::setVUZDiscoveredAppType(void*) { return changeFlagBit(YK_APPTYPE_FLAG_VUZ_DISCOVERED, true); }
+int YKApplicationType::clearVUZDiscoveredAppType(void*) { return changeFlagBit(YK_APPTYPE_FLAG_VUZ_DISCOVERED, false); }
+int YKApplicationType::isAutoDiscovered(bool& out, void* ctx) { return testFlagBit(YK_APPTYPE_FLAG_AUTO_DISCOVERED, out, ctx); }
+int YKApplicationType::setAutoDiscovered(void*) { return changeFlagBit(YK_APPTYPE_FLAG_AUTO_DISCOVERED, true); }
+int YKApplicationType::setUnAutoDiscovered(void*) { return changeFlagBit(YK_APPTYPE_FLAG_AUTO_DISCOVERED, false); }
+
+// ---- named settings ---------------------------------------------------------
+
+template <class ReadAs, class T>
+int YKApplicationType::readSetting(const std::string& name, T& out, const T& def, int absentStatus, void* ctx)
+{
+    clearErrors();
+    int status = ykentity::readSetting<ReadAs>(*this, name, out, def, absentStatus, ctx);
+    return errorCode_ = status;
+}
+
+template <class T>
+int YKApplicationType::writeSetting(const std::string& name, int type, const T& value, void* ctx)
+{
+    clearErrors();
+    int status = ykentity::writeSetting(*this, name, type, value, ctx);
+    return errorCode_ = status;
+}
+
+int YKApplicationType::readCheck(const std::string& name, std::string& out, void* ctx)
+{
+    out.clear();
+    return readSetting<std::string>(name, out, std::string(), 0, ctx);
+}
+
+int YKApplicationType::writeCheck(const std::string& name, const std::string& value, bool lowerWriteFlag,
+                                  void* ctx)
+{
+    bool kept = writeFlag_;
+    if (lowerWriteFlag) writeFlag_ = false;
+    int status = writeSetting(name, 1, value, ctx);
+    writeFlag_ = kept;
+    return status;
+}
+
+#define YK_APPTYPE_SETTING(getter, setter, T, ReadAs, nameId, literal, typeCode, def, absentStatus)  \
+    int YKApplicationType::getter(T& out, void* ctx)                                                 \
+    {                                                                                                \
+        return readSetting<ReadAs>(nameId, out, static_cast<T>(def), absentStatus, ctx);                          \
+    }                                                                                                \
+    int YKApplicationType::setter(T value, void* ctx) { return writeSetting(nameId, typeCode, value, ctx); }
+#define YK_APPTYPE_SWITCH(getter, setOn, setOff, nameId, literal)                                      \
+    int YKApplicationType::getter(bool& out, void* ctx) { return readSetting<bool>(nameId, out, false, 0, ctx); } \
+    int YKApplicationType::setOn(void* ctx) { return writeSetting(nameId, 2, true, ctx); }             \
+    int YKApplicationType::setOff(void* ctx) { return writeSetting(nameId, 2, false, ctx); }
+#define YK_APPTYPE_CHECK(getter, setter, remover, nameId, literal, lowersWriteFlag)                  \
+    int YKApplicationType::getter(std::string& out, void* ctx) { return readCheck(nameId, out, ctx); } \
+    int YKApplicationType::setter(std::string value, void* ctx)                                      \
+    {                                                                                                \
+        return writeCheck(nameId, value, lowersWriteFlag, ctx);                                      \
+    }                                                                                                \
+    int YKApplicationType::remover(void* ctx) { return ykentity::removeSetting(*this, nameId, 1, ctx); }
+#include "names/AppTypeSettings.def"
+
+// ---- time zone --------------------------------------------------------------
+
+void YKApplicationType::encodeTimeZone(const TimeZoneData& tz, std::string& text)
+{
+    std::string first, second;
+    BasicConversion::toString(tz.first, first);
+    BasicConversion::toString(tz.second, second);
+    text = first + plx_tz_delimiter + second + plx_tz_delimiter + tz.getName();
+}
+
+void YKApplicationType::extractTimeZone(const std::string& text, TimeZoneData& tz) const
+{
+    setDefaultTimeZone(tz);
+    std::string::size_type first = text.find(plx_tz_delimiter);
+    std::string::size_type second =
+        first == std::string::npos ? std::string::npos : text.find(plx_tz_delimiter, first + plx_tz_delimiter.size());
+    if (second == std::string::npos) {
+        EvEvent ev("YKApplicationType::extractTimeZone");
+        ev.Debug("YKApplicationType::extractTimeZone", "%s", "Bad TimeZone found. Will use default values instead.");
+        return;
+    }
+    std::string::size_type step = plx_tz_delimiter.size();
+    BasicConversion::fromString(tz.first, text.substr(0, first));
+    BasicConversion::fromString(tz.second, text.substr(first + step, second - first - step));
+    tz.setName(text.substr(second + step));
+}
+
+int YKApplicationType::getTimeZone(TimeZoneData& tz, void* ctx)
+{
+    std::string text;
+    int status = readSetting<std::string>(YK_PROP_TIMEZONE_APPTYPE, text, std::string(), YK_PROP_NOT_FOUND, ctx);
+    if (status == 0) {
+        extractTimeZone(text, tz);
+    } else if (status == YK_PROP_NOT_FOUND) {
+        setDefaultTimeZone(tz);
+    }
+    return status;
+}
+
+int YKApplicationType::setTimeZone(const TimeZoneData& tz, void* ctx)
+{
+    std::string text;
+    encodeTimeZone(tz, text);
+    return writeSetting(YK_PROP_TIMEZONE_APPTYPE, 1, text, ctx);
+}
+
+// ---- operation windows --------------------------------------------------
+
+int YKApplicationType::get(const std::string& name, OpWindow& window, void* ctx)
+{
+    std::string text;
+    int status = readSetting<std::string>(name, text, std::string(), YK_PROP_NOT_FOUND, ctx);
+    if (status == 0)
+        status = window.set(text);
+    else if (status == YK_PROP_NOT_FOUND)
+        status = window.set();
+    return errorCode_ = status;
+}
+
+int YKApplicationType::set(const std::string& name, OpWindow& window, void* ctx)
+{
+    clearErrors();
+    std::string text;
+    int status = window.get(text);
+    if (status < 0) return errorCode_ = status;
+    return writeSetting(name, 1, text, ctx);
+}
+
+// ---- application type groups ------------------------------------------------
+
+int YKApplicationType::getAppTypeGroup(unsigned int id)
+{
+    struct Range {
+        unsigned int first, last;
+        int group;
+    };
+    static const Range kRanges[] = {
+        {1, 1, 0x8001},     {2, 4, 0x8002},     {6, 9, 0x8002},     {10, 13, 0x8001},   {14, 16, 0x8002},
+        {17, 21, 0x8001},   {22, 23, 0x8002},   {24, 25, 0x8001},   {26, 27, 0x8002},   {28, 29, 0x8001},
+        {30, 32, 0x8002},   {33, 34, 0x8001},   {35, 35, 0x8002},   {36, 36, 0x8001},   {37, 37, 0x8002},
+        {38, 38, 0x8001},   {40, 43, 0x8001},   {44, 46, 0x8002},   {47, 48, 0x8001},   {50, 50, 0x8001},
+        {51, 57, 0x8002},   {58, 58, 0x8001},   {59, 62, 0x8002},   {63, 66, 0x8001},   {67, 71, 0x8002},
+        {72, 76, 0x8001},   {77, 82, 0x8002},   {83, 83, 0x8001},   {85, 88, 0x8001},   {89, 90, 0x8002},
+        {91, 91, 0x8001},   {93, 93, 0x8001},   {103, 103, 0x8002}, {105, 105, 0x8002}, {106, 106, 0x8001},
+        {1000, 1000, 0x8001}, {1030, 1030, 0x8001},
+    };
+    for (const Range& r : kRanges)
+        if (id >= r.first && id <= r.last) return r.group;
+    return 0;
+}

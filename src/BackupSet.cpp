@@ -1,0 +1,532 @@
+// A backup set: record, flags, property road and settings.
+#include "AppMgr/BackupSet.h"
+
+#include <ctime>
+
+#include "EvDebug.h"
+
+#include "AppMgr/APPEventWrapper.h"
+#include "AppMgr/BasicConversion.h"
+#include "AppMgr/Subclient.h"
+#include "EntityAccessors.h"
+
+#define YK_BS_NAME(id, literal) const std::string id = literal;
+#include "names/BackupSetSettings.def"
+
+namespace {
+
+// Names of settings that have no exported constant.
+const std::string kAssociatedSubclientPolicy = "Associated subclient Policy";
+const std::string kMSCloudRegionType = "MSCloud Region Type";
+const std::string kSharepointModernAuth = "Sharepoint Modern Auth";
+const std::string kFSBackupsetForArchivalSolution = "FS Backupset created for archival solution";
+const std::string kFilerMigratedBackupSet = "Filer Migrated BackupSet";
+const std::string kCaseManagerHoldType = "Case Manager Hold Type";
+
+}  // namespace
+
+// ---- construction -----------------------------------------------------------
+
+BackupSet::BackupSet(unsigned long backupSetId) : backupSetId_(backupSetId) { clearErrors(); }
+
+BackupSet::BackupSet(const BackupSet& other)
+    : PropCallBack(other),
+      ApplProperties(other),
+      refTime_(other.getRefTime() ? new YKDate(*other.getRefTime()) : nullptr),
+      platformType_(other.platformType_),
+      flags_(other.flags_),
+      KRPid_(other.KRPid_),
+      KRPtime_(other.KRPtime_),
+      name_(other.name_),
+      backupSetId_(other.backupSetId_),
+      clientId_(other.clientId_),
+      modifiedTime_(other.modifiedTime_),
+      origKRId_(other.origKRId_),
+      GUID_(other.GUID_),
+      errorCode_(other.errorCode_),
+      errorText_(other.errorText_),
+      lookedUp_(other.lookedUp_),
+      modified_(other.modified_),
+      writeFlag_(other.writeFlag_)
+{
+}
+
+BackupSet::~BackupSet()
+{
+    refTime_.reset();
+    EvEventWrapper ev("BackupSet::~BackupSet");
+}
+
+// Every record field travels with the looked-up flag: a copy that counts as
+// looked up must hold the record that was looked up, or a later update would
+// send values that were never stored.
+BackupSet& BackupSet::operator=(const BackupSet& other)
+{
+    if (this == &other) return *this;
+    ApplProperties::operator=(other);
+    backupSetId_ = other.backupSetId_;
+    name_ = other.name_;
+    platformType_ = other.platformType_;
+    flags_ = other.flags_;
+    KRPid_ = other.KRPid_;
+    KRPtime_ = other.KRPtime_;
+    refTime_.reset(other.refTime_ ? new YKDate(*other.refTime_) : nullptr);
+    errorText_ = other.errorText_;
+    lookedUp_ = other.lookedUp_;
+    modified_ = other.modified_;
+    writeFlag_ = other.writeFlag_;
+    modifiedTime_ = other.modifiedTime_;
+    clientId_ = other.clientId_;
+    origKRId_ = other.origKRId_;
+    GUID_ = other.GUID_;
+    return *this;
+}
+
+void BackupSet::clearErrors()
+{
+    errorCode_ = 0;
+    errorText_.clear();
+}
+
+std::string& BackupSet::getErrorString(int) { return errorText_; }
+int BackupSet::init(void*) { return 0; }
+int BackupSet::initAll(void*) { return 0; }
+
+int BackupSet::createDefaults(std::string& errText, void*)
+{
+    errText.clear();
+    return 0;
+}
+
+unsigned long BackupSet::getBackupSetId() { return backupSetId_; }
+
+int BackupSet::setBackupSetId(unsigned long id)
+{
+    backupSetId_ = id;
+    lookedUp_ = false;
+    modified_ = false;
+    resetPropsInitialized();
+    return 0;
+}
+
+// ---- reference time ---------------------------------------------------------
+
+YKDate* BackupSet::getRefTime() const { return refTime_.get(); }
+
+int BackupSet::setRefTime(YKDate& date)
+{
+    if (!refTime_) {
+        refTime_.reset(new YKDate(date));
+        resetPropsInitialized();
+    } else if (*refTime_ != date) {
+        *refTime_ = date;
+        resetPropsInitialized();
+    }
+    return 0;
+}
+
+void BackupSet::clearRefTime()
+{
+    if (!refTime_) return;
+    refTime_.reset();
+    resetPropsInitialized();
+}
+
+// ---- the back-end road ------------------------------------------------------
+
+BSInterface* BackupSet::getBSInterface()
+{
+    return ykDirectInterface<BSInterface>(platformType_, errorCode_, errorText_, "BackupSet::getBSInterface");
+}
+
+template <class Op>
+int BackupSet::callBackend(YkAccessFlags access, const char* label, Op&& op, bool repeat,
+                           std::function<void()> reset)
+{
+    YkBackendCall<BSInterface> call(errorCode_, errorText_);
+    call.platformType(platformType_).getter([this] { return getBSInterface(); }).access(access).label(label);
+    if (repeat) call.repeatOnFallback(std::move(reset));
+    return call.run(op);
+}
+
+int BackupSet::lookup(void* ctx)
+{
+    clearErrors();
+    if (lookedUp_) return 0;
+    int status = callBackend(
+        YK_ACCESS_READ, "BackupSet::lookup",
+        [&](BSInterface& iface) {
+            return iface.lookupBackupSet(backupSetId_, name_, flags_, KRPid_, KRPtime_, origKRId_, GUID_,
+                                         modifiedTime_, errorText_, ctx);
+        },
+        true);
+    if (status == 0) lookedUp_ = true;
+    return status;
+}
+
+int BackupSet::update(void* ctx)
+{
+    clearErrors();
+    if (!lookedUp_) {
+        // Nothing to send: the record on the object was never read. The
+        // fetch of the write road still runs, so its failure is reported.
+        EvEventWrapper ev("BackupSet::update");
+        ev.Debug(1, "%s", "BackupSet object is getting modified without having initilized.");
+        ev.Debug(1, "%s", "No update will be done on BackupSet Object.");
+        return callBackend(YK_ACCESS_WRITE, "BackupSet::update", [](BSInterface&) { return 0; });
+    }
+    int status = callBackend(YK_ACCESS_WRITE, "BackupSet::update", [&](BSInterface& iface) {
+        return iface.updateBackupSet(backupSetId_, name_, flags_, 1, KRPid_, KRPtime_, origKRId_, GUID_, errorText_,
+                                     ctx);
+    });
+    if (status == 0) {
+        if (onRuvadare()) lookedUp_ = false;
+        modified_ = false;
+    }
+    return status;
+}
+
+int BackupSet::deleteAll(void* ctx)
+{
+    return callBackend(YK_ACCESS_WRITE, "BackupSet::deleteAll",
+                       [&](BSInterface& iface) { return iface.deleteAllBackupSet(backupSetId_, errorText_, ctx); });
+}
+
+int BackupSet::undeleteAll(void* ctx)
+{
+    return callBackend(YK_ACCESS_WRITE, "BackupSet::undeleteAll",
+                       [&](BSInterface& iface) { return iface.undeleteAllBackupSet(backupSetId_, errorText_, ctx); });
+}
+
+int BackupSet::getClientIdForBackupSet(unsigned long& out, void* ctx)
+{
+    clearErrors();
+    if (backupSetId_ == 0) {
+        out = 0;
+        return 0;
+    }
+    if (clientId_ != 0) {
+        out = clientId_;
+        return 0;
+    }
+    int status = callBackend(
+        YK_ACCESS_READ, "BackupSet::getClientIdForBackupSet",
+        [&](BSInterface& iface) { return iface.getClientIdForBackupSet(backupSetId_, out, errorText_, ctx); }, true,
+        [&] { out = 0; });
+    if (status == 0)
+        clientId_ = out;
+    else
+        out = 0;
+    return status;
+}
+
+// ---- property road ----------------------------------------------------------
+
+int BackupSet::getPropertiesCallback(const std::string& name, unsigned long type, const std::string& value,
+                                     unsigned long propId)
+{
+    return addToPropCache(name, static_cast<int>(type), value, static_cast<int>(propId));
+}
+
+int BackupSet::initProperties(void* ctx)
+{
+    clearErrors();
+    if (arePropsInitialized()) return 0;
+    clearProperties();
+    int status = callBackend(
+        YK_ACCESS_READ, "BackupSet::initProperties",
+        [&](BSInterface& iface) {
+            long refTime = refTime_ ? refTime_->toUnixTime() : 0;
+            return iface.loadBackupSetProperties(backupSetId_, refTime, errorText_, this, ctx);
+        },
+        true, [this] { clearProperties(); });
+    if (status == 0) setPropsInitialized();
+    return status;
+}
+
+int BackupSet::setProperties(const PropertiesList& list, void* ctx, int* change)
+{
+    int status = callBackend(YK_ACCESS_WRITE, "BackupSet::setProperties", [&](BSInterface& iface) {
+        return iface.writeBackupSetProperties(backupSetId_, list.getList(), writeFlag_, errorText_, ctx, change);
+    });
+    if (status != 0) return status;
+    if (onRuvadare()) {
+        resetPropsInitialized();
+    } else if (arePropsInitialized()) {
+        for (const ApplProperty* record : list)
+            if (record) updatePropCache(*record);
+    }
+    return status;
+}
+
+int BackupSet::removeProperties(const PropertiesList& list, void* ctx, int* change)
+{
+    int status = callBackend(YK_ACCESS_WRITE, "BackupSet::removeProperties", [&](BSInterface& iface) {
+        return iface.removeBackupSetProperties(backupSetId_, list.getList(), writeFlag_, errorText_, ctx, change);
+    });
+    if (status != 0) return status;
+    if (onRuvadare()) {
+        resetPropsInitialized();
+    } else if (arePropsInitialized()) {
+        for (const ApplProperty* record : list)
+            if (record) delFromPropCache(*record);
+    }
+    return status;
+}
+
+int BackupSet::removeProperties(const PropNameList& names, void* ctx, int* change)
+{
+    int status = callBackend(YK_ACCESS_WRITE, "BackupSet::removeProperties", [&](BSInterface& iface) {
+        return iface.removeBackupSetPropertiesByName(backupSetId_, names, writeFlag_, errorText_, ctx, change);
+    });
+    if (status != 0) return status;
+    if (onRuvadare()) {
+        resetPropsInitialized();
+    } else if (arePropsInitialized()) {
+        for (const std::string& name : names) delFromPropCache(name);
+    }
+    return status;
+}
+
+// ---- record values ----------------------------------------------------------
+
+int BackupSet::getBackupSetName(std::string& v, void* ctx) { return ykentity::getLookedUp(*this, name_, v, ctx); }
+int BackupSet::getGUIDStr(std::string& v, void* ctx) { return ykentity::getLookedUp(*this, GUID_, v, ctx); }
+int BackupSet::getmodifiedTime(unsigned long& v, void* ctx) { return ykentity::getLookedUp(*this, modifiedTime_, v, ctx); }
+int BackupSet::getKRPid(unsigned long& v, void* ctx) { return ykentity::getCachedFirst(*this, KRPid_, v, ctx); }
+int BackupSet::getKRPtime(unsigned long& v, void* ctx) { return ykentity::getCachedFirst(*this, KRPtime_, v, ctx); }
+int BackupSet::getOrigKRId(unsigned long& v, void* ctx) { return ykentity::getCachedFirst(*this, origKRId_, v, ctx); }
+int BackupSet::setKRPid(unsigned long v) { KRPid_ = v; modified_ = true; return 0; }
+int BackupSet::setKRPtime(unsigned long v) { KRPtime_ = v; modified_ = true; return 0; }
+int BackupSet::setOrigKRId(unsigned long v) { origKRId_ = v; modified_ = true; return 0; }
+
+int BackupSet::getBackupSetStatusFlags(long& v, void* ctx)
+{
+    int status = lookup(ctx);
+    if (status == 0) v = static_cast<long>(flags_);
+    return status;
+}
+
+// Writes a text field of the record through at once: nothing is sent when
+// the value is already stored, and a failed update puts the old value back.
+int BackupSet::writeThrough(std::string& field, const std::string& value, void* ctx)
+{
+    clearErrors();
+    int status = lookup(ctx);
+    if (status != 0) return status;
+    if (field == value) return 0;
+    std::string old = field;
+    ykentity::setTrimmed(field, value);
+    status = update(ctx);
+    if (status != 0) field = old;
+    return errorCode_ = status;
+}
+
+int BackupSet::setBackupSetName(const std::string& v, void* ctx) { return writeThrough(name_, v, ctx); }
+int BackupSet::setGUIDStr(const std::string& v, void* ctx) { return writeThrough(GUID_, v, ctx); }
+
+// ---- flags word -------------------------------------------------------------
+
+int BackupSet::testFlagBit(unsigned long bit, bool& out, void* ctx) { return ykentity::testFlag(*this, flags_, bit, out, ctx); }
+
+int BackupSet::changeFlagBit(unsigned long bit, bool on, void* ctx)
+{
+    clearErrors();
+    int status = lookup(ctx);
+    if (status != 0) return status;
+    ykentity::changeFlag(flags_, bit, on);
+    modified_ = true;
+    return 0;
+}
+
+#define YK_BS_FLAG(bit, reader, setter, clearer)                                              \
+    int BackupSet::reader(bool& out, void* ctx) { return testFlagBit(bit, out, ctx); }         \
+    int BackupSet::setter(void* ctx) { return changeFlagBit(bit, true, ctx); }                 \
+    int BackupSet::clearer(void* ctx) { return changeFlagBit(bit, false, ctx); }
+YK_BS_FLAG(YK_BS_FLAG_DELETED, isDeleted, setDeleted, setUndeleted)
+YK_BS_FLAG(YK_BS_FLAG_DEFAULT, isDefaultBackupSet, setDefaultBackupSet, clearDefaultBackupSet)
+YK_BS_FLAG(YK_BS_FLAG_DUMMY, isDummy, setDummy, clearDummy)
+YK_BS_FLAG(YK_BS_FLAG_HIDDEN, isHidden, setHidden, clearHidden)
+YK_BS_FLAG(YK_BS_FLAG_LUMO, isLumoBackupset, setLumoBackupset, clearLumoBackupset)
+YK_BS_FLAG(YK_BS_FLAG_MY_BACKUPSET, isMyBackupset, setMyBackupset, clearMyBackupset)
+YK_BS_FLAG(YK_BS_FLAG_WBP, isWBP, setWBP, clearWBP)
+YK_BS_FLAG(YK_BS_FLAG_SPDB, isSPDB, setSPDB, clearSPDB)
+YK_BS_FLAG(YK_BS_FLAG_FAN_IN, isFanInBackupSet, setFanInBackupSet, clearFanInBackupSet)
+YK_BS_FLAG(YK_BS_FLAG_ON_DEMAND_SP_DOC, isOnDemandSPDoc, setOnDemandSPDoc, clearOnDemandSPDoc)
+YK_BS_FLAG(YK_BS_FLAG_SP_SITE_COLLECTION, isSPSiteCollection, setSPSiteCollection, clearSPSiteCollection)
+YK_BS_FLAG(YK_BS_FLAG_MINING, isMining, setMining, clearMining)
+YK_BS_FLAG(YK_BS_FLAG_SP_OFFICE365, isSPOffice365, setSPOffice365, clearSPOffice365)
+#undef YK_BS_FLAG
+int BackupSet::IsUserCentricBackupSet(bool& out, void* ctx) { return testFlagBit(YK_BS_FLAG_USER_CENTRIC, out, ctx); }
+int BackupSet::setUserCentricBackupSet(void* ctx) { return changeFlagBit(YK_BS_FLAG_USER_CENTRIC, true, ctx); }
+
+// ---- named settings ---------------------------------------------------------
+
+template <class ReadAs, class T>
+int BackupSet::readSetting(const std::string& name, T& out, const T& def, int absentStatus, void* ctx)
+{
+    clearErrors();
+    int status = ykentity::readSetting<ReadAs>(*this, name, out, def, absentStatus, ctx);
+    return errorCode_ = status;
+}
+
+template <class T>
+int BackupSet::writeSetting(const std::string& name, int type, const T& value, void* ctx)
+{
+    clearErrors();
+    int status = ykentity::writeSetting(*this, name, type, value, ctx);
+    return errorCode_ = status;
+}
+
+#define YK_BS_READER(getter, T, ReadAs, nameId, literal, typeCode, def, absentStatus, preset) \
+    int BackupSet::getter(T& out, void* ctx)                                                 \
+    {                                                                                        \
+        if (preset) out = static_cast<T>(def);                                                            \
+        return readSetting<ReadAs>(nameId, out, static_cast<T>(def), absentStatus, ctx);                  \
+    }
+#define YK_BS_SETTING(getter, setter, T, SetParam, ReadAs, nameId, literal, typeCode, def, absentStatus, preset) \
+    YK_BS_READER(getter, T, ReadAs, nameId, literal, typeCode, def, absentStatus, preset)                      \
+    int BackupSet::setter(SetParam value, void* ctx) { return writeSetting(nameId, typeCode, value, ctx); }
+#define YK_BS_POSITIVE(getter, nameId, literal, typeCode)                \
+    int BackupSet::getter(bool& out, void* ctx)                          \
+    {                                                                    \
+        int value = 0;                                                   \
+        int status = readSetting<int>(nameId, value, 0, 0, ctx);         \
+        if (status == 0) out = value > 0;                                \
+        return status;                                                   \
+    }
+#define YK_BS_SWITCH_ON(getter, setOn, nameId, literal)                                                        \
+    int BackupSet::getter(bool& out, void* ctx) { return readSetting<bool>(nameId, out, false, 0, ctx); }      \
+    int BackupSet::setOn(void* ctx) { return writeSetting(nameId, 2, true, ctx); }
+#define YK_BS_REMOVER(remover, nameId, typeCode) \
+    int BackupSet::remover(void* ctx) { return ykentity::removeSetting(*this, nameId, typeCode, ctx); }
+#include "names/BackupSetSettings.def"
+
+int BackupSet::getTrueUpOptionsForSinglor(bool& enabled, int& days, void* ctx)
+{
+    clearErrors();
+    int status = isTrueUpOptionEnabledForSinglor(enabled, ctx);
+    if (status == 0 && enabled) status = getRunTrueUpJobAfterDaysForSinglor(days, ctx);
+    return errorCode_ = status;
+}
+
+int BackupSet::getIndexPruningProperties(int& retDays, int& retCycle, int& type, void* ctx)
+{
+    clearErrors();
+    int status = getIndexPruningRetDays(retDays, ctx);
+    if (status == 0) status = getIndexPruningRetCycle(retCycle, ctx);
+    if (status == 0) status = getIndexPruningType(type, ctx);
+    return errorCode_ = status;
+}
+
+int BackupSet::setIndexPruningProperties(int retDays, int retCycle, int type, void* ctx)
+{
+    clearErrors();
+    int status = setIndexPruningRetDays(retDays, ctx);
+    if (status == 0) status = setIndexPruningRetCycle(retCycle, ctx);
+    if (status == 0) status = setIndexPruningType(type, ctx);
+    return errorCode_ = status;
+}
+
+int BackupSet::setSubclientDirty(bool& dirty, void* ctx)
+{
+    clearErrors();
+    long when = dirty ? static_cast<long>(std::time(nullptr)) : 0;
+    std::string text;
+    BasicConversion::toString(when, text);
+    ApplNativeProperty record(YK_SUBCLIENT_DIRTY, 10, text, 0);
+    int status;
+    if (dirty) {
+        status = setProperty(record, ctx, nullptr);
+    } else {
+        PropertiesList list;
+        list.addToPropList(record);
+        status = removeProperties(list, ctx, nullptr);
+    }
+    return errorCode_ = status;
+}
+
+// ---- subclient policies -----------------------------------------------------
+
+int BackupSet::policyCall(const char* label, const std::function<int(BSInterface&)>& op)
+{
+    EvEventWrapper ev(label);
+    return callBackend(YK_ACCESS_WRITE, label, op);
+}
+
+int BackupSet::reassociateSubclientPolicy(void* ctx)
+{
+    return policyCall("BackupSet::reassociateSubclientPolicy", [&](BSInterface& iface) {
+        return iface.reassociateSubclientPolicy(backupSetId_, errorText_, ctx);
+    });
+}
+
+int BackupSet::UpdateAssocBackupset(void* ctx)
+{
+    return policyCall("BackupSet::UpdateAssocBackupset", [&](BSInterface& iface) {
+        return iface.UpdateAssocBackupset(backupSetId_, errorText_, ctx);
+    });
+}
+
+int BackupSet::CloneSubclientPolicy(std::string& name, unsigned long& id, void* ctx)
+{
+    return policyCall("BackupSet::CloneSubclientPolicy", [&](BSInterface& iface) {
+        return iface.CloneSubclientPolicy(backupSetId_, name, id, errorText_, ctx);
+    });
+}
+
+int BackupSet::setSubclientPolicyId(int policyId, void* ctx)
+{
+    EvEventWrapper ev("BackupSet::setSubclientPolicyId");
+    clearErrors();
+    // A backup set takes one policy: with a policy to attach, the current
+    // association is read first, and a second association is refused.
+    if (policyId != 0) {
+        int current = 0;
+        int status = getSubclientPolicyId(current, ctx);
+        if (status != 0) return status;
+        if (current != 0) {
+            errorText_ = "Subclient Policy getting created without name.";
+            return YK_SUBCLIENT_POLICY_ASSOC_FAILED;
+        }
+    }
+    return callBackend(YK_ACCESS_WRITE, "BackupSet::setSubclientPolicyId", [&](BSInterface& iface) {
+        return iface.setSubclientPolicyId(backupSetId_, policyId, errorText_, ctx);
+    });
+}
+
+int BackupSet::setSubclientPolicyIdForNonUserDefinedSubclientBackset(int appTypeId, int policyId, void* ctx)
+{
+    clearErrors();
+    std::list<unsigned long> ids;
+    std::list<std::string> names;
+    // Without the list of subclients nothing shows that they are all default
+    // subclients: the failure is reported and no policy is attached.
+    int status = getSubclientList(ids, names, static_cast<unsigned long>(appTypeId), ctx);
+    if (status != 0) return errorCode_ = status;
+    for (unsigned long id : ids) {
+        bool isDefault = false;
+        isDefaultSubclient(id, isDefault, ctx);
+        if (!isDefault) {
+            EvDebug log;
+            log.Error("setSubclientPolicyIdForNonUserDefinedSubclientBackset", "%s",
+                      "BackupSet with user defined subclients is not allowd to update associated subclient policy.");
+            return YK_BS_USER_DEFINED_SUBCLIENTS;
+        }
+    }
+    return setSubclientPolicyId(policyId, ctx);
+}
+
+// The subclient list query belongs to the query adapters, which this
+// library does not offer yet.
+int BackupSet::getSubclientList(std::list<unsigned long>&, std::list<std::string>&, unsigned long, void*)
+{
+    return YK_NOT_IMPLEMENTED;
+}
+
+int BackupSet::isDefaultSubclient(unsigned long subclientId, bool& isDefault, void* ctx)
+{
+    Subclient subclient(subclientId);
+    subclient.lookup(ctx);
+    return subclient.isDefaultSubclient(isDefault, ctx);
+}

@@ -1,0 +1,145 @@
+// Accessor recipes shared by the entity classes: record fields held on the
+// object (client, client group, Korvel) and named settings held in an
+// entity's property cache (application type, backup set). Each accessor of
+// those classes is one call of one of these.
+#pragma once
+
+#include <string>
+#include <type_traits>
+
+#include "AppMgr/ApplProperty.h"
+#include "AppMgr/BasicConversion.h"
+#include "AppMgr/Properties.h"
+#include "AppMgr/appMgrStructDefines.h"
+
+namespace ykentity {
+
+template <class T>
+bool isUnset(const T& value)
+{
+    if constexpr (std::is_same<T, std::string>::value)
+        return value.empty();
+    else
+        return value == T{};
+}
+
+// Record field getter, "cached first": a field already set on the object is
+// handed out without the back end; otherwise the entity's lookup runs (which
+// stores its own status) and, on 0, the field is handed out. The entity's
+// errors are cleared first.
+template <class E, class Field, class Out>
+int getCachedFirst(E& entity, const Field& field, Out& out, void* ctx)
+{
+    entity.clearErrors();
+    if (!isUnset(field)) {
+        out = static_cast<Out>(field);
+        return 0;
+    }
+    int status = entity.lookup(ctx);
+    if (status == 0) out = static_cast<Out>(field);
+    return status;
+}
+
+// Record field getter, "looked up": lookup first (at once when the record is
+// already on the object), then the field.
+template <class E, class Field, class Out>
+int getLookedUp(E& entity, const Field& field, Out& out, void* ctx)
+{
+    entity.clearErrors();
+    int status = entity.lookup(ctx);
+    if (status == 0) out = static_cast<Out>(field);
+    return status;
+}
+
+// Flag test of a flags word after lookup.
+template <class E, class Word>
+int testFlag(E& entity, const Word& word, unsigned long long bit, bool& out, void* ctx)
+{
+    entity.clearErrors();
+    int status = entity.lookup(ctx);
+    if (status == 0) out = (static_cast<unsigned long long>(word) & bit) != 0;
+    return status;
+}
+
+template <class Word>
+void changeFlag(Word& word, unsigned long long bit, bool on)
+{
+    if (on)
+        word = static_cast<Word>(static_cast<unsigned long long>(word) | bit);
+    else
+        word = static_cast<Word>(static_cast<unsigned long long>(word) & ~bit);
+}
+
+// Text setter of a record field: store, then trim white space in place.
+inline int setTrimmed(std::string& field, const std::string& value)
+{
+    field = value;
+    trimWhiteSpace(field);
+    return 0;
+}
+
+// A property value as T: flags by the boolean rule, texts unchanged, numbers
+// read as ReadAs (with its format) and then converted to T.
+template <class T, class ReadAs = T>
+T propertyValue(const ApplProperty& record)
+{
+    if constexpr (std::is_same<ReadAs, bool>::value) {
+        return record.getBooleanValue();
+    } else if constexpr (std::is_same<ReadAs, std::string>::value) {
+        return record.getValueString();
+    } else {
+        ReadAs value{};
+        BasicConversion::fromString(value, record.getValue());
+        return static_cast<T>(value);
+    }
+}
+
+// Named setting getter over a property cache (the caller clears its errors
+// and stores the answer). Found: out := the value and 0. Absent: out := def
+// and absentStatus. Any other status: out unchanged, that status.
+template <class ReadAs, class T>
+int readSetting(ApplProperties& cache, const std::string& name, T& out, const T& def,
+                int absentStatus, void* ctx)
+{
+    int status = 0;
+    const ApplProperty* record = cache.getProperty(name, status, ctx);
+    if (record != nullptr) {
+        out = propertyValue<T, ReadAs>(*record);
+        return 0;
+    }
+    if (status == YK_PROP_NOT_FOUND) {
+        out = def;
+        return absentStatus;
+    }
+    return status;
+}
+
+// The stored text of a setting value (flags "1"/"0", enumerations as ints).
+template <class T>
+std::string settingText(const T& value)
+{
+    std::string text;
+    if constexpr (std::is_enum<T>::value)
+        BasicConversion::toString(static_cast<int>(value), text);
+    else
+        BasicConversion::toString(value, text);
+    return text;
+}
+
+// Named setting setter: the value as text in a record of the setting's type
+// code, written at once through the cache. Returns the write status.
+template <class T>
+int writeSetting(ApplProperties& cache, const std::string& name, int type, const T& value, void* ctx)
+{
+    ApplNativeProperty record(name, type, settingText(value), 0);
+    return cache.setProperty(record, ctx, nullptr);
+}
+
+// Named setting remover: a record of the name with an empty value.
+inline int removeSetting(ApplProperties& cache, const std::string& name, int type, void* ctx)
+{
+    ApplNativeProperty record(name, type, std::string(), 0);
+    return cache.removeProperty(record, ctx, nullptr);
+}
+
+}  // namespace ykentity

@@ -1,0 +1,580 @@
+// The instance base: record, flags, property plumbing, content load and
+// write, and the settings every instance has.
+#include "AppMgr/Instance.h"
+
+#include <type_traits>
+
+#include "AppMgr/APPEventWrapper.h"
+#include "AppMgr/BasicConversion.h"
+#include "EntityAccessors.h"
+#include "EvDebug.h"
+
+// ---------------------------------------------------------------- names
+
+// The unit's own copies live in namespace ykinst (the subclient unit exports
+// constants of the same names and texts); the exported constants are brought
+// into it, so the unit names every constant as ykinst::X.
+#define YK_PROPNAME_SHARED(id, literal) namespace ykinst { static const std::string id = literal; }
+#define YK_PROPNAME_UNIT(id, literal) namespace ykinst { static const std::string id = literal; }
+#define YK_PROPNAME_EXPORTED(id, literal) \
+    extern const std::string id = literal; \
+    namespace ykinst { using ::id; }
+#include "names/InstancePropNames.def"
+
+const YkPropNameRow* ykInstancePropNameTable(size_t& count)
+{
+#define YK_PROPNAME_SHARED(id, literal) {"", #id, literal, sizeof(literal) - 1, YkPropNameRow::Shared, &ykinst::id},
+#define YK_PROPNAME_UNIT(id, literal) {"", #id, literal, sizeof(literal) - 1, YkPropNameRow::Unit, &ykinst::id},
+#define YK_PROPNAME_EXPORTED(id, literal) {"", #id, literal, sizeof(literal) - 1, YkPropNameRow::Exported, &::id},
+    static const YkPropNameRow rows[] = {
+#include "names/InstancePropNames.def"
+    };
+    count = sizeof(rows) / sizeof(rows[0]);
+    return rows;
+}
+
+namespace {
+
+const char* const kUnavailableText = "Instance logically uninstalled, hence not available for modifications.";
+
+// Puts the preserve-PIT flag back on every path.
+class PitScope {
+public:
+    PitScope(bool& flag, bool value) : flag_(flag), kept_(flag) { flag_ = value; }
+    ~PitScope() { flag_ = kept_; }
+    PitScope(const PitScope&) = delete;
+    PitScope& operator=(const PitScope&) = delete;
+
+private:
+    bool& flag_;
+    bool kept_;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------- construction
+
+Instance::Instance(unsigned long instanceId)
+    : ApplBackupContent(),
+      ApplProperties(),
+      ContentCallBack(),
+      PropCallBack(),
+      instanceId_(instanceId),
+      flags_(0),
+      platformType_(0),
+      krpId_(0),
+      krpTime_(0),
+      status_(0),
+      lookedUp_(false),
+      modified_(false),
+      preservePIT_(false),
+      origKrId_(2)
+{
+    clearErrors();
+}
+
+Instance::Instance(const Instance& other)
+    : ApplBackupContent(other),
+      ApplProperties(other),
+      ContentCallBack(),
+      PropCallBack(),
+      instanceId_(other.instanceId_),
+      flags_(0),
+      platformType_(0),
+      krpId_(0),
+      krpTime_(0),
+      status_(other.status_),
+      lookedUp_(false),
+      modified_(false),
+      preservePIT_(false),
+      origKrId_(2)
+{
+    copyRecord(other);
+}
+
+Instance::~Instance() = default;
+
+void Instance::copyRecord(const Instance& other)
+{
+    instanceId_ = other.instanceId_;
+    name_ = other.name_;
+    platformType_ = other.platformType_;
+    flags_ = other.flags_;
+    errorString_ = other.errorString_;
+    lookedUp_ = other.lookedUp_;
+    modified_ = other.modified_;
+    preservePIT_ = other.preservePIT_;
+    // The domain fields and the GUID travel with the record: a copy that
+    // takes over the looked-up flag does not look up again.
+    krpId_ = other.krpId_;
+    krpTime_ = other.krpTime_;
+    origKrId_ = other.origKrId_;
+    guid_ = other.guid_;
+    refTime_.reset(other.getRefTime() != nullptr ? new YKDate(*other.getRefTime()) : nullptr);
+}
+
+Instance& Instance::operator=(const Instance& other)
+{
+    if (this == &other) return *this;
+    ApplProperties::operator=(other);
+    ApplBackupContent::operator=(other);
+    copyRecord(other);
+    return *this;
+}
+
+void Instance::clearErrors()
+{
+    status_ = 0;
+    errorString_.clear();
+}
+
+const std::string& Instance::getErrorString(int) const { return errorString_; }
+
+int Instance::init(void*) { return 0; }
+
+int Instance::createDefaults(std::string& text, void*)
+{
+    text.clear();
+    return 0;
+}
+
+// ---------------------------------------------------------------- road
+
+YkBackendCall<InstInterface> Instance::instCall(YkAccessFlags access, const char* label)
+{
+    YkBackendCall<InstInterface> call(status_, errorString_);
+    call.platformType(platformType_).getter([this] { return getInstInterface(); }).access(access).label(label);
+    return call;
+}
+
+InstInterface* Instance::getInstInterface()
+{
+    return ykDirectInterface<InstInterface>(platformType_, status_, errorString_, "Instance::getInstInterface");
+}
+
+// ---------------------------------------------------------------- identity
+
+int Instance::setInstanceId(unsigned long instanceId)
+{
+    instanceId_ = instanceId;
+    lookedUp_ = false;
+    modified_ = false;
+    resetPropsInitialized();
+    resetContentInitialized();
+    return 0;
+}
+
+int Instance::getInstanceName(std::string& name, void* ctx) { return ykentity::getLookedUp(*this, name_, name, ctx); }
+
+int Instance::getGUIDStr(std::string& guid, void* ctx) { return ykentity::getLookedUp(*this, guid_, guid, ctx); }
+
+int Instance::setInstanceName(const std::string& name, void* ctx)
+{
+    return setRecordText(name_, name, ctx, "Instance::setInstanceName");
+}
+
+int Instance::setGUIDStr(const std::string& guid, void* ctx)
+{
+    return setRecordText(guid_, guid, ctx, "Instance::setGUIDStr");
+}
+
+int Instance::setRecordText(std::string& field, const std::string& value, void* ctx, const char* label)
+{
+    clearErrors();
+    return ykNoThrow(status_, errorString_, label, [&] {
+        int status = lookup(ctx);
+        if (status != 0 || field == value) return status;
+        std::string old = field;
+        ykentity::setTrimmed(field, value);
+        status = update(ctx);
+        if (status != 0) field = old;
+        return status;
+    });
+}
+
+int Instance::setRefTime(const YKDate& date)
+{
+    if (refTime_ && !(*refTime_ != date)) return 0;
+    if (refTime_)
+        *refTime_ = date;
+    else
+        refTime_.reset(new YKDate(date));
+    resetPropsInitialized();
+    resetContentInitialized();
+    return 0;
+}
+
+void Instance::clearRefTime()
+{
+    if (!refTime_) return;
+    refTime_.reset();
+    resetPropsInitialized();
+    resetContentInitialized();
+}
+
+// ---------------------------------------------------------------- record
+
+int Instance::lookup(void* ctx)
+{
+    clearErrors();
+    if (lookedUp_) return 0;
+    return instCall(YK_ACCESS_READ, "Instance::lookup").repeatOnFallback().run([&](InstInterface& iface) {
+        // Read into fresh fields; the object's record changes only on success.
+        std::string name, guid;
+        unsigned long flags = 0, krpId = 0, krpTime = 0, origKrId = 0;
+        int status =
+            iface.lookupInstance(instanceId_, name, flags, krpId, krpTime, origKrId, guid, errorString_, ctx);
+        if (status == 0) {
+            name_.swap(name);
+            guid_.swap(guid);
+            flags_ = flags;
+            krpId_ = krpId;
+            krpTime_ = krpTime;
+            origKrId_ = origKrId;
+            lookedUp_ = true;
+        }
+        return status;
+    });
+}
+
+int Instance::update(void* ctx)
+{
+    return instCall(YK_ACCESS_WRITE, "Instance::update").run([&](InstInterface& iface) {
+        if (!lookedUp_) {
+            EvEventWrapper ev("Instance::update");
+            ev.Debug(1, "Instance object is getting modified without having initilized.");
+            ev.Debug(1, "No update will be done on Instance Object.");
+            return status_;
+        }
+        int status = iface.updateInstance(instanceId_, name_, flags_, 1, krpId_, krpTime_, errorString_, ctx);
+        if (status == 0) {
+            lookedUp_ = !onRuvadare();
+            modified_ = false;
+        }
+        return status;
+    });
+}
+
+int Instance::getKRPid(unsigned long& value, void* ctx) { return ykentity::getCachedFirst(*this, krpId_, value, ctx); }
+int Instance::getKRPtime(unsigned long& value, void* ctx) { return ykentity::getCachedFirst(*this, krpTime_, value, ctx); }
+int Instance::getOrigKRId(unsigned long& value, void* ctx) { return ykentity::getCachedFirst(*this, origKrId_, value, ctx); }
+
+int Instance::setKRPid(unsigned long value)
+{
+    krpId_ = value;
+    modified_ = true;
+    return 0;
+}
+int Instance::setKRPtime(unsigned long value)
+{
+    krpTime_ = value;
+    modified_ = true;
+    return 0;
+}
+int Instance::setOrigKRId(unsigned long value)
+{
+    origKrId_ = value;
+    modified_ = true;
+    return 0;
+}
+
+// ---------------------------------------------------------------- flags
+
+int Instance::testFlag(unsigned long bit, bool& value, void* ctx)
+{
+    return ykentity::testFlag(*this, flags_, bit, value, ctx);
+}
+
+int Instance::changeFlag(unsigned long bit, bool on, void* ctx)
+{
+    clearErrors();
+    int status = lookup(ctx);
+    if (status != 0) return status;
+    ykentity::changeFlag(flags_, bit, on);
+    modified_ = true;
+    return 0;
+}
+
+int Instance::isDeleted(bool& value, void* ctx) { return testFlag(YK_INST_FLAG_DELETED, value, ctx); }
+int Instance::setUndeleted(void* ctx) { return changeFlag(YK_INST_FLAG_DELETED, false, ctx); }
+int Instance::isHidden(bool& value, void* ctx) { return testFlag(YK_INST_FLAG_HIDDEN, value, ctx); }
+int Instance::setHidden(void* ctx) { return changeFlag(YK_INST_FLAG_HIDDEN, true, ctx); }
+int Instance::clearHidden(void* ctx) { return changeFlag(YK_INST_FLAG_HIDDEN, false, ctx); }
+int Instance::isDummy(bool& value, void* ctx) { return testFlag(YK_INST_FLAG_DUMMY, value, ctx); }
+int Instance::setDummy(void* ctx) { return changeFlag(YK_INST_FLAG_DUMMY, true, ctx); }
+int Instance::clearDummy(void* ctx) { return changeFlag(YK_INST_FLAG_DUMMY, false, ctx); }
+int Instance::isOnDemand(bool& value, void* ctx) { return testFlag(YK_INST_FLAG_ON_DEMAND, value, ctx); }
+int Instance::setOnDemand(void* ctx) { return changeFlag(YK_INST_FLAG_ON_DEMAND, true, ctx); }
+int Instance::clearOnDemand(void* ctx) { return changeFlag(YK_INST_FLAG_ON_DEMAND, false, ctx); }
+int Instance::setOracleStatusTransientFlag(void* ctx)
+{
+    return changeFlag(YK_INST_FLAG_ORACLE_STATUS_TRANSIENT, true, ctx);
+}
+int Instance::clearOracleStatusTransientFlag(void* ctx)
+{
+    return changeFlag(YK_INST_FLAG_ORACLE_STATUS_TRANSIENT, false, ctx);
+}
+bool Instance::isOracleStatusTransientFlagSet() const { return (flags_ & YK_INST_FLAG_ORACLE_STATUS_TRANSIENT) != 0; }
+
+int Instance::setDeleted(void* ctx)
+{
+    clearErrors();
+    if (instanceId_ == YK_DEFAULT_INSTANCE_ID) {
+        static const char* const text = "Attempt to deconfigure shared default instance denied.";
+        EvDebug log;
+        log.Error("Instance::setDeleted", "%s", text);
+        errorString_ = text;
+        return status_ = YK_INST_IN_USE;
+    }
+    return changeFlag(YK_INST_FLAG_DELETED, true, ctx);
+}
+
+int Instance::deleteAll(void* ctx)
+{
+    return instCall(YK_ACCESS_WRITE, "Instance::deleteAll").run([&](InstInterface& iface) {
+        return iface.deleteAllOfInstance(instanceId_, errorString_, ctx);
+    });
+}
+
+int Instance::undeleteAll(void* ctx)
+{
+    return instCall(YK_ACCESS_WRITE, "Instance::undeleteAll").run([&](InstInterface& iface) {
+        return iface.undeleteAllOfInstance(instanceId_, errorString_, ctx);
+    });
+}
+
+// ---------------------------------------------------------------- properties
+
+int Instance::getPropertiesCallback(const std::string& name, unsigned long type, const std::string& value,
+                                    unsigned long propId)
+{
+    return addLoadedProperty(name, type, value, propId);
+}
+
+int Instance::getPropertiesCallbackUpdate(const std::string& name, unsigned long type, const std::string& value,
+                                          unsigned long propId, bool)
+{
+    return updateLoadedProperty(name, type, value, propId);
+}
+
+int Instance::initProperties(void* ctx)
+{
+    clearErrors();
+    if (arePropsInitialized()) return 0;
+    clearProperties();
+    const long seconds = refSeconds();
+    return instCall(YK_ACCESS_READ, "Instance::initProperties")
+        .repeatOnFallback([this] { clearProperties(); })
+        .run([&](InstInterface& iface) {
+            int status = iface.loadInstanceProperties(instanceId_, seconds, errorString_,
+                                                      static_cast<PropCallBack*>(this), ctx);
+            if (status == 0) setPropsInitialized();
+            return status;
+        });
+}
+
+int Instance::setProperties(const PropertiesList& list, void* ctx, int* change)
+{
+    return instCall(YK_ACCESS_WRITE, "Instance::setProperties").run([&](InstInterface& iface) {
+        int status = iface.writeInstanceProperties(instanceId_, list.getList(), preservePIT_, errorString_, ctx, change);
+        if (status == 0) {
+            if (onRuvadare())
+                resetPropsInitialized();
+            else if (arePropsInitialized())
+                for (const ApplProperty* record : list.getList())
+                    if (record != nullptr) updatePropCache(*record);
+        }
+        return status;
+    });
+}
+
+int Instance::removeProperties(const PropertiesList& list, void* ctx, int* change)
+{
+    return instCall(YK_ACCESS_WRITE, "Instance::removeProperties").run([&](InstInterface& iface) {
+        int status = iface.removeInstanceProperties(instanceId_, list.getList(), preservePIT_, errorString_, ctx, change);
+        if (status == 0) {
+            if (onRuvadare())
+                resetPropsInitialized();
+            else if (arePropsInitialized())
+                for (const ApplProperty* record : list.getList())
+                    if (record != nullptr) delFromPropCache(*record);
+        }
+        return status;
+    });
+}
+
+int Instance::removeProperties(const PropNameList& names, void* ctx, int* change)
+{
+    return instCall(YK_ACCESS_WRITE, "Instance::removeProperties").run([&](InstInterface& iface) {
+        int status = iface.removeInstancePropertiesByName(instanceId_, names, preservePIT_, errorString_, ctx, change);
+        if (status == 0) {
+            if (onRuvadare())
+                resetPropsInitialized();
+            else if (arePropsInitialized())
+                for (const std::string& name : names) delFromPropCache(name);
+        }
+        return status;
+    });
+}
+
+template <class ReadAs, class T>
+int Instance::readInstanceProperty(const std::string& name, int code, T& value, const T& def, void* ctx,
+                                   int absentStatus)
+{
+    (void)code;  // the cache finds a property by its name alone
+    clearErrors();
+    return ykNoThrow(status_, errorString_, "Instance::readInstanceProperty", [&] {
+        return ykentity::readSetting<ReadAs>(*this, name, value, def, absentStatus, ctx);
+    });
+}
+
+template <class T>
+int Instance::writeInstanceProperty(const std::string& name, int code, const T& value, void* ctx, Pit pit)
+{
+    PitScope scope(preservePIT_, pit == Pit::Off ? false : preservePIT_);
+    clearErrors();
+    return ykNoThrow(status_, errorString_, "Instance::writeInstanceProperty",
+                     [&] { return ykentity::writeSetting(*this, name, code, value, ctx); });
+}
+
+// ---------------------------------------------------------------- settings
+
+namespace {
+template <class T>
+using InParam = std::conditional_t<std::is_class<T>::value, const T&, T>;
+}
+
+#define YK_INST_GET(getter, T, ReadAs, name, code, def, absentStatus) \
+    int Instance::getter(T& value, void* ctx) { return readInstanceProperty<ReadAs>(ykinst::name, code, value, static_cast<T>(def), ctx, absentStatus); }
+#define YK_INST_SET(setter, T, name, code, pit) \
+    int Instance::setter(InParam<T> value, void* ctx) { return writeInstanceProperty(ykinst::name, code, value, ctx, Pit::pit); }
+#include "names/InstanceSettings.def"
+
+int Instance::removePlanID(void* ctx)
+{
+    ApplNativeProperty record(ykinst::YK_PROP_ASSOCIATED_PLAN, 7, std::string(), 0);
+    return ykNoThrow(status_, errorString_, "Instance::removePlanID",
+                     [&] { return ApplProperties::removeProperty(record, ctx, nullptr); });
+}
+
+int Instance::isVMInstance(bool& value, void* ctx)
+{
+    int number = 0;
+    int status = readInstanceProperty<int>("Discovered VM Instance", 7, number, 0, ctx);
+    if (status == 0) value = number > 0;
+    return status;
+}
+
+int Instance::refuseNullName()
+{
+    clearErrors();
+    errorString_ = "Invalid data.";
+    return status_ = YK_INVALID_DATA;
+}
+
+int Instance::getGenericString(const char* name, std::string& value, void* ctx)
+{
+    if (name == nullptr) return refuseNullName();
+    return readInstanceProperty<std::string>(std::string(name), 1, value, YK_DEFAULT_STR_PROP_VALUE, ctx);
+}
+
+int Instance::setGenericString(const char* name, std::string& value, bool preservePIT, void* ctx)
+{
+    if (name == nullptr) return refuseNullName();
+    PitScope scope(preservePIT_, preservePIT);
+    return writeInstanceProperty(std::string(name), 1, value, ctx);
+}
+
+// ---------------------------------------------------------------- content
+
+void Instance::initContentCallback(unsigned long contentType, const std::string& text)
+{
+    addToContentCache(static_cast<int>(contentType), text);
+}
+
+void Instance::SetCaseSensitive(bool caseSensitive)
+{
+    if (caseSensitive)
+        setContentCaseSensitive();
+    else
+        setContentCaseInsensitive();
+}
+
+int Instance::initAll(void* ctx) { return initContent(ctx, true, false); }
+
+int Instance::initContent(void* ctx, bool, bool)
+{
+    clearErrors();
+    if (isContentInitialized()) return 0;
+    auto emptyAll = [this] {
+        for (int type = YK_CONTENT_MIN_INDEX; type <= YK_CONTENT_MAX_INDEX; ++type) clearContentCache(type);
+    };
+    emptyAll();
+    const long seconds = refSeconds();
+    // A repeat after YK_APPMGR_LQSDB_NET_FALLBACK starts from empty lists, so
+    // entries the failed attempt delivered are not held twice.
+    return instCall(YK_ACCESS_READ, "Instance::initContent").repeatOnFallback(emptyAll).run([&](InstInterface& iface) {
+        int status =
+            iface.loadInstanceContent(instanceId_, seconds, errorString_, static_cast<ContentCallBack*>(this), ctx);
+        if (status == 0) setContentInitialized();
+        return status;
+    });
+}
+
+void Instance::applyWrittenContent(unsigned int type, const BackupContent& add, const BackupContent& del, bool full)
+{
+    if (!ykIsContentType(type)) return;
+    if (full) clearContentCache(static_cast<int>(type));  // add is the complete content now
+    updateContentCache(static_cast<int>(type), add, del);
+}
+
+int Instance::updateContent(unsigned int type, const BackupContent& add, const BackupContent& del, bool full,
+                            void* ctx, int* errs)
+{
+    static const char* const label = "Instance::updateContent";
+    clearErrors();
+    return ykNoThrow(status_, errorString_, label, [&] {
+        bool deleted = false;
+        int status = isDeleted(deleted, ctx);
+        if (status != 0) return status;
+        if (deleted) {
+            errorString_ = kUnavailableText;
+            return YK_INSTANCE_UNAVAILABLE;
+        }
+        return instCall(YK_ACCESS_WRITE, label).run([&](InstInterface& iface) {
+            BackupContent deletions(del);
+            if (full && onRuvadare()) {
+                // The complete new list becomes explicit deletions of what is
+                // stored and missing from it.
+                if (!ykIsContentType(type)) {
+                    errorString_ = "Content type out of range for a full update.";
+                    return YK_BAD_CONTENT_TYPE;
+                }
+                if (!isContentInitialized()) {
+                    for (int t = YK_CONTENT_MIN_INDEX; t <= YK_CONTENT_MAX_INDEX; ++t) clearContentCache(t);
+                    int loaded = iface.loadInstanceContent(instanceId_, 0, errorString_,
+                                                           static_cast<ContentCallBack*>(this), ctx);
+                    if (loaded != 0) {
+                        EvDebug log;
+                        log.Debug(label, "Error [%d] fetching existing content for instance [%lu]", loaded,
+                                  instanceId_);
+                        return loaded;
+                    }
+                }
+                BackupContent::ItemList missing;
+                getContentDifference(*accessContentCache()[type], add, missing, isContentCaseSensitive());
+                for (const std::string* item : missing) deletions.addToContent(*item);
+            }
+            int written = iface.writeInstanceContent(instanceId_, static_cast<int>(type), add.getList(),
+                                                     deletions.getList(), type == YK_CONTENT_TYPE_FILES,
+                                                     preservePIT_, full, errorString_, ctx, errs);
+            if (written == 0) {
+                if (onRuvadare())
+                    resetContentInitialized();
+                else if (isContentInitialized())
+                    applyWrittenContent(type, add, del, full);
+            }
+            return written;
+        });
+    });
+}

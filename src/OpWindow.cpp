@@ -1,0 +1,247 @@
+// Operation windows: times of day and the windows built from them.
+#include "AppMgr/OpWindow.h"
+
+#include <cstdio>
+#include <ctime>
+#include <sstream>
+
+const std::string OP_BACKUP = "OpBackup";
+const std::string OP_BACKUP_FILESYSTEM = "OpBkpFS";
+const std::string OP_BACKUP_MSEXCHANGE_MB = "OpBkpMSExgMB";
+const std::string OP_BACKUP_MSEXCHANGE_DB = "OpBkpMSExgDB";
+const std::string OP_FULL_BACKUP = "OpFullBackup";
+const std::string OP_FULL_BACKUP_FILESYSTEM = "OpFullBkpFS";
+const std::string OP_FULL_BACKUP_MSEXCHANGE_MB = "OpFullBkpMSExgMB";
+const std::string OP_FULL_BACKUP_MSEXCHANGE_DB = "OpFullBkpMSExgDB";
+const std::string OP_RESTORE = "OpRestore";
+const std::string OP_RESTORE_FILESYSTEM = "OpRestoreFS";
+const std::string OP_RESTORE_MSEXCHANGE_MB = "OpRestoreMSExgMB";
+const std::string OP_RESTORE_MSEXCHANGE_DB = "OpRestoreMSExgDB";
+const std::string OP_SYNTHETIC_FULL = "OpSynthFull";
+const std::string OP_CRASH_RECOVERY = "OpDR";
+const std::string OP_AUX_COPY = "OpAuxCopy";
+const std::string OP_ARCH_PRUNING = "OpArchPrune";
+const std::string OP_SCHEDULED_EXPORT = "OpScheduledExport";
+const std::string OP_MEDIA_INVENTORY = "OpMediaInventory";
+
+// ---- OpTime -------------------------------------------------------------------
+
+OpTime::OpTime() : hour_(0), minute_(0), second_(0), secondsOfDay_(0), text_(), valid_(false) {}
+
+OpTime::OpTime(int secondsOfDay) : OpTime()
+{
+    set(secondsOfDay);
+}
+
+OpTime::OpTime(int hour, int minute, int second) : OpTime()
+{
+    set(hour, minute, second);
+}
+
+int OpTime::set(int s)
+{
+    if (s < 0 || s > 86399) {
+        valid_ = false;
+        return -1;
+    }
+    hour_ = s / 3600;
+    minute_ = (s % 3600) / 60;
+    second_ = (s % 3600) % 60;
+    secondsOfDay_ = s;
+    valid_ = true;
+    return 0;
+}
+
+int OpTime::set(int hour, int minute, int second)
+{
+    if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59) {
+        valid_ = false;
+        return -1;
+    }
+    hour_ = hour;
+    minute_ = minute;
+    second_ = second;
+    secondsOfDay_ = hour * 3600 + minute * 60 + second;
+    valid_ = true;
+    return 0;
+}
+
+int OpTime::now(long offset)
+{
+    const time_t current = ::time(nullptr);
+    time_t t;
+    if (__builtin_add_overflow(static_cast<long>(current), offset, &t)) {
+        valid_ = false;
+        return -1;
+    }
+    struct tm local;
+    if (localtime_r(&t, &local) == nullptr) {
+        valid_ = false;
+        return -1;
+    }
+    set(local.tm_hour, local.tm_min, local.tm_sec);
+    return get();
+}
+
+int OpTime::get() const
+{
+    return valid_ ? secondsOfDay_ : -1;
+}
+
+int OpTime::get(int& hour, int& minute) const
+{
+    if (!valid_)
+        return -1;
+    int h = hour_;
+    int m = minute_;
+    if (second_ >= 30) {
+        m = minute_ + 1;
+        if (m == 60) {
+            m = 0;
+            h = hour_ + 1;
+            if (h == 24)
+                h = 0;
+        }
+    }
+    hour = h;
+    minute = m;
+    return 0;
+}
+
+int OpTime::get(int& hour, int& minute, int& second) const
+{
+    if (!valid_)
+        return -1;
+    hour = hour_;
+    minute = minute_;
+    second = second_;
+    return 0;
+}
+
+const char* OpTime::getAscii()
+{
+    const char* suffix = "a.m.";
+    int shown = hour_;
+    if (hour_ > 11) {
+        suffix = "p.m.";
+        shown = hour_ - 12;
+    }
+    if (shown == 0)
+        shown = 12;
+    std::snprintf(text_, sizeof text_, "%02d:%02d %s", shown, minute_, suffix);
+    return text_;
+}
+
+OpTime& OpTime::operator=(const OpTime& other)
+{
+    if (this != &other)
+        set(other.get());
+    return *this;
+}
+
+// ---- OpWindow -----------------------------------------------------------------
+
+OpWindow::OpWindow() : valid_(false)
+{
+    set();
+}
+
+OpWindow::OpWindow(const std::string& text) : valid_(false)
+{
+    set(text);
+}
+
+OpWindow::OpWindow(OpTime& start, OpTime& end) : valid_(false)
+{
+    set(start, end);
+}
+
+int OpWindow::set(OpTime& start, OpTime& end)
+{
+    if (!start.isValid() || !end.isValid()) {
+        valid_ = false;
+        return -1;
+    }
+    start_ = start;
+    end_ = end;
+    text_ = std::to_string(start_.get()) + " " + std::to_string(end_.get());
+    valid_ = true;
+    return 0;
+}
+
+int OpWindow::set(const std::string& text)
+{
+    int start = -1;
+    int end = -1;
+    std::istringstream in(text);
+    in >> start;
+    if (in.good())
+        in >> end;
+    if (start < 0 || end < 0) {
+        valid_ = false;
+        return -1;
+    }
+    start_.set(start);
+    end_.set(end);
+    if (!start_.isValid() || !end_.isValid()) {
+        valid_ = false;
+        return -1;
+    }
+    text_ = text;
+    valid_ = true;
+    return 0;
+}
+
+int OpWindow::set()
+{
+    OpTime midnight(0);
+    return set(midnight, midnight);
+}
+
+int OpWindow::get(OpTime& start, OpTime& end) const
+{
+    if (!valid_)
+        return -1;
+    start = start_;
+    end = end_;
+    return 0;
+}
+
+int OpWindow::get(std::string& text) const
+{
+    if (!valid_)
+        return -1;
+    text = text_;
+    return 0;
+}
+
+bool OpWindow::isAllowed(const OpTime& t) const
+{
+    if (!valid_ || !t.isValid())
+        return false;
+    const int s = start_.get();
+    const int e = end_.get();
+    const int x = t.get();
+    if (s == e)
+        return true;
+    if (s < e)
+        return s <= x && x < e;
+    return x >= s || x < e;
+}
+
+OpWindow& OpWindow::operator=(const OpWindow& other)
+{
+    if (this == &other)
+        return *this;
+    if (!other.valid_) {
+        valid_ = false;
+        return *this;
+    }
+    OpTime start;
+    OpTime end;
+    if (other.get(start, end) != 0)
+        valid_ = false;
+    else
+        set(start, end);
+    return *this;
+}

@@ -1,0 +1,411 @@
+// The per-entity property cache.
+#include "AppMgr/Properties.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+// Eight bytes of a name with its ASCII capitals made small (bytes of 0x80 and
+// above stay as they are).
+inline uint64_t foldWord(uint64_t x)
+{
+    constexpr uint64_t ones = 0x0101010101010101ULL;
+    constexpr uint64_t highs = 0x8080808080808080ULL;
+    const uint64_t low7 = x & ~highs;
+    const uint64_t aboveZ = low7 + ones * (0x7F - 'Z');  // high bit set where byte > 'Z'
+    const uint64_t atLeastA = low7 + ones * (0x80 - 'A'); // high bit set where byte >= 'A'
+    const uint64_t capital = ~x & (atLeastA ^ aboveZ) & highs;
+    return x | (capital >> 2);
+}
+
+inline uint64_t loadWord(const char* p, size_t n)
+{
+    uint64_t w = 0;
+    std::memcpy(&w, p, n);
+    return w;
+}
+
+inline uint64_t mix(uint64_t h)
+{
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdULL;
+    h ^= h >> 33;
+    return h;
+}
+
+}  // namespace
+
+size_t PropNameHash::operator()(std::string_view s) const noexcept
+{
+    uint64_t h = 0x9E3779B97F4A7C15ULL ^ s.size();
+    size_t i = 0;
+    for (; i + 8 <= s.size(); i += 8)
+        h = (h ^ foldWord(loadWord(s.data() + i, 8))) * 0x100000001b3ULL + (h >> 29);
+    if (i < s.size())
+        h = (h ^ foldWord(loadWord(s.data() + i, s.size() - i))) * 0x100000001b3ULL + (h >> 29);
+    return static_cast<size_t>(mix(h));
+}
+
+bool PropNameEqual::operator()(std::string_view a, std::string_view b) const noexcept
+{
+    if (a.size() != b.size())
+        return false;
+    size_t i = 0;
+    for (; i + 8 <= a.size(); i += 8) {
+        if (foldWord(loadWord(a.data() + i, 8)) != foldWord(loadWord(b.data() + i, 8)))
+            return false;
+    }
+    if (i < a.size())
+        return foldWord(loadWord(a.data() + i, a.size() - i)) == foldWord(loadWord(b.data() + i, a.size() - i));
+    return true;
+}
+
+// ---- construction -------------------------------------------------------------
+
+ApplProperties::ApplProperties() : caseSensitive_(false), loaded_(false) {}
+
+ApplProperties::ApplProperties(const ApplProperties& other) : caseSensitive_(false), loaded_(false)
+{
+    copyFrom(other);
+}
+
+ApplProperties::~ApplProperties() = default;
+
+ApplProperties& ApplProperties::operator=(const ApplProperties& other)
+{
+    if (this != &other) {
+        clearProperties();
+        copyFrom(other);
+    }
+    return *this;
+}
+
+void ApplProperties::copyFrom(const ApplProperties& other)
+{
+    caseSensitive_ = other.caseSensitive_;
+    loaded_ = other.loaded_;
+    PropertyBuilder builder;
+    for (const ApplProperty* record : other.cache_) {
+        if (record == nullptr)
+            continue;
+        ApplProperty* copy = builder.build(*record);
+        cache_.adopt(copy);
+        indexAppended(copy);
+    }
+}
+
+// ---- index ----------------------------------------------------------------------
+
+bool ApplProperties::indexGrow(size_t needed) const
+{
+    size_t capacity = index_.empty() ? 16 : index_.size();
+    while (needed * 4 > capacity * 3)
+        capacity *= 2;
+    if (capacity == index_.size())
+        return true;
+    std::vector<IndexSlot> bigger;
+    try {
+        bigger.assign(capacity, IndexSlot{0, nullptr});
+    } catch (...) {
+        return false;
+    }
+    bigger.swap(index_);
+    indexUsed_ = 0;
+    // Each name is in the old table once, so the order of re-insertion does
+    // not matter.
+    for (const IndexSlot& slot : bigger) {
+        if (slot.record != nullptr)
+            indexInsert(slot.hash, slot.record);
+    }
+    return true;
+}
+
+bool ApplProperties::indexInsert(size_t hash, const ApplProperty* record) const
+{
+    const size_t mask = index_.size() - 1;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+        IndexSlot& slot = index_[i];
+        if (slot.record == nullptr) {
+            slot = IndexSlot{hash, record};
+            ++indexUsed_;
+            return true;
+        }
+        // The record added first keeps the name.
+        if (slot.hash == hash &&
+            PropNameEqual()(std::string_view(slot.record->getNameString()), std::string_view(record->getNameString())))
+            return false;
+    }
+}
+
+void ApplProperties::indexAppended(const ApplProperty* record)
+{
+    if (record == nullptr || indexBroken_)
+        return;
+    try {
+        pending_.push_back(IndexSlot{PropNameHash()(record->getNameString()), record});
+    } catch (...) {
+        pending_.clear();
+        indexBroken_ = true;  // lookups walk the list until the next clear
+    }
+}
+
+void ApplProperties::indexFlush() const
+{
+    if (pending_.empty())
+        return;
+    if (!indexGrow(indexUsed_ + pending_.size())) {
+        pending_.clear();
+        indexBroken_ = true;
+        return;
+    }
+    // Fetch the slots a few records ahead: at large sizes the table is far
+    // bigger than the caches and each insertion would otherwise wait for one.
+    constexpr size_t ahead = 8;
+    const size_t mask = index_.size() - 1;
+    const size_t n = pending_.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (i + ahead < n)
+            __builtin_prefetch(&index_[pending_[i + ahead].hash & mask], 1);
+        indexInsert(pending_[i].hash, pending_[i].record);
+    }
+    pending_.clear();
+}
+
+void ApplProperties::indexClear()
+{
+    if (indexUsed_ != 0)
+        std::fill(index_.begin(), index_.end(), IndexSlot{0, nullptr});
+    indexUsed_ = 0;
+    pending_.clear();
+    indexBroken_ = false;
+}
+
+void ApplProperties::rebuildIndex()
+{
+    indexClear();
+    for (const ApplProperty* record : cache_)
+        indexAppended(record);
+}
+
+const ApplProperty* ApplProperties::findCached(const std::string& name) const
+{
+    if (!caseSensitive_) {
+        indexFlush();
+        if (!indexBroken_) {
+            if (indexUsed_ == 0)
+                return nullptr;
+            const size_t hash = PropNameHash()(name);
+            const size_t mask = index_.size() - 1;
+            for (size_t i = hash & mask;; i = (i + 1) & mask) {
+                const IndexSlot& slot = index_[i];
+                if (slot.record == nullptr)
+                    return nullptr;
+                if (slot.hash == hash && PropNameEqual()(std::string_view(slot.record->getNameString()), name))
+                    return slot.record;
+            }
+        }
+    }
+    for (const ApplProperty* record : cache_) {
+        if (record != nullptr && propertyNamesMatch(record->getNameString(), name, caseSensitive_))
+            return record;
+    }
+    return nullptr;
+}
+
+// ---- cache maintenance ------------------------------------------------------------
+
+int ApplProperties::addToPropCache(const ApplProperty& record)
+{
+    ApplProperty* copy = PropertyBuilder().build(record);
+    cache_.adopt(copy);
+    indexAppended(copy);
+    return 0;
+}
+
+int ApplProperties::addToPropCache(const std::string& name, int type, const std::string& value, int propId)
+{
+    ApplProperty* record = PropertyBuilder().build(name, type, value, propId);
+    cache_.adopt(record);
+    indexAppended(record);
+    return 0;
+}
+
+int ApplProperties::addLoadedProperty(const std::string& name, unsigned long type, const std::string& value,
+                                      unsigned long propId)
+{
+    ApplProperty* record = PropertyBuilder().build64(name, static_cast<int>(type), value, propId);
+    cache_.adopt(record);
+    indexAppended(record);
+    return 0;
+}
+
+int ApplProperties::updateLoadedProperty(const std::string& name, unsigned long type, const std::string& value,
+                                         unsigned long propId)
+{
+    ApplProperty* record = PropertyBuilder().build64(name, static_cast<int>(type), value, propId);
+    if (record == nullptr)
+        return 0;
+    updatePropCache(*record);
+    delete record;
+    return 0;
+}
+
+int ApplProperties::updatePropCache(const ApplProperty& record)
+{
+    const ApplProperty* cached = findCached(record.getNameString());
+    if (cached != nullptr) {
+        // The cache made this record and owns it.
+        const_cast<ApplProperty*>(cached)->setValue(record.getValueString());
+        return 0;
+    }
+    return addToPropCache(record);
+}
+
+int ApplProperties::delFromPropCache(const ApplProperty& record)
+{
+    // Copy the name first: the record may be one of the cache's own.
+    std::string name(record.getNameString());
+    return delFromPropCache(name);
+}
+
+int ApplProperties::delFromPropCache(const std::string& wanted)
+{
+    std::string name(wanted);
+    if (cache_.delFromPropList(name, caseSensitive_) > 0)
+        rebuildIndex();
+    return 0;
+}
+
+void ApplProperties::copyCacheTo(PropertiesList& list) const
+{
+    list.insertAtEnd(cache_.begin(), cache_.end());
+}
+
+void ApplProperties::clearProperties()
+{
+    indexClear();
+    cache_.cleanUpList();
+}
+
+bool ApplProperties::isProperty(const std::string& name)
+{
+    return findCached(name) != nullptr;
+}
+
+// ---- reads ------------------------------------------------------------------------
+
+int ApplProperties::getProperty(ApplProperty& record, void* ctx)
+{
+    const int status = initProperties(ctx);
+    if (status != 0 && status != YK_DB_NODATA)
+        return status;
+    const ApplProperty* cached = findCached(record.getNameString());
+    if (cached == nullptr)
+        return YK_PROP_NOT_FOUND;
+    if (cached != &record)
+        record.setValue(cached->getValueString());
+    return 0;
+}
+
+const ApplProperty* ApplProperties::getProperty(const std::string& name, int& status, void* ctx)
+{
+    status = 0;
+    status = initProperties(ctx);
+    if (status != 0 && status != YK_DB_NODATA)
+        return nullptr;
+    const ApplProperty* cached = findCached(name);
+    if (cached == nullptr)
+        status = YK_PROP_NOT_FOUND;
+    return cached;
+}
+
+int ApplProperties::getPropertiesByType(PropertiesList& list, int type, void* ctx)
+{
+    const int status = initProperties(ctx);
+    if (status != 0 && status != YK_DB_NODATA)
+        return status;
+    int result = YK_DB_NODATA;
+    for (const ApplProperty* record : cache_) {
+        if (record != nullptr && static_cast<int>(record->getType()) == type) {
+            list.addToPropList(*record);
+            result = 0;
+        }
+    }
+    return result;
+}
+
+int ApplProperties::getProperties(PropertiesList& list, void* ctx)
+{
+    const int status = initProperties(ctx);
+    if (status != 0)
+        return status;
+    copyCacheTo(list);
+    return 0;
+}
+
+int ApplProperties::getStringProperty(const std::string& name, std::string& text, void* ctx)
+{
+    text.clear();
+    int status = 0;
+    const ApplProperty* cached = getProperty(name, status, ctx);
+    if (cached != nullptr && status == 0)
+        text = cached->getValueString();
+    return status;
+}
+
+// ---- writes -----------------------------------------------------------------------
+
+int ApplProperties::setProperty(const ApplProperty& record, void* ctx, int* change)
+{
+    int status;
+    {
+        PropertiesList list;
+        list.addToPropList(record);
+        status = setProperties(list, ctx, change);
+    }
+    if (status != 0)
+        return status;
+    return updatePropCache(record);
+}
+
+int ApplProperties::setStringProperty(const std::string& name, const std::string& value, void* ctx,
+                                      int* change)
+{
+    ApplNativeProperty record(name, APPMGR_PROP_STRING, value, 0);
+    return setProperty(record, ctx, change);
+}
+
+int ApplProperties::removeProperty(const ApplProperty& record, void* ctx, int* change)
+{
+    std::string name(record.getNameString());
+    int status;
+    {
+        PropertiesList list;
+        list.addToPropList(record);
+        status = removeProperties(list, ctx, change);
+    }
+    if (status == 0)
+        delFromPropCache(name);
+    return status;
+}
+
+int ApplProperties::removeProperty(const std::string& wanted, void* ctx, int* change)
+{
+    std::string name(wanted);
+    PropNameList names;
+    names.push_back(name);
+    const int status = removeProperties(names, ctx, change);
+    if (status == 0)
+        delFromPropCache(name);
+    return status;
+}
+
+// ---- callbacks --------------------------------------------------------------------
+
+int PropCallBack::getPropertiesCallbackUpdate(const std::string&, unsigned long, const std::string&,
+                                              unsigned long, bool)
+{
+    return 0;
+}

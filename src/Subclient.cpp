@@ -1,0 +1,1142 @@
+// Subclient: record, roads to the subclient interface, property plumbing and
+// the core settings of every subclient.
+#include "AppMgr/Subclient.h"
+
+#include <strings.h>
+
+#include <ctime>
+#include <optional>
+
+#include "AppMgr/APPEventWrapper.h"
+#include "AppMgr/DerivedProperties.h"
+
+// ---------------------------------------------------------------- names
+// Shared definitions and unit-local names are this unit's own copies;
+// exported names are defined here once.
+#define YK_PROPNAME_SHARED(id, literal) static const std::string id = literal;
+#define YK_PROPNAME_UNIT(id, literal) static const std::string id = literal;
+#define YK_PROPNAME_EXPORTED(id, literal) extern const std::string id = literal;
+#include "names/SubclientPropNames.def"
+
+namespace {
+
+// Names the accessors carry as literals.
+const std::string kLastDataSP = "last data SP";
+const std::string kLastLogSP = "last log SP";
+const std::string kPlanParentEntityType = "Associated Plan Parent EntityType";
+const std::string kPlanParentEntityId = "Associated Plan Parent EntityId";
+const std::string kDCPlan = "Associated DC Plan";
+const std::string kDCPlanParentEntityType = "Associated DC Plan Parent EntityType";
+const std::string kDCPlanParentEntityId = "Associated DC Plan Parent EntityId";
+const std::string kUseGlobalFilters = "use global filters";
+const std::string kUseZSSettingForGlobalFilters = "use zs setting for global filters";
+const std::string kUseSCPFilters = "use SCP filters";
+const std::string kSingleInstancingOption = "Single Instancing Option";
+const std::string kClientReleaseId = "Client Release ID";
+// The client property table's name of the same setting.
+const std::string kDonotSingleInstanceEmail = "Do not Single Instance Email Messages";
+const std::string kLastPreCmdChange = "last pre cmd change";
+const std::string kLastPostCmdChange = "last post cmd change";
+const std::string kLastContentChange = "last content change";
+const std::string kLastDataArchChange = "last data arch change";
+const std::string kLastIdxArchChange = "last idx arch change";
+
+const char* const kInvalidData = "Invalid data.";
+
+const std::string* backupTimeName(int type)
+{
+    switch (type) {
+    case YK_BACKUP_TYPE_FULL: return &YK_PROP_FULL_BACKUP_REFTIME;
+    case YK_BACKUP_TYPE_INCR: return &YK_PROP_INCR_BACKUP_REFTIME;
+    case YK_BACKUP_TYPE_DIFF: return &YK_PROP_DIFF_BACKUP_REFTIME;
+    case YK_BACKUP_TYPE_BACKUP_COPY: return &YK_PROP_BACKUP_COPY_REFTIME;
+    case YK_BACKUP_TYPE_BACKUP_COPY_INCR: return &YK_PROP_BACKUP_COPY_INCR_REFTIME;
+    case YK_BACKUP_TYPE_ANALYTICS_FULL: return &YK_PROP_ANALYTICS_FULL_REFTIME;
+    case YK_BACKUP_TYPE_ANALYTICS_INCR: return &YK_PROP_ANALYTICS_INCR_REFTIME;
+    default: return nullptr;
+    }
+}
+
+const std::string* turboTimeName(int type)
+{
+    switch (type) {
+    case YK_BACKUP_TYPE_FULL: return &YK_PROP_TURBO_FULL_BACKUP_REFTIME;
+    case YK_BACKUP_TYPE_INCR: return &YK_PROP_TURBO_INCR_BACKUP_REFTIME;
+    default: return nullptr;
+    }
+}
+
+const std::string* removeAfterJobName(int type)
+{
+    switch (type) {
+    case YK_BACKUP_TYPE_FULL: return &YK_PROP_REM_FULL_BACKUP_REFTIME;
+    case YK_BACKUP_TYPE_INCR: return &YK_PROP_REM_INCR_BACKUP_REFTIME;
+    default: return nullptr;
+    }
+}
+
+const std::string* changeTimeName(int type)
+{
+    switch (type) {
+    case YK_CHANGE_TYPE_PRE_COMMAND: return &kLastPreCmdChange;
+    case YK_CHANGE_TYPE_POST_COMMAND: return &kLastPostCmdChange;
+    case YK_CHANGE_TYPE_CONTENT: return &kLastContentChange;
+    case YK_CHANGE_TYPE_DATA_ARCHIVE_GROUP: return &kLastDataArchChange;
+    case YK_CHANGE_TYPE_INDEX_ARCHIVE_GROUP: return &kLastIdxArchChange;
+    default: return nullptr;
+    }
+}
+
+std::string keyedName(const std::string& name, unsigned long key)
+{
+    std::string text;
+    BasicConversion::toString(key, text);
+    return name + "_" + text;
+}
+
+}  // namespace
+
+const YkPropNameRow* ykSubclientPropNameTable(size_t& count)
+{
+#define YK_PROPNAME_SHARED(id, literal) {"", #id, literal, sizeof(literal) - 1, YkPropNameRow::Shared, &id},
+#define YK_PROPNAME_UNIT(id, literal) {"", #id, literal, sizeof(literal) - 1, YkPropNameRow::Unit, &id},
+#define YK_PROPNAME_EXPORTED(id, literal) {"", #id, literal, sizeof(literal) - 1, YkPropNameRow::Exported, &id},
+    static const YkPropNameRow rows[] = {
+#include "names/SubclientPropNames.def"
+    };
+    count = sizeof(rows) / sizeof(rows[0]);
+    return rows;
+}
+
+// ---------------------------------------------------------------- construction
+
+Subclient::Subclient(unsigned long subclientId)
+    : PropCallBack(),
+      ApplProperties(),
+      subclientId_(subclientId),
+      platformType_(0),
+      flags_(0),
+      krpId_(0),
+      krpTime_(0),
+      origKrId_(2),
+      status_(0),
+      lookedUp_(false),
+      modified_(false),
+      preservePIT_(true)
+{
+    clearErrors();
+}
+
+Subclient::Subclient(const std::string& guid)
+    : PropCallBack(),
+      ApplProperties(),
+      subclientId_(0),
+      platformType_(0),
+      flags_(0),
+      krpId_(0),
+      krpTime_(0),
+      origKrId_(2),
+      guid_(guid),
+      status_(0),
+      lookedUp_(false),
+      modified_(false),
+      preservePIT_(true)
+{
+    clearErrors();
+}
+
+// The copy also takes KRPid, KRPtime and OrigKRId: a copy that takes over
+// the looked-up flag never looks up again, so it must hold the record
+// fields the flag vouches for.
+Subclient::Subclient(const Subclient& other)
+    : PropCallBack(),
+      ApplProperties(other),
+      subclientId_(other.subclientId_),
+      platformType_(other.platformType_),
+      flags_(other.flags_),
+      krpId_(other.krpId_),
+      krpTime_(other.krpTime_),
+      origKrId_(other.origKrId_),
+      guid_(other.guid_),
+      name_(other.name_),
+      refTime_(other.refTime_ ? std::make_unique<YKDate>(*other.refTime_) : nullptr),
+      status_(other.status_),
+      errorString_(other.errorString_),
+      lookedUp_(other.lookedUp_),
+      modified_(other.modified_),
+      preservePIT_(other.preservePIT_)
+{
+}
+
+Subclient::~Subclient() = default;
+
+Subclient& Subclient::operator=(const Subclient& other)
+{
+    if (this == &other)
+        return *this;
+    ApplProperties::operator=(other);
+    std::unique_ptr<YKDate> date(other.refTime_ ? std::make_unique<YKDate>(*other.refTime_) : nullptr);
+    subclientId_ = other.subclientId_;
+    name_ = other.name_;
+    platformType_ = other.platformType_;
+    flags_ = other.flags_;
+    krpId_ = other.krpId_;
+    krpTime_ = other.krpTime_;
+    origKrId_ = other.origKrId_;
+    guid_ = other.guid_;
+    errorString_ = other.errorString_;
+    lookedUp_ = other.lookedUp_;
+    modified_ = other.modified_;
+    preservePIT_ = other.preservePIT_;
+    refTime_ = std::move(date);
+    return *this;
+}
+
+// ---------------------------------------------------------------- identity
+
+void Subclient::clearErrors()
+{
+    status_ = 0;
+    errorString_.clear();
+}
+
+int Subclient::init(void*)
+{
+    return 0;
+}
+
+const std::string& Subclient::getErrorString(int) const
+{
+    return errorString_;
+}
+
+int Subclient::getSubclientId(unsigned long& subclientId, void* ctx)
+{
+    int status = lookup(ctx);
+    if (status == 0)
+        subclientId = subclientId_;
+    return status;
+}
+
+int Subclient::setSubclientId(unsigned long subclientId)
+{
+    subclientId_ = subclientId;
+    lookedUp_ = false;
+    resetPropsInitialized();
+    resetAll();
+    return 0;
+}
+
+int Subclient::getSubclientName(std::string& name, void* ctx)
+{
+    int status = lookup(ctx);
+    if (status == 0)
+        name = name_;
+    return status;
+}
+
+int Subclient::setSubclientName(const std::string& name, void* ctx)
+{
+    clearErrors();
+    bool refused = false;
+    int result = guarded("Subclient::setSubclientName", [&] {
+        int status = lookup(ctx);
+        if (status != 0 || name == name_)
+            return status;
+        // Only the default subclient may be named "default"; the refusal is
+        // not recorded as the object's status.
+        if ((flags_ & YK_SC_FLAG_DEFAULT) == 0 && strcasecmp(name.c_str(), "default") == 0) {
+            refused = true;
+            return 0;
+        }
+        std::string old = name_;
+        name_ = name;
+        status = update(ctx);
+        if (status != 0)
+            name_ = old;
+        return status;
+    });
+    return refused ? -1 : result;
+}
+
+int Subclient::createDefaults(int kind, std::string& text, void* ctx)
+{
+    clearErrors();
+    return guarded("Subclient::createDefaults", [&] {
+        int status = kind == 5 ? setUsePrePostUser(1, ctx) : 0;
+        text = errorString_;
+        return status;
+    });
+}
+
+// ---------------------------------------------------------------- reference time
+
+int Subclient::setRefTime(const YKDate& date)
+{
+    try {
+        if (!refTime_)
+            refTime_ = std::make_unique<YKDate>(date);
+        else if (*refTime_ != date)
+            *refTime_ = date;
+        else
+            return 0;
+    } catch (...) {
+        return YK_NEW_UNKNOWN_EXCEPTION;
+    }
+    resetPropsInitialized();
+    resetAll();
+    return 0;
+}
+
+void Subclient::clearRefTime()
+{
+    if (!refTime_)
+        return;
+    refTime_.reset();
+    resetPropsInitialized();
+    resetAll();
+}
+
+// ---------------------------------------------------------------- record
+
+SCInterface* Subclient::getSCInterface()
+{
+    return ykDirectInterface<SCInterface>(platformType_, status_, errorString_, "Subclient::getSCInterface");
+}
+
+YkBackendCall<SCInterface> Subclient::scCall(YkAccessFlags access, const char* label)
+{
+    YkBackendCall<SCInterface> call(status_, errorString_);
+    call.platformType(platformType_).getter([this] { return getSCInterface(); }).access(access).label(label);
+    return call;
+}
+
+int Subclient::lookup(void* ctx)
+{
+    clearErrors();
+    if (lookedUp_)
+        return 0;
+    return scCall(YK_ACCESS_READ, "Subclient::lookup").repeatOnFallback().run([&](SCInterface& sc) {
+        // The back end fills temporaries; the record takes them only on
+        // success, so a failed lookup leaves it as it was.
+        std::string name = name_;
+        std::string guid = guid_;
+        unsigned long flags = flags_, krpId = krpId_, krpTime = krpTime_, origKrId = origKrId_;
+        unsigned long id = subclientId_;
+        int status;
+        if (subclientId_ == 0 && !guid_.empty())
+            status = sc.lookupSubclientByGUID(guid_, name, flags, krpId, krpTime, origKrId, id, errorString_, ctx);
+        else
+            status = sc.lookupSubclientById(subclientId_, name, flags, krpId, krpTime, origKrId, guid, errorString_,
+                                            ctx);
+        if (status == 0) {
+            name_.swap(name);
+            guid_.swap(guid);
+            flags_ = flags;
+            krpId_ = krpId;
+            krpTime_ = krpTime;
+            origKrId_ = origKrId;
+            subclientId_ = id;
+            lookedUp_ = true;
+        }
+        return status;
+    });
+}
+
+int Subclient::update(void* ctx)
+{
+    clearErrors();
+    if (!lookedUp_) {
+        // Nothing is sent for a record that was never read.
+        EvEventWrapper log("Subclient::update");
+        log.Debug(1, "%s", "Subclient object is getting modified without having initilized.");
+        log.Debug(1, "%s", "No update will be done on Subclient Object.");
+        return scCall(YK_ACCESS_WRITE, "Subclient::update").run([](SCInterface&) { return 0; });
+    }
+    return scCall(YK_ACCESS_WRITE, "Subclient::update").run([&](SCInterface& sc) {
+        int status = sc.updateSubclient(subclientId_, name_, flags_, 1, krpId_, krpTime_, errorString_, ctx);
+        if (status == 0) {
+            lookedUp_ = !onRuvadare();
+            modified_ = false;
+        }
+        return status;
+    });
+}
+
+int Subclient::getKRPid(unsigned long& value, void* ctx)
+{
+    clearErrors();
+    if (krpId_ == 0 && lookup(ctx) != 0)
+        return status_;
+    value = krpId_;
+    return status_;
+}
+
+int Subclient::getKRPtime(unsigned long& value, void* ctx)
+{
+    clearErrors();
+    if (krpTime_ == 0 && lookup(ctx) != 0)
+        return status_;
+    value = krpTime_;
+    return status_;
+}
+
+int Subclient::setKRPid(unsigned long value)
+{
+    krpId_ = value;
+    modified_ = true;
+    return 0;
+}
+
+int Subclient::setKRPtime(unsigned long value)
+{
+    krpTime_ = value;
+    modified_ = true;
+    return 0;
+}
+
+int Subclient::getOrigKRId(unsigned long& value, void* ctx)
+{
+    clearErrors();
+    if (origKrId_ == 0 && lookup(ctx) != 0)
+        return status_;
+    value = origKrId_;
+    return status_;
+}
+
+int Subclient::setOrigKRId(unsigned long value)
+{
+    origKrId_ = value;
+    modified_ = true;
+    return 0;
+}
+
+int Subclient::getGUIDStr(std::string& guid, void* ctx)
+{
+    int status = lookup(ctx);
+    if (status == 0)
+        guid = guid_;
+    return status;
+}
+
+int Subclient::setGUIDStr(const std::string& guid, void* ctx)
+{
+    clearErrors();
+    return guarded("Subclient::setGUIDStr", [&] {
+        int status = lookup(ctx);
+        if (status != 0 || guid == guid_)
+            return status;
+        std::string old = guid_;
+        guid_ = guid;
+        trimWhiteSpace(guid_);
+        status = update(ctx);
+        if (status != 0)
+            guid_ = old;
+        return status;
+    });
+}
+
+// ---------------------------------------------------------------- property plumbing
+
+int Subclient::getPropertiesCallback(const std::string& name, unsigned long type, const std::string& value,
+                                     unsigned long propId)
+{
+    return addLoadedProperty(name, type, value, propId);
+}
+
+int Subclient::getPropertiesCallbackUpdate(const std::string& name, unsigned long type,
+                                           const std::string& value, unsigned long propId, bool)
+{
+    return updateLoadedProperty(name, type, value, propId);
+}
+
+int Subclient::initAll(void*)
+{
+    return 0;
+}
+
+void Subclient::resetAll()
+{
+}
+
+int Subclient::initProperties(void* ctx)
+{
+    clearErrors();
+    if (arePropsInitialized())
+        return 0;
+    clearProperties();
+    const long seconds = refSeconds();
+    int status = scCall(YK_ACCESS_READ, "Subclient::initProperties")
+                     .repeatOnFallback([this] { clearProperties(); })
+                     .run([&](SCInterface& sc) {
+                         return sc.loadSubclientProperties(subclientId_, seconds, errorString_,
+                                                           static_cast<PropCallBack*>(this), ctx);
+                     });
+    if (status == 0)
+        setPropsInitialized();
+    return status;
+}
+
+int Subclient::setProperties(const PropertiesList& list, void* ctx, int* change)
+{
+    return scCall(YK_ACCESS_WRITE, "Subclient::setProperties").run([&](SCInterface& sc) {
+        int status = sc.writeSubclientProperties(subclientId_, list.getList(), preservePIT_, errorString_, ctx,
+                                                 change);
+        if (status == 0) {
+            if (onRuvadare())
+                resetPropsInitialized();
+            else if (arePropsInitialized())
+                for (const ApplProperty* record : list)
+                    if (record != nullptr)
+                        updatePropCache(*record);
+        }
+        return status;
+    });
+}
+
+int Subclient::removeProperties(const PropertiesList& list, void* ctx, int* change)
+{
+    return scCall(YK_ACCESS_WRITE, "Subclient::removeProperties").run([&](SCInterface& sc) {
+        int status = sc.removeSubclientProperties(subclientId_, list.getList(), preservePIT_, errorString_, ctx,
+                                                  change);
+        if (status == 0) {
+            if (onRuvadare())
+                resetPropsInitialized();
+            else if (arePropsInitialized())
+                for (const ApplProperty* record : list)
+                    if (record != nullptr)
+                        delFromPropCache(*record);
+        }
+        return status;
+    });
+}
+
+int Subclient::removeProperties(const PropNameList& names, void* ctx, int* change)
+{
+    return removeProperties(names, preservePIT_, ctx, change);
+}
+
+int Subclient::removeProperties(const PropNameList& names, bool preservePIT, void* ctx, int* change)
+{
+    return scCall(YK_ACCESS_WRITE, "Subclient::removeProperties").run([&](SCInterface& sc) {
+        int status = sc.removeSubclientPropertiesByName(subclientId_, names, preservePIT, errorString_, ctx, change);
+        if (status == 0) {
+            if (onRuvadare())
+                resetPropsInitialized();
+            else if (arePropsInitialized())
+                for (const std::string& name : names)
+                    delFromPropCache(name);
+        }
+        return status;
+    });
+}
+
+int Subclient::getU64Property(const std::string& name, unsigned long long& value, void* ctx)
+{
+    return getProp(name, APPMGR_PROP_INT64, value, 0ULL, ctx);
+}
+
+// ---------------------------------------------------------------- recipes
+
+int Subclient::getPropByName(const std::string& name, std::string& value, void* ctx, const std::string& def)
+{
+    return getProp(name, APPMGR_PROP_STRING, value, def, ctx);
+}
+
+int Subclient::removeProp(const std::string& name, int type, void* ctx, bool pitOff, int* change)
+{
+    clearErrors();
+    std::optional<PitOff> off;
+    if (pitOff)
+        off.emplace(*this);
+    return guarded("Subclient::removeProperty", [&] {
+        ApplNativeProperty record(name, type, std::string(), 0);
+        return ApplProperties::removeProperty(record, ctx, change);
+    });
+}
+
+int Subclient::testFlag(unsigned long bit, bool& value, void* ctx)
+{
+    clearErrors();
+    int status = lookup(ctx);
+    if (status == 0)
+        value = (flags_ & bit) != 0;
+    return status;
+}
+
+int Subclient::changeFlag(unsigned long bit, bool on, FlagWrite how, void* ctx)
+{
+    clearErrors();
+    int status = lookup(ctx);
+    if (status != 0)
+        return status;
+    const unsigned long kept = flags_;
+    flags_ = on ? (flags_ | bit) : (flags_ & ~bit);
+    if (how == FlagWrite::Deferred) {
+        modified_ = true;
+        return status_ = 0;
+    }
+    status = update(ctx);
+    if (status != 0)
+        flags_ = kept;
+    return status;
+}
+
+// ---------------------------------------------------------------- plain accessors
+
+#define YK_SC_GET(fn, T, name, code, def) \
+    int Subclient::fn(T& value, void* ctx) { return getProp(name, code, value, def, ctx); }
+#define YK_SC_GET_AS(fn, T, R, name, code, def) \
+    int Subclient::fn(T& value, void* ctx) { return getPropAs<R>(name, code, value, def, ctx); }
+#define YK_SC_GET_NO_DEFAULT(fn, T, name, code) \
+    int Subclient::fn(T& value, void* ctx) { return getPropNoDefault<T>(name, code, value, ctx); }
+#define YK_SC_GET_KEEP_NOT_FOUND(fn, T, name, code, def) \
+    int Subclient::fn(T& value, void* ctx) { return getProp(name, code, value, def, ctx, YK_PROP_NOT_FOUND); }
+#define YK_SC_GET_BY_NAME(fn, name, def) \
+    int Subclient::fn(std::string& value, void* ctx) { return getPropByName(name, value, ctx, def); }
+#define YK_SC_SET(fn, P, name, code) \
+    int Subclient::fn(P value, void* ctx) { return setProp(name, code, value, ctx); }
+#define YK_SC_SET_PIT_OFF(fn, P, name, code) \
+    int Subclient::fn(P value, void* ctx) { return setPropPitOff(name, code, value, ctx); }
+#define YK_SC_SET_FIXED(fn, name, code, value) \
+    int Subclient::fn(void* ctx) { return setProp(name, code, value, ctx); }
+#define YK_SC_REMOVE(fn, name, code) \
+    int Subclient::fn(void* ctx) { return removeProp(name, code, ctx); }
+#define YK_SC_FLAG(is, set, clear, bit, how)                                                          \
+    int Subclient::is(bool& value, void* ctx) { return testFlag(bit, value, ctx); }                   \
+    int Subclient::set(void* ctx) { return changeFlag(bit, true, FlagWrite::how, ctx); }              \
+    int Subclient::clear(void* ctx) { return changeFlag(bit, false, FlagWrite::how, ctx); }
+#include "names/SubclientAccessors.def"
+
+// ---------------------------------------------------------------- plan settings
+
+int Subclient::getPlanParentEntity(int& entityType, int& entityId, void* ctx)
+{
+    int status = getProp(kPlanParentEntityType, APPMGR_PROP_INT, entityType, -1, ctx);
+    if (status != 0)
+        return status;
+    return getProp(kPlanParentEntityId, APPMGR_PROP_INT, entityId, -1, ctx);
+}
+
+int Subclient::setPlanParentEntity(int entityType, int entityId, void* ctx)
+{
+    int status = setProp(kPlanParentEntityType, APPMGR_PROP_INT, entityType, ctx);
+    if (status != 0)
+        return status;
+    status = setProp(kPlanParentEntityId, APPMGR_PROP_INT, entityId, ctx);
+    if (status != 0) {
+        // Take the first half back out; the second write's failure stands.
+        const std::string text = errorString_;
+        removeProp(kPlanParentEntityType, APPMGR_PROP_INT, ctx);
+        status_ = status;
+        errorString_ = text;
+    }
+    return status;
+}
+
+int Subclient::removePlanParentEntity(void* ctx)
+{
+    int status = removeProp(kPlanParentEntityType, APPMGR_PROP_INT, ctx);
+    if (status != 0)
+        return status;
+    return removeProp(kPlanParentEntityId, APPMGR_PROP_INT, ctx);
+}
+
+int Subclient::getDCPlanID(int& planId, int& parentEntityType, int& parentEntityId, void* ctx)
+{
+    int status = getProp(kDCPlan, APPMGR_PROP_INT, planId, -1, ctx);
+    if (status == 0)
+        status = getProp(kDCPlanParentEntityType, APPMGR_PROP_INT, parentEntityType, -1, ctx);
+    if (status == 0)
+        status = getProp(kDCPlanParentEntityId, APPMGR_PROP_INT, parentEntityId, -1, ctx);
+    return status;
+}
+
+// ---------------------------------------------------------------- snapshot and filter switches
+
+int Subclient::isUseVORTIC(bool& value, void* ctx)
+{
+    bool stored = false;
+    int status = getProp(YK_USE_VORTIC, APPMGR_PROP_BOOL, stored, false, ctx, YK_PROP_NOT_FOUND);
+    if (status == 0)
+        value = stored;
+    if (status != YK_PROP_NOT_FOUND)
+        return status;
+    // Never stored: on for releases above 15 that back up a DDB.
+    unsigned long release = 0;
+    status = getClientVersion(release, ctx);
+    if (status != 0)
+        return status;
+    bool ddb = false;
+    if (release > 15) {
+        status = getDDBbackupFlag(ddb, ctx);
+        if (status != 0)
+            return status;
+    }
+    value = ddb;
+    return status_ = 0;
+}
+
+int Subclient::setUseGlobalFilters(bool value, void* ctx)
+{
+    int status = setProp(kUseGlobalFilters, APPMGR_PROP_BOOL, value, ctx);
+    if (value && status == 0)
+        return setUseZSSettingForGlobalFilters(false, ctx);
+    return status;
+}
+
+int Subclient::setUseZSSettingForGlobalFilters(bool value, void* ctx)
+{
+    int status = setProp(kUseZSSettingForGlobalFilters, APPMGR_PROP_BOOL, value, ctx);
+    if (value && status == 0)
+        return setUseGlobalFilters(false, ctx);
+    return status;
+}
+
+// ---------------------------------------------------------------- pre and post commands
+
+int Subclient::writeCommand(const std::string& prefix, const std::string& kind, const std::string* command,
+                            int changeType, void* ctx, int* change)
+{
+    const std::string name = prefix + " " + kind;
+    int indicator = 0;
+    int status = command != nullptr ? setProp(name, APPMGR_PROP_STRING, *command, ctx, &indicator)
+                                    : removeProp(name, APPMGR_PROP_STRING, ctx, false, &indicator);
+    if (status != 0 || indicator != YK_COMMAND_CHANGED_INDICATOR || change == nullptr)
+        return status;
+    *change = changeType;
+    return guarded("Subclient::writeCommand", [&] {
+        ChangeRefTime now(changeType, YKDate());
+        return setChangeTimeStamp(now, ctx);
+    });
+}
+
+int Subclient::addPreCommand(const std::string& kind, const std::string& command, void* ctx, int* change)
+{
+    return writeCommand(YK_PROP_PRECOMMAND_PREFIX, kind, &command, YK_CHANGE_TYPE_PRE_COMMAND, ctx, change);
+}
+
+int Subclient::addPostCommand(const std::string& kind, const std::string& command, void* ctx, int* change)
+{
+    return writeCommand(YK_PROP_POSTCOMMAND_PREFIX, kind, &command, YK_CHANGE_TYPE_POST_COMMAND, ctx, change);
+}
+
+int Subclient::delPreCommand(const std::string& kind, void* ctx, int* change)
+{
+    return writeCommand(YK_PROP_PRECOMMAND_PREFIX, kind, nullptr, YK_CHANGE_TYPE_PRE_COMMAND, ctx, change);
+}
+
+int Subclient::delPostCommand(const std::string& kind, void* ctx, int* change)
+{
+    return writeCommand(YK_PROP_POSTCOMMAND_PREFIX, kind, nullptr, YK_CHANGE_TYPE_POST_COMMAND, ctx, change);
+}
+
+int Subclient::getPreCommand(const std::string& kind, std::string& command, void* ctx)
+{
+    return getPropByName(YK_PROP_PRECOMMAND_PREFIX + " " + kind, command, ctx);
+}
+
+int Subclient::getPostCommand(const std::string& kind, std::string& command, void* ctx)
+{
+    return getPropByName(YK_PROP_POSTCOMMAND_PREFIX + " " + kind, command, ctx);
+}
+
+int Subclient::setRangedInt(const std::string& name, int value, bool accepted, void* ctx)
+{
+    if (accepted)
+        return setProp(name, APPMGR_PROP_INT, value, ctx);
+    clearErrors();
+    errorString_ = kInvalidData;
+    return status_ = YK_INVALID_DATA;
+}
+
+int Subclient::setUseCMUser(int value, void* ctx)
+{
+    return setRangedInt(YK_PROP_USE_CREDENTIAL_USER, value, value == 0 || value == 3, ctx);
+}
+
+int Subclient::setUsePrePostUser(int value, void* ctx)
+{
+    return setRangedInt(YK_PROP_USE_PREPOST_USER, value, value >= 0 && value <= 2, ctx);
+}
+
+// ---------------------------------------------------------------- streams
+
+int Subclient::getMaxNumberOfStreamsExchange(int& value, void* ctx)
+{
+    int status = getPropNoDefault<int>(YK_PROP_NUMBER_OF_STREAMS_EXCHANGE, APPMGR_PROP_INT, value, ctx);
+    if (status == YK_PROP_NOT_FOUND)
+        return getMaxNumberOfStreams(value, nullptr);
+    return status;
+}
+
+int Subclient::isUseMultipleStreamsWithinDriveSet(bool& isSet, void* ctx)
+{
+    isSet = false;
+    bool stored = false;
+    int status = getPropNoDefault<bool>(YK_PROP_USE_MULTIPLE_STREAMS_WITHIN_DRIVE, APPMGR_PROP_BOOL, stored, ctx);
+    if (status == 0)
+        isSet = true;
+    return status;
+}
+
+// ---------------------------------------------------------------- reference times
+
+// Reference times are written as 64-bit seconds ("%ld") and read back as
+// such; times past the 32-bit range survive the round trip.
+int Subclient::getBackupTime(int type, BackupRefTime& time, void* ctx)
+{
+    clearErrors();
+    const std::string* name = backupTimeName(type);
+    if (name == nullptr)
+        return YK_INVALID_DATA;
+    long seconds = 0;
+    int status = getProp(*name, APPMGR_PROP_INT, seconds, 0L, ctx);
+    if (status != 0)
+        seconds = 0;
+    time.setBackupType(type);
+    time.setTime(seconds);
+    return status;
+}
+
+int Subclient::getTurboReferenceTime(long& seconds, int type, void* ctx)
+{
+    clearErrors();
+    const std::string* name = turboTimeName(type);
+    if (name == nullptr)
+        return YK_INVALID_DATA;
+    return getProp(*name, APPMGR_PROP_INT, seconds, 0L, ctx);
+}
+
+int Subclient::addBackupTime(BackupRefTime& time, void* ctx)
+{
+    clearErrors();
+    const int type = time.getBackupType();
+    const std::string* name = backupTimeName(type);
+    if (name == nullptr)
+        return YK_INVALID_DATA;
+    int status = setPropPitOff(*name, APPMGR_PROP_UINT, time.toUnixTime(), ctx);
+    // A failed write is the answer; the turbo copy follows a stored time only.
+    if (status != 0 || turboTimeName(type) == nullptr)
+        return status;
+    return copyRefTime(type, ctx);
+}
+
+int Subclient::copyRefTime(int type, void* ctx)
+{
+    clearErrors();
+    BackupRefTime time(0);
+    int status = getBackupTime(type, time, ctx);
+    if (time.toUnixTime() == 0)
+        return status;
+    const std::string* turbo = turboTimeName(type);
+    if (turbo == nullptr)
+        return YK_INVALID_DATA;
+    return setPropPitOff(*turbo, APPMGR_PROP_UINT, time.toUnixTime(), ctx);
+}
+
+int Subclient::removeBackupTime(int type, void* ctx)
+{
+    clearErrors();
+    const std::string* name = backupTimeName(type);
+    if (name == nullptr)
+        return YK_INVALID_DATA;
+    return removeProp(*name, APPMGR_PROP_UINT, ctx, true);
+}
+
+int Subclient::removeBackupTimeAfterCurrentJob(int type, YKClearReason reason, void* ctx)
+{
+    clearErrors();
+    const std::string* name = removeAfterJobName(type);
+    if (name == nullptr)
+        return YK_INVALID_DATA;
+    return setPropPitOff(*name, APPMGR_PROP_UINT, static_cast<int>(reason), ctx);
+}
+
+int Subclient::isRemoveBackupTimeAfterCurrentJob(int type, YKClearReason& reason, void* ctx)
+{
+    clearErrors();
+    const std::string* name = removeAfterJobName(type);
+    if (name == nullptr)
+        return YK_INVALID_DATA;
+    return getPropNoDefault<unsigned int>(*name, APPMGR_PROP_INT, reason, ctx);
+}
+
+int Subclient::clearRemoveBackupTimeAfterCurrentJob(int type, void* ctx)
+{
+    clearErrors();
+    const std::string* name = removeAfterJobName(type);
+    if (name == nullptr)
+        return YK_INVALID_DATA;
+    return removeProp(*name, APPMGR_PROP_UINT, ctx, true);
+}
+
+int Subclient::getChangeTimeStamp(ChangeRefTime& time, void* ctx)
+{
+    clearErrors();
+    const std::string* name = changeTimeName(time.getChangeType());
+    if (name == nullptr)
+        return YK_INVALID_DATA;
+    unsigned long long seconds = 0;
+    int status = getProp(*name, APPMGR_PROP_ULONG, seconds, 0ULL, ctx);
+    if (status != 0)
+        seconds = 0;
+    time.setTime(static_cast<long>(seconds));
+    return status;
+}
+
+int Subclient::setChangeTimeStamp(ChangeRefTime& time, void* ctx)
+{
+    clearErrors();
+    const std::string* name = changeTimeName(time.getChangeType());
+    if (name == nullptr)
+        return YK_INVALID_DATA;
+    return setPropPitOff(*name, APPMGR_PROP_ULONG, time.toUnixTime(), ctx);
+}
+
+// ---------------------------------------------------------------- cycle numbers
+
+int Subclient::incrementCycle(int (Subclient::*get)(unsigned long&, void*),
+                              int (Subclient::*set)(const unsigned long&, void*), void* ctx)
+{
+    unsigned long value = 0;
+    int status = (this->*get)(value, ctx);
+    if (status != 0)
+        return status;
+    return (this->*set)(value + 1, ctx);
+}
+
+int Subclient::incrementKeyedCycle(unsigned long key, int (Subclient::*get)(unsigned long, unsigned long&, void*),
+                                   int (Subclient::*set)(unsigned long, const unsigned long&, void*), void* ctx)
+{
+    unsigned long value = 0;
+    int status = (this->*get)(key, value, ctx);
+    if (status != 0)
+        return status;
+    return (this->*set)(key, value + 1, ctx);
+}
+
+int Subclient::incrementFullBackupCycleNum(void* ctx)
+{
+    return incrementCycle(&Subclient::getFullBackupCycleNum, &Subclient::setFullBackupCycleNum, ctx);
+}
+
+int Subclient::incrementNonFullBackupCycleNum(void* ctx)
+{
+    return incrementCycle(&Subclient::getNonFullBackupCycleNum, &Subclient::setNonFullBackupCycleNum, ctx);
+}
+
+int Subclient::getFullBackupCycleNum(unsigned long key, unsigned long& value, void* ctx)
+{
+    return getProp(keyedName(YK_PROP_FULL_BACKUP_CYCLE_NUM, key), APPMGR_PROP_ULONG, value, 0UL, ctx);
+}
+
+int Subclient::setFullBackupCycleNum(unsigned long key, const unsigned long& value, void* ctx)
+{
+    return setPropPitOff(keyedName(YK_PROP_FULL_BACKUP_CYCLE_NUM, key), APPMGR_PROP_ULONG, value, ctx);
+}
+
+int Subclient::incrementFullBackupCycleNum(unsigned long key, void* ctx)
+{
+    return incrementKeyedCycle(key, &Subclient::getFullBackupCycleNum, &Subclient::setFullBackupCycleNum, ctx);
+}
+
+int Subclient::getNonFullBackupCycleNum(unsigned long key, unsigned long& value, void* ctx)
+{
+    return getProp(keyedName(YK_PROP_NON_FULL_BACKUP_CYCLE_NUM, key), APPMGR_PROP_ULONG, value, 0UL, ctx);
+}
+
+int Subclient::setNonFullBackupCycleNum(unsigned long key, const unsigned long& value, void* ctx)
+{
+    return setPropPitOff(keyedName(YK_PROP_NON_FULL_BACKUP_CYCLE_NUM, key), APPMGR_PROP_ULONG, value, ctx);
+}
+
+int Subclient::incrementNonFullBackupCycleNum(unsigned long key, void* ctx)
+{
+    return incrementKeyedCycle(key, &Subclient::getNonFullBackupCycleNum, &Subclient::setNonFullBackupCycleNum,
+                               ctx);
+}
+
+int Subclient::incrementArchivalCycleNum(void* ctx)
+{
+    unsigned long value = 0;
+    int status = getArchivalCycleNum(value, ctx);
+    if (status != 0 && status != YK_PROP_NOT_FOUND)
+        return status;
+    return setArchivalCycleNum(value + 1, ctx);
+}
+
+// ---------------------------------------------------------------- second group
+
+int Subclient::isFailOverToSPdataPaths(unsigned long selector, bool& value, void* ctx)
+{
+    const std::string& name =
+        selector == 1 ? YK_PROP_FULL_FAILOVER_TO_SP_DATAPATHS : YK_PROP_NONFULL_FAILOVER_TO_SP_DATAPATHS;
+    return getProp(name, APPMGR_PROP_BOOL, value, false, ctx);
+}
+
+int Subclient::setFailOverToSPdataPaths(unsigned long selector, const bool& value, void* ctx)
+{
+    const std::string& name =
+        selector == 1 ? YK_PROP_FULL_FAILOVER_TO_SP_DATAPATHS : YK_PROP_NONFULL_FAILOVER_TO_SP_DATAPATHS;
+    return setProp(name, APPMGR_PROP_BOOL, value, ctx);
+}
+
+int Subclient::setSingleInstancingOption(unsigned long value, void* ctx)
+{
+    if (value <= 2)
+        return setProp(kSingleInstancingOption, APPMGR_PROP_INT, value, ctx);
+    clearErrors();
+    errorString_ = kInvalidData;
+    return status_ = YK_INVALID_DATA;
+}
+
+int Subclient::setVerifySyntheticFull(void* ctx)
+{
+    const int now = static_cast<int>(::time(nullptr));
+    return setPropPitOff(YK_VERIFY_SYNTHETIC_FULL, APPMGR_PROP_INT, now, ctx);
+}
+
+int Subclient::clearVerifySyntheticFull(void* ctx)
+{
+    return setPropPitOff(YK_VERIFY_SYNTHETIC_FULL, APPMGR_PROP_INT, 0, ctx);
+}
+
+int Subclient::setSnapCopyToTapeProxyList(const std::list<std::string>& proxies, void* ctx)
+{
+    clearErrors();
+    return guarded("Subclient::setSnapCopyToTapeProxyList", [&] {
+        std::string text;
+        for (const std::string& proxy : proxies) {
+            std::string item = proxy;
+            transform_string_encode(item, ' ', '+');
+            if (&proxy != &proxies.front())
+                text += client_delimiter;
+            text += item;
+        }
+        return setProp(YK_SNAP_COPY_TO_TAPE_PROXY_HOSTS, APPMGR_PROP_STRING, text, ctx);
+    });
+}
+
+int Subclient::getSnapCopyToTapeProxyList(std::list<std::string>& proxies, void* ctx)
+{
+    clearErrors();
+    return guarded("Subclient::getSnapCopyToTapeProxyList", [&] {
+        int status = 0;
+        const ApplProperty* record = ApplProperties::getProperty(YK_SNAP_COPY_TO_TAPE_PROXY_HOSTS, status, ctx);
+        if (record == nullptr)
+            return status == YK_PROP_NOT_FOUND ? 0 : status;
+        StringParser parser(record->getValueString(), client_delimiter[0]);
+        std::list<std::string> names;
+        for (std::string& item : parser.getComponents(0)) {
+            transform_string_decode(item, ' ', '+');
+            names.push_back(std::move(item));
+        }
+        proxies.splice(proxies.end(), names);
+        return 0;
+    });
+}
+
+int Subclient::getBackupHost(unsigned long& hostId, void* ctx)
+{
+    return scCall(YK_ACCESS_READ, "Subclient::getBackupHost").repeatOnFallback().run([&](SCInterface& sc) {
+        return sc.readBackupHost(subclientId_, hostId, errorString_, ctx);
+    });
+}
+
+int Subclient::getFRPairData(unsigned long pairId, unsigned long fieldCode, unsigned long& number,
+                             std::string& text, std::string& errorText, unsigned long refTime, void* ctx)
+{
+    return scCall(YK_ACCESS_READ, "Subclient::getFRPairData").directRoad().run([&](SCInterface& sc) {
+        return sc.readPairField(pairId, fieldCode, number, text, errorText, refTime, ctx);
+    });
+}
+
+int Subclient::setFRPairData(unsigned long pairId, unsigned long fieldCode, unsigned long number,
+                             std::string& text, std::string& errorText, bool preservePIT, void* ctx)
+{
+    return scCall(YK_ACCESS_WRITE, "Subclient::setFRPairData")
+        .fetchErrorText(errorText)
+        .run([&](SCInterface& sc) {
+            return sc.writePairField(pairId, fieldCode, number, text, errorText, preservePIT, ctx);
+        });
+}
+
+// ---------------------------------------------------------------- symbolic links
+// One type-124 property per link. Link names match exactly (byte by byte)
+// everywhere; records of other type codes are never taken for links.
+
+namespace {
+
+std::vector<std::string> associationsOf(const ApplProperty& record)
+{
+    SymbolicLinkProperty link(record.getNameString(), record.getValueString());
+    SymbolicLinkProperty::List items;
+    link.GetValue(items);
+    return std::vector<std::string>(items.begin(), items.end());
+}
+
+bool isLink(const ApplProperty* record)
+{
+    return record != nullptr && static_cast<int>(record->getType()) == APPMGR_PROP_SYMBOLIC_LINK;
+}
+
+}  // namespace
+
+int Subclient::getSymbolicLinkContentAssociations(SymbolicLinkAssociations& links, void* ctx)
+{
+    clearErrors();
+    return guarded("Subclient::getSymbolicLinkContentAssociations", [&] {
+        PropertiesList current;
+        int status = getProperties(current, ctx);
+        if (status != 0)
+            return status;
+        SymbolicLinkAssociations read;
+        for (const ApplProperty* record : current)
+            if (isLink(record))
+                read[record->getNameString()] = associationsOf(*record);
+        for (auto& entry : read)
+            links[entry.first] = std::move(entry.second);
+        return 0;
+    });
+}
+
+int Subclient::updateSymbolicLinkAssociations(const SymbolicLinkAssociations& links, void* ctx)
+{
+    clearErrors();
+    return guarded("Subclient::updateSymbolicLinkAssociations", [&] {
+        PropertiesList current;
+        int status = getProperties(current, ctx);
+        if (status != 0)
+            return status;
+        std::map<std::string, const ApplProperty*> stored;
+        for (const ApplProperty* record : current)
+            if (isLink(record))
+                stored.emplace(record->getNameString(), record);
+
+        // Every link of the map, in map order; a stored link keeps its id.
+        // The cache changes only when the write succeeds.
+        PropertiesList update;
+        for (const auto& link : links) {
+            SymbolicLinkProperty::List items(link.second.begin(), link.second.end());
+            auto record = std::make_unique<SymbolicLinkProperty>(link.first, items);
+            auto found = stored.find(link.first);
+            if (found != stored.end())
+                record->setPropId(found->second->getPropId());
+            update.adopt(record.release());
+        }
+
+        // Stored links the map does not name go first, one removal each; a
+        // failed removal ends the update before anything is written.
+        for (const ApplProperty* record : current) {
+            if (!isLink(record) || links.count(record->getNameString()) != 0)
+                continue;
+            SymbolicLinkProperty stale(record->getNameString(), record->getValueString());
+            stale.setPropId(record->getPropId());
+            status = ApplProperties::removeProperty(stale, ctx, nullptr);
+            if (status != 0)
+                return status;
+        }
+        return setProperties(update, ctx, nullptr);
+    });
+}

@@ -1,0 +1,686 @@
+// The reference back end, loaded through the real dynamic-loading road from
+// a temporary home directory: the road of one request, the record and
+// property operations of each kind, content, failures and threads.
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <functional>
+#include <list>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AppMgr/Client.h"
+#include "AppMgr/ClientGroup.h"
+#include "AppMgr/ClientProperties.h"
+#include "AppMgr/InstanceInterface.h"
+#include "AppMgr/Platform.h"
+#include "AppMgr/Properties.h"
+#include "AppMgr/appMgrInterfaces.h"
+
+namespace {
+
+// ------------------------------------------------------------------ home
+
+std::string backendDir()
+{
+    const char* bin = std::getenv("APPMGR_TEST_BIN_DIR");
+    return std::string(bin ? bin : ".") + "/lib";
+}
+
+// A temporary home directory holding the two back-end libraries (links to
+// the built ones), made the process's YK_HOME for the life of the object.
+class TempHome {
+public:
+    TempHome()
+    {
+        char tmpl[] = "/tmp/appmgr-backend.XXXXXX";
+        const char* made = ::mkdtemp(tmpl);
+        if (made) dir_ = made;
+        for (const char* lib : {"libYKVevOvuRud.so", "libYKAppMgrDB.so"})
+            (void)::symlink((backendDir() + "/" + lib).c_str(), (dir_ + "/" + lib).c_str());
+        ::setenv("YK_HOME", dir_.c_str(), 1);
+    }
+    ~TempHome() { (void)std::system(("rm -rf '" + dir_ + "'").c_str()); }
+    const std::string& dir() const { return dir_; }
+    std::string db() const { return dir_ + "/AppMgrDB/appmgr.db"; }
+
+private:
+    std::string dir_;
+};
+
+// An interface object of the loaded back end, owned for one operation.
+template <class Iface>
+std::unique_ptr<Iface> iface()
+{
+    AppMgrLibInterfaceFunction fn = PlatformInfoSingleton::getLibInterfaceFunction();
+    if (!fn) return nullptr;
+    return std::unique_ptr<Iface>(static_cast<Iface*>(fn(Iface::kKind)));
+}
+
+struct Loaded {
+    std::string name;
+    unsigned long type;
+    std::string value;
+    unsigned long propId;
+};
+
+class Collect : public PropCallBack {
+public:
+    int getPropertiesCallback(const std::string& name, unsigned long type, const std::string& value,
+                              unsigned long propId) override
+    {
+        got.push_back(Loaded{name, type, value, propId});
+        return 0;
+    }
+    const Loaded* find(const std::string& name) const
+    {
+        for (const Loaded& p : got)
+            if (p.name == name) return &p;
+        return nullptr;
+    }
+    std::vector<Loaded> got;
+};
+
+class ContentCollect : public ContentCallBack {
+public:
+    void initContentCallback(unsigned long type, const std::string& text) override { got.emplace_back(type, text); }
+    void SetCaseSensitive(bool) override {}
+    std::vector<std::pair<unsigned long, std::string>> got;
+};
+
+// Records of one write; the list holds pointers into them.
+struct Records {
+    Records(std::initializer_list<std::pair<std::string, std::string>> items, int type = APPMGR_PROP_STRING)
+    {
+        for (const auto& item : items) owned.emplace_back(item.first, type, item.second, 0);
+        for (const ApplNativeProperty& r : owned) list.push_back(&r);
+    }
+    std::list<ApplNativeProperty> owned;
+    std::list<const ApplProperty*> list;
+};
+
+unsigned long createClient(const std::string& name, std::string* guid = nullptr)
+{
+    auto c = iface<ClientInterface>();
+    _AppClientInfo rec;
+    rec.clientName = name;
+    ClientPlatformInfo platforms[3] = {{1, ""}, {2, ""}, {4, ""}};
+    std::string err;
+    EXPECT_EQ(c->createClient(&rec, platforms, err, nullptr), 0) << err;
+    if (guid) *guid = rec.GUID;
+    return rec.clientId;
+}
+
+// Waits until the clock shows a later second than t.
+void waitPast(std::time_t t)
+{
+    while (std::time(nullptr) <= t) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+}
+
+class BackendTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_NE(PlatformInfoSingleton::getLibInterfaceFunction(), nullptr); }
+    TempHome home;
+};
+
+// ------------------------------------------------------------------ road
+
+TEST_F(BackendTest, TheRoadOfOneRequestWritesAndReadsBackDiskFullPercent)
+{
+    unsigned long id = 0;
+    {
+        YKClient client("road-client", false, 0);
+        ASSERT_EQ(client.lookup(nullptr), YK_DB_NODATA);
+        client.setNetworkHostname("road.example.net");
+        ASSERT_EQ(client.create(nullptr), 0) << client.getErrorString();
+        ASSERT_EQ(client.getClientId(id, nullptr), 0);
+        ASSERT_NE(id, 0u);
+    }
+    {
+        YKClient client(id);
+        // A client without properties: the load finds nothing, so the first
+        // call hands out no object; the next hands out the one it made.
+        ClientProperties* props = client.getClientProperties(nullptr);
+        EXPECT_EQ(props, nullptr);
+        EXPECT_EQ(client.getErrorCode(), YK_DB_NODATA);
+        props = client.getClientProperties(nullptr);
+        ASSERT_NE(props, nullptr);
+        int value = 0;
+        EXPECT_EQ(props->getPropertyByType<int>(value, "DiskFullPercent", APPMGR_PROP_INT, 90, nullptr, true), 0);
+        EXPECT_EQ(value, 90);  // the default while absent
+        ASSERT_EQ(props->setPropertyByType<int>(93, "DiskFullPercent", APPMGR_PROP_INT, nullptr), 0)
+            << props->getErrorString();
+    }
+    YKClient fresh(id);
+    ClientProperties* props = fresh.getClientProperties(nullptr);
+    ASSERT_NE(props, nullptr) << fresh.getErrorString();
+    int value = 0;
+    EXPECT_EQ(props->getPropertyByType<int>(value, "DiskFullPercent", APPMGR_PROP_INT, 90, nullptr, true), 0);
+    EXPECT_EQ(value, 93);
+}
+
+// --------------------------------------------------------------- records
+
+TEST_F(BackendTest, ClientRecordRoundTripsAndIsFoundByEachIdentifyingField)
+{
+    _AppClientInfo rec;
+    rec.KorvelId = 2;
+    rec.KRPid = 3;
+    rec.KRPtime = 4;
+    rec.operatingSystemId = -5;
+    rec.YKDPort = 8400;
+    rec.evtMgrPort = 8401;
+    rec.clientSkewTime = -60;
+    rec.statusFlags = 0x8000000000000001UL;
+    rec.releaseId = 16;
+    rec.clientName = "alpha";
+    rec.netHostName = "alpha.example.net";
+    rec.ZSHostName = "ruvadare.example.net";
+    rec.password = "enc:1234";
+    rec.clientDescription = "line one\nline two";
+    rec.jobResultDirectory = "/var/jobs";
+    rec.spaceCheckFlags = 7;
+    rec.origKRId = -3;
+    rec.GUID = "11111111-2222-3333-4444-555555555555";
+    rec.specialClientFlags = 9;
+    rec.displayName = "Alpha Display";
+    ClientPlatformInfo platforms[3] = {{1, "/opt/yk"}, {2, ""}, {4, "C:\\yk"}};
+    std::string err;
+    ASSERT_EQ(iface<ClientInterface>()->createClient(&rec, platforms, err, nullptr), 0) << err;
+    ASSERT_NE(rec.clientId, 0u);
+
+    struct Case {
+        const char* what;
+        void (*identify)(_AppClientInfo&, const _AppClientInfo&);
+    } cases[] = {
+        {"id", [](_AppClientInfo& r, const _AppClientInfo& s) { r.clientId = s.clientId; }},
+        {"name, any case", [](_AppClientInfo& r, const _AppClientInfo&) { r.clientName = "ALPHA"; }},
+        {"host and port", [](_AppClientInfo& r, const _AppClientInfo& s) { r.netHostName = s.netHostName; r.YKDPort = 8400; }},
+        {"host alone", [](_AppClientInfo& r, const _AppClientInfo& s) { r.netHostName = s.netHostName; }},
+        {"GUID", [](_AppClientInfo& r, const _AppClientInfo& s) { r.GUID = s.GUID; }},
+        {"display name", [](_AppClientInfo& r, const _AppClientInfo& s) { r.displayName = s.displayName; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        _AppClientInfo got;
+        c.identify(got, rec);
+        ClientPlatformInfo gotPlatforms[3];
+        ASSERT_EQ(iface<ClientInterface>()->lookupClient(&got, gotPlatforms, err, nullptr), 0) << err;
+        EXPECT_EQ(got.clientId, rec.clientId);
+        EXPECT_EQ(got.operatingSystemId, -5);
+        EXPECT_EQ(got.clientSkewTime, -60);
+        EXPECT_EQ(got.statusFlags, rec.statusFlags);
+        EXPECT_EQ(got.clientName, "alpha");
+        EXPECT_EQ(got.clientDescription, rec.clientDescription);
+        EXPECT_EQ(got.password, rec.password);
+        EXPECT_EQ(got.origKRId, -3);
+        EXPECT_EQ(got.GUID, rec.GUID);
+        EXPECT_EQ(got.displayName, rec.displayName);
+        EXPECT_EQ(gotPlatforms[0].installDirectory, "/opt/yk");
+        EXPECT_EQ(gotPlatforms[2].platformType, 4u);
+        EXPECT_EQ(gotPlatforms[2].installDirectory, "C:\\yk");
+    }
+
+    // Host with the wrong port, unknown names: no rows, client id left 0.
+    _AppClientInfo missing;
+    missing.netHostName = rec.netHostName;
+    missing.YKDPort = 1;
+    EXPECT_EQ(iface<ClientInterface>()->lookupClient(&missing, nullptr, err, nullptr), YK_DB_NODATA);
+    EXPECT_EQ(missing.clientId, 0u);
+    EXPECT_NE(err.find("not found"), std::string::npos) << err;
+
+    // A second client of the same name is refused; modify and remove work by id.
+    _AppClientInfo twin;
+    twin.clientName = "Alpha";
+    EXPECT_EQ(iface<ClientInterface>()->createClient(&twin, nullptr, err, nullptr), YK_APPMGR_GENERIC_ERROR);
+    rec.clientDescription = "changed";
+    ASSERT_EQ(iface<ClientInterface>()->modifyClient(&rec, platforms, err, nullptr), 0) << err;
+    _AppClientInfo again;
+    again.clientId = rec.clientId;
+    ASSERT_EQ(iface<ClientInterface>()->lookupClient(&again, nullptr, err, nullptr), 0);
+    EXPECT_EQ(again.clientDescription, "changed");
+    ASSERT_EQ(iface<ClientInterface>()->removeClient(rec.clientId, err, nullptr), 0) << err;
+    EXPECT_EQ(iface<ClientInterface>()->lookupClient(&again, nullptr, err, nullptr), YK_DB_NODATA);
+    EXPECT_EQ(iface<ClientInterface>()->removeClient(rec.clientId, err, nullptr), YK_CLIENT_NOT_FOUND);
+    EXPECT_EQ(iface<ClientInterface>()->modifyClient(&rec, platforms, err, nullptr), YK_CLIENT_NOT_FOUND);
+}
+
+TEST_F(BackendTest, ClientGroupIsFoundByIdOrByKorvelAndNameAndRemoved)
+{
+    YKClientGroup group(7, "Servers");
+    group.setDescription("all the servers");
+    ASSERT_EQ(group.create(nullptr), 0) << group.getErrorString();
+    unsigned long id = group.getRecord().clientGroupId;
+    ASSERT_NE(id, 0u);
+
+    YKClientGroup byName(7, "servers");
+    unsigned long foundId = 0;
+    ASSERT_EQ(byName.getClientGroupId(foundId, nullptr), 0) << byName.getErrorString();
+    EXPECT_EQ(foundId, id);
+    YKClientGroup otherKorvel(8, "Servers");
+    EXPECT_EQ(otherKorvel.getClientGroupId(foundId, nullptr), YK_DB_NODATA);
+
+    YKClientGroup byId(id);
+    ASSERT_EQ(byId.enableVpnClient(nullptr), 0);
+    ASSERT_EQ(byId.lookup(nullptr), 0);
+    ASSERT_EQ(byId.enableVpnClient(nullptr), 0);
+    ASSERT_EQ(byId.update(nullptr), 0) << byId.getErrorString();
+    YKClientGroup reread(id);
+    bool vpn = false;
+    ASSERT_EQ(reread.isVpnClientEnabled(vpn, nullptr), 0);
+    EXPECT_TRUE(vpn);
+    std::string description;
+    ASSERT_EQ(reread.getDescription(description, nullptr), 0);
+    EXPECT_EQ(description, "all the servers");
+
+    ASSERT_EQ(reread.remove(nullptr), 0) << reread.getErrorString();
+    YKClientGroup gone(id);
+    EXPECT_EQ(gone.lookup(nullptr), YK_DB_NODATA);
+}
+
+TEST_F(BackendTest, AppTypeBackupSetSubclientAndInstanceRecordsRoundTrip)
+{
+    std::string err;
+    unsigned long client = createClient("records");
+
+    // Application type: created once, looked up, updated, removed.
+    auto at = iface<AppTypeInterface>();
+    ASSERT_EQ(at->createAppType(client, 33, 5, 6, err, nullptr), 0) << err;
+    EXPECT_EQ(at->createAppType(client, 33, 5, 6, err, nullptr), YK_APPTYPE_EXISTS);
+    unsigned long flags = 0x40, krpId = 0, krpTime = 0;
+    ASSERT_EQ(at->updateAppType(33, client, flags, 1, 8, 9, err, nullptr), 0) << err;
+    std::string name;
+    flags = 0;
+    ASSERT_EQ(at->lookupAppType(33, client, name, flags, krpId, krpTime, err, nullptr), 0) << err;
+    EXPECT_EQ(flags, 0x40u);
+    EXPECT_EQ(krpId, 8u);
+    EXPECT_EQ(krpTime, 9u);
+    EXPECT_EQ(at->lookupAppType(33, client + 1, name, flags, krpId, krpTime, err, nullptr), YK_DB_NODATA);
+
+    // Backup sets, subclients and instances: an update of a new id creates it.
+    auto bs = iface<BSInterface>();
+    std::string bsName = "defaultBackupSet";
+    flags = 3;
+    ASSERT_EQ(bs->updateBackupSet(50, bsName, flags, 1, 1, 2, 4, "", err, nullptr), 0) << err;
+    std::string guid;
+    unsigned long origKr = 0, modified = 0;
+    ASSERT_EQ(bs->lookupBackupSet(50, name, flags, krpId, krpTime, origKr, guid, modified, err, nullptr), 0) << err;
+    EXPECT_EQ(name, bsName);
+    EXPECT_EQ(flags, 3u);
+    EXPECT_EQ(origKr, 4u);
+    EXPECT_EQ(guid.size(), 36u);  // a new GUID
+    EXPECT_GT(modified, 0u);
+    EXPECT_EQ(bs->lookupBackupSet(51, name, flags, krpId, krpTime, origKr, guid, modified, err, nullptr), YK_DB_NODATA);
+
+    auto sc = iface<SCInterface>();
+    std::string scName = "default";
+    flags = 0x10;
+    ASSERT_EQ(sc->updateSubclient(70, scName, flags, 1, 0, 0, err, nullptr), 0) << err;
+    std::string scGuid;
+    ASSERT_EQ(sc->lookupSubclientById(70, name, flags, krpId, krpTime, origKr, scGuid, err, nullptr), 0) << err;
+    scName = "renamed";
+    ASSERT_EQ(sc->updateSubclient(70, scName, flags, 1, 0, 0, err, nullptr), 0) << err;
+    unsigned long scId = 0;
+    ASSERT_EQ(sc->lookupSubclientByGUID(scGuid, name, flags, krpId, krpTime, origKr, scId, err, nullptr), 0) << err;
+    EXPECT_EQ(scId, 70u);
+    EXPECT_EQ(name, "renamed");  // the GUID stays through updates
+    EXPECT_EQ(sc->lookupSubclientByGUID("no-such-guid", name, flags, krpId, krpTime, origKr, scId, err, nullptr),
+              YK_DB_NODATA);
+    EXPECT_EQ(sc->updateSubclient(0, scName, flags, 1, 0, 0, err, nullptr), YK_BAD_ARGS);
+
+    auto inst = iface<InstInterface>();
+    std::string instName = "Instance001";
+    flags = 1;
+    ASSERT_EQ(inst->updateInstance(90, instName, flags, 1, 0, 0, err, nullptr), 0) << err;
+    ASSERT_EQ(inst->lookupInstance(90, name, flags, krpId, krpTime, origKr, guid, err, nullptr), 0) << err;
+    EXPECT_EQ(name, instName);
+
+    // Removing the client removes its application types with it.
+    ASSERT_EQ(iface<ClientInterface>()->removeClient(client, err, nullptr), 0) << err;
+    EXPECT_EQ(at->lookupAppType(33, client, name, flags, krpId, krpTime, err, nullptr), YK_DB_NODATA);
+}
+
+// ------------------------------------------------------------ properties
+
+// The property road is the same code for every kind; each kind's
+// operations are checked to reach it with the right entity.
+TEST_F(BackendTest, EveryKindLoadsWritesAndRemovesItsOwnProperties)
+{
+    std::string err;
+    unsigned long client = createClient("props");
+    ASSERT_EQ(iface<AppTypeInterface>()->createAppType(client, 33, 0, 0, err, nullptr), 0);
+    std::string n = "x";
+    unsigned long f = 0;
+    ASSERT_EQ(iface<BSInterface>()->updateBackupSet(50, n, f, 1, 0, 0, 0, "", err, nullptr), 0);
+    ASSERT_EQ(iface<SCInterface>()->updateSubclient(70, n, f, 1, 0, 0, err, nullptr), 0);
+    ASSERT_EQ(iface<InstInterface>()->updateInstance(90, n, f, 1, 0, 0, err, nullptr), 0);
+
+    struct Kind {
+        const char* what;
+        std::function<int(const std::list<const ApplProperty*>&, std::string&)> write;
+        std::function<int(const std::list<std::string>&, std::string&)> removeByName;
+        std::function<int(const std::list<const ApplProperty*>&, std::string&)> remove;
+        std::function<int(Collect&, std::string&)> load;
+        int notFound;
+        std::function<int(const std::list<const ApplProperty*>&, std::string&)> writeMissing;
+    };
+    std::vector<Kind> kinds = {
+        {"client",
+         [&](auto& r, auto& e) { return iface<ClientInterface>()->setProperties(client, r, true, e, nullptr, nullptr); },
+         [&](auto& r, auto& e) { return iface<ClientInterface>()->removePropertiesByName(client, r, true, e, nullptr, nullptr); },
+         [&](auto& r, auto& e) { return iface<ClientInterface>()->removeProperties(client, r, true, e, nullptr, nullptr); },
+         [&](Collect& c, auto& e) { return iface<ClientInterface>()->getProperties(client, 0, e, &c, nullptr); },
+         YK_CLIENT_NOT_FOUND,
+         [&](auto& r, auto& e) { return iface<ClientInterface>()->setProperties(client + 1, r, true, e, nullptr, nullptr); }},
+        {"application type",
+         [&](auto& r, auto& e) { return iface<AppTypeInterface>()->writeAppTypeProperties(33, client, r, true, e, nullptr, nullptr); },
+         [&](auto& r, auto& e) { return iface<AppTypeInterface>()->removeAppTypePropertiesByName(33, client, r, true, e, nullptr, nullptr); },
+         [&](auto& r, auto& e) { return iface<AppTypeInterface>()->removeAppTypeProperties(33, client, r, true, e, nullptr, nullptr); },
+         [&](Collect& c, auto& e) { return iface<AppTypeInterface>()->loadAppTypeProperties(33, client, 0, e, &c, nullptr); },
+         YK_APPTYPE_NOT_FOUND,
+         [&](auto& r, auto& e) { return iface<AppTypeInterface>()->writeAppTypeProperties(34, client, r, true, e, nullptr, nullptr); }},
+        {"backup set",
+         [&](auto& r, auto& e) { return iface<BSInterface>()->writeBackupSetProperties(50, r, true, e, nullptr, nullptr); },
+         [&](auto& r, auto& e) { return iface<BSInterface>()->removeBackupSetPropertiesByName(50, r, true, e, nullptr, nullptr); },
+         [&](auto& r, auto& e) { return iface<BSInterface>()->removeBackupSetProperties(50, r, true, e, nullptr, nullptr); },
+         [&](Collect& c, auto& e) { return iface<BSInterface>()->loadBackupSetProperties(50, 0, e, &c, nullptr); },
+         YK_BACKUPSET_NOT_FOUND,
+         [&](auto& r, auto& e) { return iface<BSInterface>()->writeBackupSetProperties(51, r, true, e, nullptr, nullptr); }},
+        {"subclient",
+         [&](auto& r, auto& e) { return iface<SCInterface>()->writeSubclientProperties(70, r, true, e, nullptr, nullptr); },
+         [&](auto& r, auto& e) { return iface<SCInterface>()->removeSubclientPropertiesByName(70, r, true, e, nullptr, nullptr); },
+         [&](auto& r, auto& e) { return iface<SCInterface>()->removeSubclientProperties(70, r, true, e, nullptr, nullptr); },
+         [&](Collect& c, auto& e) { return iface<SCInterface>()->loadSubclientProperties(70, 0, e, &c, nullptr); },
+         YK_SUBCLIENT_NOT_FOUND,
+         [&](auto& r, auto& e) { return iface<SCInterface>()->writeSubclientProperties(71, r, true, e, nullptr, nullptr); }},
+        {"instance",
+         [&](auto& r, auto& e) { return iface<InstInterface>()->writeInstanceProperties(90, r, true, e, nullptr, nullptr); },
+         [&](auto& r, auto& e) { return iface<InstInterface>()->removeInstancePropertiesByName(90, r, true, e, nullptr, nullptr); },
+         [&](auto& r, auto& e) { return iface<InstInterface>()->removeInstanceProperties(90, r, true, e, nullptr, nullptr); },
+         [&](Collect& c, auto& e) { return iface<InstInterface>()->loadInstanceProperties(90, 0, e, &c, nullptr); },
+         YK_INSTANCE_NOT_FOUND,
+         [&](auto& r, auto& e) { return iface<InstInterface>()->writeInstanceProperties(91, r, true, e, nullptr, nullptr); }},
+    };
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(k.what);
+        Collect empty;
+        EXPECT_EQ(k.load(empty, err), YK_DB_NODATA);
+        EXPECT_TRUE(empty.got.empty());
+
+        Records three({{"First", "1"}, {"Second", "2"}, {"Third", "3"}});
+        ASSERT_EQ(k.write(three.list, err), 0) << err;
+        Records upper({{"FIRST", "one"}});
+        ASSERT_EQ(k.write(upper.list, err), 0) << err;
+        Collect loaded;
+        ASSERT_EQ(k.load(loaded, err), 0) << err;
+        ASSERT_EQ(loaded.got.size(), 3u);
+        EXPECT_EQ(loaded.got[0].name, "First");  // stored spelling kept
+        EXPECT_EQ(loaded.got[0].value, "one");
+
+        Records second({{"second", ""}});
+        ASSERT_EQ(k.remove(second.list, err), 0) << err;
+        ASSERT_EQ(k.removeByName({"THIRD"}, err), 0) << err;
+        Collect left;
+        ASSERT_EQ(k.load(left, err), 0);
+        ASSERT_EQ(left.got.size(), 1u);
+        EXPECT_EQ(left.got[0].name, "First");
+
+        err.clear();
+        EXPECT_EQ(k.writeMissing(three.list, err), k.notFound);
+        EXPECT_FALSE(err.empty());
+    }
+}
+
+TEST_F(BackendTest, PropertyIdsAreStableAndTypesAndChangesAreReported)
+{
+    unsigned long client = createClient("ids");
+    auto c = iface<ClientInterface>();
+    std::string err;
+    Records first({{"A", "1"}, {"B", "2"}}, APPMGR_PROP_INT);
+    int change = -1;
+    ASSERT_EQ(c->setProperties(client, first.list, true, err, nullptr, &change), 0);
+    EXPECT_EQ(change, 2);
+    Collect before;
+    ASSERT_EQ(c->getProperties(client, 0, err, &before, nullptr), 0);
+
+    Records same({{"a", "1"}}, APPMGR_PROP_INT);
+    ASSERT_EQ(c->setProperties(client, same.list, true, err, nullptr, &change), 0);
+    EXPECT_EQ(change, 0);  // nothing changed
+    Records other({{"a", "text"}}, APPMGR_PROP_STRING);
+    ASSERT_EQ(c->setProperties(client, other.list, true, err, nullptr, &change), 0);
+    EXPECT_EQ(change, 1);
+
+    Collect after;
+    ASSERT_EQ(c->getProperties(client, 0, err, &after, nullptr), 0);
+    ASSERT_EQ(after.got.size(), 2u);
+    EXPECT_EQ(after.got[0].propId, before.got[0].propId);
+    EXPECT_EQ(after.got[1].propId, before.got[1].propId);
+    EXPECT_NE(before.got[0].propId, before.got[1].propId);
+    EXPECT_EQ(after.got[0].type, static_cast<unsigned long>(APPMGR_PROP_STRING));
+    EXPECT_EQ(after.got[1].type, static_cast<unsigned long>(APPMGR_PROP_INT));
+}
+
+TEST_F(BackendTest, LoadAsOfAReferenceTimeReturnsWhatWasStoredThen)
+{
+    unsigned long client = createClient("history");
+    auto c = iface<ClientInterface>();
+    std::string err;
+    std::time_t beforeAll = std::time(nullptr);
+    waitPast(beforeAll);
+
+    std::time_t t1 = std::time(nullptr);
+    Records v1({{"Retention", "v1"}, {"Doomed", "d"}});
+    ASSERT_EQ(c->setProperties(client, v1.list, true, err, nullptr, nullptr), 0);
+    waitPast(t1);
+    std::time_t t2 = std::time(nullptr);
+    Records v2({{"retention", "v2"}, {"Later", "l"}});
+    ASSERT_EQ(c->setProperties(client, v2.list, true, err, nullptr, nullptr), 0);
+    ASSERT_EQ(c->removePropertiesByName(client, {"Doomed"}, true, err, nullptr, nullptr), 0);
+    waitPast(t2);
+
+    struct Case {
+        long refTime;
+        int status;
+        std::vector<std::pair<std::string, std::string>> expected;
+    } cases[] = {
+        {static_cast<long>(beforeAll), YK_DB_NODATA, {}},
+        {static_cast<long>(t1), 0, {{"Retention", "v1"}, {"Doomed", "d"}}},
+        {static_cast<long>(t2), 0, {{"Retention", "v2"}, {"Later", "l"}}},
+        {0, 0, {{"Retention", "v2"}, {"Later", "l"}}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.refTime);
+        Collect got;
+        EXPECT_EQ(c->getProperties(client, k.refTime, err, &got, nullptr), k.status);
+        ASSERT_EQ(got.got.size(), k.expected.size());
+        for (size_t i = 0; i < k.expected.size(); ++i) {
+            EXPECT_EQ(got.got[i].name, k.expected[i].first);
+            EXPECT_EQ(got.got[i].value, k.expected[i].second);
+        }
+    }
+}
+
+TEST_F(BackendTest, HostileTextsAreStoredAsTexts)
+{
+    const std::string hostile = "x'; DROP TABLE entity; --";
+    const std::string quoteName = "Robert\"); DELETE FROM property; --";
+    unsigned long client = createClient(hostile);
+    auto c = iface<ClientInterface>();
+    std::string err;
+    Records recs({{quoteName, hostile}, {"%_*", "\x01\xff multi\nline"}});
+    ASSERT_EQ(c->setProperties(client, recs.list, true, err, nullptr, nullptr), 0) << err;
+
+    _AppClientInfo byName;
+    byName.clientName = hostile;
+    ASSERT_EQ(c->lookupClient(&byName, nullptr, err, nullptr), 0) << err;
+    EXPECT_EQ(byName.clientId, client);
+    Collect got;
+    ASSERT_EQ(c->getProperties(client, 0, err, &got, nullptr), 0);
+    ASSERT_EQ(got.got.size(), 2u);
+    EXPECT_EQ(got.got[0].name, quoteName);
+    EXPECT_EQ(got.got[0].value, hostile);
+    EXPECT_EQ(got.got[1].value, "\x01\xff multi\nline");
+    // A LIKE pattern is a name like any other.
+    _AppClientInfo pattern;
+    pattern.clientName = "%";
+    EXPECT_EQ(c->lookupClient(&pattern, nullptr, err, nullptr), YK_DB_NODATA);
+}
+
+// ---------------------------------------------------------------- content
+
+TEST_F(BackendTest, ContentIsAddedRemovedReplacedAndLoadedByTypeAndTime)
+{
+    auto sc = iface<SCInterface>();
+    std::string err, name = "content";
+    unsigned long flags = 0;
+    ASSERT_EQ(sc->updateSubclient(70, name, flags, 1, 0, 0, err, nullptr), 0);
+    std::string a = "/etc", b = "/home", c = "/var", x = "*.tmp";
+    auto load = [&](int type, long refTime = 0) {
+        ContentCollect got;
+        int status = sc->loadSubclientContent(70, refTime, err, &got, nullptr, false, type, false);
+        std::vector<std::string> texts;
+        for (auto& entry : got.got) texts.push_back(std::to_string(entry.first) + ":" + entry.second);
+        return std::make_pair(status, texts);
+    };
+    using Texts = std::vector<std::string>;
+    EXPECT_EQ(load(0).first, YK_DB_NODATA);
+
+    std::time_t t1 = std::time(nullptr);
+    ASSERT_EQ(sc->writeSubclientContent(70, 1, {&a, &b}, {}, false, true, false, err, nullptr, nullptr), 0) << err;
+    ASSERT_EQ(sc->writeSubclientContent(70, 2, {&x}, {}, false, true, false, err, nullptr, nullptr), 0);
+    ASSERT_EQ(sc->writeSubclientContent(70, 1, {&a}, {}, false, true, false, err, nullptr, nullptr), 0);  // no duplicate
+    EXPECT_EQ(load(0).second, (Texts{"1:/etc", "1:/home", "2:*.tmp"}));
+    EXPECT_EQ(load(1).second, (Texts{"1:/etc", "1:/home"}));
+    waitPast(t1);
+
+    std::time_t t2 = std::time(nullptr);
+    ASSERT_EQ(sc->writeSubclientContent(70, 1, {&c}, {&a}, false, true, false, err, nullptr, nullptr), 0);
+    EXPECT_EQ(load(1).second, (Texts{"1:/home", "1:/var"}));
+    EXPECT_EQ(load(1, static_cast<long>(t1)).second, (Texts{"1:/etc", "1:/home"}));
+    waitPast(t2);
+    ASSERT_EQ(sc->writeSubclientContent(70, 1, {&a}, {}, false, true, true, err, nullptr, nullptr), 0);  // replace all
+    EXPECT_EQ(load(1).second, (Texts{"1:/etc"}));
+    EXPECT_EQ(load(1, static_cast<long>(t2)).second, (Texts{"1:/home", "1:/var"}));
+
+    EXPECT_EQ(sc->writeSubclientContent(71, 1, {&a}, {}, false, true, false, err, nullptr, nullptr),
+              YK_SUBCLIENT_NOT_FOUND);
+    ContentCollect inst;
+    EXPECT_EQ(iface<InstInterface>()->loadInstanceContent(90, 0, err, &inst, nullptr), YK_DB_NODATA);
+}
+
+// ---------------------------------------------------------------- failures
+
+TEST_F(BackendTest, OperationsNotServedAnswerNotImplementedWithText)
+{
+    std::string err;
+    unsigned long type = 0;
+    EXPECT_EQ(iface<ClientInterface>()->getSRMAgentlessPlxType(1, type, err, nullptr), YK_NOT_IMPLEMENTED);
+    EXPECT_NE(err.find("getSRMAgentlessPlxType"), std::string::npos) << err;
+    err.clear();
+    std::string out;
+    EXPECT_EQ(iface<AdaptersInterface>()->executeGetStoredProcedure(0, "", out, err, nullptr), YK_NOT_IMPLEMENTED);
+    EXPECT_NE(err.find("AdaptersInterface"), std::string::npos) << err;
+    std::string xml = "<request/>";
+    EXPECT_EQ(iface<SCInterface>()->expandFileTypes(xml, nullptr), YK_NOT_IMPLEMENTED);
+    EXPECT_EQ(xml, "<request/>");  // an operation without error text only answers
+}
+
+TEST_F(BackendTest, AnUnusableDatabaseGivesAStatusAndTextNeverACrash)
+{
+    auto lookupStatus = [](std::string& err) {
+        _AppClientInfo rec;
+        rec.clientId = 1;
+        return iface<ClientInterface>()->lookupClient(&rec, nullptr, err, nullptr);
+    };
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& dir)> spoil;
+        const char* textPart;
+    } cases[] = {
+        {"home directory missing", [](const std::string& dir) { (void)std::system(("rm -rf '" + dir + "'").c_str()); },
+         "does not exist"},
+        {"database directory is a file", [](const std::string& dir) { std::ofstream(dir + "/AppMgrDB") << "x"; },
+         "AppMgrDB"},
+        {"database is not a database", [](const std::string& dir) {
+             ::mkdir((dir + "/AppMgrDB").c_str(), 0755);
+             std::ofstream(dir + "/AppMgrDB/appmgr.db") << std::string(8192, 'z');
+         },
+         "not a database"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempHome spoilt;
+        c.spoil(spoilt.dir());
+        std::string err;
+        EXPECT_EQ(lookupStatus(err), YK_APPMGR_GENERIC_ERROR);
+        EXPECT_NE(err.find(c.textPart), std::string::npos) << err;
+        Records recs({{"A", "1"}});
+        err.clear();
+        EXPECT_EQ(iface<ClientInterface>()->setProperties(1, recs.list, true, err, nullptr, nullptr),
+                  YK_APPMGR_GENERIC_ERROR);
+        EXPECT_FALSE(err.empty());
+    }
+    ::setenv("YK_HOME", home.dir().c_str(), 1);
+    std::string err;
+    EXPECT_EQ(lookupStatus(err), YK_DB_NODATA) << err;  // the good home still works
+}
+
+// ------------------------------------------------------------------ threads
+
+TEST_F(BackendTest, ThreadsWritingAndReadingAtOnceLoseNothing)
+{
+    unsigned long client = createClient("threads");
+    constexpr int kThreads = 6, kWrites = 40;
+    std::vector<std::thread> threads;
+    std::vector<int> failures(kThreads, 0);
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < kWrites; ++i) {
+                Records r({{"T" + std::to_string(t) + "-" + std::to_string(i), std::to_string(i)}});
+                std::string err;
+                if (iface<ClientInterface>()->setProperties(client, r.list, true, err, nullptr, nullptr) != 0)
+                    ++failures[t];
+                Collect got;
+                if (iface<ClientInterface>()->getProperties(client, 0, err, &got, nullptr) != 0) ++failures[t];
+            }
+        });
+    }
+    for (auto& th : threads) th.join();
+    for (int f : failures) EXPECT_EQ(f, 0);
+    Collect all;
+    std::string err;
+    ASSERT_EQ(iface<ClientInterface>()->getProperties(client, 0, err, &all, nullptr), 0);
+    EXPECT_EQ(all.got.size(), static_cast<size_t>(kThreads * kWrites));
+}
+
+TEST_F(BackendTest, TheDatabaseIsInWalModeWithTheExpectedTables)
+{
+    createClient("schema");
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(home.db().c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* stmt = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &stmt, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)), "wal");
+    sqlite3_finalize(stmt);
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master WHERE type='table' AND name IN "
+                                     "('entity','property','property_history','content')",
+                                 -1, &stmt, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(stmt, 0), 4);
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+}
+
+}  // namespace

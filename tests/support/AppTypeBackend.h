@@ -1,0 +1,118 @@
+// Property stores for entity kinds whose properties travel through a load,
+// a write and two removal slots (application type, backup set), on top of
+// the scriptable back end.
+//
+//   tb::EntityPropertyStore<AppTypeInterface, 8, 9, 10, 11> store;
+//   store.serve(backend());                 // after install()
+//   store.put("priority", 7, "3");
+//
+// The store holds the properties of one entity. The load slot hands each
+// stored property to the PropCallBack argument and answers 0; the write slot
+// stores each record (name matched without regard to case); the removal
+// slots remove the records' names or the names. Arguments are found by their
+// types, so the same store serves every kind with these slot shapes. Answers
+// scripted with answer() still decide the status (the store has changed all
+// the same).
+#pragma once
+
+#include <list>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "AppMgr/ApplProperty.h"
+#include "AppMgr/Properties.h"
+#include "ScriptableBackend.h"
+
+namespace tb {
+
+struct EntityProperty {
+    std::string name;
+    unsigned long type = 0;
+    std::string value;
+};
+
+template <class Iface, int LoadSlot, int WriteSlot, int RemoveSlot, int RemoveByNameSlot>
+class EntityPropertyStore {
+public:
+    void serve(ScriptableBackend& backend)
+    {
+        backend.on<Iface, LoadSlot>([this](auto&&... a) {
+            PropCallBack* cb = nullptr;
+            ((cb = pick<PropCallBack*>(a, cb)), ...);
+            if (cb && !failNextLoad)
+                for (const EntityProperty& p : props) cb->getPropertiesCallback(p.name, p.type, p.value, 0);
+        });
+        backend.on<Iface, WriteSlot>([this](auto&&... a) {
+            (store(a), ...);
+        });
+        backend.on<Iface, RemoveSlot>([this](auto&&... a) { (removeRecords(a), ...); });
+        backend.on<Iface, RemoveByNameSlot>([this](auto&&... a) { (removeNames(a), ...); });
+    }
+
+    void put(const std::string& name, unsigned long type, const std::string& value)
+    {
+        for (EntityProperty& p : props)
+            if (same(p.name, name)) {
+                p.type = type;
+                p.value = value;
+                return;
+            }
+        props.push_back({name, type, value});
+    }
+
+    const EntityProperty* find(const std::string& name) const
+    {
+        for (const EntityProperty& p : props)
+            if (same(p.name, name)) return &p;
+        return nullptr;
+    }
+
+    std::vector<EntityProperty> props;
+    bool failNextLoad = false;  // load delivers nothing (the answer is scripted separately)
+
+private:
+    static bool same(const std::string& a, const std::string& b) { return propertyNamesMatch(a, b, false); }
+
+    template <class T, class A>
+    static T pick(A& a, T current)
+    {
+        if constexpr (std::is_same_v<std::remove_cv_t<std::remove_reference_t<A>>, T>)
+            return a;
+        else
+            return current;
+    }
+
+    template <class A>
+    void store(A& a)
+    {
+        if constexpr (std::is_same_v<std::remove_cv_t<std::remove_reference_t<A>>, std::list<const ApplProperty*>>)
+            for (const ApplProperty* r : a)
+                if (r) put(r->getNameString(), static_cast<unsigned long>(r->getType()), r->getValueString());
+    }
+
+    template <class A>
+    void removeRecords(A& a)
+    {
+        if constexpr (std::is_same_v<std::remove_cv_t<std::remove_reference_t<A>>, std::list<const ApplProperty*>>)
+            for (const ApplProperty* r : a)
+                if (r) erase(r->getNameString());
+    }
+
+    template <class A>
+    void removeNames(A& a)
+    {
+        if constexpr (std::is_same_v<std::remove_cv_t<std::remove_reference_t<A>>, std::list<std::string>>)
+            for (const std::string& n : a) erase(n);
+    }
+
+    void erase(const std::string& name)
+    {
+        for (auto it = props.begin(); it != props.end();)
+            it = same(it->name, name) ? props.erase(it) : it + 1;
+    }
+};
+
+using AppTypePropertyStore = EntityPropertyStore<AppTypeInterface, 8, 9, 10, 11>;
+
+}  // namespace tb

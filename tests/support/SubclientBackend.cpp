@@ -1,0 +1,219 @@
+#include "SubclientBackend.h"
+
+#include "AppMgr/Properties.h"
+
+namespace tb {
+
+namespace {
+const std::vector<StoredProperty> kNone;
+}
+
+void SubclientStore::serve(ScriptableBackend& backend)
+{
+    backend.on<SCInterface, 2>([this](unsigned long id, std::string& name, unsigned long& flags,
+                                      unsigned long& krpId, unsigned long& krpTime, unsigned long& origKrId,
+                                      std::string& guid, std::string& err, void*) -> int {
+        bool deliver = true;
+        int status = answerFailure(2, err, deliver);
+        auto it = records_.find(id);
+        if (deliver && it != records_.end()) {
+            name = it->second.name;
+            flags = it->second.flags;
+            krpId = it->second.krpId;
+            krpTime = it->second.krpTime;
+            origKrId = it->second.origKrId;
+            guid = it->second.guid;
+        }
+        if (status != 0) return status;
+        return it == records_.end() ? YK_SUBCLIENT_NOT_FOUND : 0;
+    });
+    backend.on<SCInterface, 3>([this](std::string guid, std::string& name, unsigned long& flags,
+                                      unsigned long& krpId, unsigned long& krpTime, unsigned long& origKrId,
+                                      unsigned long& id, std::string& err, void*) -> int {
+        bool deliver = true;
+        int status = answerFailure(3, err, deliver);
+        const SubclientRecord* found = nullptr;
+        for (const auto& r : records_)
+            if (r.second.guid == guid) found = &r.second;
+        if (deliver && found) {
+            name = found->name;
+            flags = found->flags;
+            krpId = found->krpId;
+            krpTime = found->krpTime;
+            origKrId = found->origKrId;
+            id = found->id;
+        }
+        if (status != 0) return status;
+        return found ? 0 : YK_SUBCLIENT_NOT_FOUND;
+    });
+    backend.on<SCInterface, 4>([this](unsigned long id, std::string& name, unsigned long& flags, int,
+                                      unsigned long krpId, unsigned long krpTime, std::string& err,
+                                      void*) -> int {
+        bool deliver = false;
+        int status = answerFailure(4, err, deliver);
+        if (status != 0) return status;
+        SubclientRecord& r = records_[id];
+        r.id = id;
+        r.name = name;
+        r.flags = flags;
+        r.krpId = krpId;
+        r.krpTime = krpTime;
+        return 0;
+    });
+    backend.on<SCInterface, 5>([this](unsigned long id, long, std::string& err, PropCallBack* callback,
+                                      void*) -> int {
+        bool deliver = false;
+        int status = answerFailure(5, err, deliver);
+        if (status == 0 || deliver) {
+            std::vector<StoredProperty> props = properties(id);
+            for (const StoredProperty& p : props)
+                callback->getPropertiesCallback(p.name, p.type, p.value, p.propId);
+        }
+        return status;
+    });
+    backend.on<SCInterface, 6>([this](unsigned long id, const std::list<const ApplProperty*>& records,
+                                      bool pit, std::string& err, void*, int* change) -> int {
+        bool deliver = false;
+        int status = answerFailure(6, err, deliver);
+        if (status != 0) return status;
+        for (const ApplProperty* r : records) {
+            if (!r) continue;
+            const unsigned long type = static_cast<unsigned long>(r->getType());
+            history_.push_back({6, r->getNameString(), type, r->getValueString(), pit});
+            store(id, r->getNameString(), type, r->getValueString(), r->getPropId());
+        }
+        applyChange(6, change);
+        return 0;
+    });
+    backend.on<SCInterface, 7>([this](unsigned long id, const std::list<const ApplProperty*>& records,
+                                      bool pit, std::string& err, void*, int* change) -> int {
+        bool deliver = false;
+        int status = answerFailure(7, err, deliver);
+        if (status != 0) return status;
+        for (const ApplProperty* r : records) {
+            if (!r) continue;
+            history_.push_back({7, r->getNameString(), static_cast<unsigned long>(r->getType()),
+                                r->getValueString(), pit});
+            remove(id, r->getNameString());
+        }
+        applyChange(7, change);
+        return 0;
+    });
+    backend.on<SCInterface, 8>([this](unsigned long id, const std::list<std::string>& names, bool pit,
+                                      std::string& err, void*, int* change) -> int {
+        bool deliver = false;
+        int status = answerFailure(8, err, deliver);
+        if (status != 0) return status;
+        for (const std::string& n : names) {
+            history_.push_back({8, n, 0, std::string(), pit});
+            remove(id, n);
+        }
+        applyChange(8, change);
+        return 0;
+    });
+}
+
+void SubclientStore::addSubclient(const SubclientRecord& record)
+{
+    records_[record.id] = record;
+}
+
+const SubclientRecord* SubclientStore::record(unsigned long id) const
+{
+    auto it = records_.find(id);
+    return it == records_.end() ? nullptr : &it->second;
+}
+
+void SubclientStore::put(unsigned long subclientId, const std::string& name, unsigned long type,
+                         const std::string& value, unsigned long propId)
+{
+    store(subclientId, name, type, value, propId);
+}
+
+const StoredProperty* SubclientStore::find(unsigned long subclientId, const std::string& name) const
+{
+    for (const StoredProperty& p : properties(subclientId))
+        if (propertyNamesMatch(p.name, name, false)) return &p;
+    return nullptr;
+}
+
+const std::vector<StoredProperty>& SubclientStore::properties(unsigned long subclientId) const
+{
+    auto it = props_.find(subclientId);
+    return it == props_.end() ? kNone : it->second;
+}
+
+void SubclientStore::fail(int slot, int status, const std::string& text, bool deliverFirst)
+{
+    failures_[slot].push_back({status, text, deliverFirst});
+}
+
+void SubclientStore::setChangeIndicator(int slot, int value)
+{
+    changes_[slot].push_back(value);
+}
+
+bool SubclientStore::takeFailure(int slot, Failure& f)
+{
+    auto it = failures_.find(slot);
+    if (it == failures_.end() || it->second.empty()) return false;
+    f = it->second.front();
+    it->second.pop_front();
+    return true;
+}
+
+int SubclientStore::answerFailure(int slot, std::string& err, bool& deliver)
+{
+    Failure f;
+    if (!takeFailure(slot, f)) return 0;
+    if (!f.text.empty()) err = f.text;
+    deliver = f.deliverFirst;
+    return f.status;
+}
+
+void SubclientStore::applyChange(int slot, int* change)
+{
+    auto it = changes_.find(slot);
+    if (it == changes_.end() || it->second.empty()) return;
+    if (change) *change = it->second.front();
+    it->second.pop_front();
+}
+
+void SubclientStore::store(unsigned long subclientId, const std::string& name, unsigned long type,
+                           const std::string& value, unsigned long propId)
+{
+    std::vector<StoredProperty>& props = props_[subclientId];
+    for (StoredProperty& p : props) {
+        if (propertyNamesMatch(p.name, name, false)) {
+            p.type = type;
+            p.value = value;
+            return;
+        }
+    }
+    props.push_back({name, type, value, propId});
+}
+
+void SubclientStore::remove(unsigned long subclientId, const std::string& name)
+{
+    std::vector<StoredProperty>& props = props_[subclientId];
+    for (auto it = props.begin(); it != props.end();) {
+        if (propertyNamesMatch(it->name, name, false))
+            it = props.erase(it);
+        else
+            ++it;
+    }
+}
+
+void SubclientBackendTest::SetUp()
+{
+    BackendTest::SetUp();
+    store.serve(backend());
+}
+
+void SubclientBackendTest::TearDown()
+{
+    EXPECT_EQ(backend().live(), 0) << "interface objects were not released";
+    BackendTest::TearDown();
+}
+
+}  // namespace tb

@@ -1,0 +1,2 @@
+// A library that loads but exports no "getLibraryInterface".
+extern "C" int tbNoEntry() { return 0; }

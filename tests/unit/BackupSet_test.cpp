@@ -1,0 +1,403 @@
+// The backup set: record lifecycle and flags, the property road, the settings
+// table and the subclient-policy operations.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "AppMgr/BackupSet.h"
+#include "BackupSetBackend.h"
+
+namespace App {
+enum MSCloudRegion : int {};
+}
+
+namespace {
+
+constexpr unsigned long kBackupSet = 77;
+void* const kCtx = reinterpret_cast<void*>(0xb5);
+
+class BackupSetTest : public tb::BackendTest {
+protected:
+    void SetUp() override
+    {
+        BackendTest::SetUp();
+        store.serve(backend());
+    }
+    void TearDown() override
+    {
+        EXPECT_EQ(backend().live(), 0) << "interface objects left unreleased";
+        BackendTest::TearDown();
+    }
+    void restart()
+    {
+        backend().reset();
+        backend().install();
+        store.props.clear();
+        store.serve(backend());
+    }
+    template <int Slot>
+    std::vector<tb::Call> calls() { return backend().calls<BSInterface, Slot>(); }
+    int loads() { return static_cast<int>(calls<12>().size()); }
+
+    void serveRecord(const std::string& name, unsigned long flags, unsigned long krpId, const std::string& guid)
+    {
+        backend().on<BSInterface, 2>([=](unsigned long, std::string& n, unsigned long& f, unsigned long& id,
+                                         unsigned long& t, unsigned long& orig, std::string& g, unsigned long& m,
+                                         std::string&, void*) {
+            n = name;
+            f = flags;
+            id = krpId;
+            t = krpId + 1;
+            orig = 5;
+            g = guid;
+            m = 1234;
+        });
+    }
+
+    tb::BackupSetPropertyStore store;
+};
+
+TEST_F(BackupSetTest, NewObjectAndUpdateBeforeLookup)
+{
+    BackupSet bs(kBackupSet);
+    unsigned long orig = 0;
+    EXPECT_EQ(bs.getOrigKRId(orig, kCtx), 0);
+    EXPECT_EQ(orig, 2UL);
+    EXPECT_FALSE(bs.getWriteFlag());
+    EXPECT_TRUE(backend().calls().empty());
+    // Not looked up: the update logs and sends nothing.
+    EXPECT_EQ(bs.update(kCtx), 0);
+    EXPECT_TRUE(calls<3>().empty());
+    EXPECT_NE(logText().find("No update will be done on BackupSet Object."), std::string::npos);
+}
+
+TEST_F(BackupSetTest, FlagsChangeAfterOneLookupAndTravelWithUpdate)
+{
+    serveRecord("bs", 0x1, 9, "G1");
+    BackupSet bs(kBackupSet);
+    EXPECT_EQ(bs.setMining(kCtx), 0);
+    bool office = false;
+    EXPECT_EQ(bs.isSPOffice365(office, kCtx), 0);
+    EXPECT_TRUE(office);
+    EXPECT_EQ(bs.setHidden(kCtx), 0);
+    EXPECT_EQ(bs.clearSPOffice365(kCtx), 0);
+    bool mining = true;
+    bs.isMining(mining, kCtx);
+    EXPECT_FALSE(mining);
+    EXPECT_TRUE(bs.isModified());
+    EXPECT_EQ(calls<2>().size(), 1u);
+    ASSERT_EQ(bs.update(kCtx), 0);
+    auto up = calls<3>();
+    ASSERT_EQ(up.size(), 1u);
+    EXPECT_EQ(up[0].arg<unsigned long>(2), 0x21UL);
+    EXPECT_EQ(up[0].arg<unsigned long>(4), 9UL);
+    EXPECT_EQ(up[0].arg<unsigned long>(6), 5UL);
+    EXPECT_EQ(up[0].arg<std::string>(7), "G1");
+    EXPECT_FALSE(bs.isModified());
+    EXPECT_TRUE(bs.isLookedUp());
+}
+
+TEST_F(BackupSetTest, FlagSetterWhoseLookupFailsChangesNothing)
+{
+    backend().answer<BSInterface, 2>(0x60001, "no such backup set");
+    BackupSet bs(kBackupSet);
+    EXPECT_EQ(bs.setHidden(kCtx), 0x60001);
+    EXPECT_EQ(bs.getErrorString(), "no such backup set");
+    EXPECT_FALSE(bs.isModified());
+    long flags = -1;
+    EXPECT_EQ(bs.getBackupSetStatusFlags(flags, kCtx), 0x60001);
+    EXPECT_EQ(flags, -1);
+}
+
+TEST_F(BackupSetTest, OnTheRuvadareAnUpdateDropsTheRecord)
+{
+    setPlatformType(1);
+    serveRecord("bs", 0, 1, "");
+    BackupSet bs(kBackupSet);
+    ASSERT_EQ(bs.setHidden(kCtx), 0);
+    ASSERT_EQ(bs.update(kCtx), 0);
+    EXPECT_FALSE(bs.isLookedUp());
+    bool hidden = false;
+    bs.isHidden(hidden, kCtx);
+    EXPECT_EQ(calls<2>().size(), 2u);
+}
+
+TEST_F(BackupSetTest, NameWritesThroughAndFallsBackOnFailure)
+{
+    serveRecord("old", 0, 1, "");
+    BackupSet bs(kBackupSet);
+    EXPECT_EQ(bs.setBackupSetName("old", kCtx), 0);
+    EXPECT_TRUE(calls<3>().empty());
+    EXPECT_EQ(bs.setBackupSetName("  new  ", kCtx), 0);
+    ASSERT_EQ(calls<3>().size(), 1u);
+    EXPECT_EQ(calls<3>()[0].arg<std::string>(1), "new");
+    backend().answer<BSInterface, 3>(0x1234);
+    EXPECT_EQ(bs.setBackupSetName("newer", kCtx), 0x1234);
+    std::string name;
+    bs.getBackupSetName(name, kCtx);
+    EXPECT_EQ(name, "new");
+}
+
+TEST_F(BackupSetTest, ReadsRepeatOnFallbackAndWritesDoNot)
+{
+    backend().answer<BSInterface, 2>(YK_APPMGR_LQSDB_NET_FALLBACK).answer<BSInterface, 2>(0);
+    backend().answer<BSInterface, 12>(YK_APPMGR_LQSDB_NET_FALLBACK).answer<BSInterface, 12>(0);
+    backend().answer<BSInterface, 23>(YK_APPMGR_LQSDB_NET_FALLBACK).answer<BSInterface, 23>(0);
+    backend().on<BSInterface, 23>([](unsigned long, unsigned long& c, std::string&, void*) { c = 42; });
+    for (int slot : {3, 10, 13}) backend().answer(BSInterfaceType, slot, YK_APPMGR_LQSDB_NET_FALLBACK);
+    BackupSet bs(kBackupSet);
+    EXPECT_EQ(bs.lookup(kCtx), 0);
+    EXPECT_EQ(bs.initProperties(kCtx), 0);
+    unsigned long client = 0;
+    EXPECT_EQ(bs.getClientIdForBackupSet(client, kCtx), 0);
+    EXPECT_EQ(client, 42UL);
+    EXPECT_EQ(bs.getClientIdForBackupSet(client, kCtx), 0);
+    for (int slot : {2, 12, 23}) EXPECT_EQ(backend().calls(BSInterfaceType, slot).size(), 2u) << slot;
+
+    EXPECT_EQ(bs.update(kCtx), YK_APPMGR_LQSDB_NET_FALLBACK);
+    EXPECT_EQ(bs.deleteAll(kCtx), YK_APPMGR_LQSDB_NET_FALLBACK);
+    EXPECT_EQ(bs.setPlanID(3, kCtx), YK_APPMGR_LQSDB_NET_FALLBACK);
+    for (int slot : {3, 10, 13}) EXPECT_EQ(backend().calls(BSInterfaceType, slot).size(), 1u) << slot;
+
+    BackupSet none(0);
+    client = 9;
+    EXPECT_EQ(none.getClientIdForBackupSet(client, kCtx), 0);
+    EXPECT_EQ(client, 0UL);
+}
+
+TEST_F(BackupSetTest, CopiesCarryEveryRecordField)
+{
+    serveRecord("bs", 0x8, 31, "GUID-1");
+    BackupSet source(kBackupSet);
+    ASSERT_EQ(source.lookup(kCtx), 0);
+    BackupSet copy(source);
+    BackupSet assigned(1);
+    assigned = source;
+    for (BackupSet* bs : {&copy, &assigned}) {
+        unsigned long krp = 0;
+        EXPECT_EQ(bs->getKRPid(krp, kCtx), 0);
+        EXPECT_EQ(krp, 31UL);
+        std::string guid;
+        EXPECT_EQ(bs->getGUIDStr(guid, kCtx), 0);
+        EXPECT_EQ(guid, "GUID-1");
+        ASSERT_EQ(bs->update(kCtx), 0);
+    }
+    EXPECT_EQ(calls<2>().size(), 1u);
+    for (const tb::Call& c : calls<3>()) {
+        EXPECT_EQ(c.arg<unsigned long>(4), 31UL);
+        EXPECT_EQ(c.arg<unsigned long>(5), 32UL);
+    }
+}
+
+TEST_F(BackupSetTest, PropertyRemovalOnAClientKeepsAnUnloadedCacheUnloaded)
+{
+    BackupSet bs(kBackupSet);
+    EXPECT_EQ(bs.removePlanID(kCtx), 0);
+    EXPECT_FALSE(bs.arePropsInitialized());
+    store.put("Associated Plan", 7, "12");
+    int plan = 0;
+    EXPECT_EQ(bs.getPlanID(plan, kCtx), 0);
+    EXPECT_EQ(plan, 12);
+    EXPECT_EQ(loads(), 1);
+}
+
+// ---- the settings table -----------------------------------------------------
+
+template <class T>
+T sampleValue(const T& def)
+{
+    if constexpr (std::is_same_v<T, bool>) return !def;
+    else if constexpr (std::is_same_v<T, std::string>) return "sample value";
+    else if constexpr (std::is_same_v<T, App::MSCloudRegion>) return App::MSCloudRegion(4);
+    else return static_cast<T>(def == T(77) ? 78 : 77);
+}
+
+template <class T>
+std::string storedText(const T& value)
+{
+    if constexpr (std::is_same_v<T, bool>) return value ? "1" : "0";
+    else if constexpr (std::is_same_v<T, std::string>) return value;
+    else if constexpr (std::is_unsigned_v<T>) return std::to_string(static_cast<unsigned long long>(value));
+    else return std::to_string(static_cast<long long>(value));
+}
+
+struct SettingRow {
+    const char* getter;
+    std::string literal;
+    int typeCode;
+    int absentStatus;
+    std::function<int(BackupSet&, bool& isDefault)> readAbsent;
+    std::function<int(BackupSet&, std::string& text, bool& readBack)> roundTrip;
+};
+
+std::vector<SettingRow> settingRows()
+{
+    std::vector<SettingRow> rows;
+#define YK_BS_SETTING(getter, setter, T, SetParam, ReadAs, nameId, literal, typeCode, def, absentStatus, preset) \
+    rows.push_back({#getter, literal, typeCode, absentStatus,                                                  \
+                    [](BackupSet& bs, bool& isDefault) {                                                      \
+                        using V = T;                                                                           \
+                        V out = sampleValue<V>(V{});                                                           \
+                        V expected = static_cast<V>(def);                                                      \
+                        int st = bs.getter(out, kCtx);                                                         \
+                        isDefault = out == expected;                                                           \
+                        return st;                                                                             \
+                    },                                                                                         \
+                    [](BackupSet& bs, std::string& text, bool& readBack) {                                    \
+                        using V = T;                                                                           \
+                        V out = V{};                                                                           \
+                        V sample = sampleValue<V>(static_cast<V>(def));                                        \
+                        text = storedText(sample);                                                             \
+                        int st = bs.setter(sample, kCtx);                                                      \
+                        if (st == 0) st = bs.getter(out, kCtx);                                                \
+                        readBack = out == sample;                                                              \
+                        return st;                                                                             \
+                    }});
+#include "../../src/names/BackupSetSettings.def"
+    return rows;
+}
+
+TEST_F(BackupSetTest, EverySettingDefaultsWhenAbsentAndRoundTrips)
+{
+    for (const SettingRow& row : settingRows()) {
+        SCOPED_TRACE(row.getter);
+        restart();
+        BackupSet bs(kBackupSet);
+        bool isDefault = false;
+        EXPECT_EQ(row.readAbsent(bs, isDefault), row.absentStatus);
+        EXPECT_TRUE(isDefault);
+        std::string text;
+        bool readBack = false;
+        EXPECT_EQ(row.roundTrip(bs, text, readBack), 0);
+        EXPECT_TRUE(readBack);
+        ASSERT_EQ(store.props.size(), 1u);
+        EXPECT_EQ(store.props[0].name, row.literal);
+        EXPECT_EQ(store.props[0].type, static_cast<unsigned long>(row.typeCode));
+        EXPECT_EQ(store.props[0].value, text);
+        EXPECT_EQ(loads(), 1);
+        EXPECT_FALSE(calls<13>().at(0).arg<bool>(2));  // the base class never raises the write flag
+    }
+}
+
+TEST_F(BackupSetTest, ExportedNamesAreTheStoredKeys)
+{
+#define YK_BS_NAME(id, literal) EXPECT_EQ(id, std::string(literal)) << #id;
+#include "../../src/names/BackupSetSettings.def"
+}
+
+TEST_F(BackupSetTest, ReadersWithTheirOwnRules)
+{
+    store.put("SILO Copy ID", 7, "5");
+    store.put("Prefered Web Server ClientId", 7, "-3");
+    BackupSet bs(kBackupSet);
+    bool silo = false, hold = true;
+    EXPECT_EQ(bs.isSiloBackupset(silo, kCtx), 0);
+    EXPECT_TRUE(silo);
+    EXPECT_EQ(bs.isLegalHoldBackupset(hold, kCtx), 0);
+    EXPECT_FALSE(hold);
+    int policy = -5;
+    EXPECT_EQ(bs.getSubclientPolicyId(policy, kCtx), 0);
+    EXPECT_EQ(policy, 0);
+    EXPECT_EQ(bs.setFilerMigratedBackupSetFlag(kCtx), 0);
+    bool filer = false;
+    EXPECT_EQ(bs.getFilerMigratedBackupSetFlag(filer, kCtx), 0);
+    EXPECT_TRUE(filer);
+
+    bool enabled = true;
+    int days = -7;
+    EXPECT_EQ(bs.getTrueUpOptionsForSinglor(enabled, days, kCtx), 0);
+    EXPECT_FALSE(enabled);
+    EXPECT_EQ(days, -7);
+
+    // A failed load leaves the preset values of the pruning readers.
+    BackupSet failing(kBackupSet + 1);
+    backend().answer<BSInterface, 12>(0x4321);
+    int retDays = 1, retCycle = 2, type = 3;
+    EXPECT_EQ(failing.getIndexPruningProperties(retDays, retCycle, type, kCtx), 0x4321);
+    EXPECT_EQ(retDays, -1);
+    EXPECT_EQ(retCycle, 2);
+    EXPECT_EQ(type, 3);
+}
+
+TEST_F(BackupSetTest, SubclientDirtyWritesTheTimeOrRemoves)
+{
+    BackupSet bs(kBackupSet);
+    bool dirty = true;
+    long before = static_cast<long>(std::time(nullptr));
+    ASSERT_EQ(bs.setSubclientDirty(dirty, kCtx), 0);
+    const tb::EntityProperty* p = store.find("Subclient Dirty");
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->type, 10UL);
+    EXPECT_GE(std::stol(p->value), before);
+    dirty = false;
+    ASSERT_EQ(bs.setSubclientDirty(dirty, kCtx), 0);
+    EXPECT_EQ(store.find("Subclient Dirty"), nullptr);
+    EXPECT_EQ(calls<14>().size(), 1u);
+    EXPECT_EQ(calls<13>().size(), 1u);
+}
+
+// ---- subclient policies -----------------------------------------------------
+
+TEST_F(BackupSetTest, ASecondPolicyIsRefused)
+{
+    store.put("Associated subclient Policy", 7, "3");
+    BackupSet bs(kBackupSet);
+    EXPECT_EQ(bs.setSubclientPolicyId(7, kCtx), YK_SUBCLIENT_POLICY_ASSOC_FAILED);
+    EXPECT_EQ(bs.getErrorString(), "Subclient Policy getting created without name.");
+    EXPECT_TRUE(calls<6>().empty());
+    EXPECT_EQ(bs.setSubclientPolicyId(0, kCtx), 0);
+    ASSERT_EQ(calls<6>().size(), 1u);
+    EXPECT_EQ(calls<6>()[0].arg<int>(1), 0);
+    EXPECT_TRUE(calls<6>()[0].isDbWriterAPI);
+
+    backend().answer<BSInterface, 7>(YK_APPMGR_LQSDB_NET_FALLBACK);
+    EXPECT_EQ(bs.reassociateSubclientPolicy(kCtx), YK_APPMGR_LQSDB_NET_FALLBACK);
+    EXPECT_EQ(calls<7>().size(), 1u);
+}
+
+// A backup set whose subclient list and default marks the test decides.
+class ScriptedBackupSet : public BackupSet {
+public:
+    using BackupSet::BackupSet;
+    int listStatus = 0;
+    std::list<unsigned long> subclients;
+    std::list<unsigned long> defaults;
+
+protected:
+    int getSubclientList(std::list<unsigned long>& ids, std::list<std::string>&, unsigned long, void*) override
+    {
+        ids = subclients;
+        return listStatus;
+    }
+    int isDefaultSubclient(unsigned long id, bool& isDefault, void*) override
+    {
+        for (unsigned long d : defaults)
+            if (d == id) isDefault = true;
+        return 0;
+    }
+};
+
+TEST_F(BackupSetTest, PolicyGuardForBackupSetsWithDefaultSubclientsOnly)
+{
+    ScriptedBackupSet bs(kBackupSet);
+    bs.subclients = {1, 2};
+    bs.defaults = {1};
+    EXPECT_EQ(bs.setSubclientPolicyIdForNonUserDefinedSubclientBackset(13, 5, kCtx), YK_BS_USER_DEFINED_SUBCLIENTS);
+    EXPECT_TRUE(calls<6>().empty());
+
+    // A subclient list that cannot be read proves nothing: nothing is attached.
+    bs.listStatus = 0x9999;
+    bs.subclients.clear();
+    EXPECT_EQ(bs.setSubclientPolicyIdForNonUserDefinedSubclientBackset(13, 5, kCtx), 0x9999);
+    EXPECT_TRUE(calls<6>().empty());
+
+    bs.listStatus = 0;
+    EXPECT_EQ(bs.setSubclientPolicyIdForNonUserDefinedSubclientBackset(13, 5, kCtx), 0);
+    EXPECT_EQ(calls<6>().size(), 1u);
+
+    // The plain backup set has no subclient list query yet.
+    BackupSet plain(kBackupSet);
+    EXPECT_EQ(plain.setSubclientPolicyIdForNonUserDefinedSubclientBackset(13, 5, kCtx), YK_NOT_IMPLEMENTED);
+}
+
+}  // namespace

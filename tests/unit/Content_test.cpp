@@ -1,0 +1,397 @@
+// Content lists, the content cache and list comparisons.
+#include <algorithm>
+#include <random>
+#include <strings.h>
+
+#include <gtest/gtest.h>
+
+#include "AppMgr/Content.h"
+#include "ContentBackend.h"
+
+using tb::contentOf;
+using tb::texts;
+using Items = std::vector<std::string>;
+
+namespace {
+
+// Texts that come from outside and must survive exactly.
+Items outsideTexts()
+{
+    return {"C:\\Data\\file.txt", "/usr/local/bin", "a;b;c", std::string("vol\x15/alt\x15path"),
+            std::string("x\x12y"), "", std::string(1 << 20, 'p'), "  blanks  ", "\xc3\xa9t\xc3\xa9"};
+}
+
+TEST(BackupContent, StoresOutsideTextsExactly)
+{
+    BackupContent list = contentOf(outsideTexts());
+    EXPECT_EQ(texts(list), outsideTexts());
+    BackupContent copy(list);
+    EXPECT_EQ(texts(copy), outsideTexts());
+}
+
+TEST(BackupContent, KeepsTextUpToFirstNul)
+{
+    BackupContent list;
+    list.addToContent(std::string("ab\0cd", 5));
+    EXPECT_EQ(texts(list), Items{"ab"});
+}
+
+TEST(BackupContent, CopiesShareNoTexts)
+{
+    BackupContent a = contentOf({"x", "y"});
+    BackupContent b(a);
+    BackupContent c;
+    c = a;
+    a.delFromContent("x", true);
+    EXPECT_EQ(texts(a), Items{"y"});
+    EXPECT_EQ(texts(b), (Items{"x", "y"}));
+    EXPECT_EQ(texts(c), (Items{"x", "y"}));
+    EXPECT_NE(*b.begin(), *c.begin());
+}
+
+TEST(BackupContent, SelfAssignmentAndAppending)
+{
+    BackupContent a = contentOf({"a", "b"});
+    const BackupContent& same = a;
+    a = same;
+    EXPECT_EQ(texts(a), (Items{"a", "b"}));
+
+    BackupContent r = contentOf({"c"});
+    BackupContent& result = a + r;
+    EXPECT_EQ(&result, &a);
+    EXPECT_EQ(texts(a), (Items{"a", "b", "c"}));
+    EXPECT_EQ(texts(r), Items{"c"});
+
+    BackupContent l = contentOf({"a", "b"});
+    l = l + l;  // a list appended to itself doubles once
+    EXPECT_EQ(texts(l), (Items{"a", "b", "a", "b"}));
+
+    BackupContent m = contentOf({"a", "b"});
+    m.insertAtEnd(m.begin(), m.end());
+    EXPECT_EQ(texts(m), (Items{"a", "b", "a", "b"}));
+}
+
+TEST(BackupContent, RemovesFirstMatchOnly)
+{
+    struct Case {
+        Items before;
+        std::string text;
+        bool caseSensitive;
+        Items after;
+    };
+    const Case cases[] = {
+        {{"ABC", "abc", "abc"}, "abc", true, {"ABC", "abc"}},
+        {{"ABC", "abc", "abc"}, "abc", false, {"abc", "abc"}},
+        {{}, "abc", false, {}},
+        {{"x"}, "y", false, {"x"}},
+        {{"", "x"}, "", true, {"x"}},
+    };
+    for (const Case& c : cases) {
+        BackupContent list = contentOf(c.before);
+        list.delFromContent(c.text, c.caseSensitive);
+        EXPECT_EQ(texts(list), c.after) << c.text << " " << c.caseSensitive;
+    }
+}
+
+// ---- comparisons
+
+// The plain scans the comparisons must agree with.
+Items naiveDifference(const Items& a, const Items& b, bool exact, bool wantMatch)
+{
+    Items out;
+    for (const std::string& x : a) {
+        bool found = std::any_of(b.begin(), b.end(), [&](const std::string& y) {
+            return exact ? x == y : strcasecmp(x.c_str(), y.c_str()) == 0;
+        });
+        if (found == wantMatch) out.push_back(x);
+    }
+    return out;
+}
+
+Items naiveCaseDifference(const Items& a, const Items& b)
+{
+    Items out;
+    for (const std::string& x : a) {
+        bool folded = false, twin = false;
+        for (const std::string& y : b) {
+            folded = folded || strcasecmp(x.c_str(), y.c_str()) == 0;
+            twin = twin || x == y;
+        }
+        if (folded && !twin) out.push_back(x);
+    }
+    return out;
+}
+
+TEST(ContentComparison, AgreesWithPlainScansOnRandomLists)
+{
+    std::mt19937 rng(7);
+    const Items alphabet = {"a", "A", "b", "B", "ab", "Ab", "aB", "AB", "", "/x", "/X", std::string("\x15")};
+    for (int round = 0; round < 200; ++round) {
+        Items a, b;
+        for (int i = rng() % 8; i > 0; --i) a.push_back(alphabet[rng() % alphabet.size()]);
+        for (int i = rng() % 8; i > 0; --i) b.push_back(alphabet[rng() % alphabet.size()]);
+        BackupContent la = contentOf(a), lb = contentOf(b);
+        for (bool exact : {true, false}) {
+            BackupContent::ItemList diff, common;
+            ApplBackupContent::getContentDifference(la, lb, diff, exact);
+            ApplBackupContent::getCommonContent(la, lb, common, exact);
+            EXPECT_EQ(texts(diff), naiveDifference(a, b, exact, false));
+            EXPECT_EQ(texts(common), naiveDifference(a, b, exact, true));
+        }
+        BackupContent::ItemList recased;
+        ApplBackupContent::getCaseContentDifference(la, lb, recased);
+        EXPECT_EQ(texts(recased), naiveCaseDifference(a, b));
+    }
+}
+
+TEST(ContentComparison, ResultsBorrowFirstListAndAppend)
+{
+    BackupContent a = contentOf({"x", "y", "x"}), b = contentOf({"Y"});
+    BackupContent::ItemList out;
+    ApplBackupContent::getContentDifference(a, b, out, false);
+    ApplBackupContent::getContentDifference(a, BackupContent(), out, false);
+    EXPECT_EQ(texts(out), (Items{"x", "x", "x", "y", "x"}));
+    EXPECT_EQ(out.front(), a.getList().front());  // borrowed, not copied
+}
+
+TEST(ContentComparison, ExactTwinIsNoCaseDifference)
+{
+    // Results borrow the first list's texts: keep the lists alive.
+    BackupContent first = contentOf({"abc"}), withTwin = contentOf({"ABC", "abc"}), variant = contentOf({"ABC"});
+    BackupContent::ItemList out;
+    ApplBackupContent::getCaseContentDifference(first, withTwin, out);
+    EXPECT_TRUE(out.empty());
+    ApplBackupContent::getCaseContentDifference(first, variant, out);
+    EXPECT_EQ(texts(out), Items{"abc"});
+}
+
+TEST(ContentComparison, XmlItemsCompareByKey)
+{
+    const std::string a1 = tb::sharePointItemXml("Site/Doc", "v1");
+    const std::string a2 = tb::sharePointItemXml("Site/Doc", "v2");
+    const std::string upper = tb::sharePointItemXml("SITE/DOC", "v1");
+    const std::string other = tb::sharePointItemXml("Site/Other");
+    BackupContent first = contentOf({a1, other}), second = contentOf({a2});
+
+    BackupContent::ItemList diff;
+    ApplBackupContent::getXMLContentDifference(first, second, diff, true);
+    EXPECT_EQ(texts(diff), Items{other});
+
+    BackupContent recasedFirst = contentOf({upper});
+    BackupContent::ItemList recased;
+    ApplBackupContent::getXMLCaseContentDifference(recasedFirst, second, recased);
+    EXPECT_EQ(texts(recased), Items{upper});
+    BackupContent::ItemList insensitive;
+    ApplBackupContent::getXMLContentDifference(recasedFirst, second, insensitive, false);
+    EXPECT_TRUE(insensitive.empty());
+}
+
+TEST(ContentComparison, UnparsableXmlItemsMatchNothing)
+{
+    BackupContent bad = contentOf({"<not xml", "garbage"});
+    BackupContent twins = contentOf({"<not xml", "garbage"});
+    BackupContent::ItemList diff, recased;
+    ApplBackupContent::getXMLContentDifference(bad, twins, diff, false);
+    EXPECT_EQ(texts(diff), (Items{"<not xml", "garbage"}));
+    ApplBackupContent::getXMLCaseContentDifference(bad, bad, recased);
+    EXPECT_TRUE(recased.empty());
+}
+
+// ---- the cache, with an owner whose load and write are scripted
+
+class FakeOwner : public ApplBackupContent {
+public:
+    int initContent(void*, bool loadFlagA, bool loadFlagB) override
+    {
+        ++loads;
+        lastFlags = {loadFlagA, loadFlagB};
+        if (isContentInitialized()) return 0;
+        if (loadStatus != 0) return loadStatus;
+        for (int t = YK_CONTENT_MIN_INDEX; t <= YK_CONTENT_MAX_INDEX; ++t) clearContentCache(t);
+        for (const auto& e : stored) addToContentCache(e.first, e.second);
+        setContentInitialized();
+        return 0;
+    }
+    int updateContent(unsigned int type, const BackupContent& add, const BackupContent& del, bool full, void*,
+                      int*) override
+    {
+        writes.push_back({type, texts(add), texts(del), full});
+        return 0;
+    }
+    struct Write {
+        unsigned int type;
+        Items add, del;
+        bool full;
+    };
+    std::vector<std::pair<int, std::string>> stored;
+    std::vector<Write> writes;
+    int loads = 0;
+    int loadStatus = 0;
+    std::pair<bool, bool> lastFlags;
+};
+
+TEST(ContentCache, NewCacheIsEmptyAndNotLoaded)
+{
+    FakeOwner owner;
+    EXPECT_FALSE(owner.isContentInitialized());
+    ASSERT_EQ(owner.accessContentCache().size(), 25u);
+    for (const BackupContent* list : owner.accessContentCache()) EXPECT_EQ(list->size(), 0u);
+}
+
+TEST(ContentCache, ReadsLoadOnceAndCopy)
+{
+    FakeOwner owner;
+    owner.stored = {{1, "/a"}, {3, "f3"}, {13, "f13"}, {24, "last"}};
+    BackupContent files;
+    ASSERT_EQ(owner.getFiles(files, nullptr, true), 0);
+    EXPECT_EQ(owner.lastFlags, std::make_pair(true, true));
+    ASSERT_EQ(owner.getRawFiles(files, nullptr), 0);
+    EXPECT_EQ(owner.loads, 1);
+    EXPECT_EQ(texts(files), Items{"/a"});
+
+    BackupContent f;
+    ASSERT_EQ(owner.getFilters(3, f, nullptr, true), 0);
+    EXPECT_EQ(texts(f), (Items{"f3", "f13"}));
+    ASSERT_EQ(owner.getFilters(3, f, nullptr, false), 0);
+    EXPECT_EQ(texts(f), Items{"f3"});
+    ASSERT_EQ(owner.getFiles(24, f, nullptr), 0);
+    EXPECT_EQ(texts(f), Items{"last"});
+
+    owner.getFilters(3, f, nullptr, false, false);  // loadFlagA false forces a reload
+    EXPECT_EQ(owner.lastFlags, std::make_pair(false, false));
+    EXPECT_TRUE(owner.isContentInitialized());
+}
+
+TEST(ContentCache, RefusesTypesOutsideTheTable)
+{
+    FakeOwner owner;
+    BackupContent list = contentOf({"kept"});
+    for (int type : {25, -1, 1000}) {
+        EXPECT_EQ(owner.getFiles(type, list, nullptr), YK_BAD_CONTENT_TYPE);
+        EXPECT_EQ(owner.getFilters(type, list, nullptr), YK_BAD_CONTENT_TYPE);
+        EXPECT_EQ(owner.copyContent(type, 1, nullptr), YK_BAD_CONTENT_TYPE);
+        EXPECT_EQ(owner.copyContent(1, type, nullptr), YK_BAD_CONTENT_TYPE);
+        EXPECT_EQ(owner.addToFiles(type, list, nullptr), YK_BAD_CONTENT_TYPE);
+        EXPECT_EQ(owner.addToContentCache(type, "x"), 0);
+        EXPECT_EQ(owner.delFromContentCache(type, "x"), 0);
+        owner.clearContentCache(type);
+    }
+    EXPECT_EQ(texts(list), Items{"kept"});
+    EXPECT_EQ(owner.loads, 0);
+    EXPECT_TRUE(owner.writes.empty());
+}
+
+TEST(ContentCache, FailedLoadLeavesCallerListAndIsReported)
+{
+    FakeOwner owner;
+    owner.loadStatus = 0x1234;
+    BackupContent list = contentOf({"kept"});
+    EXPECT_EQ(owner.getFiles(list, nullptr), 0x1234);
+    EXPECT_EQ(owner.getFilters(2, list, nullptr), 0x1234);
+    EXPECT_EQ(owner.copyContent(2, 1, nullptr), 0x1234);
+    EXPECT_EQ(owner.addToFiles(list, nullptr), 0x1234);
+    EXPECT_EQ(texts(list), Items{"kept"});
+    EXPECT_TRUE(owner.writes.empty());
+}
+
+TEST(ContentCache, CopyContent)
+{
+    FakeOwner owner;
+    owner.stored = {{1, "/a"}, {1, "/b"}, {2, "old"}};
+    ASSERT_EQ(owner.copyContent(2, 1, nullptr), 0);
+    EXPECT_EQ(texts(*owner.accessContentCache()[2]), (Items{"/a", "/b"}));
+    ASSERT_EQ(owner.copyContent(1, 1, nullptr), 0);
+    EXPECT_EQ(owner.accessContentCache()[1]->size(), 0u);
+}
+
+TEST(ContentCache, CacheMaintenance)
+{
+    FakeOwner owner;
+    owner.addToContentCache(1, "a");
+    owner.addToContentCache(1, "b");
+    owner.updateContentCache(1, contentOf({"a", "c"}), contentOf({"a", "z"}));
+    EXPECT_EQ(texts(*owner.accessContentCache()[1]), (Items{"b", "a", "c"}));  // present item moves to the end
+
+    owner.addToContentCache(2, "ABC");
+    owner.delFromContentCache(2, "abc");
+    EXPECT_EQ(owner.accessContentCache()[2]->size(), 0u);
+    owner.setContentCaseSensitive();
+    owner.addToContentCache(2, "ABC");
+    owner.delFromContentCache(2, "abc");
+    EXPECT_EQ(owner.accessContentCache()[2]->size(), 1u);
+}
+
+TEST(ContentCache, CopyAndAssignmentAreDeep)
+{
+    FakeOwner a;
+    a.addToContentCache(5, "x");
+    a.setContentInitialized();
+    a.setContentCaseSensitive();
+    FakeOwner b(a);
+    FakeOwner c;
+    c.addToContentCache(5, "old");
+    c = a;
+    const FakeOwner& same = c;
+    c = same;
+    a.clearContentCache(5);
+    for (const FakeOwner* o : {&b, &c}) {
+        EXPECT_EQ(texts(*o->accessContentCache()[5]), Items{"x"});
+        EXPECT_TRUE(o->isContentInitialized());
+        EXPECT_TRUE(o->isContentCaseSensitive());
+    }
+}
+
+TEST(ContentCache, AddAndRemoveFormsSendTheCompleteList)
+{
+    FakeOwner owner;
+    owner.stored = {{1, "/a"}, {1, "/b"}, {4, "*.tmp"}, {4, "*.bak"}};
+    ASSERT_EQ(owner.addToFiles(contentOf({"/c"}), nullptr), 0);
+    ASSERT_EQ(owner.removeFromFiles(contentOf({"/A"}), nullptr), 0);  // case rule of the cache
+    ASSERT_EQ(owner.addToFiles(7, contentOf({"n"}), nullptr), 0);
+    ASSERT_EQ(owner.removeFromFilters(4, contentOf({"*.tmp"}), nullptr), 0);
+    ASSERT_EQ(owner.addToFilters(4, contentOf({"*.log"}), nullptr), 0);
+    ASSERT_EQ(owner.writes.size(), 5u);
+    const FakeOwner::Write expected[] = {
+        {1, {"/a", "/b", "/c"}, {}, true},
+        {1, {"/b"}, {}, true},
+        {7, {"n"}, {}, true},
+        {4, {"*.bak"}, {}, true},
+        {4, {"*.tmp", "*.bak", "*.log"}, {}, true},
+    };
+    for (size_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(owner.writes[i].type, expected[i].type) << i;
+        EXPECT_EQ(owner.writes[i].add, expected[i].add) << i;
+        EXPECT_EQ(owner.writes[i].del, expected[i].del) << i;
+        EXPECT_TRUE(owner.writes[i].full) << i;
+    }
+}
+
+TEST(ContentCache, WriteFormsReachTheOwner)
+{
+    FakeOwner owner;
+    BackupContent add = contentOf({"+"}), del = contentOf({"-"});
+    owner.updateFiles(add, del, nullptr);
+    owner.simpleAddToFiles(add, nullptr);
+    owner.simpleRemoveFromFiles(del, nullptr);
+    owner.simpleUpdateFiles(9, add, del, nullptr);
+    owner.simpleAddToFilters(5, add, nullptr);
+    owner.simpleRemoveFromFilters(5, del, nullptr);
+    owner.updateFilters(30, add, del, nullptr);  // passed on untested
+    owner.updateSymbolicLinkContent(add, nullptr);
+    owner.simpleUpdateSymbolicLinkContent(add, del, nullptr);
+    const std::vector<std::tuple<unsigned, Items, Items, bool>> expected = {
+        {1, {"+"}, {"-"}, true},  {1, {"+"}, {}, false},  {1, {}, {"-"}, false},
+        {9, {"+"}, {"-"}, false}, {5, {"+"}, {}, false},  {5, {}, {"-"}, false},
+        {30, {"+"}, {"-"}, true}, {15, {"+"}, {}, true}, {15, {"+"}, {"-"}, false},
+    };
+    ASSERT_EQ(owner.writes.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(owner.writes[i].type, std::get<0>(expected[i])) << i;
+        EXPECT_EQ(owner.writes[i].add, std::get<1>(expected[i])) << i;
+        EXPECT_EQ(owner.writes[i].del, std::get<2>(expected[i])) << i;
+        EXPECT_EQ(owner.writes[i].full, std::get<3>(expected[i])) << i;
+    }
+    EXPECT_EQ(owner.loads, 0);
+}
+
+}  // namespace

@@ -1,0 +1,540 @@
+// The instance base: record, flags, properties, settings and content.
+#include <functional>
+#include <set>
+
+#include <gtest/gtest.h>
+
+#include "AppMgr/Instance.h"
+#include "AppMgr/InstanceFamilyPropNames.h"
+#include "InstanceBackend.h"
+
+namespace {
+
+using tb::Call;
+using tb::contentOf;
+using tb::texts;
+using Items = std::vector<std::string>;
+constexpr unsigned long kId = 5;
+
+class InstanceTest : public tb::EntityBackendTest {
+protected:
+    void SetUp() override
+    {
+        EntityBackendTest::SetUp();
+        instances.putRecord(kId, {"inst5", 0, 11, 12, 13, "GUID-5"});
+    }
+};
+
+// ---------------------------------------------------------------- record
+
+TEST_F(InstanceTest, LookupOnceThenFromMemory)
+{
+    Instance inst(kId);
+    std::string name, guid;
+    unsigned long krp = 0;
+    EXPECT_EQ(inst.getInstanceName(name, nullptr), 0);
+    EXPECT_EQ(inst.getGUIDStr(guid, nullptr), 0);
+    EXPECT_EQ(inst.getKRPid(krp, nullptr), 0);
+    EXPECT_EQ(count(InstInterfaceType, 2), 1);
+    EXPECT_EQ(name, "inst5");
+    EXPECT_EQ(guid, "GUID-5");
+    EXPECT_EQ(krp, 11u);
+    EXPECT_TRUE(last(InstInterfaceType, 2).allowLocalDb);
+    inst.setInstanceId(kId);
+    inst.lookup(nullptr);
+    EXPECT_EQ(count(InstInterfaceType, 2), 2);
+}
+
+TEST_F(InstanceTest, FailedLookupLeavesNoPartialValues)
+{
+    backend().on<InstInterface, 2>([](unsigned long, std::string& name, unsigned long& flags, unsigned long& krpId,
+                                      unsigned long&, unsigned long&, std::string& guid, std::string&, void*) {
+        name = "half";
+        flags = 0xff;
+        krpId = 99;
+        guid = "half-guid";
+        return 0x1234;
+    });
+    Instance inst(kId);
+    std::string name = "mine";
+    EXPECT_EQ(inst.getInstanceName(name, nullptr), 0x1234);
+    EXPECT_EQ(name, "mine");
+    EXPECT_FALSE(inst.isOracleStatusTransientFlagSet());
+    backend().on<InstInterface, 2>([](unsigned long, std::string&, unsigned long&, unsigned long&, unsigned long&,
+                                      unsigned long&, std::string&, std::string&, void*) { return 0; });
+    unsigned long krp = 7, orig = 7;
+    EXPECT_EQ(inst.getKRPid(krp, nullptr), 0);
+    EXPECT_EQ(krp, 0u);  // not the 99 of the failed attempt
+    EXPECT_EQ(inst.getOrigKRId(orig, nullptr), 0);
+    EXPECT_EQ(orig, 0u);
+}
+
+TEST_F(InstanceTest, FallbackRepeatsAreBounded)
+{
+    backend().on<InstInterface, 2>([](unsigned long, std::string&, unsigned long&, unsigned long&, unsigned long&,
+                                      unsigned long&, std::string&, std::string&, void*) {
+        return YK_APPMGR_LQSDB_NET_FALLBACK;
+    });
+    Instance inst(kId);
+    EXPECT_EQ(inst.lookup(nullptr), YK_APPMGR_LQSDB_NET_FALLBACK);
+    EXPECT_EQ(count(InstInterfaceType, 2), 1 + YK_MAX_NET_FALLBACK_REPEATS);
+    EXPECT_FALSE(last(InstInterfaceType, 2).normalRoad);
+}
+
+TEST_F(InstanceTest, UpdateSendsTheRecordAndFollowsThePlatform)
+{
+    for (bool ruvadare : {false, true}) {
+        onRuvadare(ruvadare);
+        Instance inst(kId);
+        EXPECT_EQ(inst.update(nullptr), 0);  // never looked up: nothing sent
+        EXPECT_EQ(count(InstInterfaceType, 3), 0);
+        ASSERT_EQ(inst.setHidden(nullptr), 0);
+        ASSERT_EQ(inst.setDummy(nullptr), 0);
+        inst.setKRPtime(77);
+        ASSERT_EQ(inst.update(nullptr), 0);
+        EXPECT_EQ(instances.record(kId)->flags, YK_INST_FLAG_HIDDEN | YK_INST_FLAG_DUMMY);
+        EXPECT_EQ(instances.record(kId)->krpTime, 77u);
+        Call c = last(InstInterfaceType, 3);
+        EXPECT_TRUE(c.isDbWriterAPI);
+        EXPECT_EQ(c.arg<int>(3), 1);
+        std::string name;
+        inst.getInstanceName(name, nullptr);
+        EXPECT_EQ(count(InstInterfaceType, 2), ruvadare ? 2 : 1) << ruvadare;
+        backend().reset();
+        backend().install();
+        instances.serve(backend());
+        instances.putRecord(kId, {"inst5", 0, 11, 12, 13, "GUID-5"});
+    }
+}
+
+TEST_F(InstanceTest, RenameTrimsAndRestoresOnFailure)
+{
+    Instance inst(kId);
+    EXPECT_EQ(inst.setInstanceName("inst5", nullptr), 0);
+    EXPECT_EQ(count(InstInterfaceType, 3), 0);
+    EXPECT_EQ(inst.setInstanceName("  renamed  ", nullptr), 0);
+    EXPECT_EQ(instances.record(kId)->name, "renamed");
+    backend().answer<InstInterface, 3>(0x4321, "refused");
+    backend().on<InstInterface, 3>([](unsigned long, std::string&, unsigned long&, int, unsigned long, unsigned long,
+                                      std::string&, void*) {});
+    EXPECT_EQ(inst.setGUIDStr("NEW", nullptr), 0x4321);
+    EXPECT_EQ(inst.getErrorString(), "refused");
+    std::string guid;
+    inst.getGUIDStr(guid, nullptr);
+    EXPECT_EQ(guid, "GUID-5");
+}
+
+TEST_F(InstanceTest, DefaultInstanceCannotBeDeleted)
+{
+    instances.putRecord(1, {"default", 0, 0, 0, 0, ""});
+    Instance shared(1);
+    EXPECT_EQ(shared.setDeleted(nullptr), YK_INST_IN_USE);
+    EXPECT_EQ(shared.getStatus(), YK_INST_IN_USE);
+    EXPECT_EQ(count(InstInterfaceType, 2), 0);
+    EXPECT_EQ(shared.setUndeleted(nullptr), 0);
+    Instance other(kId);
+    bool deleted = false;
+    EXPECT_EQ(other.setDeleted(nullptr), 0);
+    EXPECT_EQ(other.isDeleted(deleted, nullptr), 0);
+    EXPECT_TRUE(deleted);
+    EXPECT_FALSE(other.isOracleStatusTransientFlagSet());
+    other.setOracleStatusTransientFlag(nullptr);
+    EXPECT_TRUE(other.isOracleStatusTransientFlagSet());
+}
+
+TEST_F(InstanceTest, CopiesCarryTheWholeRecord)
+{
+    Instance source(kId);
+    ASSERT_EQ(source.lookup(nullptr), 0);
+    YKDate when(1000);
+    source.setRefTime(when);
+    Instance copy(source);
+    Instance assigned(99);
+    assigned = source;
+    for (Instance* inst : {&copy, &assigned}) {
+        unsigned long krpId = 0, krpTime = 0, orig = 0;
+        std::string guid;
+        EXPECT_EQ(inst->getKRPid(krpId, nullptr), 0);
+        EXPECT_EQ(inst->getKRPtime(krpTime, nullptr), 0);
+        EXPECT_EQ(inst->getOrigKRId(orig, nullptr), 0);
+        EXPECT_EQ(inst->getGUIDStr(guid, nullptr), 0);
+        EXPECT_EQ(krpId, 11u);
+        EXPECT_EQ(krpTime, 12u);
+        EXPECT_EQ(orig, 13u);
+        EXPECT_EQ(guid, "GUID-5");
+        ASSERT_NE(inst->getRefTime(), nullptr);
+        EXPECT_NE(inst->getRefTime(), source.getRefTime());
+        EXPECT_EQ(inst->getRefTime()->toUnixTime(), 1000);
+    }
+    EXPECT_EQ(count(InstInterfaceType, 2), 1);
+}
+
+TEST_F(InstanceTest, NoInterfaceMeansGetInterfaceFailed)
+{
+    backend().serve(InstInterfaceType, false);
+    Instance inst(kId);
+    EXPECT_EQ(inst.deleteAll(nullptr), YK_GET_INTERFACE_FAILED);
+    EXPECT_EQ(inst.getErrorString(), "get Interface failed");
+}
+
+// ---------------------------------------------------------------- settings
+
+struct Setting {
+    const char* stored;
+    int setCode;
+    std::function<int(Instance&, std::string&)> get;  // the value read, printed
+    std::function<int(Instance&)> set;                // writes `written`
+    const char* absent;
+    const char* written;
+};
+
+std::string str(bool v) { return v ? "true" : "false"; }
+template <class T>
+std::string str(T v) { return std::to_string(v); }
+std::string str(const std::string& v) { return v; }
+
+#define GETTER(fn, T) [](Instance& i, std::string& out) { T v{}; int s = i.fn(v, nullptr); out = str(v); return s; }
+
+const std::vector<Setting>& settings()
+{
+    static const std::vector<Setting> table = {
+        {"Snap copy : proxy to use", 10, GETTER(getSnapCopyToTapeProxyToUse, unsigned long),
+         [](Instance& i) { return i.setSnapCopyToTapeProxyToUse(42, nullptr); }, "0", "42"},
+        {"Snap Engine", 10, GETTER(getSnapEngine, unsigned long), [](Instance& i) { return i.setSnapEngine(3, nullptr); }, "0", "3"},
+        {"Enable Snap Backups", 2, GETTER(getEnableSnapBackups, bool),
+         [](Instance& i) { return i.setEnableSnapBackups(true, nullptr); }, "false", "true"},
+        {"sys:nStreamsSnapBackup", 7, GETTER(getMaxNumberOfStreamsForSnapBkup, int),
+         [](Instance& i) { return i.setMaxNumberOfStreamsForSnapBkup(4, nullptr); }, "1", "4"},
+        {"sys:UseMultipleStreamsWithinDriveSnapBackup", 2, GETTER(isUseMultipleStreamsWithinDriveForSnapBkup, bool),
+         [](Instance& i) { return i.setUseMultipleStreamsWithinDriveForSnapBkup(true, nullptr); }, "false", "true"},
+        {"Use RMAN for Tape Movement", 2, GETTER(getUseRMANForTapeMovement, bool),
+         [](Instance& i) { return i.setUseRMANForTapeMovement(true, nullptr); }, "false", "true"},
+        {"Associated Plan", 7, GETTER(getPlanID, int), [](Instance& i) { return i.setPlanID(7, nullptr); }, "-1", "7"},
+        {"Snap to tape : proxy to use", 10, GETTER(getNetAppSnapToTapeProxyToUse, unsigned long),
+         [](Instance& i) { return i.setNetAppSnapToTapeProxyToUse(8, nullptr); }, "0", "8"},
+        {"Snap to tape : proxy enabled", 2, GETTER(getIsNetAppSnapToTapeProxyEnabled, bool),
+         [](Instance& i) { return i.setIsNetAppSnapToTapeProxyEnabled(true, nullptr); }, "false", "true"},
+        {"Last DB Sync Time", 14, GETTER(getLastSyncTime, unsigned long),
+         [](Instance& i) { return i.setLastSyncTime(1700000000UL, nullptr); }, "0", "1700000000"},
+        {"Last Backup Completion Time", 14, GETTER(getLastBackupTime, unsigned long),
+         [](Instance& i) { return i.setLastBackupTime(1700000001UL, nullptr); }, "0", "1700000001"},
+        {"Last Data Backup Size", 14, GETTER(getLastBackupSize, unsigned long long),
+         [](Instance& i) { return i.setLastBackupSize(18446744073709551615ULL, nullptr); }, "0", "18446744073709551615"},
+        {"Cloud DB : Override Access Node", 2, GETTER(getOverrideAccessNode, bool),
+         [](Instance& i) { return i.setOverrideAccessNode(true, nullptr); }, "false", "true"},
+        {"Vs Member Servers", 1, GETTER(getCloudDBAccessNodes, std::string),
+         [](Instance& i) { return i.setCloudDBAccessNodes("<nodes/>", nullptr); }, "", "<nodes/>"},
+        {"Dump Sweep Schedule", 7, GETTER(isInstanceAssociatedToDumpSweepSchedule, int),
+         [](Instance& i) { return i.setInstanceAssociatedToDumpSchedule(-3, nullptr); }, "0", "-3"},
+        {"Instance Status", 1, GETTER(getInstanceStatus, std::string),
+         [](Instance& i) { return i.setInstanceStatus("running", nullptr); }, "0", "running"},
+        {"Last Log Dump Info", 1, GETTER(getLastLogDumpInfo, std::string),
+         [](Instance& i) { return i.setLastLogDumpInfo("info", nullptr); }, "", "info"},
+        {"User Description", 1, GETTER(getUserDescription, std::string),
+         [](Instance& i) { return i.setUserDescription(" text; as is ", nullptr); }, "", " text; as is "},
+    };
+    return table;
+}
+
+TEST_F(InstanceTest, SettingsTable)
+{
+    for (const Setting& s : settings()) {
+        instances.props.clear();
+        Instance inst(kId);
+        std::string value;
+        EXPECT_EQ(s.get(inst, value), 0) << s.stored;
+        EXPECT_EQ(value, s.absent) << s.stored;
+        EXPECT_EQ(s.set(inst), 0) << s.stored;
+        const tb::StoredProperty* p = instances.props.find(kId, s.stored);
+        ASSERT_NE(p, nullptr) << s.stored;
+        EXPECT_EQ(p->name, s.stored);
+        EXPECT_EQ(p->type, static_cast<unsigned long>(s.setCode)) << s.stored;
+        Instance fresh(kId);
+        EXPECT_EQ(s.get(fresh, value), 0) << s.stored;
+        EXPECT_EQ(value, s.written) << s.stored;
+    }
+}
+
+TEST_F(InstanceTest, TwoGettersKeepPropNotFound)
+{
+    Instance inst(kId);
+    bool v = true;
+    EXPECT_EQ(inst.getIgnoreKorvelOperationRules(v, nullptr), YK_PROP_NOT_FOUND);
+    EXPECT_FALSE(v);
+    v = true;
+    EXPECT_EQ(inst.getSnapCopyToTapeUseSource(v, nullptr), YK_PROP_NOT_FOUND);
+    EXPECT_FALSE(v);
+    EXPECT_EQ(inst.setIgnoreKorvelOperationRules(true, nullptr), 0);
+    EXPECT_EQ(instances.props.find(kId, "Ignore korvel operation rule")->type, 2u);
+    EXPECT_EQ(inst.getIgnoreKorvelOperationRules(v, nullptr), 0);
+    EXPECT_TRUE(v);
+}
+
+TEST_F(InstanceTest, ValueReadingRules)
+{
+    struct Case {
+        const char* name;
+        const char* stored;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"Discovered VM Instance", "1", true},   {"Discovered VM Instance", "0", false},
+        {"Discovered VM Instance", "-4", false}, {"Cloud DB : Override Access Node", "2", true},
+        {"Cloud DB : Override Access Node", "0", false},
+    };
+    for (const Case& c : cases) {
+        instances.props.clear();
+        instances.props.put(kId, c.name, 7, c.stored);
+        Instance inst(kId);
+        bool v = !c.expected;
+        int status = std::string(c.name) == "Discovered VM Instance" ? inst.isVMInstance(v, nullptr)
+                                                                      : inst.getOverrideAccessNode(v, nullptr);
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(v, c.expected) << c.name << "=" << c.stored;
+    }
+}
+
+TEST_F(InstanceTest, PlanIdRemoval)
+{
+    Instance inst(kId);
+    int plan = 0;
+    inst.setPlanID(7, nullptr);
+    inst.getPlanID(plan, nullptr);
+    EXPECT_EQ(plan, 7);
+    EXPECT_EQ(inst.removePlanID(nullptr), 0);
+    EXPECT_EQ(inst.getPlanID(plan, nullptr), 0);
+    EXPECT_EQ(plan, -1);
+    EXPECT_EQ(instances.props.find(kId, "Associated Plan"), nullptr);
+}
+
+TEST_F(InstanceTest, PreservePitPerWrite)
+{
+    Instance inst(kId);
+    inst.setPreservePIT(true);
+    inst.setLastBackupTime(5, nullptr);
+    EXPECT_FALSE(last(InstInterfaceType, 7).arg<bool>(2));
+    EXPECT_TRUE(inst.getPreservePIT());
+    inst.setPreservePIT(false);
+    std::string value = "v";
+    inst.setGenericString("My Setting", value, true, nullptr);
+    EXPECT_TRUE(last(InstInterfaceType, 7).arg<bool>(2));
+    EXPECT_FALSE(inst.getPreservePIT());
+}
+
+TEST_F(InstanceTest, GenericStringMatchesWithoutCaseAndRefusesNullName)
+{
+    Instance inst(kId);
+    std::string value = "v1", out;
+    EXPECT_EQ(inst.setGenericString("My Setting", value, false, nullptr), 0);
+    EXPECT_EQ(inst.getGenericString("MY SETTING", out, nullptr), 0);
+    EXPECT_EQ(out, "v1");
+    EXPECT_EQ(inst.getGenericString(nullptr, out, nullptr), YK_INVALID_DATA);
+    EXPECT_EQ(inst.setGenericString(nullptr, value, false, nullptr), YK_INVALID_DATA);
+    EXPECT_EQ(inst.getErrorString(), "Invalid data.");
+}
+
+TEST_F(InstanceTest, PropertyCacheFollowsThePlatform)
+{
+    for (bool ruvadare : {false, true}) {
+        onRuvadare(ruvadare);
+        Instance inst(kId);
+        unsigned long engine = 0;
+        inst.getSnapEngine(engine, nullptr);
+        int loads = count(InstInterfaceType, 6);
+        inst.setSnapEngine(9, nullptr);
+        inst.getSnapEngine(engine, nullptr);
+        EXPECT_EQ(engine, 9u);
+        EXPECT_EQ(count(InstInterfaceType, 6) - loads, ruvadare ? 1 : 0) << ruvadare;
+        instances.props.fail(7, 0x99, "nope");
+        EXPECT_EQ(inst.setSnapEngine(1, nullptr), 0x99);
+        inst.getSnapEngine(engine, nullptr);
+        EXPECT_EQ(engine, 9u);
+    }
+}
+
+TEST_F(InstanceTest, PropertyLoadFailures)
+{
+    instances.props.put(kId, "Snap Engine", 10, "3");
+    instances.props.fail(6, YK_DB_NODATA);
+    Instance inst(kId);
+    unsigned long engine = 1;
+    EXPECT_EQ(inst.getSnapEngine(engine, nullptr), 0);  // treated like an empty load
+    EXPECT_EQ(engine, 0u);
+    EXPECT_EQ(inst.getSnapEngine(engine, nullptr), 0);  // loads again
+    EXPECT_EQ(engine, 3u);
+    instances.props.fail(6, 0x777, "down");
+    Instance other(kId);
+    engine = 5;
+    EXPECT_EQ(other.getSnapEngine(engine, nullptr), 0x777);
+    EXPECT_EQ(engine, 5u);
+    EXPECT_EQ(other.getErrorString(), "down");
+}
+
+// ---------------------------------------------------------------- content
+
+TEST_F(InstanceTest, ContentLoadsOnceAndDropsUnknownTypes)
+{
+    content.put(tb::kInstance, kId, 1, "/a");
+    content.put(tb::kInstance, kId, 30, "dropped");
+    content.put(tb::kInstance, kId, 9, "profile");
+    Instance inst(kId);
+    BackupContent files, profiles;
+    ASSERT_EQ(inst.getFiles(files, nullptr), 0);
+    ASSERT_EQ(inst.getFiles(9, profiles, nullptr), 0);
+    EXPECT_EQ(count(InstInterfaceType, 10), 1);
+    EXPECT_EQ(texts(files), Items{"/a"});
+    EXPECT_EQ(texts(profiles), Items{"profile"});
+    YKDate when(500);
+    inst.setRefTime(when);
+    inst.initAll(nullptr);
+    EXPECT_EQ(count(InstInterfaceType, 10), 2);
+    EXPECT_EQ(last(InstInterfaceType, 10).arg<long>(1), 500);
+}
+
+TEST_F(InstanceTest, FallbackRepeatOfContentLoadHoldsNoDuplicates)
+{
+    content.put(tb::kInstance, kId, 1, "/a");
+    content.fail(tb::kInstance, true, YK_APPMGR_LQSDB_NET_FALLBACK, "", true);
+    Instance inst(kId);
+    BackupContent files;
+    ASSERT_EQ(inst.getFiles(files, nullptr), 0);
+    EXPECT_EQ(texts(files), Items{"/a"});
+    EXPECT_EQ(count(InstInterfaceType, 10), 2);
+}
+
+TEST_F(InstanceTest, FullUpdateOnTheRuvadareDeletesWhatIsMissing)
+{
+    onRuvadare(true);
+    for (const char* item : {"x", "y", "z", "Y2"}) content.put(tb::kInstance, kId, 1, item);
+    Instance inst(kId);
+    ASSERT_EQ(inst.updateFiles(contentOf({"y", "w", "y2"}), contentOf({"gone"}), nullptr), 0);
+    const tb::ContentWrite& w = content.writes().back();
+    EXPECT_EQ(w.add, (Items{"y", "w", "y2"}));
+    EXPECT_EQ(w.del, (Items{"gone", "x", "z"}));  // Y2 matches y2 without regard to case
+    EXPECT_TRUE(w.isFiles);
+    EXPECT_TRUE(w.full);
+    EXPECT_FALSE(inst.isContentInitialized());
+}
+
+TEST_F(InstanceTest, AddAndRemoveKeepOtherItems)
+{
+    for (bool ruvadare : {true, false}) {
+        onRuvadare(ruvadare);
+        content.clear();
+        for (const char* item : {"/a", "/b"}) content.put(tb::kInstance, kId, 1, item);
+        Instance inst(kId);
+        ASSERT_EQ(inst.addToFiles(contentOf({"/c"}), nullptr), 0);
+        EXPECT_EQ(content.items(tb::kInstance, kId, 1), (Items{"/a", "/b", "/c"})) << ruvadare;
+        ASSERT_EQ(inst.removeFromFiles(contentOf({"/a"}), nullptr), 0);
+        if (ruvadare) {
+            EXPECT_EQ(content.items(tb::kInstance, kId, 1), (Items{"/b", "/c"}));
+        }
+        BackupContent files;
+        inst.getFiles(files, nullptr);
+        EXPECT_EQ(texts(files), (Items{"/b", "/c"})) << ruvadare;
+    }
+}
+
+TEST_F(InstanceTest, ClientWriteEditsLoadedCacheInPlace)
+{
+    content.put(tb::kInstance, kId, 2, "f1");
+    Instance inst(kId);
+    BackupContent filters;
+    inst.getFilters(2, filters, nullptr);
+    ASSERT_EQ(inst.simpleUpdateFilters(2, contentOf({"f2"}), contentOf({"F1"}), nullptr), 0);
+    EXPECT_FALSE(last(InstInterfaceType, 11).arg<bool>(6));
+    inst.getFilters(2, filters, nullptr);
+    EXPECT_EQ(texts(filters), Items{"f2"});
+    EXPECT_EQ(count(InstInterfaceType, 10), 1);
+    Instance unloaded(kId);
+    ASSERT_EQ(unloaded.simpleUpdateFiles(BackupContent(), BackupContent(), nullptr), 0);  // sent even when empty
+    EXPECT_EQ(count(InstInterfaceType, 11), 2);
+    EXPECT_FALSE(unloaded.isContentInitialized());
+}
+
+TEST_F(InstanceTest, ContentWriteRefusals)
+{
+    instances.putRecord(kId, {"inst5", YK_INST_FLAG_DELETED, 0, 0, 0, ""});
+    Instance deleted(kId);
+    EXPECT_EQ(deleted.updateFiles(contentOf({"x"}), BackupContent(), nullptr), YK_INSTANCE_UNAVAILABLE);
+    EXPECT_EQ(deleted.getErrorString(), "Instance logically uninstalled, hence not available for modifications.");
+    instances.putRecord(kId, {"inst5", 0, 0, 0, 0, ""});
+    onRuvadare(true);
+    Instance inst(kId);
+    EXPECT_EQ(inst.updateFiles(30, contentOf({"x"}), BackupContent(), nullptr), YK_BAD_CONTENT_TYPE);
+    EXPECT_EQ(count(InstInterfaceType, 11), 0);
+    EXPECT_EQ(inst.simpleUpdateFiles(30, contentOf({"x"}), BackupContent(), nullptr), 0);
+    EXPECT_EQ(last(InstInterfaceType, 11).arg<int>(1), 30);
+    content.fail(tb::kInstance, true, 0x555);
+    EXPECT_EQ(inst.updateFiles(contentOf({"x"}), BackupContent(), nullptr), 0x555);
+    EXPECT_EQ(count(InstInterfaceType, 11), 1);
+}
+
+// ---------------------------------------------------------------- names
+
+TEST(InstanceNames, InstanceTable)
+{
+    size_t n = 0;
+    const YkPropNameRow* rows = ykInstancePropNameTable(n);
+    ASSERT_EQ(n, 27u);
+    EXPECT_STREQ(rows[0].identifier, "vmFatalError");
+    EXPECT_STREQ(rows[0].literal, "**FatalError**");
+    int exported = 0;
+    for (size_t i = 0; i < n; ++i) {
+        exported += rows[i].scope == YkPropNameRow::Exported;
+        ASSERT_NE(rows[i].constant, nullptr);
+        EXPECT_EQ(*rows[i].constant, std::string(rows[i].literal, rows[i].length));
+    }
+    EXPECT_EQ(exported, 6);
+    EXPECT_EQ(DefaultInstanceName, "defaultInstance");
+    EXPECT_EQ(YK_PROP_DELETED_INSTANCE_FLAG, "deleted");
+    EXPECT_EQ(YK_PROP_INSTANCE_IGNORE_KORVEL_OPERATION, "Ignore korvel operation rule");
+    std::set<std::string> literals;
+    for (size_t i = 0; i < n; ++i) literals.insert(rows[i].literal);
+    for (const char* s : {"Snap copy : use source on missing proxy", "Cloud DB : Override Access Node",
+                          "sys:nStreamsSnapBackup", "Vs Member Servers", "Last Data Backup Size"})
+        EXPECT_EQ(literals.count(s), 1u) << s;
+}
+
+TEST(InstanceNames, FamilyTable)
+{
+    size_t n = 0;
+    const YkPropNameRow* rows = ykInstanceFamilyPropNameTable(n);
+    ASSERT_EQ(n, 463u);
+    int shared = 0, exported = 0, members = 0;
+    const YkPropNameRow* dbId = nullptr;
+    const YkPropNameRow* dbIdUpper = nullptr;
+    for (size_t i = 0; i < n; ++i) {
+        shared += rows[i].scope == YkPropNameRow::Shared;
+        exported += rows[i].scope == YkPropNameRow::Exported;
+        members += rows[i].scope == YkPropNameRow::Member;
+        if (rows[i].constant != nullptr) {
+            EXPECT_EQ(*rows[i].constant, std::string(rows[i].literal, rows[i].length)) << rows[i].identifier;
+        }
+        if (std::string(rows[i].identifier) == "YK_ORACLE_DB_ID") dbId = &rows[i];
+        if (std::string(rows[i].identifier) == "YK_ORACLE_DBID") dbIdUpper = &rows[i];
+    }
+    EXPECT_EQ(shared, 14);
+    EXPECT_EQ(exported + members, 108);
+    EXPECT_EQ(members, 4);
+    ASSERT_TRUE(dbId && dbIdUpper);
+    EXPECT_STREQ(dbId->literal, "Oracle DB id");
+    EXPECT_STREQ(dbIdUpper->literal, "Oracle DB ID");
+    EXPECT_EQ(K8sInstance::ENDPOINT_URL, "K8s Endpoint URL");
+    EXPECT_EQ(YK_DEFAULT_TNS_ADMIN, "$ORACLE_HOME/network/admin");
+    bool trailingBlank = false;
+    for (size_t i = 0; i < n; ++i) trailingBlank = trailingBlank || std::string(rows[i].literal) == "MySQL proxy instance id ";
+    EXPECT_TRUE(trailingBlank);
+}
+
+TEST_F(InstanceTest, NamesDifferingOnlyInCaseAddressOneProperty)
+{
+    Instance inst(kId);
+    std::string value = "1234";
+    inst.setGenericString(YK_ORACLE_DB_ID.c_str(), value, false, nullptr);
+    std::string out;
+    EXPECT_EQ(inst.getGenericString("Oracle DB ID", out, nullptr), 0);
+    EXPECT_EQ(out, "1234");
+}
+
+}  // namespace
