@@ -94,12 +94,16 @@ std::string sqliteText(sqlite3* db, int rc)
 
 class Database {
 public:
-    explicit Database(const std::string& path) : path_(path) { open(); }
-    ~Database()
+    explicit Database(const std::string& path) : path_(path)
     {
-        for (auto& entry : statements_) sqlite3_finalize(entry.second);
-        if (db_) sqlite3_close_v2(db_);
+        try {
+            open();
+        } catch (...) {
+            close();
+            throw;
+        }
     }
+    ~Database() { close(); }
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
@@ -139,6 +143,14 @@ public:
     }
 
 private:
+    void close() noexcept
+    {
+        for (auto& entry : statements_) sqlite3_finalize(entry.second);
+        statements_.clear();
+        if (db_) sqlite3_close_v2(db_);
+        db_ = nullptr;
+    }
+
     void open()
     {
         std::string dir = path_.substr(0, path_.rfind('/'));
@@ -198,15 +210,17 @@ namespace {
 // inherited objects are dropped without being closed.
 struct Registry {
     std::mutex mutex;
-    pid_t pid = 0;
+    pid_t pid = ::getpid();
     std::map<std::string, std::shared_ptr<Database>> open;
 };
 
-Registry& registry()
+Registry*& registrySlot()
 {
-    static Registry* r = new Registry();  // never destroyed: used until the process ends
-    return *r;
+    static Registry* r = new Registry();  // deleted when the back end is unloaded
+    return r;
 }
+
+Registry& registry() { return *registrySlot(); }
 
 std::shared_ptr<Database> databaseFor(const std::string& path)
 {
@@ -222,6 +236,17 @@ std::shared_ptr<Database> databaseFor(const std::string& path)
     auto db = std::make_shared<Database>(path);  // throws StoreError when it cannot be opened
     r.open.emplace(path, db);
     return db;
+}
+
+// When the back end is unloaded, its databases are closed with it.
+// (A child made by fork() leaves what it inherited alone.)
+__attribute__((destructor)) void closeAllDatabases()
+{
+    Registry*& r = registrySlot();
+    if (r && r->pid == ::getpid()) {
+        delete r;
+        r = nullptr;
+    }
 }
 
 std::string ownDirectory()

@@ -161,7 +161,16 @@ void PropertiesList::insertAtEnd(const_iterator first, const_iterator last)
 
 void PropertiesList::cleanUpList()
 {
+    // Fetch records a few entries ahead: a big list's records are spread over
+    // the heap, and each deletion would otherwise wait for its record.
+    auto ahead = list_.begin();
+    for (int i = 0; i < 4 && ahead != list_.end(); ++i)
+        ++ahead;
     for (const ApplProperty*& record : list_) {
+        if (ahead != list_.end()) {
+            __builtin_prefetch(*ahead);
+            ++ahead;
+        }
         delete record;
         record = nullptr;
     }

@@ -1,6 +1,6 @@
 // The reference back end, loaded through the real dynamic-loading road from
 // a temporary home directory: the road of one request, the record and
-// property operations of each kind, content, failures and threads.
+// property operations of each kind, content and failures.
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -633,34 +633,6 @@ TEST_F(BackendTest, AnUnusableDatabaseGivesAStatusAndTextNeverACrash)
     ::setenv("YK_HOME", home.dir().c_str(), 1);
     std::string err;
     EXPECT_EQ(lookupStatus(err), YK_DB_NODATA) << err;  // the good home still works
-}
-
-// ------------------------------------------------------------------ threads
-
-TEST_F(BackendTest, ThreadsWritingAndReadingAtOnceLoseNothing)
-{
-    unsigned long client = createClient("threads");
-    constexpr int kThreads = 6, kWrites = 40;
-    std::vector<std::thread> threads;
-    std::vector<int> failures(kThreads, 0);
-    for (int t = 0; t < kThreads; ++t) {
-        threads.emplace_back([&, t] {
-            for (int i = 0; i < kWrites; ++i) {
-                Records r({{"T" + std::to_string(t) + "-" + std::to_string(i), std::to_string(i)}});
-                std::string err;
-                if (iface<ClientInterface>()->setProperties(client, r.list, true, err, nullptr, nullptr) != 0)
-                    ++failures[t];
-                Collect got;
-                if (iface<ClientInterface>()->getProperties(client, 0, err, &got, nullptr) != 0) ++failures[t];
-            }
-        });
-    }
-    for (auto& th : threads) th.join();
-    for (int f : failures) EXPECT_EQ(f, 0);
-    Collect all;
-    std::string err;
-    ASSERT_EQ(iface<ClientInterface>()->getProperties(client, 0, err, &all, nullptr), 0);
-    EXPECT_EQ(all.got.size(), static_cast<size_t>(kThreads * kWrites));
 }
 
 TEST_F(BackendTest, TheDatabaseIsInWalModeWithTheExpectedTables)

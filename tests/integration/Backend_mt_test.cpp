@@ -1,0 +1,89 @@
+// The reference back end used by several threads of one process at once,
+// loaded through the real dynamic-loading road from a temporary home.
+#include <unistd.h>
+
+#include <cstdlib>
+#include <list>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AppMgr/Client.h"
+#include "AppMgr/Platform.h"
+#include "AppMgr/Properties.h"
+#include "AppMgr/appMgrInterfaces.h"
+
+namespace {
+
+class TempHome {
+public:
+    TempHome()
+    {
+        const char* bin = std::getenv("APPMGR_TEST_BIN_DIR");
+        std::string libs = std::string(bin ? bin : ".") + "/lib";
+        char tmpl[] = "/tmp/appmgr-backend-mt.XXXXXX";
+        const char* made = ::mkdtemp(tmpl);
+        if (made) dir_ = made;
+        for (const char* lib : {"libYKVevOvuRud.so", "libYKAppMgrDB.so"})
+            (void)::symlink((libs + "/" + lib).c_str(), (dir_ + "/" + lib).c_str());
+        ::setenv("YK_HOME", dir_.c_str(), 1);
+    }
+    ~TempHome() { (void)std::system(("rm -rf '" + dir_ + "'").c_str()); }
+
+private:
+    std::string dir_;
+};
+
+std::unique_ptr<ClientInterface> clientIface()
+{
+    AppMgrLibInterfaceFunction fn = PlatformInfoSingleton::getLibInterfaceFunction();
+    if (!fn) return nullptr;
+    return std::unique_ptr<ClientInterface>(static_cast<ClientInterface*>(fn(ClientInterfaceType)));
+}
+
+class Count : public PropCallBack {
+public:
+    int getPropertiesCallback(const std::string&, unsigned long, const std::string&, unsigned long) override
+    {
+        ++count;
+        return 0;
+    }
+    size_t count = 0;
+};
+
+TEST(BackendThreads, ThreadsWritingAndReadingAtOnceLoseNothing)
+{
+    TempHome home;
+    ASSERT_NE(PlatformInfoSingleton::getLibInterfaceFunction(), nullptr);
+    _AppClientInfo rec;
+    rec.clientName = "threads";
+    std::string err;
+    ASSERT_EQ(clientIface()->createClient(&rec, nullptr, err, nullptr), 0) << err;
+    const unsigned long client = rec.clientId;
+
+    constexpr int kThreads = 6, kWrites = 40;
+    std::vector<std::thread> threads;
+    std::vector<int> failures(kThreads, 0);
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < kWrites; ++i) {
+                ApplNativeProperty r("T" + std::to_string(t) + "-" + std::to_string(i), APPMGR_PROP_STRING,
+                                     std::to_string(i), 0);
+                std::string e;
+                if (clientIface()->setProperties(client, {&r}, true, e, nullptr, nullptr) != 0) ++failures[t];
+                Count got;
+                if (clientIface()->getProperties(client, 0, e, &got, nullptr) != 0) ++failures[t];
+            }
+        });
+    }
+    for (auto& th : threads) th.join();
+    for (int f : failures) EXPECT_EQ(f, 0);
+    Count all;
+    ASSERT_EQ(clientIface()->getProperties(client, 0, err, &all, nullptr), 0);
+    EXPECT_EQ(all.count, static_cast<size_t>(kThreads * kWrites));
+}
+
+}  // namespace
