@@ -200,8 +200,10 @@ AppMgrLibInterfaceFunction PlatformInfoSingleton::getLibInterfaceFunction()
 {
     static const char* const op = "PlatformInfoSingleton::getLibInterfaceFunction";
     YkCriticalSectionLock lock(&platformCriticalSection);
-    if (AppMgrLibInterfaceFunction fn = libInterfaceFunction.load()) return fn;
+    // The platform type is read when the singleton is made; make it first so
+    // that a caller of an installed entry point also sees the right type.
     if (!platformInstance) getPlatformInfoSingleton();
+    if (AppMgrLibInterfaceFunction fn = libInterfaceFunction.load()) return fn;
 
     delete CWyLibPtr;
     CWyLibPtr = new CWyLibrary();
