@@ -40,12 +40,7 @@ public:
     {
         static const char* const op = "AppTypeInterface::removeAppType";
         return guarded(errorText, op, [&] {
-            Session s;
-            bool found = s.write([&] {
-                std::int64_t key = entityKey(s, kKind, appTypeId, clientId);
-                if (key) removeEntity(s, key);
-                return key != 0;
-            });
+            bool found = removeStoredEntity(kKind, appTypeId, clientId);
             return found ? 0 : failWith(errorText, op, YK_APPTYPE_NOT_FOUND, entityLabel(ref(appTypeId, clientId)) + " not found");
         });
     }

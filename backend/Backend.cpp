@@ -45,6 +45,16 @@ std::string entityLabel(const EntityRef& ref)
     return label;
 }
 
+bool removeStoredEntity(int kind, unsigned long id1, unsigned long id2)
+{
+    Session s;
+    return s.write([&] {
+        std::int64_t key = entityKey(s, kind, id1, id2);
+        if (key) removeEntity(s, key);
+        return key != 0;
+    });
+}
+
 namespace {
 
 std::int64_t storedKey(Session& s, const EntityRef& ref)

@@ -74,6 +74,10 @@ int writeEntityContent(const EntityRef& ref, int contentType, const std::list<st
 
 std::string entityLabel(const EntityRef& ref);
 
+// Removes the stored entity of (kind, id1, id2) with everything it owns, in
+// one write transaction. False when no such entity is stored.
+bool removeStoredEntity(int kind, unsigned long id1, unsigned long id2);
+
 }  // namespace ykbackend
 
 namespace ykbackend {

@@ -17,11 +17,7 @@ public:
         NamedRecord r;
         int status = lookupNamedRecord(ref(backupSetId), r, errorText, "BSInterface::lookupBackupSet");
         if (status == 0) {
-            name = r.name;
-            flags = r.flags;
-            krpId = r.krpId;
-            krpTime = r.krpTime;
-            origKrId = r.origKrId;
+            r.handOut(name, flags, krpId, krpTime, origKrId);
             guid = r.guid;
             modifiedTime = r.modified;
         }
@@ -32,11 +28,7 @@ public:
                         unsigned long krpId, unsigned long krpTime, unsigned long origKrId, std::string guid,
                         std::string& errorText, void*) override
     {
-        NamedRecord r;
-        r.name = name;
-        r.flags = flags;
-        r.krpId = krpId;
-        r.krpTime = krpTime;
+        NamedRecord r = NamedRecord::sent(name, flags, krpId, krpTime);
         r.origKrId = origKrId;
         r.guid = guid;
         return storeNamedRecord(ref(backupSetId), r, true, errorText, "BSInterface::updateBackupSet");

@@ -160,12 +160,7 @@ public:
     {
         static const char* const op = "ClientInterface::removeClient";
         return guarded(errorText, op, [&] {
-            Session s;
-            bool found = s.write([&] {
-                std::int64_t key = entityKey(s, kKind, clientId, 0);
-                if (key) removeEntity(s, key);
-                return key != 0;
-            });
+            bool found = removeStoredEntity(kKind, clientId, 0);
             return found ? 0 : failWith(errorText, op, YK_CLIENT_NOT_FOUND, entityLabel(ref(clientId)) + " not found");
         });
     }

@@ -113,12 +113,7 @@ public:
     {
         static const char* const op = "ClientGroupInterface::removeClientGroup";
         return guarded(errorText, op, [&] {
-            Session s;
-            bool found = s.write([&] {
-                std::int64_t key = entityKey(s, kKind, clientGroupId, 0);
-                if (key) removeEntity(s, key);
-                return key != 0;
-            });
+            bool found = removeStoredEntity(kKind, clientGroupId, 0);
             return found ? 0
                          : failWith(errorText, op, YK_APPMGR_GENERIC_ERROR,
                                     "client group " + std::to_string(clientGroupId) + " not found");

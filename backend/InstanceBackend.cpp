@@ -17,11 +17,7 @@ public:
         NamedRecord r;
         int status = lookupNamedRecord(ref(instanceId), r, errorText, "InstInterface::lookupInstance");
         if (status == 0) {
-            name = r.name;
-            flags = r.flags;
-            krpId = r.krpId;
-            krpTime = r.krpTime;
-            origKrId = r.origKrId;
+            r.handOut(name, flags, krpId, krpTime, origKrId);
             guid = r.guid;
         }
         return status;
@@ -30,12 +26,7 @@ public:
     int updateInstance(unsigned long instanceId, std::string& name, unsigned long& flags, int, unsigned long krpId,
                        unsigned long krpTime, std::string& errorText, void*) override
     {
-        NamedRecord r;
-        r.name = name;
-        r.flags = flags;
-        r.krpId = krpId;
-        r.krpTime = krpTime;
-        return storeNamedRecord(ref(instanceId), r, false, errorText, "InstInterface::updateInstance");
+        return storeNamedRecord(ref(instanceId), NamedRecord::sent(name, flags, krpId, krpTime), false, errorText, "InstInterface::updateInstance");
     }
 
     int loadInstanceProperties(unsigned long instanceId, long refTime, std::string& errorText,

@@ -19,6 +19,29 @@ struct NamedRecord {
     unsigned long origKrId = 0;
     unsigned long modified = 0;  // seconds since the epoch of the last store
     unsigned long id = 0;
+
+    // What an update sends: name, flags word, KRPid and KRPtime.
+    static NamedRecord sent(const std::string& name, unsigned long flags, unsigned long krpId,
+                            unsigned long krpTime)
+    {
+        NamedRecord r;
+        r.name = name;
+        r.flags = flags;
+        r.krpId = krpId;
+        r.krpTime = krpTime;
+        return r;
+    }
+    // What every lookup hands out: name, flags word, KRPid, KRPtime and the
+    // Korvel id of origin.
+    void handOut(std::string& outName, unsigned long& outFlags, unsigned long& outKrpId,
+                 unsigned long& outKrpTime, unsigned long& outOrigKrId) const
+    {
+        outName = name;
+        outFlags = flags;
+        outKrpId = krpId;
+        outKrpTime = krpTime;
+        outOrigKrId = origKrId;
+    }
 };
 
 // 0, or YK_DB_NODATA with errorText when the id is not stored.

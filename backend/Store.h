@@ -31,6 +31,8 @@
 #include <mutex>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace ykbackend {
@@ -94,45 +96,39 @@ public:
     template <class Fn>
     auto write(Fn&& fn) -> decltype(fn())
     {
-        begin(true);
-        try {
-            if constexpr (std::is_void_v<decltype(fn())>) {
-                fn();
-                commit();
-            } else {
-                auto result = fn();
-                commit();
-                return result;
-            }
-        } catch (...) {
-            rollback();
-            throw;
-        }
+        return transaction(true, std::forward<Fn>(fn));
     }
     // Runs fn inside one deferred (read) transaction.
     template <class Fn>
     auto read(Fn&& fn) -> decltype(fn())
     {
-        begin(false);
-        try {
-            if constexpr (std::is_void_v<decltype(fn())>) {
-                fn();
-                commit();
-            } else {
-                auto result = fn();
-                commit();
-                return result;
-            }
-        } catch (...) {
-            rollback();
-            throw;
-        }
+        return transaction(false, std::forward<Fn>(fn));
     }
     int changes() const;
     std::int64_t lastInsertId() const;
     const std::string& path() const;
 
 private:
+    // fn inside one transaction (immediate: taken for writing at once);
+    // committed when fn returns, rolled back when it throws.
+    template <class Fn>
+    auto transaction(bool immediate, Fn&& fn) -> decltype(fn())
+    {
+        begin(immediate);
+        try {
+            if constexpr (std::is_void_v<decltype(fn())>) {
+                fn();
+                commit();
+            } else {
+                auto result = fn();
+                commit();
+                return result;
+            }
+        } catch (...) {
+            rollback();
+            throw;
+        }
+    }
     void begin(bool immediate);
     void commit();
     void rollback() noexcept;

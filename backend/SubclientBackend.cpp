@@ -20,11 +20,7 @@ public:
         NamedRecord r;
         int status = lookupNamedRecord(ref(subclientId), r, errorText, "SCInterface::lookupSubclientById");
         if (status == 0) {
-            name = r.name;
-            flags = r.flags;
-            krpId = r.krpId;
-            krpTime = r.krpTime;
-            origKrId = r.origKrId;
+            r.handOut(name, flags, krpId, krpTime, origKrId);
             guid = r.guid;
         }
         return status;
@@ -37,11 +33,7 @@ public:
         NamedRecord r;
         int status = lookupNamedRecordByGuid(kKind, guid, r, errorText, "SCInterface::lookupSubclientByGUID");
         if (status == 0) {
-            name = r.name;
-            flags = r.flags;
-            krpId = r.krpId;
-            krpTime = r.krpTime;
-            origKrId = r.origKrId;
+            r.handOut(name, flags, krpId, krpTime, origKrId);
             subclientId = r.id;
         }
         return status;
@@ -50,12 +42,7 @@ public:
     int updateSubclient(unsigned long subclientId, std::string& name, unsigned long& flags, int,
                         unsigned long krpId, unsigned long krpTime, std::string& errorText, void*) override
     {
-        NamedRecord r;
-        r.name = name;
-        r.flags = flags;
-        r.krpId = krpId;
-        r.krpTime = krpTime;
-        return storeNamedRecord(ref(subclientId), r, false, errorText, "SCInterface::updateSubclient");
+        return storeNamedRecord(ref(subclientId), NamedRecord::sent(name, flags, krpId, krpTime), false, errorText, "SCInterface::updateSubclient");
     }
 
     int loadSubclientProperties(unsigned long subclientId, long refTime, std::string& errorText,

@@ -66,7 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     check(xmlCase.empty());
 
     // Removing every item empties the list.
-    for (const std::string& item : split(text)) list.delFromContent(item, true);
+    // Items hold their text up to the first NUL: remove them by that form.
+    for (const std::string& item : split(text)) list.delFromContent(std::string(item.c_str()), true);
     check(list.size() == 0);
     return 0;
 }

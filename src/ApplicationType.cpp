@@ -6,6 +6,7 @@
 #include "AppMgr/BasicConversion.h"
 #include "AppMgr/Client.h"
 #include "EntityAccessors.h"
+#include "PropertyEntity.h"
 
 #define YK_APPTYPE_NAME(id, literal) const std::string id = literal;
 #include "names/AppTypeSettings.def"
@@ -42,7 +43,7 @@ YKApplicationType::YKApplicationType(const YKApplicationType& other)
       platformType_(other.platformType_),
       KRPid_(other.KRPid_),
       KRPtime_(other.KRPtime_),
-      refTime_(other.refTime_ ? new YKDate(*other.refTime_) : nullptr),
+      refTime_(ykentity::copyRefTime(other.refTime_.get())),
       errorCode_(other.errorCode_),
       errorText_(other.errorText_),
       lookedUp_(other.lookedUp_),
@@ -66,7 +67,7 @@ YKApplicationType& YKApplicationType::operator=(const YKApplicationType& other)
     flags_ = other.flags_;
     KRPid_ = other.KRPid_;
     KRPtime_ = other.KRPtime_;
-    refTime_.reset(other.refTime_ ? new YKDate(*other.refTime_) : nullptr);
+    refTime_ = ykentity::copyRefTime(other.refTime_.get());
     errorText_ = other.errorText_;
     lookedUp_ = other.lookedUp_;
     writeFlag_ = other.writeFlag_;
@@ -108,21 +109,13 @@ YKDate* YKApplicationType::getRefTime() const { return refTime_.get(); }
 
 int YKApplicationType::setRefTime(YKDate& date)
 {
-    if (!refTime_) {
-        refTime_.reset(new YKDate(date));
-        resetPropsInitialized();
-    } else if (*refTime_ != date) {
-        *refTime_ = date;
-        resetPropsInitialized();
-    }
+    if (ykentity::changeRefTime(refTime_, date)) resetPropsInitialized();
     return 0;
 }
 
 void YKApplicationType::clearRefTime()
 {
-    if (!refTime_) return;
-    refTime_.reset();
-    resetPropsInitialized();
+    if (ykentity::dropRefTime(refTime_)) resetPropsInitialized();
 }
 
 // ---- the back-end road ------------------------------------------------------
@@ -253,17 +246,15 @@ int YKApplicationType::getPropertiesCallback(const std::string& name, unsigned l
 int YKApplicationType::initProperties(void* ctx)
 {
     clearErrors();
-    if (arePropsInitialized()) return 0;
-    clearProperties();
-    int status = callBackend(
-        YK_ACCESS_READ, "YKApplicationType::initProperties",
-        [&](AppTypeInterface& iface) {
-            long refTime = refTime_ ? refTime_->toUnixTime() : 0;
-            return iface.loadAppTypeProperties(appTypeId_, clientId_, refTime, errorText_, this, ctx);
-        },
-        true, [this] { clearProperties(); });
-    if (status == 0) setPropsInitialized();
-    return status;
+    return ykentity::loadPropertiesOnce(*this, [&] {
+        return callBackend(
+            YK_ACCESS_READ, "YKApplicationType::initProperties",
+            [&](AppTypeInterface& iface) {
+                return iface.loadAppTypeProperties(appTypeId_, clientId_, ykentity::refSeconds(refTime_), errorText_,
+                                                   this, ctx);
+            },
+            true, [this] { clearProperties(); });
+    });
 }
 
 int YKApplicationType::setProperties(const PropertiesList& list, void* ctx, int* change)
@@ -272,13 +263,7 @@ int YKApplicationType::setProperties(const PropertiesList& list, void* ctx, int*
         return iface.writeAppTypeProperties(appTypeId_, clientId_, list.getList(), writeFlag_, errorText_, ctx,
                                             change);
     });
-    if (status != 0) return status;
-    if (onRuvadare()) {
-        resetPropsInitialized();
-    } else if (arePropsInitialized()) {
-        for (const ApplProperty* record : list)
-            if (record) updatePropCache(*record);
-    }
+    if (status == 0) ykentity::followWrite(*this, onRuvadare(), list);
     return status;
 }
 
@@ -288,13 +273,7 @@ int YKApplicationType::removeProperties(const PropertiesList& list, void* ctx, i
         return iface.removeAppTypeProperties(appTypeId_, clientId_, list.getList(), writeFlag_, errorText_, ctx,
                                              change);
     });
-    if (status != 0) return status;
-    if (onRuvadare()) {
-        resetPropsInitialized();
-    } else if (arePropsInitialized()) {
-        for (const ApplProperty* record : list)
-            if (record) delFromPropCache(*record);
-    }
+    if (status == 0) ykentity::followRemoval(*this, onRuvadare(), list);
     return status;
 }
 
@@ -304,12 +283,7 @@ int YKApplicationType::removeProperties(const PropNameList& names, void* ctx, in
         return iface.removeAppTypePropertiesByName(appTypeId_, clientId_, names, writeFlag_, errorText_, ctx,
                                                    change);
     });
-    if (status != 0) return status;
-    if (onRuvadare()) {
-        resetPropsInitialized();
-    } else if (arePropsInitialized()) {
-        for (const std::string& name : names) delFromPropCache(name);
-    }
+    if (status == 0) ykentity::followRemoval(*this, onRuvadare(), names);
     return status;
 }
 

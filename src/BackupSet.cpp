@@ -9,6 +9,7 @@
 #include "AppMgr/BasicConversion.h"
 #include "AppMgr/Subclient.h"
 #include "EntityAccessors.h"
+#include "PropertyEntity.h"
 
 #define YK_BS_NAME(id, literal) const std::string id = literal;
 #include "names/BackupSetSettings.def"
@@ -32,7 +33,7 @@ BackupSet::BackupSet(unsigned long backupSetId) : backupSetId_(backupSetId) { cl
 BackupSet::BackupSet(const BackupSet& other)
     : PropCallBack(other),
       ApplProperties(other),
-      refTime_(other.getRefTime() ? new YKDate(*other.getRefTime()) : nullptr),
+      refTime_(ykentity::copyRefTime(other.getRefTime())),
       platformType_(other.platformType_),
       flags_(other.flags_),
       KRPid_(other.KRPid_),
@@ -70,7 +71,7 @@ BackupSet& BackupSet::operator=(const BackupSet& other)
     flags_ = other.flags_;
     KRPid_ = other.KRPid_;
     KRPtime_ = other.KRPtime_;
-    refTime_.reset(other.refTime_ ? new YKDate(*other.refTime_) : nullptr);
+    refTime_ = ykentity::copyRefTime(other.refTime_.get());
     errorText_ = other.errorText_;
     lookedUp_ = other.lookedUp_;
     modified_ = other.modified_;
@@ -115,21 +116,13 @@ YKDate* BackupSet::getRefTime() const { return refTime_.get(); }
 
 int BackupSet::setRefTime(YKDate& date)
 {
-    if (!refTime_) {
-        refTime_.reset(new YKDate(date));
-        resetPropsInitialized();
-    } else if (*refTime_ != date) {
-        *refTime_ = date;
-        resetPropsInitialized();
-    }
+    if (ykentity::changeRefTime(refTime_, date)) resetPropsInitialized();
     return 0;
 }
 
 void BackupSet::clearRefTime()
 {
-    if (!refTime_) return;
-    refTime_.reset();
-    resetPropsInitialized();
+    if (ykentity::dropRefTime(refTime_)) resetPropsInitialized();
 }
 
 // ---- the back-end road ------------------------------------------------------
@@ -231,17 +224,15 @@ int BackupSet::getPropertiesCallback(const std::string& name, unsigned long type
 int BackupSet::initProperties(void* ctx)
 {
     clearErrors();
-    if (arePropsInitialized()) return 0;
-    clearProperties();
-    int status = callBackend(
-        YK_ACCESS_READ, "BackupSet::initProperties",
-        [&](BSInterface& iface) {
-            long refTime = refTime_ ? refTime_->toUnixTime() : 0;
-            return iface.loadBackupSetProperties(backupSetId_, refTime, errorText_, this, ctx);
-        },
-        true, [this] { clearProperties(); });
-    if (status == 0) setPropsInitialized();
-    return status;
+    return ykentity::loadPropertiesOnce(*this, [&] {
+        return callBackend(
+            YK_ACCESS_READ, "BackupSet::initProperties",
+            [&](BSInterface& iface) {
+                return iface.loadBackupSetProperties(backupSetId_, ykentity::refSeconds(refTime_), errorText_, this,
+                                                     ctx);
+            },
+            true, [this] { clearProperties(); });
+    });
 }
 
 int BackupSet::setProperties(const PropertiesList& list, void* ctx, int* change)
@@ -249,13 +240,7 @@ int BackupSet::setProperties(const PropertiesList& list, void* ctx, int* change)
     int status = callBackend(YK_ACCESS_WRITE, "BackupSet::setProperties", [&](BSInterface& iface) {
         return iface.writeBackupSetProperties(backupSetId_, list.getList(), writeFlag_, errorText_, ctx, change);
     });
-    if (status != 0) return status;
-    if (onRuvadare()) {
-        resetPropsInitialized();
-    } else if (arePropsInitialized()) {
-        for (const ApplProperty* record : list)
-            if (record) updatePropCache(*record);
-    }
+    if (status == 0) ykentity::followWrite(*this, onRuvadare(), list);
     return status;
 }
 
@@ -264,13 +249,7 @@ int BackupSet::removeProperties(const PropertiesList& list, void* ctx, int* chan
     int status = callBackend(YK_ACCESS_WRITE, "BackupSet::removeProperties", [&](BSInterface& iface) {
         return iface.removeBackupSetProperties(backupSetId_, list.getList(), writeFlag_, errorText_, ctx, change);
     });
-    if (status != 0) return status;
-    if (onRuvadare()) {
-        resetPropsInitialized();
-    } else if (arePropsInitialized()) {
-        for (const ApplProperty* record : list)
-            if (record) delFromPropCache(*record);
-    }
+    if (status == 0) ykentity::followRemoval(*this, onRuvadare(), list);
     return status;
 }
 
@@ -279,12 +258,7 @@ int BackupSet::removeProperties(const PropNameList& names, void* ctx, int* chang
     int status = callBackend(YK_ACCESS_WRITE, "BackupSet::removeProperties", [&](BSInterface& iface) {
         return iface.removeBackupSetPropertiesByName(backupSetId_, names, writeFlag_, errorText_, ctx, change);
     });
-    if (status != 0) return status;
-    if (onRuvadare()) {
-        resetPropsInitialized();
-    } else if (arePropsInitialized()) {
-        for (const std::string& name : names) delFromPropCache(name);
-    }
+    if (status == 0) ykentity::followRemoval(*this, onRuvadare(), names);
     return status;
 }
 

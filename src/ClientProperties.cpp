@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "PropertyEntity.h"
+
 // ---- Property names ---------------------------------------------------------
 
 // Exported rows are declared extern in AppMgr/ClientProperties.h, which gives
@@ -22,7 +24,7 @@ ClientProperties::ClientProperties(const ClientProperties& other)
       ApplProperties(other),
       clientId_(other.clientId_),
       platformType_(other.platformType_),
-      refTime_(other.refTime_ ? std::make_unique<YKDate>(*other.refTime_) : nullptr),
+      refTime_(ykentity::copyRefTime(other.refTime_.get())),
       errorCode_(other.errorCode_),
       errorString_(other.errorString_),
       preservePIT_(other.preservePIT_)
@@ -37,7 +39,7 @@ ClientProperties& ClientProperties::operator=(const ClientProperties& other)
     ApplProperties::operator=(other);
     clientId_ = other.clientId_;
     platformType_ = other.platformType_;
-    refTime_ = other.refTime_ ? std::make_unique<YKDate>(*other.refTime_) : nullptr;
+    refTime_ = ykentity::copyRefTime(other.refTime_.get());
     errorCode_ = other.errorCode_;
     errorString_ = other.errorString_;
     preservePIT_ = other.preservePIT_;
@@ -64,21 +66,13 @@ int ClientProperties::setClientId(unsigned long clientId)
 
 int ClientProperties::setRefTime(const YKDate& date)
 {
-    if (!refTime_) {
-        refTime_ = std::make_unique<YKDate>(date);
-        resetPropsInitialized();
-    } else if (*refTime_ != date) {
-        *refTime_ = date;
-        resetPropsInitialized();
-    }
+    if (ykentity::changeRefTime(refTime_, date)) resetPropsInitialized();
     return 0;
 }
 
 void ClientProperties::clearRefTime()
 {
-    if (!refTime_) return;
-    refTime_.reset();
-    resetPropsInitialized();
+    if (ykentity::dropRefTime(refTime_)) resetPropsInitialized();
 }
 
 // ---- Back-end road ------------------------------------------------------------
@@ -119,7 +113,7 @@ int ClientProperties::initProperties(void* ctx)
     if (arePropsInitialized()) return 0;
     return guarded("ClientProperties::initProperties", [&] {
         clearProperties();
-        const long refTime = refTime_ ? refTime_->toUnixTime() : 0;
+        const long refTime = ykentity::refSeconds(refTime_);
         int status = clientCall(YK_ACCESS_READ, "ClientProperties::initProperties")
                          .repeatOnFallback([this] { clearProperties(); })
                          .run([&](ClientInterface& iface) {
@@ -145,10 +139,7 @@ int ClientProperties::setProperties(const PropertiesList& list, void* ctx, int* 
                                                         errorString_, ctx, change);
                          });
         if (status == 0) {
-            afterChange([&] {
-                for (const ApplProperty* record : list)
-                    if (record != nullptr) updatePropCache(*record);
-            });
+            ykentity::followWrite(*this, onRuvadare(), list);
         }
         return status;
     });
@@ -163,10 +154,7 @@ int ClientProperties::removeProperties(const PropertiesList& list, void* ctx, in
                                                            errorString_, ctx, change);
                          });
         if (status == 0) {
-            afterChange([&] {
-                for (const ApplProperty* record : list)
-                    if (record != nullptr) delFromPropCache(*record);
-            });
+            ykentity::followRemoval(*this, onRuvadare(), list);
         }
         return status;
     });
@@ -181,9 +169,7 @@ int ClientProperties::removeProperties(const PropNameList& names, void* ctx, int
                                                                  errorString_, ctx, change);
                          });
         if (status == 0) {
-            afterChange([&] {
-                for (const std::string& name : names) delFromPropCache(name);
-            });
+            ykentity::followRemoval(*this, onRuvadare(), names);
         }
         return status;
     });

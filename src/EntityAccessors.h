@@ -83,15 +83,7 @@ inline int setTrimmed(std::string& field, const std::string& value)
 template <class T, class ReadAs = T>
 T propertyValue(const ApplProperty& record)
 {
-    if constexpr (std::is_same<ReadAs, bool>::value) {
-        return record.getBooleanValue();
-    } else if constexpr (std::is_same<ReadAs, std::string>::value) {
-        return record.getValueString();
-    } else {
-        ReadAs value{};
-        BasicConversion::fromString(value, record.getValue());
-        return static_cast<T>(value);
-    }
+    return static_cast<T>(getPropertyValue<ReadAs>(record));
 }
 
 // Named setting getter over a property cache (the caller clears its errors
@@ -103,15 +95,7 @@ int readSetting(ApplProperties& cache, const std::string& name, T& out, const T&
 {
     int status = 0;
     const ApplProperty* record = cache.getProperty(name, status, ctx);
-    if (record != nullptr) {
-        out = propertyValue<T, ReadAs>(*record);
-        return 0;
-    }
-    if (status == YK_PROP_NOT_FOUND) {
-        out = def;
-        return absentStatus;
-    }
-    return status;
+    return takeCachedValue<ReadAs>(record, status, out, &def, absentStatus);
 }
 
 // The stored text of a setting value (flags "1"/"0", enumerations as ints).

@@ -9,6 +9,7 @@
 
 #include "AppMgr/APPEventWrapper.h"
 #include "AppMgr/DerivedProperties.h"
+#include "PropertyEntity.h"
 
 // ---------------------------------------------------------------- names
 // Shared definitions and unit-local names are this unit's own copies;
@@ -159,7 +160,7 @@ Subclient::Subclient(const Subclient& other)
       origKrId_(other.origKrId_),
       guid_(other.guid_),
       name_(other.name_),
-      refTime_(other.refTime_ ? std::make_unique<YKDate>(*other.refTime_) : nullptr),
+      refTime_(ykentity::copyRefTime(other.refTime_.get())),
       status_(other.status_),
       errorString_(other.errorString_),
       lookedUp_(other.lookedUp_),
@@ -175,7 +176,7 @@ Subclient& Subclient::operator=(const Subclient& other)
     if (this == &other)
         return *this;
     ApplProperties::operator=(other);
-    std::unique_ptr<YKDate> date(other.refTime_ ? std::make_unique<YKDate>(*other.refTime_) : nullptr);
+    std::unique_ptr<YKDate> date = ykentity::copyRefTime(other.refTime_.get());
     subclientId_ = other.subclientId_;
     name_ = other.name_;
     platformType_ = other.platformType_;
@@ -274,11 +275,7 @@ int Subclient::createDefaults(int kind, std::string& text, void* ctx)
 int Subclient::setRefTime(const YKDate& date)
 {
     try {
-        if (!refTime_)
-            refTime_ = std::make_unique<YKDate>(date);
-        else if (*refTime_ != date)
-            *refTime_ = date;
-        else
+        if (!ykentity::changeRefTime(refTime_, date))
             return 0;
     } catch (...) {
         return YK_NEW_UNKNOWN_EXCEPTION;
@@ -290,9 +287,8 @@ int Subclient::setRefTime(const YKDate& date)
 
 void Subclient::clearRefTime()
 {
-    if (!refTime_)
+    if (!ykentity::dropRefTime(refTime_))
         return;
-    refTime_.reset();
     resetPropsInitialized();
     resetAll();
 }
@@ -462,19 +458,15 @@ void Subclient::resetAll()
 int Subclient::initProperties(void* ctx)
 {
     clearErrors();
-    if (arePropsInitialized())
-        return 0;
-    clearProperties();
-    const long seconds = refSeconds();
-    int status = scCall(YK_ACCESS_READ, "Subclient::initProperties")
-                     .repeatOnFallback([this] { clearProperties(); })
-                     .run([&](SCInterface& sc) {
-                         return sc.loadSubclientProperties(subclientId_, seconds, errorString_,
-                                                           static_cast<PropCallBack*>(this), ctx);
-                     });
-    if (status == 0)
-        setPropsInitialized();
-    return status;
+    return ykentity::loadPropertiesOnce(*this, [&] {
+        const long seconds = refSeconds();
+        return scCall(YK_ACCESS_READ, "Subclient::initProperties")
+            .repeatOnFallback([this] { clearProperties(); })
+            .run([&](SCInterface& sc) {
+                return sc.loadSubclientProperties(subclientId_, seconds, errorString_,
+                                                  static_cast<PropCallBack*>(this), ctx);
+            });
+    });
 }
 
 int Subclient::setProperties(const PropertiesList& list, void* ctx, int* change)
@@ -482,14 +474,8 @@ int Subclient::setProperties(const PropertiesList& list, void* ctx, int* change)
     return scCall(YK_ACCESS_WRITE, "Subclient::setProperties").run([&](SCInterface& sc) {
         int status = sc.writeSubclientProperties(subclientId_, list.getList(), preservePIT_, errorString_, ctx,
                                                  change);
-        if (status == 0) {
-            if (onRuvadare())
-                resetPropsInitialized();
-            else if (arePropsInitialized())
-                for (const ApplProperty* record : list)
-                    if (record != nullptr)
-                        updatePropCache(*record);
-        }
+        if (status == 0)
+            ykentity::followWrite(*this, onRuvadare(), list);
         return status;
     });
 }
@@ -499,14 +485,8 @@ int Subclient::removeProperties(const PropertiesList& list, void* ctx, int* chan
     return scCall(YK_ACCESS_WRITE, "Subclient::removeProperties").run([&](SCInterface& sc) {
         int status = sc.removeSubclientProperties(subclientId_, list.getList(), preservePIT_, errorString_, ctx,
                                                   change);
-        if (status == 0) {
-            if (onRuvadare())
-                resetPropsInitialized();
-            else if (arePropsInitialized())
-                for (const ApplProperty* record : list)
-                    if (record != nullptr)
-                        delFromPropCache(*record);
-        }
+        if (status == 0)
+            ykentity::followRemoval(*this, onRuvadare(), list);
         return status;
     });
 }
@@ -520,13 +500,8 @@ int Subclient::removeProperties(const PropNameList& names, bool preservePIT, voi
 {
     return scCall(YK_ACCESS_WRITE, "Subclient::removeProperties").run([&](SCInterface& sc) {
         int status = sc.removeSubclientPropertiesByName(subclientId_, names, preservePIT, errorString_, ctx, change);
-        if (status == 0) {
-            if (onRuvadare())
-                resetPropsInitialized();
-            else if (arePropsInitialized())
-                for (const std::string& name : names)
-                    delFromPropCache(name);
-        }
+        if (status == 0)
+            ykentity::followRemoval(*this, onRuvadare(), names);
         return status;
     });
 }

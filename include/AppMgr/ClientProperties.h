@@ -38,22 +38,8 @@
 extern const std::string YK_PROP_CLIENT_PLATFORM_DELETED;  // "PlatformDeleted"
 extern const std::string YK_PROP_NAS_FS_PLX;               // "NAS FS Plx"
 
-// The value of a property record read as T: a number read from the start of
-// the text (0 when the text holds none), a bool by the bool rule (false for
-// "", a text beginning with '0', or exactly "false"), a text unchanged.
-template <class T>
-T getPropertyValue(const ApplProperty& record)
-{
-    if constexpr (std::is_same<T, bool>::value) {
-        return record.getBooleanValue();
-    } else if constexpr (std::is_same<T, std::string>::value) {
-        return record.getValueString();
-    } else {
-        T value{};
-        BasicConversion::fromString(value, record.getValue());
-        return value;
-    }
-}
+// getPropertyValue<T> (a record's value read as T) comes with
+// AppMgr/Properties.h.
 
 // The stored text of a value: numbers in decimal ("%d", "%u", "%lu", ...),
 // a bool as "1" or "0", a text unchanged.
@@ -320,27 +306,10 @@ private:
     {
         int status = 0;
         const ApplProperty* record = ApplProperties::getProperty(name, status, ctx);
-        if (record != nullptr) {
-            value = static_cast<T>(getPropertyValue<R>(*record));
-            return 0;
-        }
-        if (status == YK_PROP_NOT_FOUND) {
-            if (def != nullptr) value = *def;
-            return absentStatus;
-        }
-        return status;
+        return takeCachedValue<R>(record, status, value, def, absentStatus);
     }
 
-    // After a successful write or removal: drop the cache on the Ruvadare;
-    // elsewhere apply `change` to a loaded cache.
-    template <class F>
-    void afterChange(F&& change)
-    {
-        if (platformType_ & 0x1UL)
-            resetPropsInitialized();
-        else if (arePropsInitialized())
-            change();
-    }
+    bool onRuvadare() const { return (platformType_ & 0x1UL) != 0; }
 
     unsigned long clientId_;
     unsigned long platformType_;

@@ -6,6 +6,7 @@
 #include <list>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "AppMgr/ApplProperty.h"
@@ -22,6 +23,42 @@ struct PropNameHash {
 struct PropNameEqual {
     bool operator()(std::string_view a, std::string_view b) const noexcept;
 };
+
+// The value of a property record read as T: a number read from the start of
+// the text (0 when the text holds none), a bool by the bool rule (false for
+// "", a text beginning with '0', or exactly "false"), a text unchanged.
+template <class T>
+T getPropertyValue(const ApplProperty& record)
+{
+    if constexpr (std::is_same<T, bool>::value) {
+        return record.getBooleanValue();
+    } else if constexpr (std::is_same<T, std::string>::value) {
+        return record.getValueString();
+    } else {
+        T value{};
+        BasicConversion::fromString(value, record.getValue());
+        return value;
+    }
+}
+
+// What a typed read makes of a lookup by name in a property cache (the
+// record, or null, and the lookup's status). Found: out := the record read
+// as R and converted to T, and 0. Absent (YK_PROP_NOT_FOUND): out := *def
+// when a default is given, and absentStatus. Any other status: out
+// unchanged, that status.
+template <class R, class T>
+int takeCachedValue(const ApplProperty* record, int status, T& out, const T* def, int absentStatus)
+{
+    if (record != nullptr) {
+        out = static_cast<T>(getPropertyValue<R>(*record));
+        return 0;
+    }
+    if (status == YK_PROP_NOT_FOUND) {
+        if (def != nullptr) out = *def;
+        return absentStatus;
+    }
+    return status;
+}
 
 // The property cache of one entity. It loads nothing by itself: the entity
 // supplies initProperties (load everything once; return at once when loaded),

@@ -564,15 +564,7 @@ protected:
         return guarded("Subclient::getProperty", [&] {
             int status = 0;
             const ApplProperty* record = ApplProperties::getProperty(name, status, ctx);
-            if (record != nullptr) {
-                value = static_cast<T>(readValue<R>(*record));
-                return 0;
-            }
-            if (status == YK_PROP_NOT_FOUND) {
-                value = def;
-                return absentStatus;
-            }
-            return status;
+            return takeCachedValue<R>(record, status, value, &def, absentStatus);
         });
     }
     template <class T>
@@ -636,15 +628,7 @@ protected:
     template <class R>
     static R readValue(const ApplProperty& record)
     {
-        if constexpr (std::is_same<R, bool>::value) {
-            return record.getBooleanValue();
-        } else if constexpr (std::is_same<R, std::string>::value) {
-            return record.getValueString();
-        } else {
-            R value{};
-            BasicConversion::fromString(value, record.getValue());
-            return value;
-        }
+        return getPropertyValue<R>(record);
     }
 
     // Command and pre/post helpers.

@@ -20,54 +20,22 @@
 // (below) sets this up per test.
 #pragma once
 
-#include <deque>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "PropertyStore.h"
 #include "ScriptableBackend.h"
 
 namespace tb {
 
-struct StoredProperty {
-    std::string name;
-    unsigned long type = 0;
-    std::string value;
-    unsigned long propId = 0;
-};
-
-class ClientPropertyStore {
+// put, find, properties, clear and fail come from PropertyStore (ids are
+// client ids). For slot 6, fail's deliverFirst hands the stored properties
+// to the callback before answering.
+class ClientPropertyStore : public PropertyStore {
 public:
     // Installs the store's actions for slots 6 to 9 of the ClientInterface.
     // The store must outlive every call the back end serves with it.
     void serve(ScriptableBackend& backend);
-
-    void put(unsigned long clientId, const std::string& name, unsigned long type,
-             const std::string& value, unsigned long propId = 0);
-    // The stored property of that name (case ignored), or null.
-    const StoredProperty* find(unsigned long clientId, const std::string& name) const;
-    const std::vector<StoredProperty>& properties(unsigned long clientId) const;
-    void clear() { props_.clear(); }
-
-    // The next call of that slot answers status (and text, written into the
-    // operation's error text) without changing the store. For slot 6,
-    // deliverFirst hands the stored properties to the callback before
-    // answering.
-    void fail(int slot, int status, const std::string& text = {}, bool deliverFirst = false);
-
-private:
-    struct Failure {
-        int status;
-        std::string text;
-        bool deliverFirst;
-    };
-    bool takeFailure(int slot, Failure& f);
-    void store(unsigned long clientId, const std::string& name, unsigned long type,
-               const std::string& value, unsigned long propId);
-    void remove(unsigned long clientId, const std::string& name);
-
-    std::map<unsigned long, std::vector<StoredProperty>> props_;
-    std::map<int, std::deque<Failure>> failures_;
 };
 
 // Fixture base for client tests: the scriptable back end with a property
