@@ -29,11 +29,9 @@ void* ykDirectInterfaceRaw(AppMgrLibInterfaceType type, unsigned long& platformT
     return object;
 }
 
-void ykLogUnhandledException(const char* label, const char* what)
+void ykLogUnhandledException(const char* label)
 {
+    // The exception's own text stays with the caller's error text.
     EvDebug log;
-    if (what && *what)
-        log.Error(label ? label : "", "Unhandled exception occurred! %s", what);
-    else
-        log.Error(label ? label : "", "Unhandled exception occurred!");
+    log.Error(label ? label : "", "Unhandled exception occurred!");
 }

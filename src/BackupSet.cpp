@@ -289,11 +289,7 @@ int BackupSet::writeThrough(std::string& field, const std::string& value, void* 
     int status = lookup(ctx);
     if (status != 0) return status;
     if (field == value) return 0;
-    std::string old = field;
-    ykentity::setTrimmed(field, value);
-    status = update(ctx);
-    if (status != 0) field = old;
-    return errorCode_ = status;
+    return errorCode_ = ykentity::updateField(*this, field, value, ctx, true);
 }
 
 int BackupSet::setBackupSetName(const std::string& v, void* ctx) { return writeThrough(name_, v, ctx); }

@@ -78,6 +78,24 @@ inline int setTrimmed(std::string& field, const std::string& value)
     return 0;
 }
 
+// A record field written through at once: field := value (a text then
+// trimmed of white space when trim is set), then the entity's update; a
+// failed update puts the old value back. Returns the update's status.
+template <class E, class Field>
+int updateField(E& entity, Field& field, const Field& value, void* ctx, bool trim = false)
+{
+    Field old = field;
+    field = value;
+    if constexpr (std::is_same<Field, std::string>::value) {
+        if (trim) trimWhiteSpace(field);
+    } else {
+        (void)trim;
+    }
+    int status = entity.update(ctx);
+    if (status != 0) field = old;
+    return status;
+}
+
 // A property value as T: flags by the boolean rule, texts unchanged, numbers
 // read as ReadAs (with its format) and then converted to T.
 template <class T, class ReadAs = T>

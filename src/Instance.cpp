@@ -239,13 +239,17 @@ int Instance::lookup(void* ctx)
 
 int Instance::update(void* ctx)
 {
+    if (!lookedUp_) {
+        // Nothing is sent for a record that was never read (or, on the
+        // Ruvadare, not read again since the last update); the interface is
+        // still fetched, so a failed fetch is what the caller gets.
+        int status = instCall(YK_ACCESS_WRITE, "Instance::update").run([this](InstInterface&) { return status_; });
+        EvEventWrapper ev("Instance::update");
+        ev.Debug(1, "%s", "Instance object is getting modified without having initilized.");
+        ev.Debug(1, "%s", "No update will be done on Instance Object.");
+        return status;
+    }
     return instCall(YK_ACCESS_WRITE, "Instance::update").run([&](InstInterface& iface) {
-        if (!lookedUp_) {
-            EvEventWrapper ev("Instance::update");
-            ev.Debug(1, "Instance object is getting modified without having initilized.");
-            ev.Debug(1, "No update will be done on Instance Object.");
-            return status_;
-        }
         int status = iface.updateInstance(instanceId_, name_, flags_, 1, krpId_, krpTime_, errorString_, ctx);
         if (status == 0) {
             lookedUp_ = !onRuvadare();
@@ -320,11 +324,11 @@ int Instance::setDeleted(void* ctx)
 {
     clearErrors();
     if (instanceId_ == YK_DEFAULT_INSTANCE_ID) {
-        static const char* const text = "Attempt to deconfigure shared default instance denied.";
+        // Refused before any lookup; the refusal is answered, not recorded:
+        // the stored status and error text stay clear.
         EvDebug log;
-        log.Error("Instance::setDeleted", "%s", text);
-        errorString_ = text;
-        return status_ = YK_INST_IN_USE;
+        log.Error("Instance::setDeleted", "%s", "Attempt to deconfigure shared default instance denied.");
+        return YK_INST_IN_USE;
     }
     return changeFlag(YK_INST_FLAG_DELETED, true, ctx);
 }
@@ -551,6 +555,10 @@ int Instance::updateContent(unsigned int type, const BackupContent& add, const B
                     return YK_BAD_CONTENT_TYPE;
                 }
                 if (!isContentInitialized()) {
+                    // A cache that is not loaded may still hold the entries of
+                    // an earlier load (the Ruvadare keeps them after each
+                    // write); they are emptied so that only what is stored now
+                    // is compared, and nothing stale is sent as a deletion.
                     for (int t = YK_CONTENT_MIN_INDEX; t <= YK_CONTENT_MAX_INDEX; ++t) clearContentCache(t);
                     int loaded = iface.loadInstanceContent(instanceId_, 0, errorString_,
                                                            static_cast<ContentCallBack*>(this), ctx);

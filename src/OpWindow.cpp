@@ -24,6 +24,24 @@ const std::string OP_ARCH_PRUNING = "OpArchPrune";
 const std::string OP_SCHEDULED_EXPORT = "OpScheduledExport";
 const std::string OP_MEDIA_INVENTORY = "OpMediaInventory";
 
+// This unit's own copies of the shared property names; nothing here uses them.
+namespace {
+[[maybe_unused]] const std::string YK_CLOUD_USER_ID = "Cloud User ID";
+[[maybe_unused]] const std::string YK_CLOUD_USER_PASSWORD = "Cloud User Password";
+[[maybe_unused]] const std::string YK_CLOUD_AZURE_SUBSCRIPTION_ID = "Azure Subscription Id";
+[[maybe_unused]] const std::string YK_CLOUD_AZURE_TENANT_ID = "Azure Tenant Id";
+[[maybe_unused]] const std::string YK_PROP_CLOUD_VS_AMAZON_ACCESS_KEY = "Amazon Center Access Key";
+[[maybe_unused]] const std::string YK_PROP_CLOUD_VS_AMAZON_SECRET_KEY = "Amazon Center Secret Key";
+[[maybe_unused]] const std::string YK_PELTO_DRIVE_USER_ID = "Pelto Drive User Id";
+[[maybe_unused]] const std::string YK_PELTO_DRIVE_USER_GUID = "Pelto Drive User GUID";
+[[maybe_unused]] const std::string YK_PROP_UNC_CREDENTIAL_REF_ID = "UNCPath Credential Assoc Id";
+[[maybe_unused]] const std::string YK_PROP_PREPOST_CREDENTIAL_REF_ID = "prepost Credential Assoc Id";
+[[maybe_unused]] const std::string YK_PROP_USE_CREDENTIAL_USER = "Use Credential Record";
+[[maybe_unused]] const std::string YK_DB_DUMP_CONFIG_XML = "DB Dump Config";
+[[maybe_unused]] const std::string YK_ORACLE_DB_ARCHIVE_CONFIG_OPTIONS_XML = "Oracle DB Archive Config Options XML";
+[[maybe_unused]] const std::string JMBackupOptypeListForBLR = "4, 14, 18, 30, 43, 59, 60, 65";
+}  // namespace
+
 // ---- OpTime -------------------------------------------------------------------
 
 OpTime::OpTime() : hour_(0), minute_(0), second_(0), secondsOfDay_(0), text_(), valid_(false) {}
@@ -231,8 +249,8 @@ bool OpWindow::isAllowed(const OpTime& t) const
 
 OpWindow& OpWindow::operator=(const OpWindow& other)
 {
-    if (this == &other)
-        return *this;
+    // No shortcut for self-assignment: a window assigned to itself also gets
+    // the text made from its two times.
     if (!other.valid_) {
         valid_ = false;
         return *this;

@@ -394,8 +394,7 @@ void recomputeFromMonitor()
 void* PlatformInfoSingleton::LQSDbEventMonitorHandler(void*)
 {
     EvEventWrapper ev("LQSDbEventMonitorHandler");
-    bool created = false;
-    YkNamedSemaphore event(kLQSDbStatusEventName, 0, &created, false);
+    YkNamedSemaphore event(kLQSDbStatusEventName, 0, nullptr, false);
     event.release(1);
     ev.Debug(0, "Event LQS_DBSTATUS_NAMEDEVENT created.");
     while (!monitorStopRequested.load()) {
@@ -442,8 +441,7 @@ void PlatformInfoSingleton::stopLQSDbStatusMonitor()
     // blocks on the platform lock once the flag is set.
     monitorStopRequested.store(true);
     {
-        bool created = false;
-        YkNamedSemaphore event(kLQSDbStatusEventName, 0, &created, false);
+        YkNamedSemaphore event(kLQSDbStatusEventName, 0, nullptr, false);
         if (event.isValid()) event.release(1);
     }
     hLQSDbEventThread->join();
@@ -604,12 +602,12 @@ bool LQS_SupportedPackages::isLQSDbOperationAllowed()
         if (invalid) {
             allowed = false;
         } else if (fsCore && !sqlCore) {
-            if (advancedFSInstalled) {
-                ev.Debug(0, "LQSDb NOT Enabled: Advance File System Agent installed and NOT supported by LQS Laptop "
-                            "configurations.");
-                allowed = false;
-            } else {
-                allowed = readNumber("FileSystemAgent", "nLaptopAgent", value) && value != 0;
+            if (readNumber("FileSystemAgent", "nLaptopAgent", value) && value != 0) {
+                if (advancedFSInstalled)
+                    ev.Debug(0, "LQSDb NOT Enabled: Advance File System Agent installed and NOT supported by LQS "
+                                "Laptop configurations.");
+                else
+                    allowed = true;
             }
         } else if (sqlCore) {
             allowed = readNumber("MSSQLAgent", "1MinRPOEnabled", value) && value != 0;
@@ -828,6 +826,14 @@ constexpr int kShmProjectId = 0xfefa;
 constexpr size_t kShmSize = 4;
 }  // namespace
 
+std::string AppMgrShmUtil::keyFileName()
+{
+    char name[256];
+    std::snprintf(name, sizeof name, "%s_%d_%u", "APPMGR_CLOUD_COMM_SHARED_MEMORY", static_cast<int>(::getpid()),
+                  static_cast<unsigned int>(YkThread::getCurrentThreadID()));
+    return name;
+}
+
 std::string AppMgrShmUtil::keyFilePath() const
 {
     YKPlatformInfo info = focusedInfo();
@@ -839,10 +845,7 @@ std::string AppMgrShmUtil::keyFilePath() const
         const char* tmp = std::getenv("TMPDIR");
         dir = (tmp && *tmp) ? tmp : "/tmp";
     }
-    char name[256];
-    std::snprintf(name, sizeof name, "%s_%d_%u", "APPMGR_CLOUD_COMM_SHARED_MEMORY", static_cast<int>(::getpid()),
-                  static_cast<unsigned int>(YkThread::getCurrentThreadID()));
-    return dir + "/" + name;
+    return dir + "/" + keyFileName();
 }
 
 bool AppMgrShmUtil::setAPIRequest(unsigned long requestId)
@@ -882,7 +885,7 @@ bool AppMgrShmUtil::setAPIRequest(unsigned long requestId)
         code = getSharedMemory(key, kShmSize, &address, shmHandle);
         if (code != 0) {
             log.Error(op, "Failed to open shared memory [%s][%u] to read the AppMgr request id. Error Code = %d",
-                      path.c_str(), static_cast<unsigned int>(key), code);
+                      keyFileName().c_str(), static_cast<unsigned int>(key), code);
             return false;
         }
     } else if (code != 0) {
@@ -913,7 +916,7 @@ AppMgrShmWrapper AppMgrShmUtil::getAPIRequest()
     int code = getSharedMemory(key, kShmSize, &address, shmHandle);
     if (code != 0 || !address) {
         log.Error(op, "Failed to open shared memory [%s][%u] to read the AppMgr request id. Error Code = %d",
-                  path.c_str(), static_cast<unsigned int>(key), code);
+                  keyFileName().c_str(), static_cast<unsigned int>(key), code);
         return result;
     }
     std::memcpy(&result.requestId, address, kShmSize);

@@ -87,13 +87,15 @@ PropertiesList::~PropertiesList()
     cleanUpList();
 }
 
-void PropertiesList::adopt(ApplProperty* record)
+bool PropertiesList::adopt(ApplProperty* record)
 {
     try {
         list_.push_back(record);
     } catch (...) {
         delete record;
+        return false;
     }
+    return true;
 }
 
 void PropertiesList::addToPropList(const std::string& name, int type, const std::string& value, int propId)

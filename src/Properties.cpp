@@ -91,8 +91,8 @@ void ApplProperties::copyFrom(const ApplProperties& other)
         if (record == nullptr)
             continue;
         ApplProperty* copy = builder.build(*record);
-        cache_.adopt(copy);
-        indexAppended(copy);
+        if (cache_.adopt(copy))
+            indexAppended(copy);
     }
 }
 
@@ -219,16 +219,16 @@ const ApplProperty* ApplProperties::findCached(const std::string& name) const
 int ApplProperties::addToPropCache(const ApplProperty& record)
 {
     ApplProperty* copy = PropertyBuilder().build(record);
-    cache_.adopt(copy);
-    indexAppended(copy);
+    if (cache_.adopt(copy))
+        indexAppended(copy);
     return 0;
 }
 
 int ApplProperties::addToPropCache(const std::string& name, int type, const std::string& value, int propId)
 {
     ApplProperty* record = PropertyBuilder().build(name, type, value, propId);
-    cache_.adopt(record);
-    indexAppended(record);
+    if (cache_.adopt(record))
+        indexAppended(record);
     return 0;
 }
 
@@ -236,8 +236,8 @@ int ApplProperties::addLoadedProperty(const std::string& name, unsigned long typ
                                       unsigned long propId)
 {
     ApplProperty* record = PropertyBuilder().build64(name, static_cast<int>(type), value, propId);
-    cache_.adopt(record);
-    indexAppended(record);
+    if (cache_.adopt(record))
+        indexAppended(record);
     return 0;
 }
 

@@ -9,6 +9,7 @@
 
 #include "AppMgr/APPEventWrapper.h"
 #include "AppMgr/DerivedProperties.h"
+#include "EntityAccessors.h"
 #include "PropertyEntity.h"
 
 // ---------------------------------------------------------------- names
@@ -213,10 +214,7 @@ const std::string& Subclient::getErrorString(int) const
 
 int Subclient::getSubclientId(unsigned long& subclientId, void* ctx)
 {
-    int status = lookup(ctx);
-    if (status == 0)
-        subclientId = subclientId_;
-    return status;
+    return ykentity::getLookedUp(*this, subclientId_, subclientId, ctx);
 }
 
 int Subclient::setSubclientId(unsigned long subclientId)
@@ -230,10 +228,7 @@ int Subclient::setSubclientId(unsigned long subclientId)
 
 int Subclient::getSubclientName(std::string& name, void* ctx)
 {
-    int status = lookup(ctx);
-    if (status == 0)
-        name = name_;
-    return status;
+    return ykentity::getLookedUp(*this, name_, name, ctx);
 }
 
 int Subclient::setSubclientName(const std::string& name, void* ctx)
@@ -250,12 +245,7 @@ int Subclient::setSubclientName(const std::string& name, void* ctx)
             refused = true;
             return 0;
         }
-        std::string old = name_;
-        name_ = name;
-        status = update(ctx);
-        if (status != 0)
-            name_ = old;
-        return status;
+        return ykentity::updateField(*this, name_, name, ctx);
     });
     return refused ? -1 : result;
 }
@@ -409,10 +399,7 @@ int Subclient::setOrigKRId(unsigned long value)
 
 int Subclient::getGUIDStr(std::string& guid, void* ctx)
 {
-    int status = lookup(ctx);
-    if (status == 0)
-        guid = guid_;
-    return status;
+    return ykentity::getLookedUp(*this, guid_, guid, ctx);
 }
 
 int Subclient::setGUIDStr(const std::string& guid, void* ctx)
@@ -422,13 +409,7 @@ int Subclient::setGUIDStr(const std::string& guid, void* ctx)
         int status = lookup(ctx);
         if (status != 0 || guid == guid_)
             return status;
-        std::string old = guid_;
-        guid_ = guid;
-        trimWhiteSpace(guid_);
-        status = update(ctx);
-        if (status != 0)
-            guid_ = old;
-        return status;
+        return ykentity::updateField(*this, guid_, guid, ctx, true);
     });
 }
 
@@ -532,11 +513,7 @@ int Subclient::removeProp(const std::string& name, int type, void* ctx, bool pit
 
 int Subclient::testFlag(unsigned long bit, bool& value, void* ctx)
 {
-    clearErrors();
-    int status = lookup(ctx);
-    if (status == 0)
-        value = (flags_ & bit) != 0;
-    return status;
+    return ykentity::testFlag(*this, flags_, bit, value, ctx);
 }
 
 int Subclient::changeFlag(unsigned long bit, bool on, FlagWrite how, void* ctx)
@@ -545,16 +522,13 @@ int Subclient::changeFlag(unsigned long bit, bool on, FlagWrite how, void* ctx)
     int status = lookup(ctx);
     if (status != 0)
         return status;
-    const unsigned long kept = flags_;
-    flags_ = on ? (flags_ | bit) : (flags_ & ~bit);
-    if (how == FlagWrite::Deferred) {
-        modified_ = true;
-        return status_ = 0;
-    }
-    status = update(ctx);
-    if (status != 0)
-        flags_ = kept;
-    return status;
+    unsigned long changed = flags_;
+    ykentity::changeFlag(changed, bit, on);
+    if (how == FlagWrite::Immediate)
+        return ykentity::updateField(*this, flags_, changed, ctx);
+    flags_ = changed;
+    modified_ = true;
+    return status_ = 0;
 }
 
 // ---------------------------------------------------------------- plain accessors

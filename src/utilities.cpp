@@ -15,6 +15,16 @@
 #include "AppMgr/BasicConversion.h"
 #include "YKPassword.h"
 
+// This unit's own copies of some shared property names; nothing here uses them.
+namespace {
+[[maybe_unused]] const std::string YK_CLOUD_USER_ID = "Cloud User ID";
+[[maybe_unused]] const std::string YK_CLOUD_USER_PASSWORD = "Cloud User Password";
+[[maybe_unused]] const std::string YK_CLOUD_AZURE_SUBSCRIPTION_ID = "Azure Subscription Id";
+[[maybe_unused]] const std::string YK_CLOUD_AZURE_TENANT_ID = "Azure Tenant Id";
+[[maybe_unused]] const std::string YK_PROP_CLOUD_VS_AMAZON_ACCESS_KEY = "Amazon Center Access Key";
+[[maybe_unused]] const std::string YK_PROP_CLOUD_VS_AMAZON_SECRET_KEY = "Amazon Center Secret Key";
+}  // namespace
+
 // ================================================================ conversions
 
 namespace {

@@ -39,8 +39,8 @@
 //
 // Exceptions never leave run(): the interface object is released, the
 // status becomes YK_NEW_UNKNOWN_EXCEPTION with the exception's text (or
-// "Unhandled exception occurred!"), and that text is logged as an error
-// under the label.
+// "Unhandled exception occurred!"), and "Unhandled exception occurred!" is
+// logged as an error under the label.
 #pragma once
 
 #include <exception>
@@ -72,7 +72,7 @@ using YkIfacePtr = std::unique_ptr<Iface>;
 // Untyped forms, implemented in the library.
 void* ykDirectInterfaceRaw(AppMgrLibInterfaceType type, unsigned long& platformType, int& status,
                            std::string& errorText, const char* label);
-void ykLogUnhandledException(const char* label, const char* what);
+void ykLogUnhandledException(const char* label);
 
 // Normal road, typed: getAppMgrPlatformInterface for Iface's kind.
 template <class Iface>
@@ -105,11 +105,11 @@ int ykNoThrow(int& status, std::string& errorText, const char* label, F&& f)
     } catch (const std::exception& e) {
         status = YK_NEW_UNKNOWN_EXCEPTION;
         errorText = e.what();
-        ykLogUnhandledException(label, e.what());
+        ykLogUnhandledException(label);
     } catch (...) {
         status = YK_NEW_UNKNOWN_EXCEPTION;
         errorText = "Unhandled exception occurred!";
-        ykLogUnhandledException(label, nullptr);
+        ykLogUnhandledException(label);
     }
     return status;
 }

@@ -480,7 +480,8 @@ struct VirtualServerFields {
 };
 
 // Type code 121; the property name is the GUID of the virtual machine. Keeps
-// the property id given to its text constructor.
+// the property id given to its text constructor. The GUID is not part of the
+// value text and no member copies it: getVMguid answers the property name.
 class VirtualServerProperty : public CompoundRecord<VirtualServerFields> {
 public:
     VirtualServerProperty(const std::string& name, int type, const std::string& value, int propId);

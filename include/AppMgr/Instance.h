@@ -88,7 +88,8 @@ public:
     virtual int update(void* ctx);
     virtual const std::string& getErrorString(int unused = 0) const;
     virtual int isDeleted(bool& value, void* ctx);
-    // The shared default instance (YK_DEFAULT_INSTANCE_ID): YK_INST_IN_USE.
+    // The shared default instance (YK_DEFAULT_INSTANCE_ID): YK_INST_IN_USE,
+    // logged but not stored (getStatus and getErrorString stay clear).
     virtual int setDeleted(void* ctx);
     virtual int setUndeleted(void* ctx);
     virtual int isHidden(bool& value, void* ctx);

@@ -179,6 +179,9 @@ public:
     AppMgrShmWrapper getAPIRequest();
 
 private:
+    // "APPMGR_CLOUD_COMM_SHARED_MEMORY_<pid>_<thread id>" of the calling
+    // thread, and its path in the configured temporary directory.
+    static std::string keyFileName();
     std::string keyFilePath() const;
 
     void* shmAddress = nullptr;

@@ -41,7 +41,9 @@ public:
     // Appends a builder copy of `record`; the caller keeps its own.
     void addToPropList(const ApplProperty& record);
     // Takes ownership of a record made by PropertyBuilder (null allowed).
-    void adopt(ApplProperty* record);
+    // False when the entry could not be appended: the record is then
+    // destroyed and must not be used.
+    bool adopt(ApplProperty* record);
 
     // Removes (and destroys) every record whose name matches; ASCII case is
     // ignored unless caseSensitive. Returns how many went.

@@ -27,39 +27,15 @@
 #include "AppMgr/Platform.h"
 #include "AppMgr/Properties.h"
 #include "AppMgr/appMgrInterfaces.h"
+#include "BackendHome.h"
 
 namespace {
 
-std::string backendDir()
-{
-    const char* bin = std::getenv("APPMGR_TEST_BIN_DIR");
-    return std::string(bin ? bin : ".") + "/lib";
-}
-
-class TempHome {
-public:
-    TempHome()
-    {
-        char tmpl[] = "/tmp/appmgr-backend-proc.XXXXXX";
-        const char* made = ::mkdtemp(tmpl);
-        if (made) dir_ = made;
-        for (const char* lib : {"libYKVevOvuRud.so", "libYKAppMgrDB.so"})
-            (void)::symlink((backendDir() + "/" + lib).c_str(), (dir_ + "/" + lib).c_str());
-        ::setenv("YK_HOME", dir_.c_str(), 1);
-    }
-    ~TempHome() { (void)std::system(("rm -rf '" + dir_ + "'").c_str()); }
-    std::string db() const { return dir_ + "/AppMgrDB/appmgr.db"; }
-
-private:
-    std::string dir_;
+// This program's temporary homes.
+struct TempHome : tb::TempHome {
+    TempHome() : tb::TempHome("appmgr-backend-proc") {}
 };
-
-std::unique_ptr<ClientInterface> clientIface()
-{
-    AppMgrLibInterfaceFunction fn = PlatformInfoSingleton::getLibInterfaceFunction();
-    if (!fn) return nullptr;
-    return std::unique_ptr<ClientInterface>(static_cast<ClientInterface*>(fn(ClientInterfaceType)));
-}
+using tb::clientIface;
 
 class Collect : public PropCallBack {
 public:

@@ -15,34 +15,15 @@
 #include "AppMgr/Platform.h"
 #include "AppMgr/Properties.h"
 #include "AppMgr/appMgrInterfaces.h"
+#include "BackendHome.h"
 
 namespace {
 
-class TempHome {
-public:
-    TempHome()
-    {
-        const char* bin = std::getenv("APPMGR_TEST_BIN_DIR");
-        std::string libs = std::string(bin ? bin : ".") + "/lib";
-        char tmpl[] = "/tmp/appmgr-backend-mt.XXXXXX";
-        const char* made = ::mkdtemp(tmpl);
-        if (made) dir_ = made;
-        for (const char* lib : {"libYKVevOvuRud.so", "libYKAppMgrDB.so"})
-            (void)::symlink((libs + "/" + lib).c_str(), (dir_ + "/" + lib).c_str());
-        ::setenv("YK_HOME", dir_.c_str(), 1);
-    }
-    ~TempHome() { (void)std::system(("rm -rf '" + dir_ + "'").c_str()); }
-
-private:
-    std::string dir_;
+// This program's temporary homes.
+struct TempHome : tb::TempHome {
+    TempHome() : tb::TempHome("appmgr-backend-mt") {}
 };
-
-std::unique_ptr<ClientInterface> clientIface()
-{
-    AppMgrLibInterfaceFunction fn = PlatformInfoSingleton::getLibInterfaceFunction();
-    if (!fn) return nullptr;
-    return std::unique_ptr<ClientInterface>(static_cast<ClientInterface*>(fn(ClientInterfaceType)));
-}
+using tb::clientIface;
 
 class Count : public PropCallBack {
 public:

@@ -26,46 +26,18 @@
 #include "AppMgr/Platform.h"
 #include "AppMgr/Properties.h"
 #include "AppMgr/appMgrInterfaces.h"
+#include "BackendHome.h"
 
 namespace {
 
 // ------------------------------------------------------------------ home
 
-std::string backendDir()
-{
-    const char* bin = std::getenv("APPMGR_TEST_BIN_DIR");
-    return std::string(bin ? bin : ".") + "/lib";
-}
-
-// A temporary home directory holding the two back-end libraries (links to
-// the built ones), made the process's YK_HOME for the life of the object.
-class TempHome {
-public:
-    TempHome()
-    {
-        char tmpl[] = "/tmp/appmgr-backend.XXXXXX";
-        const char* made = ::mkdtemp(tmpl);
-        if (made) dir_ = made;
-        for (const char* lib : {"libYKVevOvuRud.so", "libYKAppMgrDB.so"})
-            (void)::symlink((backendDir() + "/" + lib).c_str(), (dir_ + "/" + lib).c_str());
-        ::setenv("YK_HOME", dir_.c_str(), 1);
-    }
-    ~TempHome() { (void)std::system(("rm -rf '" + dir_ + "'").c_str()); }
-    const std::string& dir() const { return dir_; }
-    std::string db() const { return dir_ + "/AppMgrDB/appmgr.db"; }
-
-private:
-    std::string dir_;
+// A temporary home directory holding the two back-end libraries, made the
+// process's YK_HOME for the life of the object (tb::TempHome).
+struct TempHome : tb::TempHome {
+    TempHome() : tb::TempHome("appmgr-backend") {}
 };
-
-// An interface object of the loaded back end, owned for one operation.
-template <class Iface>
-std::unique_ptr<Iface> iface()
-{
-    AppMgrLibInterfaceFunction fn = PlatformInfoSingleton::getLibInterfaceFunction();
-    if (!fn) return nullptr;
-    return std::unique_ptr<Iface>(static_cast<Iface*>(fn(Iface::kKind)));
-}
+using tb::iface;
 
 struct Loaded {
     std::string name;

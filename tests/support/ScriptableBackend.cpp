@@ -108,6 +108,13 @@ std::string readFile(const std::string& path)
     return out.str();
 }
 
+// Inode of a file, 0 when there is none.
+unsigned long long inodeOf(const std::string& path)
+{
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 ? static_cast<unsigned long long>(st.st_ino) : 0;
+}
+
 void removeTree(const std::string& path)
 {
     if (path.size() < 6) return;
@@ -269,6 +276,7 @@ void BackendTest::SetUp()
     ScriptableBackend::instance().reset();
     if (installBackend_) ScriptableBackend::instance().install();
     logStart_ = logFileText().size();
+    logInode_ = inodeOf(logFilePath());
 }
 
 void BackendTest::TearDown()
@@ -288,8 +296,16 @@ std::string BackendTest::logFileText() { return readFile(logFilePath()); }
 
 std::string BackendTest::logText() const
 {
-    std::string all = logFileText();
-    return all.size() >= logStart_ ? all.substr(logStart_) : all;
+    const std::string path = logFilePath();
+    std::string current = readFile(path);
+    if (logInode_ != 0 && inodeOf(path) == logInode_)
+        return current.size() >= logStart_ ? current.substr(logStart_) : current;
+    // Renamed since SetUp: the text starts in "<file>.1" (at the SetUp
+    // offset when that is still the file of SetUp).
+    std::string older = readFile(path + ".1");
+    if (logInode_ != 0 && inodeOf(path + ".1") == logInode_)
+        older = older.size() >= logStart_ ? older.substr(logStart_) : std::string();
+    return older + current;
 }
 
 void BackendTest::setNumber(const std::string& section, const std::string& key, unsigned long long value)

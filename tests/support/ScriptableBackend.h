@@ -240,7 +240,10 @@ protected:
 
     ScriptableBackend& backend() { return ScriptableBackend::instance(); }
     const std::string& home() const { return home_; }
-    // Text the log file gained since SetUp.
+    // Text the log gained since SetUp. The log file is renamed to
+    // "<file>.1" when it reaches its size limit; the text then runs on
+    // from the renamed file into the new one (once the file was renamed
+    // twice, the older part is gone: keep a test's log small).
     std::string logText() const;
     // Whole current log file.
     static std::string logFileText();
@@ -263,6 +266,7 @@ private:
     std::string oldHome_;
     bool hadHome_ = false;
     std::size_t logStart_ = 0;
+    unsigned long long logInode_ = 0;   // the log file at SetUp; 0: none
 };
 
 // Directory of the test build's libraries (APPMGR_TEST_BIN_DIR/lib, or

@@ -4,10 +4,6 @@
 
 namespace tb {
 
-namespace {
-const std::vector<StoredProperty> kNone;
-}
-
 void SubclientStore::serve(ScriptableBackend& backend)
 {
     backend.on<SCInterface, 2>([this](unsigned long id, std::string& name, unsigned long& flags,
@@ -80,7 +76,7 @@ void SubclientStore::serve(ScriptableBackend& backend)
             if (!r) continue;
             const unsigned long type = static_cast<unsigned long>(r->getType());
             history_.push_back({6, r->getNameString(), type, r->getValueString(), pit});
-            store(id, r->getNameString(), type, r->getValueString(), r->getPropId());
+            put(id, r->getNameString(), type, r->getValueString(), r->getPropId());
         }
         applyChange(6, change);
         return 0;
@@ -124,51 +120,9 @@ const SubclientRecord* SubclientStore::record(unsigned long id) const
     return it == records_.end() ? nullptr : &it->second;
 }
 
-void SubclientStore::put(unsigned long subclientId, const std::string& name, unsigned long type,
-                         const std::string& value, unsigned long propId)
-{
-    store(subclientId, name, type, value, propId);
-}
-
-const StoredProperty* SubclientStore::find(unsigned long subclientId, const std::string& name) const
-{
-    for (const StoredProperty& p : properties(subclientId))
-        if (propertyNamesMatch(p.name, name, false)) return &p;
-    return nullptr;
-}
-
-const std::vector<StoredProperty>& SubclientStore::properties(unsigned long subclientId) const
-{
-    auto it = props_.find(subclientId);
-    return it == props_.end() ? kNone : it->second;
-}
-
-void SubclientStore::fail(int slot, int status, const std::string& text, bool deliverFirst)
-{
-    failures_[slot].push_back({status, text, deliverFirst});
-}
-
 void SubclientStore::setChangeIndicator(int slot, int value)
 {
     changes_[slot].push_back(value);
-}
-
-bool SubclientStore::takeFailure(int slot, Failure& f)
-{
-    auto it = failures_.find(slot);
-    if (it == failures_.end() || it->second.empty()) return false;
-    f = it->second.front();
-    it->second.pop_front();
-    return true;
-}
-
-int SubclientStore::answerFailure(int slot, std::string& err, bool& deliver)
-{
-    Failure f;
-    if (!takeFailure(slot, f)) return 0;
-    if (!f.text.empty()) err = f.text;
-    deliver = f.deliverFirst;
-    return f.status;
 }
 
 void SubclientStore::applyChange(int slot, int* change)
@@ -177,31 +131,6 @@ void SubclientStore::applyChange(int slot, int* change)
     if (it == changes_.end() || it->second.empty()) return;
     if (change) *change = it->second.front();
     it->second.pop_front();
-}
-
-void SubclientStore::store(unsigned long subclientId, const std::string& name, unsigned long type,
-                           const std::string& value, unsigned long propId)
-{
-    std::vector<StoredProperty>& props = props_[subclientId];
-    for (StoredProperty& p : props) {
-        if (propertyNamesMatch(p.name, name, false)) {
-            p.type = type;
-            p.value = value;
-            return;
-        }
-    }
-    props.push_back({name, type, value, propId});
-}
-
-void SubclientStore::remove(unsigned long subclientId, const std::string& name)
-{
-    std::vector<StoredProperty>& props = props_[subclientId];
-    for (auto it = props.begin(); it != props.end();) {
-        if (propertyNamesMatch(it->name, name, false))
-            it = props.erase(it);
-        else
-            ++it;
-    }
 }
 
 void SubclientBackendTest::SetUp()

@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "ClientBackend.h"
+#include "PropertyStore.h"
 #include "ScriptableBackend.h"
 
 namespace tb {
@@ -57,7 +58,10 @@ struct SubclientPropertyOp {
     bool preservePIT;
 };
 
-class SubclientStore {
+// put, find, properties, clear and fail come from PropertyStore (ids are
+// subclient ids). For slots 2, 3 and 5, fail's deliverFirst fills the
+// out-values / hands the properties to the callback before answering.
+class SubclientStore : public PropertyStore {
 public:
     // Installs the store's actions for slots 2 to 8 of the SCInterface. The
     // store must outlive every call the back end serves with it.
@@ -67,39 +71,17 @@ public:
     // The stored record of that id, or null.
     const SubclientRecord* record(unsigned long id) const;
 
-    void put(unsigned long subclientId, const std::string& name, unsigned long type, const std::string& value,
-             unsigned long propId = 0);
-    // The stored property of that name (case ignored), or null.
-    const StoredProperty* find(unsigned long subclientId, const std::string& name) const;
-    const std::vector<StoredProperty>& properties(unsigned long subclientId) const;
     const std::vector<SubclientPropertyOp>& history() const { return history_; }
 
-    // The next call of that slot answers status (and text, written into the
-    // operation's error text) without changing the store. For slots 2, 3 and
-    // 5, deliverFirst fills the out-values / hands the properties to the
-    // callback before answering.
-    void fail(int slot, int status, const std::string& text = {}, bool deliverFirst = false);
     // The next successful call of slot 6, 7 or 8 stores value through its
     // change indicator (when the caller passed one).
     void setChangeIndicator(int slot, int value);
 
 private:
-    struct Failure {
-        int status;
-        std::string text;
-        bool deliverFirst;
-    };
-    bool takeFailure(int slot, Failure& f);
-    int answerFailure(int slot, std::string& err, bool& deliver);
     void applyChange(int slot, int* change);
-    void store(unsigned long subclientId, const std::string& name, unsigned long type, const std::string& value,
-               unsigned long propId);
-    void remove(unsigned long subclientId, const std::string& name);
 
     std::map<unsigned long, SubclientRecord> records_;
-    std::map<unsigned long, std::vector<StoredProperty>> props_;
     std::vector<SubclientPropertyOp> history_;
-    std::map<int, std::deque<Failure>> failures_;
     std::map<int, std::deque<int>> changes_;
 };
 

@@ -141,7 +141,7 @@ TEST_F(AdaptersTest, ExceptionsFailTheRequestAndReleaseTheObject)
     EXPECT_EQ(xml.handleXMLReq(1, 1, request, response, "", 0), YK_NEW_UNKNOWN_EXCEPTION);
     EXPECT_EQ(xml.getStatus(), YK_NEW_UNKNOWN_EXCEPTION);
     EXPECT_EQ(backend().live(), 0);
-    EXPECT_NE(logText().find("[XMLHandler::handleXMLReq] Unhandled exception occurred!"), std::string::npos)
+    EXPECT_NE(logText().find("ERROR [XMLHandler::handleXMLReq] Unhandled exception occurred!\n"), std::string::npos)
         << logText();
 }
 

@@ -1,10 +1,14 @@
 // Cloud request id channel over System V shared memory.
+#include <string>
 #include <thread>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include "AppMgr/Platform.h"
 #include "ScriptableBackend.h"
+#include "YkThread.h"
 
 namespace {
 
@@ -33,8 +37,13 @@ TEST_F(CloudReqIdTest, ValueIsReadOnceByTheWritingThread)
     AppMgrShmUtil reader;   // a second object on the same thread addresses the same segment
     EXPECT_EQ(reader.getAPIRequest().requestId, 5u);
     EXPECT_EQ(reader.getAPIRequest().requestId, 0u);
-    EXPECT_NE(logText().find("Failed to open shared memory ["), std::string::npos);
-    EXPECT_NE(logText().find("to read the AppMgr request id. Error Code = "), std::string::npos);
+    // The entry names the key file (not its directory) and the key.
+    const std::string keyFile = "APPMGR_CLOUD_COMM_SHARED_MEMORY_" + std::to_string(::getpid()) + "_" +
+                                std::to_string(YkThread::getCurrentThreadID());
+    EXPECT_NE(logText().find("ERROR [AppMgrShmUtil::getAPIRequest] Failed to open shared memory [" + keyFile + "]["),
+              std::string::npos)
+        << logText();
+    EXPECT_NE(logText().find("] to read the AppMgr request id. Error Code = "), std::string::npos);
 }
 
 TEST_F(CloudReqIdTest, SecondWriteOverwrites)

@@ -185,6 +185,8 @@ const std::vector<Case> kStoredTexts = {
     stored<SybaseProperty>("Sybase", 116, "5 2048 1000 11 12 13 14 15 16 db+1owner+21 17 3",
                            "5|2048|1000|11|12|13|14|15|16|db owner+1|17|1",
                            [] { return SybaseProperty(5, "n", "db owner+1", 2048, 1000, 11, 12, 14, 15, 13, 16, 17, 3); }),
+    stored<SybaseProperty>("SybaseOwnerSa", 116, "5 2048 1000 0 0 0 12 0 1 sa 0 1", "5|2048|1000|0|0|0|12|0|1|sa|0|1",
+                           [] { return SybaseProperty(5, "n", "sa", 2048, 1000, 0, 0, 12, 0, 0, 1, 0, 1); }),
     stored<SybaseProperty>("SybaseEmptyOwner", 116, "1 2 3 4 5 6 7 8 9 ` 10 0", "1|2|3|4|5|6|7|8|9||10|0",
                            [] { return SybaseProperty(1, "n", "", 2, 3, 4, 5, 7, 8, 6, 9, 10, 0); }),
     stored<SybaseProperty>("SybaseBackquoteOwner", 116, "1 2 3 4 5 6 7 8 9 ``x 10 0", "1|2|3|4|5|6|7|8|9|`x|10|0",
@@ -236,6 +238,7 @@ const std::vector<Case> kMalformedTexts = {
     record<ExchangeDBProperty>("ExchangeDbFlagWords", 112, "d false p l 1x", "d|0|p|l|1", "d 0 p l 1"),
     record<SharePointDocProperty>("SharePointDocExtra", 114, "6 9", "0", "7"),
     record<SharePointDocProperty>("SharePointDocEmpty", 114, "", "0", "1"),
+    record<SharePointDocProperty>("SharePointDocBitTwo", 114, "4", "0", "5"),
     record<SybaseProperty>("SybaseEmptyText", 116, "", "0|0|0|0|0|0|0|0|0||0|0", "0 0 0 0 0 0 0 0 0 ` 0 0"),
     record<SybaseProperty>("SybaseOneComponent", 116, "5", "5|0|0|0|0|0|0|0|0||0|0", "5 0 0 0 0 0 0 0 0 ` 0 0"),
     record<SybaseProperty>("SybaseThirteenComponents", 116, "1 2 3 4 5 6 7 8 9 o 10 0 99", "1|2|3|4|5|6|7|8|9|o|10|0",
@@ -388,6 +391,67 @@ TEST(CompoundRecords, SetterChangesOneComponentOnly)
     CloudConnectorProperty cloud("acct", 134, "0 1 2 dom admin+1x", 0);
     cloud.setProvider(9);
     EXPECT_EQ(cloud.getValueString(), "0 1 9 dom admin+1x");
+}
+
+// One setter applied to a stored text: the whole text is written again in its
+// canonical form.
+struct SetterCase {
+    std::string label;
+    int type;
+    std::string text;
+    std::function<void(ApplProperty&)> set;
+    std::string written;
+};
+
+template <class R>
+SetterCase setter(std::string label, int type, std::string text, std::function<void(R&)> set, std::string written)
+{
+    return {std::move(label), type, std::move(text), [set](ApplProperty& p) { set(static_cast<R&>(p)); },
+            std::move(written)};
+}
+
+TEST(CompoundRecords, SetterRewritesTheWholeText)
+{
+    const SetterCase cases[] = {
+        setter<LotusNotesDocProperty>("NotesDocUnparsedFlags", 101, "a b c d 1 abc e f",
+                                      [](auto& r) { r.setContentAutoDiscovered(); }, "a b c d 1 1 e f"),
+        setter<LotusNotesDBProperty>("NotesDbBackedUp", 102, "Team+1Db 7:8 nothing 0 0",
+                                     [](auto& r) { r.setDBbackedUp(true); }, "Team+1Db 7:8:0:0 nothing 1 0"),
+        setter<ExchangeMBoxProperty>("MailboxConfigured", 111, "a b c", [](auto& r) { r.setConfigured(true); },
+                                     "a b c nothing 1 nothing nothing 0"),
+        setter<ExchangeDBProperty>("ExchangeDbForceFull", 112, "Main+1store 0 /data/priv1.edb /logs 1",
+                                   [](auto& r) { r.setForceFullOnNextBackup(true); },
+                                   "Main+1store 1 /data/priv1.edb /logs 1"),
+        setter<SharePointDBProperty>("SharePointDbAutoDiscovered", 113, "WSS 1 /sp/content+1db.mdf nothing 0",
+                                     [](auto& r) { r.setContentAutoDiscovered(); },
+                                     "WSS 1 /sp/content+1db.mdf nothing 1"),
+        setter<SharePointV2DBProperty>("SharePointV2DbDataType", 115, "nothing 0 /sp/db.mdf /sp/db.ldf 0",
+                                       [](auto& r) { r.setDataType("Content DB"); },
+                                       "Content+1DB 0 /sp/db.mdf /sp/db.ldf 0"),
+        setter<SybaseProperty>("SybaseOwnerNothingWord", 116, "", [](auto& r) { r.setOwner("nothing"); },
+                               "0 0 0 0 0 0 0 0 0 nothing 0 0"),
+        setter<SybaseProperty>("SybaseOwnerEscapes", 116, "", [](auto& r) { r.setOwner("db owner+1"); },
+                               "0 0 0 0 0 0 0 0 0 db+1owner+21 0 0"),
+        setter<SybaseIQProperty>("SybaseIqSize", 123, "3 /p", [](auto& r) { r.setDBSize(9); }, "3 /p ` 9"),
+        setter<MSSQLFFGProperty>("SqlFileType", 119, "1 2 0 0", [](auto& r) { r.setFileType(true); }, "1 2 1 0"),
+        setter<MySqlProperty>("MySqlAutoDiscovered", 120, "4096 1000", [](auto& r) { r.setContentAutoDiscovered(); },
+                              "4096 1000 1 "),
+        setter<PostgreSqlProperty>("PostgreSqlCreation", 122, "4096 1000", [](auto& r) { r.setCreationTime(5); },
+                                   "4096 5 "),
+        setter<VirtualServerProperty>("VirtualServerEmptyGuest", 121, "Win esx 1 1", [](auto& r) { r.setGuestOS(""); },
+                                      "nothing esx 1 1"),
+        setter<DAGDBProperty>("DagDbServerWithBlank", 126, "", [](auto& r) { r.setAssociatedServer("a b+1"); },
+                              "a b+1"),
+        setter<CloudConnectorProperty>("CloudConnectorAdmin", 135, "1 0 3 corp nothing",
+                                       [](auto& r) { r.setAdminUserName("dom admin"); }, "1 0 3 corp dom+1admin"),
+    };
+    for (const SetterCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        Record r(buildCompoundProperty("prop", c.type, c.text, 0));
+        ASSERT_NE(r.get(), nullptr);
+        c.set(*r);
+        EXPECT_EQ(r->getValueString(), c.written);
+    }
 }
 
 TEST(CompoundRecords, OnlyBitZeroMeansAutoDiscovered)

@@ -107,6 +107,29 @@ TEST_F(InstanceTest, UpdateSendsTheRecordAndFollowsThePlatform)
     }
 }
 
+TEST_F(InstanceTest, UpdateWithoutLookupSendsNothingAndLogs)
+{
+    Instance inst(kId);
+    EXPECT_EQ(inst.update(nullptr), 0);
+    EXPECT_EQ(count(InstInterfaceType, 3), 0);
+    const std::string log = logText();
+    EXPECT_NE(log.find("Instance object is getting modified without having initilized."), std::string::npos);
+    EXPECT_NE(log.find("No update will be done on Instance Object."), std::string::npos);
+
+    // No interface: the fetch's failure is answered; still nothing is sent.
+    backend().serve(InstInterfaceType, false);
+    Instance unreachable(kId);
+    EXPECT_EQ(unreachable.update(nullptr), YK_GET_INTERFACE_FAILED);
+    EXPECT_EQ(unreachable.getErrorString(), "get Interface failed");
+    EXPECT_EQ(count(InstInterfaceType, 3), 0);
+    const std::string both = logText();
+    size_t lines = 0;
+    for (size_t at = both.find("No update will be done on Instance Object."); at != std::string::npos;
+         at = both.find("No update will be done on Instance Object.", at + 1))
+        ++lines;
+    EXPECT_EQ(lines, 2u);
+}
+
 TEST_F(InstanceTest, RenameTrimsAndRestoresOnFailure)
 {
     Instance inst(kId);
@@ -126,12 +149,19 @@ TEST_F(InstanceTest, RenameTrimsAndRestoresOnFailure)
 
 TEST_F(InstanceTest, DefaultInstanceCannotBeDeleted)
 {
-    instances.putRecord(1, {"default", 0, 0, 0, 0, ""});
+    instances.putRecord(1, {"default", YK_INST_FLAG_DELETED, 0, 0, 0, ""});
     Instance shared(1);
     EXPECT_EQ(shared.setDeleted(nullptr), YK_INST_IN_USE);
-    EXPECT_EQ(shared.getStatus(), YK_INST_IN_USE);
+    // Answered, not recorded: the stored status and text stay clear.
+    EXPECT_EQ(shared.getStatus(), 0);
+    EXPECT_EQ(shared.getErrorString(), "");
     EXPECT_EQ(count(InstInterfaceType, 2), 0);
+    EXPECT_NE(logText().find("Attempt to deconfigure shared default instance denied."), std::string::npos);
+    // setUndeleted has no such check: it clears bit 1 like on any instance.
+    bool deletedShared = true;
     EXPECT_EQ(shared.setUndeleted(nullptr), 0);
+    EXPECT_EQ(shared.isDeleted(deletedShared, nullptr), 0);
+    EXPECT_FALSE(deletedShared);
     Instance other(kId);
     bool deleted = false;
     EXPECT_EQ(other.setDeleted(nullptr), 0);
@@ -167,6 +197,50 @@ TEST_F(InstanceTest, CopiesCarryTheWholeRecord)
         EXPECT_EQ(inst->getRefTime()->toUnixTime(), 1000);
     }
     EXPECT_EQ(count(InstInterfaceType, 2), 1);
+}
+
+TEST_F(InstanceTest, RecordAndCacheEdges)
+{
+    // A GUID change is held in memory; the update it triggers carries the
+    // other record fields.
+    Instance inst(kId);
+    ASSERT_EQ(inst.setGUIDStr("NEW-GUID", nullptr), 0);
+    EXPECT_EQ(count(InstInterfaceType, 3), 1);
+    std::string guid;
+    EXPECT_EQ(inst.getGUIDStr(guid, nullptr), 0);
+    EXPECT_EQ(guid, "NEW-GUID");
+    EXPECT_EQ(instances.record(kId)->guid, "GUID-5");
+
+    // A field that a lookup delivered as 0 is answered without a second call.
+    instances.putRecord(kId, {"inst5", 0, 0, 12, 13, "GUID-5"});
+    Instance zero(kId);
+    unsigned long krp = 9;
+    EXPECT_EQ(zero.getKRPid(krp, nullptr), 0);
+    EXPECT_EQ(krp, 0u);
+    const int lookups = count(InstInterfaceType, 2);
+    EXPECT_EQ(zero.getKRPid(krp, nullptr), 0);
+    EXPECT_EQ(count(InstInterfaceType, 2), lookups);
+
+    // The same reference time again keeps both caches loaded.
+    Instance timed(kId);
+    YKDate when(1000);
+    timed.setRefTime(when);
+    unsigned long engine = 0;
+    BackupContent files;
+    timed.getSnapEngine(engine, nullptr);
+    timed.getFiles(files, nullptr);
+    YKDate same(1000);
+    timed.setRefTime(same);
+    EXPECT_TRUE(timed.arePropsInitialized());
+    EXPECT_TRUE(timed.isContentInitialized());
+    timed.clearRefTime();
+    EXPECT_FALSE(timed.arePropsInitialized());
+    EXPECT_FALSE(timed.isContentInitialized());
+
+    // A removal off the Ruvadare does not mark a never-loaded cache loaded.
+    Instance unloaded(kId);
+    ASSERT_EQ(unloaded.removeProperty(std::string("Snap Engine"), nullptr), 0);
+    EXPECT_FALSE(unloaded.arePropsInitialized());
 }
 
 TEST_F(InstanceTest, NoInterfaceMeansGetInterfaceFailed)
@@ -416,6 +490,21 @@ TEST_F(InstanceTest, FullUpdateOnTheRuvadareDeletesWhatIsMissing)
     EXPECT_FALSE(inst.isContentInitialized());
 }
 
+TEST_F(InstanceTest, FullUpdateOnTheRuvadareComparesWithWhatIsStoredNow)
+{
+    onRuvadare(true);
+    for (const char* item : {"x", "y"}) content.put(tb::kInstance, kId, 1, item);
+    Instance inst(kId);
+    ASSERT_EQ(inst.updateFiles(contentOf({"x", "y"}), BackupContent(), nullptr), 0);
+    EXPECT_TRUE(content.writes().back().del.empty());
+    // y goes elsewhere; the cache, not loaded after the write, still holds it.
+    content.clear();
+    content.put(tb::kInstance, kId, 1, "x");
+    ASSERT_EQ(inst.updateFiles(contentOf({"x"}), BackupContent(), nullptr), 0);
+    EXPECT_EQ(count(InstInterfaceType, 10), 2);
+    EXPECT_TRUE(content.writes().back().del.empty());  // nothing stale is deleted
+}
+
 TEST_F(InstanceTest, AddAndRemoveKeepOtherItems)
 {
     for (bool ruvadare : {true, false}) {
@@ -465,9 +554,11 @@ TEST_F(InstanceTest, ContentWriteRefusals)
     EXPECT_EQ(count(InstInterfaceType, 11), 0);
     EXPECT_EQ(inst.simpleUpdateFiles(30, contentOf({"x"}), BackupContent(), nullptr), 0);
     EXPECT_EQ(last(InstInterfaceType, 11).arg<int>(1), 30);
+    EXPECT_FALSE(last(InstInterfaceType, 11).arg<bool>(4));  // not the files type
     content.fail(tb::kInstance, true, 0x555);
     EXPECT_EQ(inst.updateFiles(contentOf({"x"}), BackupContent(), nullptr), 0x555);
     EXPECT_EQ(count(InstInterfaceType, 11), 1);
+    EXPECT_NE(logText().find("Error [1365] fetching existing content for instance [5]"), std::string::npos);
 }
 
 // ---------------------------------------------------------------- names

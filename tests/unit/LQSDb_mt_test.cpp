@@ -8,6 +8,7 @@
 
 #include "AppMgr/BackendCall.h"
 #include "AppMgr/Platform.h"
+#include "EvDebug.h"
 #include "ScriptableBackend.h"
 #include "YkThread.h"
 
@@ -21,6 +22,12 @@ TEST_F(LQSDbMtTest, MonitorStartsAndStopsCleanlyWhileRequestsRun)
     setNumber("Plorix", "nLQSDbForcedON", 1);
     setString("Plorix", "sLQSDbStatus", "ONLINE");
     PlatformInfoSingleton::SetFSCoreLaptop(true);
+    // At level 1 every request here logs the local-database fallback
+    // warning: megabytes within the run, past the log's size limit, so
+    // that the entries of the first cycles would be rotated away. The
+    // monitor's entries are written at level 0.
+    const int level = EvDebug::getDebugLevel();
+    EvDebug::setDebugLevel(0);
 
     std::atomic<bool> stop{false};
     std::atomic<int> failures{0};
@@ -58,12 +65,23 @@ TEST_F(LQSDbMtTest, MonitorStartsAndStopsCleanlyWhileRequestsRun)
     signaller.join();
     PlatformInfoSingleton::deletePlatformInfoSingleton();
 
+    EvDebug::setDebugLevel(level);
+
     EXPECT_EQ(failures.load(), 0);
     EXPECT_EQ(backend().live(), 0);
-    // Every cycle started and stopped a monitor (LQSDb_test checks the
-    // entries); here: no hang, no lost request, no object left, and the
-    // status as the configuration says.
     EXPECT_TRUE(PlatformInfoSingleton::GetEnableLQSDB());
+    // Every monitor that was started was stopped again, and the entries
+    // of all cycles are in the log.
+    std::string log = logText();
+    auto count = [&log](const char* what) {
+        int n = 0;
+        for (size_t p = log.find(what); p != std::string::npos; p = log.find(what, p + 1)) ++n;
+        return n;
+    };
+    int started = count("LQSDb Event Monitoring Thread Started.");
+    EXPECT_GE(started, 30);
+    EXPECT_EQ(started, count("LQSDb Event Monitoring Thread Stopped."));
+    EXPECT_EQ(count("Failed to allocate memory for LQSDb Event Monitoring Thread."), 0);
 }
 
 }  // namespace

@@ -52,22 +52,26 @@ TEST_F(LQSDbTest, StatusFollowsForcingCloudLaptopAndPackages)
         int oneMinRpo;              // MSSQLAgent/1MinRPOEnabled, -1 absent
         const char* dbStatus;       // nullptr absent
         bool fsCore, cloud, enabled;
+        const char* logged;         // an entry of this case, or nullptr
     };
+    const char* const advancedFS =
+        "LQSDb NOT Enabled: Advance File System Agent installed and NOT supported by LQS Laptop configurations.";
     const Case cases[] = {
-        {"forced, online", 1, 0, nullptr, -1, -1, "ONLINE", true, false, true},
-        {"forced, offline", 1, 0, nullptr, -1, -1, "OFFLINE", true, false, false},
-        {"forced, lower-case online", 1, 0, nullptr, -1, -1, "online", true, false, false},
-        {"cloud laptop", -1, 1, nullptr, -1, -1, "ONLINE", true, true, true},
-        {"forced beats cloud", 1, 1, nullptr, -1, -1, "ONLINE", true, false, true},
-        {"fs core and optional", 0, 0, "1002,54", 1, -1, "ONLINE", true, false, true},
-        {"fs core without laptop agent", -1, 0, "1", 0, -1, "ONLINE", false, false, false},
-        {"advanced fs", -1, 0, "1,702", 1, -1, "ONLINE", false, false, false},
-        {"sql core", -1, 0, "353,1", -1, 1, "ONLINE", true, false, true},
-        {"sql core without 1-minute RPO", -1, 0, "353", 1, 0, "ONLINE", false, false, false},
-        {"four packages", -1, 0, "1,54,701,751", 1, 1, "ONLINE", false, false, false},
-        {"unknown package", -1, 0, "5", 1, 1, "ONLINE", false, false, false},
-        {"unknown package stops the walk", -1, 0, "1,5", 1, 1, "ONLINE", false, false, false},
-        {"nothing", -1, 0, nullptr, -1, -1, "ONLINE", false, false, false},
+        {"forced, online", 1, 0, nullptr, -1, -1, "ONLINE", true, false, true, nullptr},
+        {"forced, offline", 1, 0, nullptr, -1, -1, "OFFLINE", true, false, false, nullptr},
+        {"forced, lower-case online", 1, 0, nullptr, -1, -1, "online", true, false, false, nullptr},
+        {"cloud laptop", -1, 1, nullptr, -1, -1, "ONLINE", true, true, true, nullptr},
+        {"forced beats cloud", 1, 1, nullptr, -1, -1, "ONLINE", true, false, true, nullptr},
+        {"fs core and optional", 0, 0, "1002,54", 1, -1, "ONLINE", true, false, true, "isLQSDbAllowed [1] fsCore [1] sqlCore [0] invCfg [0]"},
+        {"fs core without laptop agent", -1, 0, "1", 0, -1, "ONLINE", false, false, false, nullptr},
+        {"advanced fs", -1, 0, "1,702", 1, -1, "ONLINE", false, false, false, advancedFS},
+        {"advanced fs, laptop agent off", -1, 0, "1,702", -1, -1, "ONLINE", false, false, false, nullptr},
+        {"sql core", -1, 0, "353,1", -1, 1, "ONLINE", true, false, true, "isLQSDbAllowed [1] fsCore [1] sqlCore [1] invCfg [0]"},
+        {"sql core without 1-minute RPO", -1, 0, "353", 1, 0, "ONLINE", false, false, false, nullptr},
+        {"four packages", -1, 0, "1,54,701,751", 1, 1, "ONLINE", false, false, false, "isLQSDbAllowed [0] fsCore [0] sqlCore [0] invCfg [0]"},
+        {"unknown package", -1, 0, "5", 1, 1, "ONLINE", false, false, false, "Invalid Package NOT supported by LQS for PackageId[5]"},
+        {"unknown package stops the walk", -1, 0, "1,5", 1, 1, "ONLINE", false, false, false, "isLQSDbAllowed [0] fsCore [1] sqlCore [0] invCfg [1]"},
+        {"nothing", -1, 0, nullptr, -1, -1, "ONLINE", false, false, false, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -84,15 +88,21 @@ TEST_F(LQSDbTest, StatusFollowsForcingCloudLaptopAndPackages)
         if (c.laptopAgent >= 0) setNumber("FileSystemAgent", "nLaptopAgent", c.laptopAgent);
         if (c.oneMinRpo >= 0) setNumber("MSSQLAgent", "1MinRPOEnabled", c.oneMinRpo);
         if (c.dbStatus) setString("Plorix", "sLQSDbStatus", c.dbStatus);
+        const size_t logFrom = logText().size();
         EXPECT_EQ(isLQSDbEnabled(), c.enabled);
         EXPECT_EQ(PlatformInfoSingleton::isFSCoreLaptop(), c.fsCore);
         EXPECT_EQ(PlatformInfoSingleton::isCloudLaptop(), c.cloud);
         EXPECT_TRUE(l_InitializeLQSDbStatus);
+        const std::string caseLog = logText().substr(logFrom);
+        if (c.logged) {
+            EXPECT_NE(caseLog.find(c.logged), std::string::npos) << caseLog;
+        }
+        // The advanced file system only speaks up where it refuses a
+        // switched-on laptop agent.
+        if (c.logged != advancedFS) {
+            EXPECT_EQ(caseLog.find(advancedFS), std::string::npos) << caseLog;
+        }
     }
-    EXPECT_NE(logText().find("LQSDb NOT Enabled: Advance File System Agent installed and NOT supported by LQS "
-                             "Laptop configurations."),
-              std::string::npos);
-    EXPECT_NE(logText().find("Invalid Package NOT supported by LQS for PackageId[5]"), std::string::npos);
 }
 
 TEST_F(LQSDbTest, StatusIsComputedOnceUntilSignalled)

@@ -205,6 +205,13 @@ TEST(OpWindowTest, AssignmentRebuildsTheText)
     ASSERT_EQ(copy.get(text), 0);
     EXPECT_EQ(text, "3600 7200");
 
+    // Assigned to itself, a window also takes the text made from its times.
+    OpWindow& alias = spaced;
+    spaced = alias;
+    ASSERT_TRUE(spaced.isValid());
+    ASSERT_EQ(spaced.get(text), 0);
+    EXPECT_EQ(text, "3600 7200");
+
     OpWindow invalid(std::string("bad"));
     ASSERT_FALSE(invalid.isValid());
     copy = invalid;
@@ -226,10 +233,32 @@ TEST(OpWindowTest, InvalidTimesMakeTheWindowInvalid)
 
 TEST(OpWindowTest, Names)
 {
-    EXPECT_EQ(OP_BACKUP, "OpBackup");
-    EXPECT_EQ(OP_FULL_BACKUP_MSEXCHANGE_DB, "OpFullBkpMSExgDB");
-    EXPECT_EQ(OP_CRASH_RECOVERY, "OpDR");
-    EXPECT_EQ(OP_MEDIA_INVENTORY, "OpMediaInventory");
+    struct Case {
+        const std::string& name;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {OP_BACKUP, "OpBackup"},
+        {OP_BACKUP_FILESYSTEM, "OpBkpFS"},
+        {OP_BACKUP_MSEXCHANGE_MB, "OpBkpMSExgMB"},
+        {OP_BACKUP_MSEXCHANGE_DB, "OpBkpMSExgDB"},
+        {OP_FULL_BACKUP, "OpFullBackup"},
+        {OP_FULL_BACKUP_FILESYSTEM, "OpFullBkpFS"},
+        {OP_FULL_BACKUP_MSEXCHANGE_MB, "OpFullBkpMSExgMB"},
+        {OP_FULL_BACKUP_MSEXCHANGE_DB, "OpFullBkpMSExgDB"},
+        {OP_RESTORE, "OpRestore"},
+        {OP_RESTORE_FILESYSTEM, "OpRestoreFS"},
+        {OP_RESTORE_MSEXCHANGE_MB, "OpRestoreMSExgMB"},
+        {OP_RESTORE_MSEXCHANGE_DB, "OpRestoreMSExgDB"},
+        {OP_SYNTHETIC_FULL, "OpSynthFull"},
+        {OP_CRASH_RECOVERY, "OpDR"},
+        {OP_AUX_COPY, "OpAuxCopy"},
+        {OP_ARCH_PRUNING, "OpArchPrune"},
+        {OP_SCHEDULED_EXPORT, "OpScheduledExport"},
+        {OP_MEDIA_INVENTORY, "OpMediaInventory"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.name, c.stored);
 }
 
 }  // namespace

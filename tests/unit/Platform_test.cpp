@@ -210,21 +210,35 @@ TEST_F(PlatformTest, HooksWithoutALibraryObject)
 
 TEST_F(PlatformTest, HooksAreSkippedOnTheRuvadare)
 {
-    setDebugLevel(10);
     setPlatformType(1);
     cleanCalls = 0;
     cacheCalls = 0;
     PlatformInfoSingleton::setCleanSessionPoolFunction(&cleanHook);
     PlatformInfoSingleton::setEnableAppMgrCacheFunction(&cacheHook);
-    CleanAppMgrClientSessionPool();
-    EnableAppMgrClientMessageCache(true);
-    TerminateAppMgrClientSessions();
+    // The cache switch's skip is a plain entry, the session hooks' skips
+    // are written at level 10.
+    for (int level : {9, 10}) {
+        setDebugLevel(level);
+        const size_t from = logText().size();
+        CleanAppMgrClientSessionPool();
+        EnableAppMgrClientMessageCache(true);
+        TerminateAppMgrClientSessions();
+        std::string log = logText().substr(from);
+        EXPECT_NE(log.find("L1 [PlatformInfoSingleton::EnableAppMgrMessageCache] EnableAppMgrMessageCache valid only "
+                           "on client. Skipping this function."),
+                  std::string::npos)
+            << log;
+        EXPECT_EQ(log.find("L10 [PlatformInfoSingleton::cleanUpAppMgrSessionPool] cleanUpAppMgrSessionPool valid only "
+                           "on client. Skipping this function.") != std::string::npos,
+                  level == 10)
+            << log;
+        EXPECT_EQ(log.find("L10 [PlatformInfoSingleton::terminateAppMgrSessions] terminateAppMgrSessions valid only on "
+                           "client. Skipping this function.") != std::string::npos,
+                  level == 10)
+            << log;
+    }
     EXPECT_EQ(cleanCalls, 0);
     EXPECT_EQ(cacheCalls, 0);
-    std::string log = logText();
-    EXPECT_NE(log.find("cleanUpAppMgrSessionPool valid only on client. Skipping this function."), std::string::npos);
-    EXPECT_NE(log.find("EnableAppMgrMessageCache valid only on client. Skipping this function."), std::string::npos);
-    EXPECT_NE(log.find("terminateAppMgrSessions valid only on client. Skipping this function."), std::string::npos);
     EXPECT_EQ(EnableAppMgrServerSideMessageCache(0), 0);
 }
 

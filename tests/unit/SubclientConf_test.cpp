@@ -176,6 +176,7 @@ TEST_F(SubclientConfTest, Refusals)
     EXPECT_EQ(sc.updateFiles(25, contentOf({"x"}), BackupContent(), nullptr), YK_BAD_CONTENT_TYPE);
     content.fail(tb::kSubclient, true, 0x321, "down");
     EXPECT_EQ(sc.updateFiles(contentOf({"x"}), BackupContent(), nullptr), 0x321);
+    EXPECT_NE(logText().find("Error [801] fetching existing content for subclient [7]"), std::string::npos);
     content.fail(tb::kSubclient, false, YK_APPMGR_LQSDB_NET_FALLBACK);
     EXPECT_EQ(sc.simpleAddToFiles(contentOf({"x"}), nullptr), YK_APPMGR_LQSDB_NET_FALLBACK);  // writes never repeat
     EXPECT_TRUE(content.writes().size() == 1u);

@@ -1,0 +1,65 @@
+// What the integration tests of the reference back end share: a temporary
+// home directory holding the two back-end libraries, and interface objects
+// of the back end loaded from there through the real dynamic-loading road.
+#pragma once
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "AppMgr/Platform.h"
+#include "AppMgr/appMgrInterfaces.h"
+
+namespace tb {
+
+// Where the build put the back-end libraries.
+inline std::string backendDir()
+{
+    const char* bin = std::getenv("APPMGR_TEST_BIN_DIR");
+    return std::string(bin ? bin : ".") + "/lib";
+}
+
+// A temporary home directory ("/tmp/<prefix>.XXXXXX") holding the two
+// back-end libraries (links to the built ones), made the process's YK_HOME
+// for the life of the object.
+class TempHome {
+public:
+    explicit TempHome(const std::string& prefix)
+    {
+        std::string pattern = "/tmp/" + prefix + ".XXXXXX";
+        std::vector<char> tmpl(pattern.begin(), pattern.end());
+        tmpl.push_back('\0');
+        const char* made = ::mkdtemp(tmpl.data());
+        if (made) dir_ = made;
+        const std::string libs = backendDir();
+        for (const char* lib : {"libYKVevOvuRud.so", "libYKAppMgrDB.so"})
+            (void)::symlink((libs + "/" + lib).c_str(), (dir_ + "/" + lib).c_str());
+        ::setenv("YK_HOME", dir_.c_str(), 1);
+    }
+    ~TempHome() { (void)std::system(("rm -rf '" + dir_ + "'").c_str()); }
+    TempHome(const TempHome&) = delete;
+    TempHome& operator=(const TempHome&) = delete;
+
+    const std::string& dir() const { return dir_; }
+    std::string db() const { return dir_ + "/AppMgrDB/appmgr.db"; }
+
+private:
+    std::string dir_;
+};
+
+// An interface object of the loaded back end, owned for one operation.
+template <class Iface>
+std::unique_ptr<Iface> iface()
+{
+    AppMgrLibInterfaceFunction fn = PlatformInfoSingleton::getLibInterfaceFunction();
+    if (!fn) return nullptr;
+    return std::unique_ptr<Iface>(static_cast<Iface*>(fn(Iface::kKind)));
+}
+
+inline std::unique_ptr<ClientInterface> clientIface() { return iface<ClientInterface>(); }
+
+}  // namespace tb
