@@ -163,10 +163,11 @@ int BackupSet::update(void* ctx)
     if (!lookedUp_) {
         // Nothing to send: the record on the object was never read. The
         // fetch of the write road still runs, so its failure is reported.
+        int status = callBackend(YK_ACCESS_WRITE, "BackupSet::update", [](BSInterface&) { return 0; });
         EvEventWrapper ev("BackupSet::update");
         ev.Debug(1, "%s", "BackupSet object is getting modified without having initilized.");
         ev.Debug(1, "%s", "No update will be done on BackupSet Object.");
-        return callBackend(YK_ACCESS_WRITE, "BackupSet::update", [](BSInterface&) { return 0; });
+        return status;
     }
     int status = callBackend(YK_ACCESS_WRITE, "BackupSet::update", [&](BSInterface& iface) {
         return iface.updateBackupSet(backupSetId_, name_, flags_, 1, KRPid_, KRPtime_, origKRId_, GUID_, errorText_,
@@ -448,21 +449,25 @@ int BackupSet::CloneSubclientPolicy(std::string& name, unsigned long& id, void* 
 int BackupSet::setSubclientPolicyId(int policyId, void* ctx)
 {
     EvEventWrapper ev("BackupSet::setSubclientPolicyId");
-    clearErrors();
     // A backup set takes one policy: with a policy to attach, the current
-    // association is read first, and a second association is refused.
-    if (policyId != 0) {
-        int current = 0;
-        int status = getSubclientPolicyId(current, ctx);
-        if (status != 0) return status;
-        if (current != 0) {
-            errorText_ = "Subclient Policy getting created without name.";
-            return YK_SUBCLIENT_POLICY_ASSOC_FAILED;
+    // association is read (while the write interface is held), and a second
+    // association is refused with the error code left at 0.
+    bool refused = false;
+    int status = callBackend(YK_ACCESS_WRITE, "BackupSet::setSubclientPolicyId", [&](BSInterface& iface) {
+        if (policyId != 0) {
+            int current = 0;
+            int read = getSubclientPolicyId(current, ctx);
+            if (read != 0) return read;
+            if (current != 0) {
+                refused = true;
+                return 0;
+            }
         }
-    }
-    return callBackend(YK_ACCESS_WRITE, "BackupSet::setSubclientPolicyId", [&](BSInterface& iface) {
         return iface.setSubclientPolicyId(backupSetId_, policyId, errorText_, ctx);
     });
+    if (!refused) return status;
+    errorText_ = "Subclient Policy getting created without name.";
+    return YK_SUBCLIENT_POLICY_ASSOC_FAILED;
 }
 
 int BackupSet::setSubclientPolicyIdForNonUserDefinedSubclientBackset(int appTypeId, int policyId, void* ctx)

@@ -1040,10 +1040,12 @@ int Subclient::getSymbolicLinkContentAssociations(SymbolicLinkAssociations& link
         int status = getProperties(current, ctx);
         if (status != 0)
             return status;
+        // Of two link records of one name the first answers, as in every
+        // other read of the cache.
         SymbolicLinkAssociations read;
         for (const ApplProperty* record : current)
             if (isLink(record))
-                read[record->getNameString()] = associationsOf(*record);
+                read.emplace(record->getNameString(), associationsOf(*record));
         for (auto& entry : read)
             links[entry.first] = std::move(entry.second);
         return 0;

@@ -161,13 +161,14 @@ public:
 
     // ---- Typed templates ---------------------------------------------------
     // Typed read of `name`; the type code plays no part (a read matches by
-    // name alone, without regard to case). Found: out := the value as T and 0. Absent: with useDefault
+    // name alone, without regard to case). Found: out := the value as T (0
+    // for a number text that holds none) and 0. Absent: with useDefault
     // out := def and 0; without it out stays and YK_PROP_NOT_FOUND. Any other
     // status (a failed load): out stays. The result is returned, not stored:
     // the error code and text are those the load left.
     template <class T>
-    int getPropertyByType(T& out, const std::string& name, int type, const NoDeduce<T>& def,
-                          void* ctx, bool useDefault)
+    int getPropertyByType(T& out, const std::string& name, const PROPERTY_ENUM& type,
+                          const NoDeduce<T>& def, void* ctx, bool useDefault)
     {
         (void)type;
         clearErrors();
@@ -181,7 +182,8 @@ public:
     // Typed write of `name`: the value's text in a record of code `type`.
     // Stores and returns the write status.
     template <class T>
-    int setPropertyByType(const T& value, const std::string& name, int type, void* ctx)
+    int setPropertyByType(const T& value, const std::string& name, const PROPERTY_ENUM& type,
+                          void* ctx)
     {
         return setProp(name, type, value, ctx);
     }

@@ -290,6 +290,38 @@ std::vector<SettingRow> settingRows()
                         readBack = back == sample;                                                           \
                         return st;                                                                           \
                     }});
+#define YK_APPTYPE_SWITCH(getter, setOn, setOff, nameId, literal)                                            \
+    rows.push_back({#getter, literal, 2, 0,                                                                  \
+                    [](YKApplicationType& at, bool& isDefault) {                                            \
+                        bool out = true;                                                                     \
+                        int st = at.getter(out, kCtx);                                                       \
+                        isDefault = !out;                                                                    \
+                        return st;                                                                           \
+                    },                                                                                       \
+                    [](YKApplicationType& at, std::string& text, bool& readBack) {                          \
+                        text = "1";                                                                          \
+                        int st = at.setOn(kCtx);                                                             \
+                        bool back = false;                                                                   \
+                        if (st == 0) st = at.getter(back, kCtx);                                             \
+                        readBack = back;                                                                     \
+                        return st;                                                                           \
+                    }});
+#define YK_APPTYPE_CHECK(getter, setter, remover, nameId, literal, lowersWriteFlag)                          \
+    rows.push_back({#getter, literal, 1, 0,                                                                  \
+                    [](YKApplicationType& at, bool& isDefault) {                                            \
+                        std::string out = "stale";                                                           \
+                        int st = at.getter(out, kCtx);                                                       \
+                        isDefault = out.empty();                                                             \
+                        return st;                                                                           \
+                    },                                                                                       \
+                    [](YKApplicationType& at, std::string& text, bool& readBack) {                          \
+                        text = "ready";                                                                      \
+                        int st = at.setter(text, kCtx);                                                      \
+                        std::string back;                                                                    \
+                        if (st == 0) st = at.getter(back, kCtx);                                             \
+                        readBack = back == text;                                                             \
+                        return st;                                                                           \
+                    }});
 #include "../../src/names/AppTypeSettings.def"
     return rows;
 }

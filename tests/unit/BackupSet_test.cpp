@@ -279,6 +279,67 @@ TEST_F(BackupSetTest, EverySettingDefaultsWhenAbsentAndRoundTrips)
     }
 }
 
+TEST_F(BackupSetTest, ReadOnlySettingsByTheirRows)
+{
+    struct Reader {
+        const char* getter;
+        std::string literal;
+        int typeCode;
+        std::function<int(BackupSet&, int& out)> read;
+        int def;
+        int absentStatus;
+    };
+    std::vector<Reader> readers;
+#define YK_BS_READER(getter, T, ReadAs, nameId, literal, typeCode, def, absentStatus, preset)             \
+    readers.push_back({#getter, literal, typeCode,                                                          \
+                       [](BackupSet& bs, int& out) {                                                        \
+                           T value = static_cast<T>(out);                                                   \
+                           int st = bs.getter(value, kCtx);                                                 \
+                           out = static_cast<int>(value);                                                   \
+                           return st;                                                                       \
+                       },                                                                                   \
+                       static_cast<int>(def), absentStatus});
+#include "../../src/names/BackupSetSettings.def"
+    ASSERT_FALSE(readers.empty());
+    for (const Reader& row : readers) {
+        SCOPED_TRACE(row.getter);
+        restart();
+        BackupSet absent(kBackupSet);
+        int out = 99;
+        EXPECT_EQ(row.read(absent, out), row.absentStatus);
+        EXPECT_EQ(out, row.def);
+        store.put(row.literal, static_cast<unsigned long>(row.typeCode), "5");
+        BackupSet stored(kBackupSet);
+        EXPECT_EQ(row.read(stored, out), 0);
+        EXPECT_EQ(out, 5);
+    }
+
+    struct Positive {
+        const char* getter;
+        std::string literal;
+        int (BackupSet::*read)(bool&, void*);
+    };
+    std::vector<Positive> positives;
+#define YK_BS_POSITIVE(getter, nameId, literal, typeCode) positives.push_back({#getter, literal, &BackupSet::getter});
+#include "../../src/names/BackupSetSettings.def"
+    ASSERT_FALSE(positives.empty());
+    for (const Positive& row : positives) {
+        SCOPED_TRACE(row.getter);
+        struct Case {
+            const char* stored;  // null: absent
+            bool expected;
+        } cases[] = {{nullptr, false}, {"0", false}, {"-2", false}, {"5", true}};
+        for (const Case& c : cases) {
+            restart();
+            if (c.stored) store.put(row.literal, 7, c.stored);
+            BackupSet bs(kBackupSet);
+            bool out = !c.expected;
+            EXPECT_EQ((bs.*row.read)(out, kCtx), 0);
+            EXPECT_EQ(out, c.expected) << (c.stored ? c.stored : "absent");
+        }
+    }
+}
+
 TEST_F(BackupSetTest, ExportedNamesAreTheStoredKeys)
 {
 #define YK_BS_NAME(id, literal) EXPECT_EQ(id, std::string(literal)) << #id;
@@ -353,6 +414,12 @@ TEST_F(BackupSetTest, ASecondPolicyIsRefused)
     backend().answer<BSInterface, 7>(YK_APPMGR_LQSDB_NET_FALLBACK);
     EXPECT_EQ(bs.reassociateSubclientPolicy(kCtx), YK_APPMGR_LQSDB_NET_FALLBACK);
     EXPECT_EQ(calls<7>().size(), 1u);
+
+    // The write interface comes first: without one nothing is read or
+    // refused, the fetch's failure is the answer.
+    backend().serve(BSInterfaceType, false);
+    EXPECT_EQ(bs.setSubclientPolicyId(7, kCtx), YK_GET_INTERFACE_FAILED);
+    EXPECT_EQ(bs.getErrorString(), "get Interface failed");
 }
 
 // A backup set whose subclient list and default marks the test decides.

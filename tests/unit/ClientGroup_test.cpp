@@ -98,4 +98,70 @@ TEST_F(ClientGroupTest, FlagsHeldOnTheObject)
     EXPECT_TRUE(backend().calls().empty());
 }
 
+TEST_F(ClientGroupTest, FlagReadersByTheirRules)
+{
+    // Readers that look the record up once, and their bits.
+    struct LookedUp {
+        int (YKClientGroup::*read)(bool&, void*);
+        unsigned long groupFlags, statusFlags;
+    } lookedUp[] = {
+        {&YKClientGroup::isDeleted, 0, 0x4},
+        {&YKClientGroup::isVUZAssociated, 0x100, 0},
+        {&YKClientGroup::isVUZAssociated, 0x200, 0},
+        {&YKClientGroup::isNetworkThrottleEnabled, 0x800, 0},
+        {&YKClientGroup::isVpnClientEnabled, 0x4000, 0},
+        {&YKClientGroup::isVpnRouterEnabled, 0x8000, 0},
+        {&YKClientGroup::isVpnRemoteClientAccessEnabled, 0x10000, 0},
+    };
+    for (const LookedUp& row : lookedUp) {
+        backend().reset();
+        backend().install();
+        backend().on<ClientGroupInterface, 2>([&](_AppClientGroupInfo* rec, std::string&, void*) {
+            rec->groupFlags = row.groupFlags;
+            rec->statusFlags = row.statusFlags;
+        });
+        YKClientGroup group(4UL);
+        bool on = false;
+        EXPECT_EQ((group.*row.read)(on, kCtx), 0);
+        EXPECT_TRUE(on) << std::hex << row.groupFlags;
+        EXPECT_EQ(calls<2>().size(), 1u);
+    }
+
+    // Readers of the word as the object holds it: no lookup, false first.
+    struct Held {
+        int (*read)(YKClientGroup&, bool&);
+        unsigned long bits;
+    } held[] = {
+        {[](YKClientGroup& g, bool& b) { return g.isSmartClientGroup(b, kCtx); }, 0x1000},
+        {[](YKClientGroup& g, bool& b) { return g.isPeltoDriveSmartClientGroup(b, kCtx); }, 0x1000 | 0x2000000},
+        {[](YKClientGroup& g, bool& b) { return g.isKorvelGroup(b, kCtx); }, 0x40000},
+        {[](YKClientGroup& g, bool& b) { return g.isCompanyClientGroup(b, kCtx); }, 0x40000000},
+        {[](YKClientGroup& g, bool& b) { return g.isPlanClientGroup(b, kCtx); }, 0x20000000},
+        {[](YKClientGroup& g, bool& b) { return g.getIsDiscoveryClientGroup(b); }, 0x4000000},
+        {[](YKClientGroup& g, bool& b) { return g.getIsDistributedSystemClientGroup(b); }, 0x80000000},
+    };
+    unsigned long served = 0;
+    backend().reset();
+    backend().install();
+    backend().on<ClientGroupInterface, 2>(
+        [&](_AppClientGroupInfo* rec, std::string&, void*) { rec->groupFlags = served; });
+    for (const Held& row : held) {
+        YKClientGroup group(4UL);
+        bool on = true;
+        EXPECT_EQ(row.read(group, on), 0);
+        EXPECT_FALSE(on) << std::hex << row.bits;
+        served = row.bits;
+        ASSERT_EQ(group.lookup(kCtx), 0);
+        EXPECT_EQ(row.read(group, on), 0);
+        EXPECT_TRUE(on) << std::hex << row.bits;
+    }
+    EXPECT_EQ(calls<2>().size(), sizeof(held) / sizeof(held[0]));  // only the explicit lookups
+    served = 0x1000;
+    YKClientGroup smartOnly(4UL);
+    ASSERT_EQ(smartOnly.lookup(kCtx), 0);
+    bool pelto = true;
+    smartOnly.isPeltoDriveSmartClientGroup(pelto, kCtx);
+    EXPECT_FALSE(pelto);
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 // accessor recipes, and the package install state and deleted-platform
 // markers built on them.
 #include <climits>
+#include <stdexcept>
 
 #include <gtest/gtest.h>
 
@@ -28,6 +29,7 @@ public:
     using ClientProperties::setPropLogged;
     using ClientProperties::setPropNative;
     using ClientProperties::setPropPreservePIT;
+    using ClientProperties::PreservePIT;
 };
 
 class TypedTest : public tb::ClientBackendTest {
@@ -114,6 +116,28 @@ TEST_F(TypedTest, FailedLoadLeavesTheOutputAndReportsTheLoad)
     EXPECT_EQ(cp.getErrorString(), "load failed");
 }
 
+TEST_F(TypedTest, TemplatesTakeTheTypeCodeAndDefaultByReference)
+{
+    // The shapes hosts and accessors compile against.
+    int (ClientProperties::*get)(int&, const std::string&, const PROPERTY_ENUM&, const int&, void*,
+                                 bool) = &ClientProperties::getPropertyByType<int>;
+    int (ClientProperties::*set)(const bool&, const std::string&, const PROPERTY_ENUM&, void*) =
+        &ClientProperties::setPropertyByType<bool>;
+
+    ClientProperties cp(kClient);
+    PROPERTY_ENUM code = APPMGR_PROP_BOOL;
+    bool on = true;
+    EXPECT_EQ((cp.*set)(on, "Switch", code, kCtx), 0);
+    ASSERT_NE(stored("Switch"), nullptr);
+    EXPECT_EQ(stored("Switch")->type, 2UL);
+    EXPECT_EQ(stored("Switch")->value, "1");
+
+    code = APPMGR_PROP_INT;
+    int def = 90, out = 0;
+    EXPECT_EQ((cp.*get)(out, "Missing", code, def, kCtx, true), 0);
+    EXPECT_EQ(out, 90);
+}
+
 // ---- Writes -----------------------------------------------------------------
 
 TEST_F(TypedTest, WritesStoreTheTextFormWithTheGivenTypeCode)
@@ -181,6 +205,32 @@ TEST_F(TypedTest, PreservePitWriteSetsTheFlagForOneWriteOnly)
     EXPECT_TRUE(calls[0].arg<bool>(2));
     EXPECT_TRUE(calls[1].arg<bool>(2));
     EXPECT_FALSE(calls[2].arg<bool>(2));
+}
+
+TEST_F(TypedTest, PreservePitWritePutsBackThePreviousValueOnEveryPath)
+{
+    RecipeClient cp(kClient);
+    {
+        RecipeClient::PreservePIT outer(cp);
+        store.fail(7, 0x7012);
+        EXPECT_EQ(cp.setPropPreservePIT("Previous Release", APPMGR_PROP_ULONG, 12UL, kCtx), 0x7012);
+        EXPECT_TRUE(cp.getPreservePIT());  // the outer scope's value, not false
+    }
+    EXPECT_FALSE(cp.getPreservePIT());
+
+    // A back end that throws: the write fails, the interface is released and
+    // the flag is back.
+    backend().on<ClientInterface, 7>([](unsigned long, const std::list<const ApplProperty*>&, bool,
+                                        std::string&, void*, int*) -> int {
+        throw std::runtime_error("back end crashed");
+    });
+    EXPECT_EQ(cp.setPropPreservePIT("Geo Location", APPMGR_PROP_STRING, std::string("x"), kCtx),
+              YK_NEW_UNKNOWN_EXCEPTION);
+    EXPECT_FALSE(cp.getPreservePIT());
+    EXPECT_EQ(cp.getErrorCode(), YK_NEW_UNKNOWN_EXCEPTION);
+    EXPECT_EQ(backend().live(), 0);
+    ASSERT_EQ(clientCalls<7>().size(), 2u);
+    EXPECT_TRUE(clientCalls<7>().back().arg<bool>(2));
 }
 
 TEST_F(TypedTest, ReadRecipesStoreTheirStatus)

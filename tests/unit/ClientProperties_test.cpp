@@ -1,7 +1,15 @@
 // The client property set: load, write-through, removal, reference time,
 // copies and the back-end roads.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+
 #include <gtest/gtest.h>
 
+#include "AppMgr/Client.h"  // the client record of the interface rows
 #include "AppMgr/ClientProperties.h"
 #include "ClientBackend.h"
 
@@ -473,6 +481,120 @@ TEST_F(ClientPropertiesTest, CreateDefaultsHandsTheFailureTextToTheCaller)
     EXPECT_EQ(cp.createDefaults(88, errText, kCtx), 0x7005);
     EXPECT_EQ(errText, "not allowed");
     EXPECT_EQ(cp.getErrorCode(), 0x7005);
+}
+
+// ---- Virtual tables -----------------------------------------------------------
+
+// The entry of a virtual member function in its class's virtual table. Under
+// the Itanium C++ ABI a pointer to a virtual member function holds 1 + the
+// entry's byte offset.
+template <class M>
+long tableEntry(M member)
+{
+    struct {
+        std::uintptr_t ptr;
+        std::ptrdiff_t adj;
+    } rep;
+    static_assert(sizeof(member) == sizeof(rep), "not an Itanium member pointer");
+    std::memcpy(&rep, &member, sizeof(rep));
+    return (rep.ptr & 1U) ? static_cast<long>((rep.ptr - 1) / sizeof(void*)) : -1;
+}
+
+TEST(ClientPropertiesTable, OperationsKeepTheirOrderAfterTheCacheOperations)
+{
+    using CP = ClientProperties;
+    struct Entry {
+        const char* name;
+        long entry;
+    } entries[] = {
+        // The four operations every entity supplies to the cache, in the
+        // cache's own entries.
+        {"initProperties", tableEntry(&CP::initProperties)},
+        {"setProperties", tableEntry(&CP::setProperties)},
+        {"removeProperties(records)",
+         tableEntry(static_cast<int (CP::*)(const PropertiesList&, void*, int*)>(&CP::removeProperties))},
+        {"removeProperties(names)",
+         tableEntry(static_cast<int (CP::*)(const PropNameList&, void*, int*)>(&CP::removeProperties))},
+        // This class's own, in order.
+        {"initAll", tableEntry(&CP::initAll)},
+        {"getClientInterface", tableEntry(&CP::getClientInterface)},
+        {"getPropertiesCallback", tableEntry(&CP::getPropertiesCallback)},
+        {"getPropertiesCallbackUpdate", tableEntry(&CP::getPropertiesCallbackUpdate)},
+        {"operator=", tableEntry(static_cast<CP& (CP::*)(const CP&)>(&CP::operator=))},
+        {"getClientId", tableEntry(&CP::getClientId)},
+        {"setClientId", tableEntry(&CP::setClientId)},
+        {"getRefTime", tableEntry(&CP::getRefTime)},
+        {"setRefTime", tableEntry(&CP::setRefTime)},
+        {"clearRefTime", tableEntry(&CP::clearRefTime)},
+        {"getErrorString", tableEntry(&CP::getErrorString)},
+        {"isDeletedPlatform", tableEntry(&CP::isDeletedPlatform)},
+        {"setDeletedPlatform", tableEntry(&CP::setDeletedPlatform)},
+        {"setUndeletedPlatform", tableEntry(&CP::setUndeletedPlatform)},
+        {"SetPackageInstallState", tableEntry(&CP::SetPackageInstallState)},
+        {"GetPackageInstallState", tableEntry(&CP::GetPackageInstallState)},
+        {"createDefaults", tableEntry(&CP::createDefaults)},
+    };
+    EXPECT_EQ(entries[0].entry, tableEntry(&ApplProperties::initProperties));
+    EXPECT_EQ(entries[3].entry,
+              tableEntry(static_cast<int (ApplProperties::*)(const PropNameList&, void*, int*)>(
+                  &ApplProperties::removeProperties)));
+    for (std::size_t i = 1; i < sizeof(entries) / sizeof(entries[0]); ++i) {
+        SCOPED_TRACE(entries[i].name);
+        EXPECT_EQ(entries[i].entry, entries[i - 1].entry + 1);
+    }
+}
+
+// Calls entry Slot of the object's virtual table directly, as a back end
+// built against the interface header lines up, with empty arguments of the
+// operation's row.
+template <class Fn>
+struct RawEntry;
+template <class... A>
+struct RawEntry<int(A...)> {
+    static int call(ClientInterface* object, int slot)
+    {
+        std::tuple<std::decay_t<A>...> args{};
+        void** table = *reinterpret_cast<void***>(object);
+        using Entry = int (*)(ClientInterface*, A...);
+        return std::apply([&](auto&... a) { return reinterpret_cast<Entry>(table[slot])(object, a...); },
+                          args);
+    }
+};
+
+template <int... Slot>
+void callEntries(ClientInterface* object, std::integer_sequence<int, Slot...>)
+{
+    (RawEntry<typename YkIfaceOp<ClientInterface, Slot + 2>::Fn>::call(object, Slot + 2), ...);
+}
+
+TEST_F(ClientPropertiesTest, ClientInterfaceOperationsSitAtTheirNumberedEntries)
+{
+    const char* const names[] = {
+        "lookupClient",          "createClient",
+        "modifyClient",          "removeClient",
+        "getProperties",         "setProperties",
+        "removeProperties",      "removePropertiesByName",
+        "getFLRpairListForDestinationVolumeGUID", "GetFRsetsWithDestClientId",
+        "getClientInfoWithProperty", "getASMInstanceList",
+        "getSRMAgentlessPlxType", "setPostInstallProperties",
+        "getClientOwnerAssignmentValue", "setClientFSNodeData",
+    };
+    constexpr int kCount = sizeof(names) / sizeof(names[0]);
+    unsigned long platformType = 0;
+    int status = 0;
+    std::string text;
+    ClientInterface* object = ykPlatformInterface<ClientInterface>(platformType, status, text, YK_ACCESS_READ);
+    ASSERT_NE(object, nullptr);
+    callEntries(object, std::make_integer_sequence<int, kCount>{});
+    delete object;  // entries 0 and 1: the destructors
+
+    auto calls = backend().calls();
+    ASSERT_EQ(calls.size(), static_cast<std::size_t>(kCount));
+    for (int i = 0; i < kCount; ++i) {
+        SCOPED_TRACE(names[i]);
+        EXPECT_EQ(calls[i].slot, i + 2);
+        EXPECT_EQ(calls[i].name, names[i]);
+    }
 }
 
 TEST(ClientPropertyNames, ExportedTextsAreTheStoredKeys)

@@ -153,4 +153,46 @@ TEST_F(KorvelTest, TimeZoneText)
     EXPECT_EQ(text, "1:-300:Pacific: US");
 }
 
+// A Korvel whose time-zone reader refuses every text.
+class StrictKorvel : public YKKorvel {
+public:
+    using YKKorvel::YKKorvel;
+    int extractTimeZone(const std::string&, TimeZoneData&) override { return 1; }
+};
+
+TEST_F(KorvelTest, LookedUpStateAfterWritesAndRefusedTimeZones)
+{
+    // A successful remove leaves the object looked up: update then modifies.
+    YKKorvel korvel(4UL);
+    ASSERT_EQ(korvel.remove(kCtx), 0);
+    EXPECT_TRUE(korvel.isLookedUp());
+    ASSERT_EQ(korvel.update(kCtx), 0);
+    EXPECT_TRUE(calls<3>().empty());
+    EXPECT_EQ(calls<4>().size(), 1u);
+
+    // A time zone set before the first lookup is replaced by the stored one.
+    serveRecord(6, "Main", "2:30:Stored", 0);
+    YKKorvel fresh(6UL);
+    TimeZoneData mine;
+    mine.first = 9;
+    mine.setName("Mine");
+    fresh.setTimeZone(mine);
+    TimeZoneData tz;
+    EXPECT_EQ(fresh.getTimeZone(tz, kCtx), 0);
+    EXPECT_EQ(tz.getName(), "Stored");
+
+    // A refused time-zone text fails the lookup and takes nothing.
+    StrictKorvel strict(std::string("strict"));
+    EXPECT_EQ(strict.lookup(kCtx), YK_KORVEL_BAD_TIMEZONE);
+    EXPECT_EQ(strict.getErrorString(), "Error extracting TimeZone.");
+    EXPECT_FALSE(strict.isLookedUp());
+    EXPECT_NE(logText().find("Error extracting TimeZone. [2:30:Stored]"), std::string::npos);
+
+    // No back-end interface on the direct road.
+    backend().serve(KorvelInterfaceType, false);
+    YKKorvel none(std::string("none"));
+    EXPECT_EQ(none.lookup(kCtx), YK_GET_INTERFACE_FAILED);
+    EXPECT_EQ(none.getErrorString(), "get Interface failed");
+}
+
 }  // namespace

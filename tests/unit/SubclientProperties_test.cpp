@@ -6,6 +6,7 @@
 #include <ctime>
 #include <functional>
 #include <sstream>
+#include <utility>
 
 #include "AppMgr/Subclient.h"
 #include "SubclientBackend.h"
@@ -204,6 +205,76 @@ TEST_F(SubclientPropertiesTest, PreservePITTravelsAndComesBack)
     sc.setPreservePIT(false);
     ASSERT_EQ(sc.setFullBackupCycleNum(3UL, nullptr), 0);
     EXPECT_FALSE(sc.getPreservePIT());
+}
+
+// Every remover sends one record of its name and the remover's type code;
+// the bookkeeping ones go with the preserve-PIT flag off.
+TEST_F(SubclientPropertiesTest, EveryRemoverSendsItsRecord)
+{
+    struct Case {
+        const char* label;
+        std::function<int(Subclient&)> remove;
+        const char* name;
+        unsigned long type;
+        bool preservePIT;
+    };
+    const Case cases[] = {
+        {"removeSQLFileGroupID", [](Subclient& s) { return s.removeSQLFileGroupID(nullptr); }, "SQLFileGrpID", 7, true},
+        {"removePlanID", [](Subclient& s) { return s.removePlanID(nullptr); }, "Associated Plan", 7, true},
+        {"removeBackupTime full", [](Subclient& s) { return s.removeBackupTime(YK_BACKUP_TYPE_FULL, nullptr); },
+         "sys:last full", 8, false},
+        {"removeBackupTime backup copy incr",
+         [](Subclient& s) { return s.removeBackupTime(YK_BACKUP_TYPE_BACKUP_COPY_INCR, nullptr); },
+         "sys:last backupcopy incr", 8, false},
+        {"removeBackupTime analytics incr",
+         [](Subclient& s) { return s.removeBackupTime(YK_BACKUP_TYPE_ANALYTICS_INCR, nullptr); },
+         "Analytics IncrRefTime", 8, false},
+        {"clearRemoveBackupTimeAfterCurrentJob full",
+         [](Subclient& s) { return s.clearRemoveBackupTimeAfterCurrentJob(YK_BACKUP_TYPE_FULL, nullptr); },
+         "Remove Full RefTime", 8, false},
+        {"delPreCommand", [](Subclient& s) { return s.delPreCommand("PreSnap", nullptr, nullptr); },
+         "sys:pre PreSnap", 1, true},
+        {"delPostCommand", [](Subclient& s) { return s.delPostCommand("PostIfind", nullptr, nullptr); },
+         "sys:post PostIfind", 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        store.put(7, c.name, c.type, "1");
+        Subclient sc(7);
+        ASSERT_EQ(c.remove(sc), 0);
+        ASSERT_FALSE(store.history().empty());
+        const tb::SubclientPropertyOp& op = store.history().back();
+        EXPECT_EQ(op.slot, 7);
+        EXPECT_EQ(op.name, c.name);
+        EXPECT_EQ(op.type, c.type);
+        EXPECT_EQ(op.value, "");
+        EXPECT_EQ(op.preservePIT, c.preservePIT);
+        EXPECT_TRUE(sc.getPreservePIT());
+        EXPECT_EQ(stored(c.name), nullptr);
+    }
+    EXPECT_EQ(count<7>(), static_cast<int>(sizeof(cases) / sizeof(cases[0])));
+}
+
+// A bool getter reads "", a text beginning with '0' and "false" as false,
+// anything else as true.
+TEST_F(SubclientPropertiesTest, BoolGettersReadTheStoredText)
+{
+    const std::pair<const char*, bool> cases[] = {{"", false},     {"0", false},    {"0abc", false}, {"false", false},
+                                                  {"False", true}, {"1", true},     {"yes", true},   {"2", true}};
+    unsigned long id = 200;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first);
+        ++id;
+        store.put(id, "Recall Link Body", 2, c.first);
+        store.put(id, "use SCP filters", 2, c.first);
+        Subclient sc(id);
+        bool v = !c.second;
+        ASSERT_EQ(sc.isRecallLinkBody(v, nullptr), 0);
+        EXPECT_EQ(v, c.second);
+        v = !c.second;
+        ASSERT_EQ(sc.isUseSCPFilters(v, nullptr), 0);  // default true: the stored text wins
+        EXPECT_EQ(v, c.second);
+    }
 }
 
 // ---------------------------------------------------------------- the accessor table
@@ -742,6 +813,13 @@ TEST_F(SubclientPropertiesTest, SnapCopyToTapeProxyList)
     ASSERT_EQ(sc.getSnapCopyToTapeProxyList(names, nullptr), 0);
     EXPECT_EQ(names, (std::list<std::string>{""}));
 
+    // The separator is not encoded: a name holding it comes back as two.
+    ASSERT_EQ(sc.setSnapCopyToTapeProxyList({"a?b"}, nullptr), 0);
+    EXPECT_EQ(value("Snap copy : proxy hosts"), "a?b");
+    names.clear();
+    ASSERT_EQ(sc.getSnapCopyToTapeProxyList(names, nullptr), 0);
+    EXPECT_EQ(names, (std::list<std::string>{"a", "b"}));
+
     Subclient none(8);
     names = {"kept"};
     ASSERT_EQ(none.getSnapCopyToTapeProxyList(names, nullptr), 0);
@@ -809,6 +887,25 @@ TEST_F(SymbolicLinksTest, ReadFillsTheMapFromLinkPropertiesOnly)
     SymbolicLinkAssociations untouched{{"/z", {}}};
     EXPECT_EQ(failing.getSymbolicLinkContentAssociations(untouched, nullptr), 0x90);
     EXPECT_EQ(untouched.size(), 1u);
+}
+
+// Links whose names differ only in case are two links, each with its own
+// associations; of two records of one name the first answers.
+TEST_F(SymbolicLinksTest, ReadKeepsEveryLinkUnderItsOwnName)
+{
+    Subclient sc(7);
+    sc.getPropertiesCallback("/a", 124, "lower", 0);
+    sc.getPropertiesCallback("/A", 124, "upper", 0);
+    sc.getPropertiesCallback("/a", 124, "again", 0);
+    sc.getPropertiesCallback("/B", 1, "not a link", 0);
+    sc.getPropertiesCallback("/b", 124, "link", 0);
+    sc.setPropsInitialized();
+    SymbolicLinkAssociations links;
+    ASSERT_EQ(sc.getSymbolicLinkContentAssociations(links, nullptr), 0);
+    const SymbolicLinkAssociations expected{
+        {"/A", {"upper"}}, {"/a", {"lower"}}, {"/b", {"link"}}};
+    EXPECT_EQ(links, expected);
+    EXPECT_EQ(loads(), 0);
 }
 
 TEST_F(SymbolicLinksTest, UpdateMakesTheStoredLinksEqualTheMap)

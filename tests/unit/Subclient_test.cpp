@@ -169,8 +169,16 @@ TEST_F(SubclientTest, UpdateWithoutLookupSendsNothing)
     EXPECT_EQ(sc.update(nullptr), 0);
     EXPECT_EQ(count<4>(), 0);
     const std::string log = logText();
-    EXPECT_NE(log.find("Subclient object is getting modified without having initilized."), std::string::npos);
-    EXPECT_NE(log.find("No update will be done on Subclient Object."), std::string::npos);
+    EXPECT_NE(log.find("L1 [Subclient::update] Subclient object is getting modified without having initilized."),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("L1 [Subclient::update] No update will be done on Subclient Object."), std::string::npos);
+
+    // Without a back end the fetch's failure is the answer; still nothing is sent.
+    backend().serve(SCInterfaceType, false);
+    EXPECT_EQ(sc.update(nullptr), YK_GET_INTERFACE_FAILED);
+    EXPECT_EQ(sc.getErrorString(), "get Interface failed");
+    EXPECT_EQ(count<4>(), 0);
 }
 
 TEST_F(SubclientTest, UpdateSendsTheRecordAndRereadsOnlyOnTheRuvadare)

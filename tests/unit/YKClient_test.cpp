@@ -2,10 +2,15 @@
 // the settings reached through the client's property set.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
+
 #include "AppMgr/Client.h"
 #include "AppMgr/ClientProperties.h"
 #include "AppMgr/Korvel.h"
 #include "ClientBackend.h"
+#include "FXString.h"
+#include "YKPlatformInfo.h"
 
 namespace {
 
@@ -263,6 +268,228 @@ TEST_F(YKClientTest, KorvelNameComesFromTheLentKorvel)
     unsigned long korvelId = 0;
     EXPECT_EQ(client.getKorvelId(korvelId, kCtx), 0);
     EXPECT_EQ(korvelId, 3UL);
+}
+
+TEST_F(YKClientTest, FieldsSetOnTheObjectAnswerWithoutTheBackEnd)
+{
+    struct NumberField {
+        const char* name;
+        std::function<int(YKClient&, unsigned long)> set;
+        std::function<int(YKClient&, unsigned long&)> get;
+    } numbers[] = {
+        {"KorvelId", [](YKClient& c, unsigned long v) { return c.setKorvelId(v); },
+         [](YKClient& c, unsigned long& v) { return c.getKorvelId(v, kCtx); }},
+        {"KRPid", [](YKClient& c, unsigned long v) { return c.setKRPid(v); },
+         [](YKClient& c, unsigned long& v) { return c.getKRPid(v, kCtx); }},
+        {"KRPtime", [](YKClient& c, unsigned long v) { return c.setKRPtime(v); },
+         [](YKClient& c, unsigned long& v) { return c.getKRPtime(v, kCtx); }},
+        {"OrigKRId", [](YKClient& c, unsigned long v) { return c.setOrigKRId(v); },
+         [](YKClient& c, unsigned long& v) { return c.getOrigKRId(v, kCtx); }},
+        {"YKDPort", [](YKClient& c, unsigned long v) { return c.setYKDPort(v); },
+         [](YKClient& c, unsigned long& v) { return c.getYKDPort(v, kCtx); }},
+        {"EvtMgrPort", [](YKClient& c, unsigned long v) { return c.setEvtMgrPort(v); },
+         [](YKClient& c, unsigned long& v) { return c.getEvtMgrPort(v, kCtx); }},
+        {"ReleaseId", [](YKClient& c, unsigned long v) { return c.setReleaseId(v); },
+         [](YKClient& c, unsigned long& v) { return c.getReleaseId(v, kCtx); }},
+        {"SpaceCheckFlags", [](YKClient& c, unsigned long v) { return c.setSpaceCheckFlags(v); },
+         [](YKClient& c, unsigned long& v) { return c.getSpaceCheckFlags(v, kCtx); }},
+        {"ClientSkewTime", [](YKClient& c, unsigned long v) { return c.setClientSkewTime(static_cast<long>(v)); },
+         [](YKClient& c, unsigned long& v) {
+             long skew = 0;
+             int st = c.getClientSkewTime(skew, kCtx);
+             v = static_cast<unsigned long>(skew);
+             return st;
+         }},
+        {"OperatingSystemId", [](YKClient& c, unsigned long v) { return c.setOperatingSystemId(static_cast<int>(v)); },
+         [](YKClient& c, unsigned long& v) {
+             int id = 0;
+             int st = c.getOperatingSystemId(id, kCtx);
+             v = static_cast<unsigned long>(id);
+             return st;
+         }},
+    };
+    for (const NumberField& f : numbers) {
+        YKClient client(1UL);
+        EXPECT_EQ(f.set(client, 777), 0) << f.name;
+        unsigned long out = 0;
+        EXPECT_EQ(f.get(client, out), 0) << f.name;
+        EXPECT_EQ(out, 777UL) << f.name;
+    }
+
+    struct TextField {
+        const char* name;
+        std::function<int(YKClient&, const std::string&)> set;
+        std::function<int(YKClient&, std::string&)> get;
+    } texts[] = {
+        {"Name", [](YKClient& c, const std::string& v) { return c.setName(v); },
+         [](YKClient& c, std::string& v) { return c.getName(v, kCtx); }},
+        {"ShortName", [](YKClient& c, const std::string& v) { return c.setShortName(v); },
+         [](YKClient& c, std::string& v) { return c.getName(v, kCtx); }},
+        {"NetworkHostname", [](YKClient& c, const std::string& v) { return c.setNetworkHostname(v); },
+         [](YKClient& c, std::string& v) { return c.getNetworkHostname(v, kCtx); }},
+        {"ZSHostname", [](YKClient& c, const std::string& v) { return c.setZSHostname(v); },
+         [](YKClient& c, std::string& v) { return c.getZSHostname(v, kCtx); }},
+        {"ClientDescription", [](YKClient& c, const std::string& v) { return c.setClientDescription(v); },
+         [](YKClient& c, std::string& v) { return c.getClientDescription(v, kCtx); }},
+        {"jobResultDirectory", [](YKClient& c, const std::string& v) { return c.setjobResultDirectory(v); },
+         [](YKClient& c, std::string& v) { return c.getjobResultDirectory(v, kCtx); }},
+        {"DisplayName", [](YKClient& c, const std::string& v) { return c.setDisplayName(v); },
+         [](YKClient& c, std::string& v) { return c.getDisplayName(v, kCtx); }},
+    };
+    for (const TextField& f : texts) {
+        YKClient client(1UL);
+        EXPECT_EQ(f.set(client, "  value  "), 0) << f.name;
+        std::string out;
+        EXPECT_EQ(f.get(client, out), 0) << f.name;
+        EXPECT_EQ(out, "value") << f.name;  // trimmed on the way in
+    }
+    EXPECT_TRUE(clientCalls<2>().empty());
+
+    // The 32-bit Korvel id of origin widens with its sign; the 64-bit
+    // operating system id keeps a negative int.
+    YKClient client(1UL);
+    client.setOrigKRId(0xffffffffUL);
+    unsigned long orig = 0;
+    EXPECT_EQ(client.getOrigKRId(orig, kCtx), 0);
+    EXPECT_EQ(orig, std::numeric_limits<unsigned long>::max());
+    client.setOperatingSystemId(-5);
+    EXPECT_EQ(client.getClientInfo().operatingSystemId, -5L);
+    EXPECT_EQ(client.getClientInfo().origKRId, -1);
+
+    // A host name given with a port answers both without a lookup.
+    YKClient byHost(std::string("alpha.host"), true, 8400);
+    unsigned long port = 0;
+    EXPECT_EQ(byHost.getYKDPort(port, kCtx), 0);
+    EXPECT_EQ(port, 8400UL);
+    std::string mangled;
+    byHost.setName("alpha");
+    EXPECT_EQ(byHost.getNetworkHostnameMangled(mangled, kCtx), 0);
+    EXPECT_EQ(mangled, MangleHostName("alpha.host", "alpha", 8400, 0));
+    EXPECT_TRUE(clientCalls<2>().empty());
+}
+
+TEST_F(YKClientTest, TheRecordIsReadOnceAndWhatIsSetAfterwardsStays)
+{
+    serveClient(42, "alpha");
+    YKClient fresh(std::string("alpha"), false, 0);
+    unsigned long flags = 1;
+    EXPECT_EQ(fresh.getStatus(flags, kCtx), 0);
+    EXPECT_EQ(flags, 0UL);
+    EXPECT_TRUE(clientCalls<2>().empty());
+    fresh.setAzureADClientStatus(kCtx);
+    fresh.getStatus(flags, kCtx);
+    EXPECT_EQ(flags, 0x400000000UL);
+
+    // Before the first lookup a flag set on the object is replaced by the
+    // stored record; after it the object keeps it.
+    bool nas = true;
+    fresh.setNASClient(kCtx);
+    EXPECT_EQ(fresh.isNASClient(nas, kCtx), 0);
+    EXPECT_FALSE(nas);
+    fresh.setNASClient(kCtx);
+    EXPECT_EQ(fresh.isNASClient(nas, kCtx), 0);
+    EXPECT_TRUE(nas);
+
+    // A field that stays 0 after the lookup is given as 0 without asking again.
+    unsigned long release = 9;
+    EXPECT_EQ(fresh.getReleaseId(release, kCtx), 0);
+    EXPECT_EQ(release, 0UL);
+
+    // A new id changes nothing else and reads nothing.
+    EXPECT_EQ(fresh.setClientId(77), 0);
+    std::string name;
+    EXPECT_EQ(fresh.getName(name, kCtx), 0);
+    EXPECT_EQ(name, "alpha");
+    EXPECT_EQ(fresh.getClientInfo().clientId, 77UL);
+    EXPECT_EQ(clientCalls<2>().size(), 1u);
+}
+
+TEST_F(YKClientTest, GuidIsWrittenThroughAndKeptOnFailure)
+{
+    backend().on<ClientInterface, 2>([](_AppClientInfo* rec, ClientPlatformInfo*, std::string&, void*) {
+        rec->clientId = 42;
+        rec->GUID = "g-1";
+    });
+    YKClient client(42UL);
+    EXPECT_EQ(client.setGUIDStr("g-1", kCtx), 0);
+    EXPECT_TRUE(clientCalls<4>().empty());
+    EXPECT_EQ(client.setGUIDStr("  g-2  ", kCtx), 0);
+    ASSERT_EQ(clientCalls<4>().size(), 1u);
+    EXPECT_EQ(client.getClientInfo().GUID, "g-2");
+
+    backend().answer<ClientInterface, 4>(0x5555, "modify failed");
+    EXPECT_EQ(client.setGUIDStr("g-3", kCtx), 0x5555);
+    std::string guid;
+    EXPECT_EQ(client.getGUIDStr(guid, kCtx), 0);
+    EXPECT_EQ(guid, "g-2");
+}
+
+TEST_F(YKClientTest, ALocalClientsIdIsKeptInTheConfigurationStore)
+{
+    setString("Machines/alpha", "sHOSTNAME", "alpha.host");
+    serveClient(42, "alpha");
+
+    // Not a client of this machine (names match exactly): looked up, not kept.
+    YKClient other(std::string("ALPHA"), false, 0);
+    unsigned long id = 0;
+    EXPECT_EQ(other.getClientIdCached(id, kCtx), 0);
+    EXPECT_EQ(id, 42UL);
+    YKPlatformInfo info;
+    unsigned long long stored = 0;
+    EXPECT_EQ(info.getNumber("Machines/alpha", "nTempCLIENTID", stored), 0);
+
+    // A local client without a kept id: looked up, then kept.
+    YKClient local(std::string("alpha.host"), true, 8400);
+    EXPECT_EQ(local.getClientIdCached(id, kCtx), 0);
+    EXPECT_EQ(id, 42UL);
+    EXPECT_NE(info.getNumber("Machines/alpha", "nTempCLIENTID", stored), 0);
+    EXPECT_EQ(stored, 42ULL);
+    EXPECT_EQ(clientCalls<2>().size(), 2u);
+
+    // With a kept id the back end is not asked.
+    setNumber("Machines/alpha", "nTempCLIENTID", 55);
+    YKClient again(std::string("alpha"), false, 0);
+    EXPECT_EQ(again.getClientIdCached(id, kCtx), 0);
+    EXPECT_EQ(id, 55UL);
+    EXPECT_EQ(clientCalls<2>().size(), 2u);
+}
+
+TEST_F(YKClientTest, SettingsReadThroughThePropertySet)
+{
+    // A client named by name and never looked up reads client 0's set.
+    store.put(0, "Distributed Plx Client", 2, "1");
+    YKClient byName(std::string("alpha"), false, 0);
+    bool distributed = false;
+    EXPECT_EQ(byName.isDistributedAgentClient(distributed, kCtx), 0);
+    EXPECT_TRUE(distributed);
+    EXPECT_TRUE(clientCalls<2>().empty());
+
+    serveClient(42, "alpha");
+    YKClient client(std::string("alpha"), false, 0);
+    bool enabled = true, pending = true;
+    EXPECT_EQ(client.isPowerManagementEnabled(enabled, kCtx), 0);
+    EXPECT_FALSE(enabled);
+    store.put(42, "Cloud VM Managment Power On Pending", 7, "1");
+    YKClient second(std::string("alpha"), false, 0);
+    EXPECT_EQ(second.isPowerOnRequestPending(pending, kCtx), 0);
+    EXPECT_TRUE(pending);
+
+    // The client-level defaults answer as the property set does.
+    std::string errText = "stale";
+    EXPECT_EQ(client.createDefaults(13, errText, kCtx), 0);
+    EXPECT_EQ(errText, "");
+    ASSERT_NE(store.find(42, "NAS FS Plx"), nullptr);
+    EXPECT_EQ(client.getErrorCode(), 0);
+}
+
+TEST_F(YKClientTest, ALentKorvelThatFailsEndsTheLookupBeforeTheBackEnd)
+{
+    backend().answer<KorvelInterface, 2>(0x20001, "no such Korvel");
+    YKKorvel korvel(std::string("Main"));
+    YKClient client(korvel, "alpha", false, 0);
+    EXPECT_EQ(client.lookup(kCtx), 0x20001);
+    EXPECT_EQ(client.getErrorCode(), 0x20001);
+    EXPECT_TRUE(clientCalls<2>().empty());
 }
 
 }  // namespace
