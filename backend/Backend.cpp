@@ -2,7 +2,10 @@
 // shared by its interface classes.
 #include "Backend.h"
 
+#include <dlfcn.h>
+
 #include <cstdio>
+#include <cstring>
 #include <random>
 #include <utility>
 #include <vector>
@@ -60,6 +63,25 @@ namespace {
 std::int64_t storedKey(Session& s, const EntityRef& ref)
 {
     return entityKey(s, ref.kind, ref.id1, ref.id2);
+}
+
+// Whether the process that loaded the back end runs on the Ruvadare (bit 0
+// of the platform type its platform singleton holds). There the library
+// turns a full content update into explicit additions and deletions before
+// it calls; elsewhere it sends the complete new list and the back end
+// replaces what is stored. A process without the library (nothing to ask)
+// counts as not on the Ruvadare.
+bool onRuvadare()
+{
+    using PlatformTypeGetter = unsigned long (*)();
+    static const PlatformTypeGetter getter = [] {
+        void* address = ::dlsym(RTLD_DEFAULT, "_ZN21PlatformInfoSingleton15getPlatformTypeEv");
+        PlatformTypeGetter fn = nullptr;
+        static_assert(sizeof fn == sizeof address, "function and object pointers differ in size");
+        std::memcpy(&fn, &address, sizeof fn);
+        return fn;
+    }();
+    return getter && (getter() & 0x1);
 }
 
 }  // namespace
@@ -149,6 +171,10 @@ int loadEntityContent(const EntityRef& ref, long refTime, int contentType, Conte
                 return key ? loadContent(s, key, refTime, contentType) : std::vector<StoredContent>();
             });
         }
+        // Entries are stored and matched byte for byte; the caller's cache
+        // is told so, so that what it removes in place is what was removed
+        // here.
+        callback->SetCaseSensitive(true);
         for (const StoredContent& c : rows) callback->initContentCallback(c.type, c.text);
         if (rows.empty()) return failWith(errorText, operation, YK_DB_NODATA, "no content stored for " + entityLabel(ref));
         return 0;
@@ -156,7 +182,7 @@ int loadEntityContent(const EntityRef& ref, long refTime, int contentType, Conte
 }
 
 int writeEntityContent(const EntityRef& ref, int contentType, const std::list<std::string*>& adds,
-                       const std::list<std::string*>& removes, bool replaceAll, std::string& errorText,
+                       const std::list<std::string*>& removes, bool full, std::string& errorText,
                        int* change, const char* operation)
 {
     std::vector<const std::string*> addList, removeList;
@@ -164,8 +190,11 @@ int writeEntityContent(const EntityRef& ref, int contentType, const std::list<st
         if (t) addList.push_back(t);
     for (const std::string* t : removes)
         if (t) removeList.push_back(t);
+    // A full update replaces the stored entries of the type with the add
+    // list, unless the library already reduced it to differences.
+    const bool replace = full && !onRuvadare();
     return writeTo(ref, errorText, change, operation, [&](Session& s, std::int64_t key) {
-        return writeContent(s, key, contentType, addList, removeList, replaceAll);
+        return writeContent(s, key, contentType, addList, removeList, replace);
     });
 }
 

@@ -65,11 +65,15 @@ int removeEntityProperties(const EntityRef& ref, const std::list<const ApplPrope
 int removeEntityPropertiesByName(const EntityRef& ref, const std::list<std::string>& names,
                                  std::string& errorText, int* change, const char* operation);
 
-// Content road, as the property road.
+// Content road, as the property road. Loads tell the callback that entries
+// match case-sensitively. A full write (full true) makes the add list the
+// whole content of the type, except on the Ruvadare, where the library has
+// already turned it into additions and deletions; other writes add and
+// remove the listed entries.
 int loadEntityContent(const EntityRef& ref, long refTime, int contentType, ContentCallBack* callback,
                       std::string& errorText, const char* operation);
 int writeEntityContent(const EntityRef& ref, int contentType, const std::list<std::string*>& adds,
-                       const std::list<std::string*>& removes, bool replaceAll, std::string& errorText,
+                       const std::list<std::string*>& removes, bool full, std::string& errorText,
                        int* change, const char* operation);
 
 std::string entityLabel(const EntityRef& ref);

@@ -156,10 +156,15 @@ private:
         std::string dir = path_.substr(0, path_.rfind('/'));
         std::string home = dir.substr(0, dir.rfind('/'));
         struct stat st {};
-        if (::stat(home.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        if (::stat(home.c_str(), &st) != 0)
             throw StoreError(YK_APPMGR_GENERIC_ERROR,
                              "AppMgr database " + path_ + ": the home directory " + home +
-                                 " does not exist");
+                                 (errno == ENOENT ? std::string(" does not exist")
+                                                  : std::string(" cannot be reached: ") + std::strerror(errno)));
+        if (!S_ISDIR(st.st_mode))
+            throw StoreError(YK_APPMGR_GENERIC_ERROR,
+                             "AppMgr database " + path_ + ": the home directory " + home +
+                                 " is not a directory");
         if (::mkdir(dir.c_str(), 0755) != 0 && errno != EEXIST)
             throw StoreError(YK_APPMGR_GENERIC_ERROR, "AppMgr database " + path_ +
                                                           ": cannot create " + dir + ": " +

@@ -1,10 +1,13 @@
 // The reference back end, loaded through the real dynamic-loading road from
 // a temporary home directory: the road of one request, the record and
 // property operations of each kind, content and failures.
+#include <grp.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
@@ -22,11 +25,14 @@
 #include "AppMgr/Client.h"
 #include "AppMgr/ClientGroup.h"
 #include "AppMgr/ClientProperties.h"
+#include "AppMgr/Instance.h"
 #include "AppMgr/InstanceInterface.h"
 #include "AppMgr/Platform.h"
 #include "AppMgr/Properties.h"
+#include "AppMgr/SubclientConf.h"
 #include "AppMgr/appMgrInterfaces.h"
 #include "BackendHome.h"
+#include "YKPlatformInfo.h"
 
 namespace {
 
@@ -66,8 +72,9 @@ public:
 class ContentCollect : public ContentCallBack {
 public:
     void initContentCallback(unsigned long type, const std::string& text) override { got.emplace_back(type, text); }
-    void SetCaseSensitive(bool) override {}
+    void SetCaseSensitive(bool on) override { caseSensitive = on ? 1 : 0; }
     std::vector<std::pair<unsigned long, std::string>> got;
+    int caseSensitive = -1;  // -1: never told
 };
 
 // Records of one write; the list holds pointers into them.
@@ -91,6 +98,69 @@ unsigned long createClient(const std::string& name, std::string* guid = nullptr)
     EXPECT_EQ(c->createClient(&rec, platforms, err, nullptr), 0) << err;
     if (guid) *guid = rec.GUID;
     return rec.clientId;
+}
+
+// The process's platform type for the life of the object: written to the
+// configuration store of the current home and read by a new platform
+// singleton; afterwards the next singleton reads its own home's store.
+class PlatformType {
+public:
+    explicit PlatformType(unsigned long long type)
+    {
+        YKPlatformInfo info;
+        info.setFocus(YKPI_Focus::getFocus());
+        EXPECT_NE(info.setNumber("Base", "nPlatformType", type), 0);
+        PlatformInfoSingleton::deletePlatformInfoSingleton();
+        PlatformInfoSingleton::getPlatformInfoSingleton();
+        EXPECT_EQ(PlatformInfoSingleton::getPlatformType(), type);
+    }
+    ~PlatformType() { PlatformInfoSingleton::deletePlatformInfoSingleton(); }
+    PlatformType(const PlatformType&) = delete;
+    PlatformType& operator=(const PlatformType&) = delete;
+};
+
+// Runs fn in a child process that cannot write where its permissions do
+// not allow it (as user nobody when the tests run as root) and returns the
+// text fn returned.
+std::string inUnprivilegedChild(const std::function<std::string()>& fn)
+{
+    int fds[2];
+    if (::pipe(fds) != 0) return "no pipe";
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(fds[0]);
+        std::string out;
+        if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
+            out = "cannot give up root";
+        else
+            out = fn();
+        (void)!::write(fds[1], out.data(), out.size());
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    std::string out;
+    char buf[512];
+    ssize_t n;
+    while ((n = ::read(fds[0], buf, sizeof buf)) > 0) out.append(buf, static_cast<size_t>(n));
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return out;
+}
+
+BackupContent contentOf(std::initializer_list<const char*> items)
+{
+    BackupContent list;
+    for (const char* item : items) list.addToContent(item);
+    return list;
+}
+
+std::vector<std::string> sorted(const BackupContent& list)
+{
+    std::vector<std::string> out;
+    for (const std::string* item : list.getList()) out.push_back(*item);
+    std::sort(out.begin(), out.end());
+    return out;
 }
 
 // Waits until the clock shows a later second than t.
@@ -520,6 +590,7 @@ TEST_F(BackendTest, ContentIsAddedRemovedReplacedAndLoadedByTypeAndTime)
     auto load = [&](int type, long refTime = 0) {
         ContentCollect got;
         int status = sc->loadSubclientContent(70, refTime, err, &got, nullptr, false, type, false);
+        EXPECT_EQ(got.caseSensitive, 1);  // entries match byte for byte
         std::vector<std::string> texts;
         for (auto& entry : got.got) texts.push_back(std::to_string(entry.first) + ":" + entry.second);
         return std::make_pair(status, texts);
@@ -548,6 +619,84 @@ TEST_F(BackendTest, ContentIsAddedRemovedReplacedAndLoadedByTypeAndTime)
               YK_SUBCLIENT_NOT_FOUND);
     ContentCollect inst;
     EXPECT_EQ(iface<InstInterface>()->loadInstanceContent(90, 0, err, &inst, nullptr), YK_DB_NODATA);
+}
+
+// A full update leaves exactly the sent list stored, on a client (which
+// sends the complete list) and on the Ruvadare (where the library sends
+// only what differs from the stored list), for both content owners. The
+// add and remove forms keep the other entries; an object's own view after
+// its writes is what a fresh object loads.
+TEST_F(BackendTest, ContentWritesThroughTheLibraryLeaveWhatTheCallerAskedFor)
+{
+    using Texts = std::vector<std::string>;
+    struct Owner {
+        const char* what;
+        std::function<std::unique_ptr<ApplBackupContent>(unsigned long)> make;
+        std::function<int(unsigned long, std::string&)> store;
+    };
+    const Owner owners[] = {
+        {"subclient", [](unsigned long id) { return std::unique_ptr<ApplBackupContent>(new SubclientConf(id)); },
+         [](unsigned long id, std::string& err) {
+             std::string name = "sc";
+             unsigned long flags = 0;
+             return iface<SCInterface>()->updateSubclient(id, name, flags, 1, 0, 0, err, nullptr);
+         }},
+        {"instance", [](unsigned long id) { return std::unique_ptr<ApplBackupContent>(new Instance(id)); },
+         [](unsigned long id, std::string& err) {
+             std::string name = "inst";
+             unsigned long flags = 0;
+             return iface<InstInterface>()->updateInstance(id, name, flags, 1, 0, 0, err, nullptr);
+         }},
+    };
+    const struct {
+        const char* what;
+        unsigned long long type;
+    } platforms[] = {{"client", 4}, {"Ruvadare", 1}};
+
+    unsigned long id = 100;
+    for (const auto& platform : platforms) {
+        PlatformType onPlatform(platform.type);
+        for (const Owner& owner : owners) {
+            SCOPED_TRACE(std::string(owner.what) + " on the " + platform.what);
+            ++id;
+            std::string err;
+            ASSERT_EQ(owner.store(id, err), 0) << err;
+            auto stored = [&] {
+                BackupContent files;
+                EXPECT_EQ(owner.make(id)->getFiles(files, nullptr), 0);
+                return sorted(files);
+            };
+            auto seenBy = [](ApplBackupContent& o) {
+                BackupContent files;
+                EXPECT_EQ(o.getFiles(files, nullptr), 0);
+                return sorted(files);
+            };
+
+            ASSERT_EQ(owner.make(id)->updateFiles(contentOf({"/a", "/b"}), BackupContent(), nullptr), 0);
+            EXPECT_EQ(stored(), (Texts{"/a", "/b"}));
+            ASSERT_EQ(owner.make(id)->updateFiles(contentOf({"/b", "/c"}), BackupContent(), nullptr), 0);
+            EXPECT_EQ(stored(), (Texts{"/b", "/c"}));
+            ASSERT_EQ(owner.make(id)->addToFiles(contentOf({"/d"}), nullptr), 0);
+            EXPECT_EQ(stored(), (Texts{"/b", "/c", "/d"}));
+            ASSERT_EQ(owner.make(id)->removeFromFiles(contentOf({"/b"}), nullptr), 0);
+            EXPECT_EQ(stored(), (Texts{"/c", "/d"}));
+            // A full list that differs only in letter case replaces the entry.
+            ASSERT_EQ(owner.make(id)->updateFiles(contentOf({"/C", "/d"}), BackupContent(), nullptr), 0);
+            EXPECT_EQ(stored(), (Texts{"/C", "/d"}));
+
+            auto o = owner.make(id);
+            EXPECT_EQ(seenBy(*o), (Texts{"/C", "/d"}));
+            ASSERT_EQ(o->simpleAddToFiles(contentOf({"/e"}), nullptr), 0);
+            EXPECT_EQ(seenBy(*o), stored());
+            // Entries match byte for byte, in the object's cache as here.
+            ASSERT_EQ(o->simpleRemoveFromFiles(contentOf({"/c", "/E"}), nullptr), 0);
+            EXPECT_EQ(seenBy(*o), stored());
+            EXPECT_EQ(stored(), (Texts{"/C", "/d", "/e"}));
+            ASSERT_EQ(o->simpleRemoveFromFiles(contentOf({"/C"}), nullptr), 0);
+            EXPECT_EQ(seenBy(*o), stored());
+            EXPECT_EQ(stored(), (Texts{"/d", "/e"}));
+        }
+    }
 }
 
 // ---------------------------------------------------------------- failures
@@ -581,6 +730,11 @@ TEST_F(BackendTest, AnUnusableDatabaseGivesAStatusAndTextNeverACrash)
     } cases[] = {
         {"home directory missing", [](const std::string& dir) { (void)std::system(("rm -rf '" + dir + "'").c_str()); },
          "does not exist"},
+        {"home directory is a file", [](const std::string& dir) {
+             (void)std::system(("rm -rf '" + dir + "'").c_str());
+             std::ofstream(dir) << "x";
+         },
+         "is not a directory"},
         {"database directory is a file", [](const std::string& dir) { std::ofstream(dir + "/AppMgrDB") << "x"; },
          "AppMgrDB"},
         {"database is not a database", [](const std::string& dir) {
@@ -605,6 +759,40 @@ TEST_F(BackendTest, AnUnusableDatabaseGivesAStatusAndTextNeverACrash)
     ::setenv("YK_HOME", home.dir().c_str(), 1);
     std::string err;
     EXPECT_EQ(lookupStatus(err), YK_DB_NODATA) << err;  // the good home still works
+}
+
+// A home directory or database that the process may not write: every
+// operation answers with a status and a text that says why.
+TEST_F(BackendTest, AnUnwritableHomeOrDatabaseGivesAStatusAndText)
+{
+    auto attempt = [] {
+        std::string err;
+        Records recs({{"A", "1"}});
+        int write = iface<ClientInterface>()->setProperties(1, recs.list, true, err, nullptr, nullptr);
+        return std::to_string(write) + " " + err;
+    };
+    const std::string generic = std::to_string(YK_APPMGR_GENERIC_ERROR) + " ";
+    {
+        SCOPED_TRACE("read-only home directory");
+        TempHome readOnly;
+        ASSERT_EQ(::chmod(readOnly.dir().c_str(), 0555), 0);
+        std::string got = inUnprivilegedChild(attempt);
+        EXPECT_EQ(got.rfind(generic, 0), 0u) << got;
+        EXPECT_NE(got.find("cannot create"), std::string::npos) << got;
+    }
+    {
+        SCOPED_TRACE("read-only database");
+        TempHome readOnly;
+        createClient("read-only");
+        std::string dbDir = readOnly.dir() + "/AppMgrDB";
+        ASSERT_EQ(std::system(("chmod 0444 '" + dbDir + "'/*").c_str()), 0);
+        ASSERT_EQ(::chmod(dbDir.c_str(), 0555), 0);
+        ASSERT_EQ(::chmod(readOnly.dir().c_str(), 0555), 0);
+        std::string got = inUnprivilegedChild(attempt);
+        EXPECT_EQ(got.rfind(generic, 0), 0u) << got;
+        EXPECT_NE(got.find("readonly"), std::string::npos) << got;
+    }
+    ::setenv("YK_HOME", home.dir().c_str(), 1);
 }
 
 TEST_F(BackendTest, TheDatabaseIsInWalModeWithTheExpectedTables)

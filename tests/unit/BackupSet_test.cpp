@@ -69,6 +69,18 @@ TEST_F(BackupSetTest, NewObjectAndUpdateBeforeLookup)
     EXPECT_EQ(bs.update(kCtx), 0);
     EXPECT_TRUE(calls<3>().empty());
     EXPECT_NE(logText().find("No update will be done on BackupSet Object."), std::string::npos);
+
+    // The write interface is fetched first; without one its failure is the
+    // answer, and the two messages follow it in the log.
+    backend().serve(BSInterfaceType, false);
+    EXPECT_EQ(bs.update(kCtx), YK_GET_INTERFACE_FAILED);
+    std::string log = logText();
+    std::size_t failed = log.find("get Interface failed");
+    std::size_t second = log.find("BackupSet object is getting modified without having initilized.",
+                                  log.find("No update will be done on BackupSet Object.") + 1);
+    ASSERT_NE(failed, std::string::npos);
+    ASSERT_NE(second, std::string::npos);
+    EXPECT_LT(failed, second);
 }
 
 TEST_F(BackupSetTest, FlagsChangeAfterOneLookupAndTravelWithUpdate)
