@@ -164,19 +164,24 @@ int loadEntityContent(const EntityRef& ref, long refTime, int contentType, Conte
     return guarded(errorText, operation, [&] {
         if (!callback) return failWith(errorText, operation, YK_BAD_ARGS, "no callback");
         std::vector<StoredContent> rows;
+        bool stored = false;
         {
             Session s;
             rows = s.read([&] {
                 std::int64_t key = storedKey(s, ref);
-                return key ? loadContent(s, key, refTime, contentType) : std::vector<StoredContent>();
+                stored = key != 0;
+                return stored ? loadContent(s, key, refTime, contentType) : std::vector<StoredContent>();
             });
         }
+        // The content of a stored entity is complete also when it is empty:
+        // the library reads it before a first full update and takes any
+        // answer but 0 as a failure.
+        if (!stored) return failWith(errorText, operation, YK_DB_NODATA, entityLabel(ref) + " is not stored");
         // Entries are stored and matched byte for byte; the caller's cache
         // is told so, so that what it removes in place is what was removed
         // here.
         callback->SetCaseSensitive(true);
         for (const StoredContent& c : rows) callback->initContentCallback(c.type, c.text);
-        if (rows.empty()) return failWith(errorText, operation, YK_DB_NODATA, "no content stored for " + entityLabel(ref));
         return 0;
     });
 }

@@ -65,11 +65,12 @@ int removeEntityProperties(const EntityRef& ref, const std::list<const ApplPrope
 int removeEntityPropertiesByName(const EntityRef& ref, const std::list<std::string>& names,
                                  std::string& errorText, int* change, const char* operation);
 
-// Content road, as the property road. Loads tell the callback that entries
-// match case-sensitively. A full write (full true) makes the add list the
-// whole content of the type, except on the Ruvadare, where the library has
-// already turned it into additions and deletions; other writes add and
-// remove the listed entries.
+// Content road, as the property road, except that a load answers 0 for a
+// stored entity without entries (YK_DB_NODATA only when the entity is not
+// stored). Loads tell the callback that entries match case-sensitively. A
+// full write (full true) makes the add list the whole content of the type,
+// except on the Ruvadare, where the library has already turned it into
+// additions and deletions; other writes add and remove the listed entries.
 int loadEntityContent(const EntityRef& ref, long refTime, int contentType, ContentCallBack* callback,
                       std::string& errorText, const char* operation);
 int writeEntityContent(const EntityRef& ref, int contentType, const std::list<std::string*>& adds,

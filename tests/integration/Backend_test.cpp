@@ -596,7 +596,7 @@ TEST_F(BackendTest, ContentIsAddedRemovedReplacedAndLoadedByTypeAndTime)
         return std::make_pair(status, texts);
     };
     using Texts = std::vector<std::string>;
-    EXPECT_EQ(load(0).first, YK_DB_NODATA);
+    EXPECT_EQ(load(0), std::make_pair(0, Texts{}));  // stored, nothing in it yet
 
     std::time_t t1 = std::time(nullptr);
     ASSERT_EQ(sc->writeSubclientContent(70, 1, {&a, &b}, {}, false, true, false, err, nullptr, nullptr), 0) << err;
@@ -617,6 +617,8 @@ TEST_F(BackendTest, ContentIsAddedRemovedReplacedAndLoadedByTypeAndTime)
 
     EXPECT_EQ(sc->writeSubclientContent(71, 1, {&a}, {}, false, true, false, err, nullptr, nullptr),
               YK_SUBCLIENT_NOT_FOUND);
+    ContentCollect none;
+    EXPECT_EQ(sc->loadSubclientContent(71, 0, err, &none, nullptr, false, 0, false), YK_DB_NODATA);
     ContentCollect inst;
     EXPECT_EQ(iface<InstInterface>()->loadInstanceContent(90, 0, err, &inst, nullptr), YK_DB_NODATA);
 }
