@@ -271,9 +271,9 @@ int BackupSet::getmodifiedTime(unsigned long& v, void* ctx) { return ykentity::g
 int BackupSet::getKRPid(unsigned long& v, void* ctx) { return ykentity::getCachedFirst(*this, KRPid_, v, ctx); }
 int BackupSet::getKRPtime(unsigned long& v, void* ctx) { return ykentity::getCachedFirst(*this, KRPtime_, v, ctx); }
 int BackupSet::getOrigKRId(unsigned long& v, void* ctx) { return ykentity::getCachedFirst(*this, origKRId_, v, ctx); }
-int BackupSet::setKRPid(unsigned long v) { KRPid_ = v; modified_ = true; return 0; }
-int BackupSet::setKRPtime(unsigned long v) { KRPtime_ = v; modified_ = true; return 0; }
-int BackupSet::setOrigKRId(unsigned long v) { origKRId_ = v; modified_ = true; return 0; }
+int BackupSet::setKRPid(unsigned long v) { return ykentity::setHeld(KRPid_, v, modified_); }
+int BackupSet::setKRPtime(unsigned long v) { return ykentity::setHeld(KRPtime_, v, modified_); }
+int BackupSet::setOrigKRId(unsigned long v) { return ykentity::setHeld(origKRId_, v, modified_); }
 
 int BackupSet::getBackupSetStatusFlags(long& v, void* ctx)
 {
@@ -302,12 +302,7 @@ int BackupSet::testFlagBit(unsigned long bit, bool& out, void* ctx) { return yke
 
 int BackupSet::changeFlagBit(unsigned long bit, bool on, void* ctx)
 {
-    clearErrors();
-    int status = lookup(ctx);
-    if (status != 0) return status;
-    ykentity::changeFlag(flags_, bit, on);
-    modified_ = true;
-    return 0;
+    return ykentity::changeHeldFlag(*this, flags_, bit, on, modified_, ctx);
 }
 
 #define YK_BS_FLAG(bit, reader, setter, clearer)                                              \

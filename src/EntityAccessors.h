@@ -70,6 +70,30 @@ void changeFlag(Word& word, unsigned long long bit, bool on)
         word = static_cast<Word>(static_cast<unsigned long long>(word) & ~bit);
 }
 
+// Flag change of a flags word held on the object: after the lookup the bit
+// changes in memory and the record counts as modified (the next update sends
+// it). The entity's errors are cleared first.
+template <class E, class Word>
+int changeHeldFlag(E& entity, Word& word, unsigned long long bit, bool on, bool& modified, void* ctx)
+{
+    entity.clearErrors();
+    int status = entity.lookup(ctx);
+    if (status != 0) return status;
+    changeFlag(word, bit, on);
+    modified = true;
+    return 0;
+}
+
+// Record field setter held in memory: the record counts as modified and the
+// next update sends it.
+template <class Field>
+int setHeld(Field& field, const Field& value, bool& modified)
+{
+    field = value;
+    modified = true;
+    return 0;
+}
+
 // Text setter of a record field: store, then trim white space in place.
 inline int setTrimmed(std::string& field, const std::string& value)
 {

@@ -8,6 +8,7 @@
 #include "AppMgr/BasicConversion.h"
 #include "EntityAccessors.h"
 #include "EvDebug.h"
+#include "PropertyEntity.h"
 
 // ---------------------------------------------------------------- names
 
@@ -110,7 +111,7 @@ void Instance::copyRecord(const Instance& other)
     krpTime_ = other.krpTime_;
     origKrId_ = other.origKrId_;
     guid_ = other.guid_;
-    refTime_.reset(other.getRefTime() != nullptr ? new YKDate(*other.getRefTime()) : nullptr);
+    refTime_ = ykentity::copyRefTime(other.getRefTime());
 }
 
 Instance& Instance::operator=(const Instance& other)
@@ -184,21 +185,13 @@ int Instance::setRecordText(std::string& field, const std::string& value, void* 
     return ykNoThrow(status_, errorString_, label, [&] {
         int status = lookup(ctx);
         if (status != 0 || field == value) return status;
-        std::string old = field;
-        ykentity::setTrimmed(field, value);
-        status = update(ctx);
-        if (status != 0) field = old;
-        return status;
+        return ykentity::updateField(*this, field, value, ctx, true);
     });
 }
 
 int Instance::setRefTime(const YKDate& date)
 {
-    if (refTime_ && !(*refTime_ != date)) return 0;
-    if (refTime_)
-        *refTime_ = date;
-    else
-        refTime_.reset(new YKDate(date));
+    if (!ykentity::changeRefTime(refTime_, date)) return 0;
     resetPropsInitialized();
     resetContentInitialized();
     return 0;
@@ -206,8 +199,7 @@ int Instance::setRefTime(const YKDate& date)
 
 void Instance::clearRefTime()
 {
-    if (!refTime_) return;
-    refTime_.reset();
+    if (!ykentity::dropRefTime(refTime_)) return;
     resetPropsInitialized();
     resetContentInitialized();
 }
@@ -263,24 +255,9 @@ int Instance::getKRPid(unsigned long& value, void* ctx) { return ykentity::getCa
 int Instance::getKRPtime(unsigned long& value, void* ctx) { return ykentity::getCachedFirst(*this, krpTime_, value, ctx); }
 int Instance::getOrigKRId(unsigned long& value, void* ctx) { return ykentity::getCachedFirst(*this, origKrId_, value, ctx); }
 
-int Instance::setKRPid(unsigned long value)
-{
-    krpId_ = value;
-    modified_ = true;
-    return 0;
-}
-int Instance::setKRPtime(unsigned long value)
-{
-    krpTime_ = value;
-    modified_ = true;
-    return 0;
-}
-int Instance::setOrigKRId(unsigned long value)
-{
-    origKrId_ = value;
-    modified_ = true;
-    return 0;
-}
+int Instance::setKRPid(unsigned long value) { return ykentity::setHeld(krpId_, value, modified_); }
+int Instance::setKRPtime(unsigned long value) { return ykentity::setHeld(krpTime_, value, modified_); }
+int Instance::setOrigKRId(unsigned long value) { return ykentity::setHeld(origKrId_, value, modified_); }
 
 // ---------------------------------------------------------------- flags
 
@@ -291,12 +268,7 @@ int Instance::testFlag(unsigned long bit, bool& value, void* ctx)
 
 int Instance::changeFlag(unsigned long bit, bool on, void* ctx)
 {
-    clearErrors();
-    int status = lookup(ctx);
-    if (status != 0) return status;
-    ykentity::changeFlag(flags_, bit, on);
-    modified_ = true;
-    return 0;
+    return ykentity::changeHeldFlag(*this, flags_, bit, on, modified_, ctx);
 }
 
 int Instance::isDeleted(bool& value, void* ctx) { return testFlag(YK_INST_FLAG_DELETED, value, ctx); }
@@ -364,30 +336,22 @@ int Instance::getPropertiesCallbackUpdate(const std::string& name, unsigned long
 int Instance::initProperties(void* ctx)
 {
     clearErrors();
-    if (arePropsInitialized()) return 0;
-    clearProperties();
-    const long seconds = refSeconds();
-    return instCall(YK_ACCESS_READ, "Instance::initProperties")
-        .repeatOnFallback([this] { clearProperties(); })
-        .run([&](InstInterface& iface) {
-            int status = iface.loadInstanceProperties(instanceId_, seconds, errorString_,
-                                                      static_cast<PropCallBack*>(this), ctx);
-            if (status == 0) setPropsInitialized();
-            return status;
-        });
+    return ykentity::loadPropertiesOnce(*this, [&] {
+        const long seconds = refSeconds();
+        return instCall(YK_ACCESS_READ, "Instance::initProperties")
+            .repeatOnFallback([this] { clearProperties(); })
+            .run([&](InstInterface& iface) {
+                return iface.loadInstanceProperties(instanceId_, seconds, errorString_,
+                                                    static_cast<PropCallBack*>(this), ctx);
+            });
+    });
 }
 
 int Instance::setProperties(const PropertiesList& list, void* ctx, int* change)
 {
     return instCall(YK_ACCESS_WRITE, "Instance::setProperties").run([&](InstInterface& iface) {
         int status = iface.writeInstanceProperties(instanceId_, list.getList(), preservePIT_, errorString_, ctx, change);
-        if (status == 0) {
-            if (onRuvadare())
-                resetPropsInitialized();
-            else if (arePropsInitialized())
-                for (const ApplProperty* record : list.getList())
-                    if (record != nullptr) updatePropCache(*record);
-        }
+        if (status == 0) ykentity::followWrite(*this, onRuvadare(), list);
         return status;
     });
 }
@@ -396,13 +360,7 @@ int Instance::removeProperties(const PropertiesList& list, void* ctx, int* chang
 {
     return instCall(YK_ACCESS_WRITE, "Instance::removeProperties").run([&](InstInterface& iface) {
         int status = iface.removeInstanceProperties(instanceId_, list.getList(), preservePIT_, errorString_, ctx, change);
-        if (status == 0) {
-            if (onRuvadare())
-                resetPropsInitialized();
-            else if (arePropsInitialized())
-                for (const ApplProperty* record : list.getList())
-                    if (record != nullptr) delFromPropCache(*record);
-        }
+        if (status == 0) ykentity::followRemoval(*this, onRuvadare(), list);
         return status;
     });
 }
@@ -411,12 +369,7 @@ int Instance::removeProperties(const PropNameList& names, void* ctx, int* change
 {
     return instCall(YK_ACCESS_WRITE, "Instance::removeProperties").run([&](InstInterface& iface) {
         int status = iface.removeInstancePropertiesByName(instanceId_, names, preservePIT_, errorString_, ctx, change);
-        if (status == 0) {
-            if (onRuvadare())
-                resetPropsInitialized();
-            else if (arePropsInitialized())
-                for (const std::string& name : names) delFromPropCache(name);
-        }
+        if (status == 0) ykentity::followRemoval(*this, onRuvadare(), names);
         return status;
     });
 }

@@ -351,50 +351,32 @@ int Subclient::update(void* ctx)
 
 int Subclient::getKRPid(unsigned long& value, void* ctx)
 {
-    clearErrors();
-    if (krpId_ == 0 && lookup(ctx) != 0)
-        return status_;
-    value = krpId_;
-    return status_;
+    return ykentity::getCachedFirst(*this, krpId_, value, ctx);
 }
 
 int Subclient::getKRPtime(unsigned long& value, void* ctx)
 {
-    clearErrors();
-    if (krpTime_ == 0 && lookup(ctx) != 0)
-        return status_;
-    value = krpTime_;
-    return status_;
+    return ykentity::getCachedFirst(*this, krpTime_, value, ctx);
 }
 
 int Subclient::setKRPid(unsigned long value)
 {
-    krpId_ = value;
-    modified_ = true;
-    return 0;
+    return ykentity::setHeld(krpId_, value, modified_);
 }
 
 int Subclient::setKRPtime(unsigned long value)
 {
-    krpTime_ = value;
-    modified_ = true;
-    return 0;
+    return ykentity::setHeld(krpTime_, value, modified_);
 }
 
 int Subclient::getOrigKRId(unsigned long& value, void* ctx)
 {
-    clearErrors();
-    if (origKrId_ == 0 && lookup(ctx) != 0)
-        return status_;
-    value = origKrId_;
-    return status_;
+    return ykentity::getCachedFirst(*this, origKrId_, value, ctx);
 }
 
 int Subclient::setOrigKRId(unsigned long value)
 {
-    origKrId_ = value;
-    modified_ = true;
-    return 0;
+    return ykentity::setHeld(origKrId_, value, modified_);
 }
 
 int Subclient::getGUIDStr(std::string& guid, void* ctx)

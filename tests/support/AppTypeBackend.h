@@ -13,6 +13,9 @@
 // types, so the same store serves every kind with these slot shapes. Answers
 // scripted with answer() still decide the status (the store has changed all
 // the same).
+//
+// EntityStoreTest<Store> (below) is the fixture base of the tests of such an
+// entity.
 #pragma once
 
 #include <list>
@@ -35,6 +38,9 @@ struct EntityProperty {
 template <class Iface, int LoadSlot, int WriteSlot, int RemoveSlot, int RemoveByNameSlot>
 class EntityPropertyStore {
 public:
+    using Interface = Iface;
+    static constexpr int kLoadSlot = LoadSlot;
+
     void serve(ScriptableBackend& backend)
     {
         backend.on<Iface, LoadSlot>([this](auto&&... a) {
@@ -114,5 +120,51 @@ private:
 };
 
 using AppTypePropertyStore = EntityPropertyStore<AppTypeInterface, 8, 9, 10, 11>;
+
+// The text a setting value is stored as: flags "1"/"0", texts unchanged,
+// numbers (enumerations included) in decimal. What the settings-table tests
+// expect the store to hold.
+template <class T>
+std::string storedText(const T& value)
+{
+    if constexpr (std::is_same_v<T, bool>) return value ? "1" : "0";
+    else if constexpr (std::is_same_v<T, std::string>) return value;
+    else if constexpr (std::is_unsigned_v<T>) return std::to_string(static_cast<unsigned long long>(value));
+    else return std::to_string(static_cast<long long>(value));
+}
+
+// Fixture base: the scriptable back end with the store serving it, and a
+// check at the end of every test that no interface object was left
+// unreleased.
+template <class Store>
+class EntityStoreTest : public BackendTest {
+protected:
+    using Iface = typename Store::Interface;
+
+    void SetUp() override
+    {
+        BackendTest::SetUp();
+        store.serve(backend());
+    }
+    void TearDown() override
+    {
+        EXPECT_EQ(backend().live(), 0) << "interface objects left unreleased";
+        BackendTest::TearDown();
+    }
+    // A fresh back end served by an emptied store.
+    void restart()
+    {
+        backend().reset();
+        backend().install();
+        store.props.clear();
+        store.serve(backend());
+    }
+    // Calls of one slot of the entity's interface, and property loads.
+    template <int Slot>
+    std::vector<Call> calls() { return backend().template calls<Iface, Slot>(); }
+    int loads() { return static_cast<int>(calls<Store::kLoadSlot>().size()); }
+
+    Store store;
+};
 
 }  // namespace tb

@@ -8,42 +8,21 @@ void ClientPropertyStore::serve(ScriptableBackend& backend)
 {
     backend.on<ClientInterface, 6>([this](unsigned long clientId, long, std::string& err,
                                           PropCallBack* callback, void*) -> int {
-        Failure f;
-        bool failing = takeFailure(6, f);
-        if (!failing || f.deliverFirst) {
-            // A copy: a callback may not change the store, but be safe.
-            std::vector<StoredProperty> props = properties(clientId);
-            for (const StoredProperty& p : props)
-                callback->getPropertiesCallback(p.name, p.type, p.value, p.propId);
-        }
-        if (!failing) return 0;
-        return answer(f, err);
+        return loadProperties(6, clientId, err, callback);
     });
     backend.on<ClientInterface, 7>([this](unsigned long clientId,
                                           const std::list<const ApplProperty*>& records, bool,
                                           std::string& err, void*, int*) -> int {
-        Failure f;
-        if (takeFailure(7, f)) return answer(f, err);
-        for (const ApplProperty* r : records)
-            if (r) put(clientId, r->getNameString(), static_cast<unsigned long>(r->getType()),
-                       r->getValueString(), r->getPropId());
-        return 0;
+        return writeProperties(7, clientId, records, err);
     });
     backend.on<ClientInterface, 8>([this](unsigned long clientId,
                                           const std::list<const ApplProperty*>& records, bool,
                                           std::string& err, void*, int*) -> int {
-        Failure f;
-        if (takeFailure(8, f)) return answer(f, err);
-        for (const ApplProperty* r : records)
-            if (r) remove(clientId, r->getNameString());
-        return 0;
+        return removeProperties(8, clientId, records, err);
     });
     backend.on<ClientInterface, 9>([this](unsigned long clientId, const std::list<std::string>& names,
                                           bool, std::string& err, void*, int*) -> int {
-        Failure f;
-        if (takeFailure(9, f)) return answer(f, err);
-        for (const std::string& n : names) remove(clientId, n);
-        return 0;
+        return removePropertyNames(9, clientId, names, err);
     });
 }
 

@@ -1,5 +1,6 @@
 #include "PropertyStore.h"
 
+#include "AppMgr/ApplProperty.h"
 #include "AppMgr/Properties.h"
 
 namespace tb {
@@ -72,6 +73,50 @@ void PropertyStore::remove(unsigned long id, const std::string& name)
         else
             ++it;
     }
+}
+
+int PropertyStore::loadProperties(int slot, unsigned long id, std::string& err, PropCallBack* callback)
+{
+    Failure f;
+    bool failing = takeFailure(slot, f);
+    if (!failing || f.deliverFirst) {
+        // A copy: a callback may not change the store, but be safe.
+        std::vector<StoredProperty> props = properties(id);
+        for (const StoredProperty& p : props) callback->getPropertiesCallback(p.name, p.type, p.value, p.propId);
+    }
+    if (!failing) return 0;
+    return answer(f, err);
+}
+
+int PropertyStore::writeProperties(int slot, unsigned long id, const std::list<const ApplProperty*>& records,
+                                   std::string& err)
+{
+    Failure f;
+    if (takeFailure(slot, f)) return answer(f, err);
+    for (const ApplProperty* r : records)
+        if (r)
+            put(id, r->getNameString(), static_cast<unsigned long>(r->getType()), r->getValueString(),
+                r->getPropId());
+    return 0;
+}
+
+int PropertyStore::removeProperties(int slot, unsigned long id, const std::list<const ApplProperty*>& records,
+                                    std::string& err)
+{
+    Failure f;
+    if (takeFailure(slot, f)) return answer(f, err);
+    for (const ApplProperty* r : records)
+        if (r) remove(id, r->getNameString());
+    return 0;
+}
+
+int PropertyStore::removePropertyNames(int slot, unsigned long id, const std::list<std::string>& names,
+                                       std::string& err)
+{
+    Failure f;
+    if (takeFailure(slot, f)) return answer(f, err);
+    for (const std::string& n : names) remove(id, n);
+    return 0;
 }
 
 }  // namespace tb

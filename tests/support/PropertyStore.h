@@ -1,6 +1,7 @@
 // The in-memory property store behind the test stores of the scriptable
-// back end (ClientPropertyStore, SubclientStore): the stored properties of
-// each entity id, and answers queued per interface slot by fail().
+// back end (ClientPropertyStore, SubclientStore, InstanceStore,
+// SubclientPropertyStore): the stored properties of each entity id, and
+// answers queued per interface slot by fail().
 //
 // Names match without regard to case: a write of a stored name replaces its
 // value and type, a new name is appended; a removal drops every property of
@@ -8,9 +9,13 @@
 #pragma once
 
 #include <deque>
+#include <list>
 #include <map>
 #include <string>
 #include <vector>
+
+class ApplProperty;
+class PropCallBack;
 
 namespace tb {
 
@@ -51,6 +56,19 @@ protected:
     int answerFailure(int slot, std::string& err, bool& deliver);
     // Removes every stored property of the name.
     void remove(unsigned long id, const std::string& name);
+
+    // Bodies of the four property operations of a serving store. A queued
+    // failure of the slot answers and changes nothing (a load whose failure
+    // has deliverFirst hands out the stored properties first). Otherwise the
+    // load hands each stored property of id to the callback, in storage
+    // order; the write stores each record; the removals remove the records'
+    // names or the names. Null records are skipped. 0 on success.
+    int loadProperties(int slot, unsigned long id, std::string& err, PropCallBack* callback);
+    int writeProperties(int slot, unsigned long id, const std::list<const ApplProperty*>& records,
+                        std::string& err);
+    int removeProperties(int slot, unsigned long id, const std::list<const ApplProperty*>& records,
+                         std::string& err);
+    int removePropertyNames(int slot, unsigned long id, const std::list<std::string>& names, std::string& err);
 
 private:
     std::map<unsigned long, std::vector<StoredProperty>> props_;

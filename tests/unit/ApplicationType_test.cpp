@@ -19,22 +19,8 @@ constexpr unsigned long kClient = 42;
 constexpr unsigned long kAppType = 33;
 void* const kCtx = reinterpret_cast<void*>(0xa77);
 
-class ApplicationTypeTest : public tb::BackendTest {
+class ApplicationTypeTest : public tb::EntityStoreTest<tb::AppTypePropertyStore> {
 protected:
-    void SetUp() override
-    {
-        BackendTest::SetUp();
-        store.serve(backend());
-    }
-    void TearDown() override
-    {
-        EXPECT_EQ(backend().live(), 0) << "interface objects left unreleased";
-        BackendTest::TearDown();
-    }
-    template <int Slot>
-    std::vector<tb::Call> calls() { return backend().calls<AppTypeInterface, Slot>(); }
-    int loads() { return static_cast<int>(calls<8>().size()); }
-
     // The record the back end hands out on a lookup.
     void serveRecord(const std::string& name, unsigned long flags, unsigned long krpId, unsigned long krpTime)
     {
@@ -46,8 +32,6 @@ protected:
             t = krpTime;
         });
     }
-
-    tb::AppTypePropertyStore store;
 };
 
 TEST_F(ApplicationTypeTest, LookupReadsTheRecordOnceAndUpdateSendsIt)
@@ -250,14 +234,6 @@ T sampleValue(const T& def)
     else return static_cast<T>(def == T(77) ? 78 : 77);
 }
 
-template <class T>
-std::string storedText(const T& value)
-{
-    if constexpr (std::is_same_v<T, bool>) return value ? "1" : "0";
-    else if constexpr (std::is_same_v<T, std::string>) return value;
-    else return std::to_string(static_cast<long long>(value));
-}
-
 struct SettingRow {
     const char* getter;
     std::string literal;
@@ -283,7 +259,7 @@ std::vector<SettingRow> settingRows()
                     },                                                                                       \
                     [](YKApplicationType& at, std::string& text, bool& readBack) {                          \
                         T sample = sampleValue<T>(static_cast<T>(def));                                      \
-                        text = storedText(sample);                                                           \
+                        text = tb::storedText(sample);                                                       \
                         int st = at.setter(sample, kCtx);                                                    \
                         T back{};                                                                            \
                         if (st == 0) st = at.getter(back, kCtx);                                             \
@@ -330,10 +306,7 @@ TEST_F(ApplicationTypeTest, EverySettingDefaultsWhenAbsentAndRoundTrips)
 {
     for (const SettingRow& row : settingRows()) {
         SCOPED_TRACE(row.getter);
-        backend().reset();
-        backend().install();
-        store.props.clear();
-        store.serve(backend());
+        restart();
         YKApplicationType at(kClient, kAppType);
         bool isDefault = false;
         EXPECT_EQ(row.readAbsent(at, isDefault), row.absentStatus);

@@ -16,29 +16,8 @@ namespace {
 constexpr unsigned long kBackupSet = 77;
 void* const kCtx = reinterpret_cast<void*>(0xb5);
 
-class BackupSetTest : public tb::BackendTest {
+class BackupSetTest : public tb::EntityStoreTest<tb::BackupSetPropertyStore> {
 protected:
-    void SetUp() override
-    {
-        BackendTest::SetUp();
-        store.serve(backend());
-    }
-    void TearDown() override
-    {
-        EXPECT_EQ(backend().live(), 0) << "interface objects left unreleased";
-        BackendTest::TearDown();
-    }
-    void restart()
-    {
-        backend().reset();
-        backend().install();
-        store.props.clear();
-        store.serve(backend());
-    }
-    template <int Slot>
-    std::vector<tb::Call> calls() { return backend().calls<BSInterface, Slot>(); }
-    int loads() { return static_cast<int>(calls<12>().size()); }
-
     void serveRecord(const std::string& name, unsigned long flags, unsigned long krpId, const std::string& guid)
     {
         backend().on<BSInterface, 2>([=](unsigned long, std::string& n, unsigned long& f, unsigned long& id,
@@ -53,8 +32,6 @@ protected:
             m = 1234;
         });
     }
-
-    tb::BackupSetPropertyStore store;
 };
 
 TEST_F(BackupSetTest, NewObjectAndUpdateBeforeLookup)
@@ -224,15 +201,6 @@ T sampleValue(const T& def)
     else return static_cast<T>(def == T(77) ? 78 : 77);
 }
 
-template <class T>
-std::string storedText(const T& value)
-{
-    if constexpr (std::is_same_v<T, bool>) return value ? "1" : "0";
-    else if constexpr (std::is_same_v<T, std::string>) return value;
-    else if constexpr (std::is_unsigned_v<T>) return std::to_string(static_cast<unsigned long long>(value));
-    else return std::to_string(static_cast<long long>(value));
-}
-
 struct SettingRow {
     const char* getter;
     std::string literal;
@@ -259,7 +227,7 @@ std::vector<SettingRow> settingRows()
                         using V = T;                                                                           \
                         V out = V{};                                                                           \
                         V sample = sampleValue<V>(static_cast<V>(def));                                        \
-                        text = storedText(sample);                                                             \
+                        text = tb::storedText(sample);                                                         \
                         int st = bs.setter(sample, kCtx);                                                      \
                         if (st == 0) st = bs.getter(out, kCtx);                                                \
                         readBack = out == sample;                                                              \

@@ -313,13 +313,13 @@ const std::vector<Setting>& settings()
 TEST_F(InstanceTest, SettingsTable)
 {
     for (const Setting& s : settings()) {
-        instances.props.clear();
+        instances.clear();
         Instance inst(kId);
         std::string value;
         EXPECT_EQ(s.get(inst, value), 0) << s.stored;
         EXPECT_EQ(value, s.absent) << s.stored;
         EXPECT_EQ(s.set(inst), 0) << s.stored;
-        const tb::StoredProperty* p = instances.props.find(kId, s.stored);
+        const tb::StoredProperty* p = instances.find(kId, s.stored);
         ASSERT_NE(p, nullptr) << s.stored;
         EXPECT_EQ(p->name, s.stored);
         EXPECT_EQ(p->type, static_cast<unsigned long>(s.setCode)) << s.stored;
@@ -339,7 +339,7 @@ TEST_F(InstanceTest, TwoGettersKeepPropNotFound)
     EXPECT_EQ(inst.getSnapCopyToTapeUseSource(v, nullptr), YK_PROP_NOT_FOUND);
     EXPECT_FALSE(v);
     EXPECT_EQ(inst.setIgnoreKorvelOperationRules(true, nullptr), 0);
-    EXPECT_EQ(instances.props.find(kId, "Ignore korvel operation rule")->type, 2u);
+    EXPECT_EQ(instances.find(kId, "Ignore korvel operation rule")->type, 2u);
     EXPECT_EQ(inst.getIgnoreKorvelOperationRules(v, nullptr), 0);
     EXPECT_TRUE(v);
 }
@@ -357,8 +357,8 @@ TEST_F(InstanceTest, ValueReadingRules)
         {"Cloud DB : Override Access Node", "0", false},
     };
     for (const Case& c : cases) {
-        instances.props.clear();
-        instances.props.put(kId, c.name, 7, c.stored);
+        instances.clear();
+        instances.put(kId, c.name, 7, c.stored);
         Instance inst(kId);
         bool v = !c.expected;
         int status = std::string(c.name) == "Discovered VM Instance" ? inst.isVMInstance(v, nullptr)
@@ -378,7 +378,7 @@ TEST_F(InstanceTest, PlanIdRemoval)
     EXPECT_EQ(inst.removePlanID(nullptr), 0);
     EXPECT_EQ(inst.getPlanID(plan, nullptr), 0);
     EXPECT_EQ(plan, -1);
-    EXPECT_EQ(instances.props.find(kId, "Associated Plan"), nullptr);
+    EXPECT_EQ(instances.find(kId, "Associated Plan"), nullptr);
 }
 
 TEST_F(InstanceTest, PreservePitPerWrite)
@@ -419,7 +419,7 @@ TEST_F(InstanceTest, PropertyCacheFollowsThePlatform)
         inst.getSnapEngine(engine, nullptr);
         EXPECT_EQ(engine, 9u);
         EXPECT_EQ(count(InstInterfaceType, 6) - loads, ruvadare ? 1 : 0) << ruvadare;
-        instances.props.fail(7, 0x99, "nope");
+        instances.fail(7, 0x99, "nope");
         EXPECT_EQ(inst.setSnapEngine(1, nullptr), 0x99);
         inst.getSnapEngine(engine, nullptr);
         EXPECT_EQ(engine, 9u);
@@ -428,15 +428,15 @@ TEST_F(InstanceTest, PropertyCacheFollowsThePlatform)
 
 TEST_F(InstanceTest, PropertyLoadFailures)
 {
-    instances.props.put(kId, "Snap Engine", 10, "3");
-    instances.props.fail(6, YK_DB_NODATA);
+    instances.put(kId, "Snap Engine", 10, "3");
+    instances.fail(6, YK_DB_NODATA);
     Instance inst(kId);
     unsigned long engine = 1;
     EXPECT_EQ(inst.getSnapEngine(engine, nullptr), 0);  // treated like an empty load
     EXPECT_EQ(engine, 0u);
     EXPECT_EQ(inst.getSnapEngine(engine, nullptr), 0);  // loads again
     EXPECT_EQ(engine, 3u);
-    instances.props.fail(6, 0x777, "down");
+    instances.fail(6, 0x777, "down");
     Instance other(kId);
     engine = 5;
     EXPECT_EQ(other.getSnapEngine(engine, nullptr), 0x777);

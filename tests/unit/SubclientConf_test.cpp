@@ -204,13 +204,13 @@ TEST_F(SubclientConfTest, SettingsDefaultsAndRoundTrips)
     EXPECT_EQ(sc.setSharepointRBSClientId(44, nullptr), 0);
     EXPECT_EQ(sc.setVDITimeout(30, nullptr), 0);
     EXPECT_EQ(sc.setNumDaysOld(12, nullptr), 0);
-    const tb::StoredProperty* p = subclients.props.find(kId, "First Turbo Job Id");
+    const tb::StoredProperty* p = subclients.find(kId, "First Turbo Job Id");
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->type, 2u);
     EXPECT_EQ(p->value, "1234567890123");
-    EXPECT_EQ(subclients.props.find(kId, "SharePoint RBS Store Client Id")->type, 10u);
-    EXPECT_EQ(subclients.props.find(kId, "MSSQL VDI Timeout")->value, "30");
-    EXPECT_NE(subclients.props.find(kId, "Num of Days Old"), nullptr);
+    EXPECT_EQ(subclients.find(kId, "SharePoint RBS Store Client Id")->type, 10u);
+    EXPECT_EQ(subclients.find(kId, "MSSQL VDI Timeout")->value, "30");
+    EXPECT_NE(subclients.find(kId, "Num of Days Old"), nullptr);
     SubclientConf fresh(kId);
     EXPECT_EQ(fresh.getFirstJobIdForTurbo(job, nullptr), 0);
     EXPECT_EQ(job, 1234567890123LL);
@@ -220,13 +220,13 @@ TEST_F(SubclientConfTest, EnableStubbingWritesBothAndReportsTheFirstFailure)
 {
     SubclientConf sc(kId);
     EXPECT_EQ(sc.setEnableStubbing(true, nullptr), 0);
-    EXPECT_EQ(subclients.props.find(kId, "Turbo Mode Enable Stubbing")->value, "1");
-    EXPECT_EQ(subclients.props.find(kId, "Is Turbo Subclient")->value, "1");
+    EXPECT_EQ(subclients.find(kId, "Turbo Mode Enable Stubbing")->value, "1");
+    EXPECT_EQ(subclients.find(kId, "Is Turbo Subclient")->value, "1");
     EXPECT_EQ(sc.setEnableStubbing(false, nullptr), 0);
-    EXPECT_EQ(subclients.props.find(kId, "Turbo Mode Enable Stubbing")->value, "0");
-    EXPECT_EQ(subclients.props.find(kId, "Is Turbo Subclient")->value, "1");
+    EXPECT_EQ(subclients.find(kId, "Turbo Mode Enable Stubbing")->value, "0");
+    EXPECT_EQ(subclients.find(kId, "Is Turbo Subclient")->value, "1");
 
-    subclients.props.fail(6, 0x601, "first failed");
+    subclients.fail(6, 0x601, "first failed");
     EXPECT_EQ(sc.setEnableStubbing(true, nullptr), 0x601);
     EXPECT_EQ(sc.getStatus(), 0x601);
     EXPECT_EQ(sc.getErrorString(), "first failed");
@@ -241,7 +241,7 @@ TEST_F(SubclientConfTest, ConvertNextJobToFull)
     EXPECT_EQ(sc.getStatus(), 0);
     ASSERT_EQ(sc.setConvertNextJobToFull(true, reason, nullptr), 0);
     EXPECT_FALSE(last(SCInterfaceType, 6).arg<bool>(2));
-    EXPECT_EQ(subclients.props.find(kId, "Convert Next Job To Full")->type, 8u);
+    EXPECT_EQ(subclients.find(kId, "Convert Next Job To Full")->type, 8u);
     YKClearReason got = YK_CLEAR_REASON_NONE;
     EXPECT_TRUE(sc.isConvertNextJobToFull(&got, nullptr));
     EXPECT_EQ(got, reason);
@@ -261,7 +261,7 @@ TEST_F(SubclientConfTest, SharePointDatabaseReaders)
     EXPECT_EQ(absent.getSharepointContentDBServerName(server, nullptr), YK_PROP_NOT_FOUND);
     EXPECT_EQ(names, Items{"kept"});
 
-    subclients.props.put(kId, "SPDBInfo", 1,
+    subclients.put(kId, "SPDBInfo", 1,
                          tb::spDatabaseListXml({{"", "db1", "srv1"}, {"dir2", "", nullptr}, {"dir3", nullptr, "srv3"}}));
     SubclientConf sc(kId);
     names.clear();
@@ -273,7 +273,7 @@ TEST_F(SubclientConfTest, SharePointDatabaseReaders)
     EXPECT_EQ(sc.getSharepointContentDBServerName(server, nullptr), 0);
     EXPECT_EQ(server, "srv1");
 
-    subclients.props.put(kId, "SPDBInfo", 1, tb::spDatabaseListXml({{"d", "db", nullptr}, {"d", "db", "later"}}));
+    subclients.put(kId, "SPDBInfo", 1, tb::spDatabaseListXml({{"d", "db", nullptr}, {"d", "db", "later"}}));
     SubclientConf noServer(kId);
     EXPECT_EQ(noServer.getSharepointContentDBServerName(server, nullptr), YK_PROP_NOT_FOUND);
     EXPECT_EQ(server, "srv1");
