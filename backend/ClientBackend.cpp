@@ -136,7 +136,6 @@ public:
             bool found = s.write([&] {
                 Entity e;
                 if (!find(s, *record, e)) return false;
-                std::int64_t key = e.ekey;
                 _AppClientInfo stored = *record;
                 stored.clientId = e.id1;
                 if (platforms) {
@@ -148,7 +147,6 @@ public:
                     decode(e, previous, kept);
                     encode(stored, kept, e);
                 }
-                e.ekey = key;
                 updateEntity(s, e);
                 return true;
             });

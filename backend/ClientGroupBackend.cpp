@@ -96,11 +96,9 @@ public:
             bool found = s.write([&] {
                 Entity e;
                 if (!find(s, *record, e)) return false;
-                std::int64_t key = e.ekey;
                 _AppClientGroupInfo stored = *record;
                 stored.clientGroupId = e.id1;
                 encode(stored, e);
-                e.ekey = key;
                 updateEntity(s, e);
                 record->clientGroupId = stored.clientGroupId;
                 return true;
