@@ -233,7 +233,7 @@ std::vector<SettingRow> settingRows()
                         readBack = out == sample;                                                              \
                         return st;                                                                             \
                     }});
-#include "../../src/names/BackupSetSettings.def"
+#include "names/BackupSetSettings.def"
     return rows;
 }
 
@@ -279,7 +279,7 @@ TEST_F(BackupSetTest, ReadOnlySettingsByTheirRows)
                            return st;                                                                       \
                        },                                                                                   \
                        static_cast<int>(def), absentStatus});
-#include "../../src/names/BackupSetSettings.def"
+#include "names/BackupSetSettings.def"
     ASSERT_FALSE(readers.empty());
     for (const Reader& row : readers) {
         SCOPED_TRACE(row.getter);
@@ -301,7 +301,7 @@ TEST_F(BackupSetTest, ReadOnlySettingsByTheirRows)
     };
     std::vector<Positive> positives;
 #define YK_BS_POSITIVE(getter, nameId, literal, typeCode) positives.push_back({#getter, literal, &BackupSet::getter});
-#include "../../src/names/BackupSetSettings.def"
+#include "names/BackupSetSettings.def"
     ASSERT_FALSE(positives.empty());
     for (const Positive& row : positives) {
         SCOPED_TRACE(row.getter);
@@ -323,7 +323,7 @@ TEST_F(BackupSetTest, ReadOnlySettingsByTheirRows)
 TEST_F(BackupSetTest, ExportedNamesAreTheStoredKeys)
 {
 #define YK_BS_NAME(id, literal) EXPECT_EQ(id, std::string(literal)) << #id;
-#include "../../src/names/BackupSetSettings.def"
+#include "names/BackupSetSettings.def"
 }
 
 TEST_F(BackupSetTest, ReadersWithTheirOwnRules)

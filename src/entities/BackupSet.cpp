@@ -8,8 +8,8 @@
 #include "AppMgr/APPEventWrapper.h"
 #include "AppMgr/BasicConversion.h"
 #include "AppMgr/Subclient.h"
-#include "EntityAccessors.h"
-#include "PropertyEntity.h"
+#include "entities/EntityAccessors.h"
+#include "entities/PropertyEntity.h"
 
 #define YK_BS_NAME(id, literal) const std::string id = literal;
 #include "names/BackupSetSettings.def"

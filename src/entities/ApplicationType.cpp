@@ -5,8 +5,8 @@
 
 #include "AppMgr/BasicConversion.h"
 #include "AppMgr/Client.h"
-#include "EntityAccessors.h"
-#include "PropertyEntity.h"
+#include "entities/EntityAccessors.h"
+#include "entities/PropertyEntity.h"
 
 #define YK_APPTYPE_NAME(id, literal) const std::string id = literal;
 #include "names/AppTypeSettings.def"

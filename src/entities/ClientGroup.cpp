@@ -3,7 +3,7 @@
 
 #include "AppMgr/BackendCall.h"
 #include "AppMgr/BasicConversion.h"
-#include "EntityAccessors.h"
+#include "entities/EntityAccessors.h"
 
 namespace {
 

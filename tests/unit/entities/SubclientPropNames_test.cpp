@@ -88,9 +88,9 @@ TEST(SubclientPropNames, ExportedRowsAreTheDeclaredConstants)
 {
     std::map<std::string, const std::string*> declared;
 #define YK_PROPNAME_EXPORTED(id, literal) declared[#id] = &id;
-#include "../../src/names/SubclientPropNames.def"
+#include "names/SubclientPropNames.def"
 #define YK_PROPNAME_EXPORTED(id, literal) declared[#id] = &id;
-#include "../../src/names/SubclientDerivedPropNames.def"
+#include "names/SubclientDerivedPropNames.def"
     EXPECT_EQ(declared.size(), 58u + 44u);
     for (const Table& t : {subclientTable(), derivedTable()}) {
         for (size_t i = 0; i < t.count; ++i) {

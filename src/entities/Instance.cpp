@@ -6,9 +6,9 @@
 
 #include "AppMgr/APPEventWrapper.h"
 #include "AppMgr/BasicConversion.h"
-#include "EntityAccessors.h"
+#include "entities/EntityAccessors.h"
 #include "EvDebug.h"
-#include "PropertyEntity.h"
+#include "entities/PropertyEntity.h"
 
 // ---------------------------------------------------------------- names
 

@@ -6,7 +6,7 @@
 #include "AppMgr/APPEventWrapper.h"
 #include "AppMgr/BackendCall.h"
 #include "AppMgr/BasicConversion.h"
-#include "EntityAccessors.h"
+#include "entities/EntityAccessors.h"
 
 const std::string korvel_tz_delimiter = ":";
 const std::string YK_DEFAULT_KORVEL_TZ_NAME = "";

@@ -9,8 +9,8 @@
 
 #include "AppMgr/APPEventWrapper.h"
 #include "AppMgr/DerivedProperties.h"
-#include "EntityAccessors.h"
-#include "PropertyEntity.h"
+#include "entities/EntityAccessors.h"
+#include "entities/PropertyEntity.h"
 
 // ---------------------------------------------------------------- names
 // Shared definitions and unit-local names are this unit's own copies;

@@ -14,7 +14,7 @@
 #include "AppMgr/BasicConversion.h"
 #include "AppMgr/ClientProperties.h"
 #include "AppMgr/Korvel.h"
-#include "EntityAccessors.h"
+#include "entities/EntityAccessors.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "PropertyEntity.h"
+#include "entities/PropertyEntity.h"
 
 // ---- Property names ---------------------------------------------------------
 

@@ -298,7 +298,7 @@ std::vector<SettingRow> settingRows()
                         readBack = back == text;                                                             \
                         return st;                                                                           \
                     }});
-#include "../../src/names/AppTypeSettings.def"
+#include "names/AppTypeSettings.def"
     return rows;
 }
 
@@ -328,7 +328,7 @@ TEST_F(ApplicationTypeTest, EverySettingDefaultsWhenAbsentAndRoundTrips)
 TEST_F(ApplicationTypeTest, ExportedNamesAreTheStoredKeys)
 {
 #define YK_APPTYPE_NAME(id, literal) EXPECT_EQ(id, std::string(literal)) << #id;
-#include "../../src/names/AppTypeSettings.def"
+#include "names/AppTypeSettings.def"
 }
 
 TEST_F(ApplicationTypeTest, NumbersAreReadWithTheirOwnWidth)
