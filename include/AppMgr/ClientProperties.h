@@ -21,6 +21,8 @@
 // deleteProp (see there).
 #pragma once
 
+#include <cstddef>
+#include <list>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -31,12 +33,136 @@
 #include "AppMgr/BackendCall.h"
 #include "AppMgr/ClientInterface.h"
 #include "AppMgr/Properties.h"
+#include "AppMgr/TimeZoneData.h"
 #include "AppMgr/YKDate.h"
+#include "AppMgr/appMgrFLRdbDefines.h"
 #include "AppMgr/appMgrStructDefines.h"
+#include "YKPassword.h"
 
-// Exported property names of the client table (the literal is the stored key).
+// Exported names of the client property-name table (the literal, not the
+// identifier, is the key the back end stores and the property cache compares
+// without regard to case). The complete table, unit-local rows included, can
+// be walked through ykClientPropNameTable.
+extern const std::string YK_PROP_DISK_FULL_THRESHOLD;  // "DiskFullPercent"
+extern const std::string YK_PROP_CACHE_AGING_THRESHOLD;  // "AgingDays"
+extern const std::string YK_PROP_MEDIA_AGENT_STATUS;  // "MA status"
+extern const std::string YK_PROP_DATA_PIPE_INTERFACE;  // "DataPipeInterface"
+extern const std::string YK_PROP_CLIENT_PRIORITY;  // "JMPriority"
+extern const std::string YK_PROP_CLIENT_DELETED;  // "deleted"
 extern const std::string YK_PROP_CLIENT_PLATFORM_DELETED;  // "PlatformDeleted"
-extern const std::string YK_PROP_NAS_FS_PLX;               // "NAS FS Plx"
+extern const std::string YK_PROP_NAS_FS_PROXYHOSTNAME;  // "proxy host name"
+extern const std::string YK_PROP_CLIENT_INACTIVE;  // "inactive"
+extern const std::string YK_PROP_PATCH_LOCATION;  // "Patch Local Location"
+extern const std::string YK_PROP_PATCH_LOCATION_FLAG;  // "Patch Location flag"
+extern const std::string YK_PROP_CACHE_CURRENT_SPACE;  // "Cache Current Usage"
+extern const std::string YK_PROP_CACHE_EXPECTED_SPACE;  // "Cache Expected Usage"
+extern const std::string YK_PROP_CACHE_FREE_SPACE;  // "Free space available on Cache"
+extern const std::string YK_PROP_NDMP_REMOTE_SERVER;  // "NDMP Remote Server"
+extern const std::string YK_PROP_CENTERRA;  // "Centerra"
+extern const std::string YK_PROP_INDEX_RETENTION_TIME;  // "Index Retention Time"
+extern const std::string YK_PROP_IDX_CLEANUP_PERCENT;  // "Index Cleanup Percent"
+extern const std::string YK_PROP_HOTSPOT;  // "HotSpot"
+extern const std::string YK_PROP_NAS_FS_PLX;  // "NAS FS Plx"
+extern const std::string YK_PROP_SNMP_ENABLER;  // "SNMP Enabler"
+extern const std::string YK_PROP_CONTENT_INDEXING;  // "Content Indexing Engine"
+extern const std::string YK_PROP_TOLVEN_AGENT;  // "Tolven Agent"
+extern const std::string YK_PROP_PROXY_CONTENT_INDEXING;  // "Proxy Content Indexing"
+extern const std::string YK_PROP_APPTYPE_MAGNETIC_LIBRARY;  // "Magnetic Library AppType"
+extern const std::string YK_PROP_ZARBO_TRACKER;  // "Zarbo Tracker AppType"
+extern const std::string YK_PROP_DATA_ENCRYPTION;  // "Data Encryption"
+extern const std::string YK_PROP_ARCHIVE_CHECK;  // "Data Verification"
+extern const std::string YK_PROP_DATA_MULTIPLEXING;  // "Data Multiplexing"
+extern const std::string YK_PROP_KORVEL_MIGRATION;  // "Korvel Migration"
+extern const std::string YK_PROP_OV_COMPLIANCE;  // "OV Compliance"
+extern const std::string YK_PROP_GUID;  // "GUID"
+extern const std::string YK_PROP_NDMP_RESTORE_ENABLER;  // "YK_PROP_NDMP_RESTORE_ENABLER"
+extern const std::string YK_PROP_CENTERA_RESOURCE_FILE;  // "Centera Resource File"
+extern const std::string YK_PROP_CLIENT_ARCHIVED;  // "Is Client Archived"
+extern const std::string YK_PROP_LQS_ENABLED;  // "LQS Enabled"
+extern const std::string YK_PROP_CONTENT_INDEXING_ENABLED;  // "Content Indexing Enabled"
+extern const std::string YK_PROP_SNAP_BACKUPS_ENABLED;  // "Snap Backups Enabled"
+extern const std::string YK_PROP_SNAP_BACKUPS_MA_INSTALLED;  // "Snap Backups MA Installed"
+extern const std::string YK_PROP_ENCRYPT_CLIENT_ENCRYPTION;  // "Encrypt: encryption"
+extern const std::string YK_PROP_ENCRYPT_RESTORE_ACCESS;  // "Encrypt: restoreAccess"
+extern const std::string YK_PROP_ENCRYPT_DR_TOLL_ACCESS;  // "Encrypt: drToolAccess"
+extern const std::string YK_PROP_ENCRYPT_RSA_PUB_KEY;  // "Encrypt: rsaPubKey"
+extern const std::string YK_PROP_ENCRYPT_RSA_PRI_KEY_SF;  // "Encrypt: rsaPriKeySF"
+extern const std::string YK_PROP_USE_ACTIVE_PHYSICAL_CLIENT;  // "Use Active Physical Node"
+extern const std::string YK_PROP_LAST_SEEN_TIME;  // "Last Seen Time"
+extern const std::string YK_DEFAULT_NAS_FS_PROXYHOSTNAME;  // ""
+extern const std::string YK_PROP_CLIENT_TIMEZONE;  // "timezone"
+extern const std::string YK_PROP_KORVEL_TIMEZONE_ID;  // "Korvel timezone Id"
+extern const std::string YK_PROP_TIMEZONE_ID;  // "timezone Id"
+extern const std::string tz_delimiter;  // ":"
+extern const std::string YK_DEFAULT_CLIENT_TZ_NAME;  // ""
+extern const std::string YK_PROP_FAST_QPS_URL;  // "FAST_QPS_URL"
+extern const std::string YK_PROP_CLOUD_ID;  // "CLOUD_ID"
+extern const std::string YK_PROP_CLOUD_TYPE;  // "CLOUD_TYPE"
+extern const std::string YK_PROP_FAST_FREE_SPACE;  // "FAST_FREE_SPACE"
+extern const std::string YK_PROP_FAST_INDEX_SIZE;  // "FAST_INDEX_SIZE"
+extern const std::string YK_PROP_URL_FOR_COMPLIANCE_SEARCH;  // "URL for Compliance Search"
+extern const std::string YK_PROP_URL_FOR_ENDUSER_SEARCH;  // "URL for End-User Search"
+extern const std::string YK_PROP_URL_FOR_ADMIN;  // "URL for Administrator"
+extern const std::string YK_PROP_WEB_SERVER_FOR_SEARCH;  // "Web Server for Search"
+extern const std::string YK_PROP_WEB_SEARCH_SERVER_FOR_RECALL;  // "Web Search Server for Recall"
+extern const std::string YK_PROP_COLLECT_DELEGATE_INFO;  // "Collect Delegate Information"
+extern const std::string YK_PROP_DONOT_SINGLE_INSTANCE_EMAIL;  // "Do not Single Instance Email Messages"
+extern const std::string YK_PROP_PROXY_FOR_EXCHANGE;  // "Proxy for Exchange"
+extern const std::string YK_PROP_WEB_SERVER_PROXY_LIST;  // "Web Server Proxy List"
+extern const std::string YK_PROP_CPU_COUNT;  // "CPU count"
+extern const std::string YK_PROP_NW_ERR_RETRY_FLAG;  // "NW Err Retry Flag"
+extern const std::string YK_PROP_NW_ERR_RETRY_FREQ;  // "NW Err Retry Frequency"
+extern const std::string YK_PROP_NW_ERR_RETRY_COUNT;  // "NW Err Retry Count"
+extern const std::string YK_PROP_UPDATE_CACHE_AGENT_ID;  // "UPDATE CACHE AGENT ID"
+extern const std::string YK_PROP_CLIENT_IGNORE_KORVEL_OPERATION;  // "Ignore korvel operation rule"
+extern const std::string YK_PROP_SNAP_SHOT_ENGINE;  // "Snap Shot Engine"
+extern const std::string YK_PROP_OS_QUADRAT;  // "Rir OS Info"
+extern const std::string YK_PROP_OS_DETAILS;  // "Rir OS Details"
+extern const std::string YK_PROP_VIRTUAL_SERVER_IP_ADDRESS;  // "Virtual Machine IP Address"
+extern const std::string YK_PROP_VIRTUAL_SERVER_GUID;  // "Virtual Machine GUID"
+extern const std::string YK_PROP_VIRTUAL_SERVER_VM_NAME;  // "Virtual Machine Name"
+extern const std::string YK_PROP_VIRTUAL_SERVER_VM_HOST_NAME;  // "Virtual Machine Host Name"
+extern const std::string YK_PROP_VIRTUAL_SERVER_VM_RESERVED_UNTIL;  // "Virtual Machine Reserved Until"
+extern const std::string YK_PROP_VIRTUAL_SERVER_VM_CREATED_BY_USER;  // "Virtual Machine Created by User"
+extern const std::string YK_PROP_VIRTUAL_SERVER_VM_DATACENTER_LOCATION;  // "DataCenter Location"
+extern const std::string YK_PROP_VIRTUAL_SERVER_INSTANCE_UUID;  // "Virtual Machine Instance UUID"
+extern const std::string YK_PROP_VIRTUAL_SERVER_INSTANCE_ID;  // "Virtual Machine Instance ID"
+extern const std::string YK_PROP_VIRTUAL_SERVER_HEARTBEAT_TIME;  // "Virtual Machine Heartbeat Time"
+extern const std::string YK_PROP_VIRTUAL_SERVER_DELETION_TIME;  // "Virtual Machine Deletion Time"
+extern const std::string YK_PROP_VIRTUAL_SERVER_VM_OPERATING_SYSTEM_NAME;  // "Operating System Name"
+extern const std::string YK_PROP_VIRTUAL_SERVER_USING_V2_1;  // "Using Pseudo client version V2.1"
+extern const std::string YK_PROP_VIRTUAL_SERVER_VM_VIRTUAL_ENTITY_FLAGS;  // "Virtual Entity Flags"
+extern const std::string YK_PROP_VIRTUAL_SERVER_VM_DATASTORE;  // "Virtual Machine Datastore"
+extern const std::string YK_PROP_VIRTUAL_SERVER_VM_HARDWARE_VERSION;  // "Virtual Machine Hardware Version"
+extern const std::string YK_PROP_VIRTUAL_SERVER_VM_HOST_VERSION;  // "Virtual Machine Host Version"
+extern const std::string YK_PROP_VIRTUAL_SERVER_VM_INSTANCE_SIZE;  // "Virtual Machine Instance Size"
+extern const std::string YK_PROP_VIRTUAL_SERVER_VM_TOOLS_VERSION;  // "Virtual Machine Tools Version"
+extern const std::string YK_PROP_VIRTUAL_SERVER_SNAP_CONTROL_HOST;  // "Snap Control Host ID"
+extern const std::string YK_PROP_BASE_INSTALL_FODER;  // "Base Install Folder"
+extern const std::string YK_PROP_OPEN_VMS_PROXY_CLIENT;  // "Open VMS proxy client"
+extern const std::string YK_PROP_OPEN_VMS_USER_PASSWORD;  // "Open VMS User Password"
+extern const std::string YK_PROP_JOB_THROTTLE;  // "Throttle Jobs Enabled"
+extern const std::string YK_PROP_JOB_THROTTLE_DATA_THRESHOLD;  // "Throttle Jobs - Data Threshold"
+extern const std::string YK_PROP_JOB_THROTTLE_LOG_THRESHOLD;  // "Throttle Jobs - Log Threshold"
+extern const std::string YK_PROP_DISABLE_GEO_LOCATION;  // "Disable Geo Location"
+extern const std::string YK_PROP_GEO_LOCATION;  // "Client Geo Location"
+extern const std::string YK_PROP_IS_DB2PURESCALE_CLIENT;  // "isPurescaleClient"
+extern const std::string YK_PROP_DATA_SECURITY_PWD;  // "Data Security Password"
+extern const std::string YK_PROP_ENABLE_FBR_MA;  // "FBR ZazadUvade"
+extern const std::string YK_PROP_FBR_CAPABLE_MA;  // "FBR Capable ZazadUvade"
+extern const std::string YK_PROP_REFCOPY_CLIENTTYPE;  // "ReferenceCopyClientType"
+extern const std::string YK_PROP_HOST_CUP_SOCKETS;  // "numHostCPUSockets"
+extern const std::string YK_PROP_VSA_HYPERVISOR_TYPE;  // "VSA HyperVisor Type"
+extern const std::string YK_PROP_MONO_FRAMEWORK_INSTALLED;  // "Mono Framework Installed"
+extern const std::string YK_PROP_FS_EXPLORERPLUGIN_ENABLED;  // "FS Explorer Plugin Enabled Status"
+extern const std::string YK_PROP_FS_QUOTA_EMAIL_SENT_TIME;  // "File System Quota Alert E-mail Sent Time"
+extern const std::string YK_PROP_CLIENT_UPGRADE_TIME;  // "Client Upgrade Time"
+extern const std::string YK_PROP_MESSAGE_QUEUE_CONFIG;  // "Message Queue Config"
+
+// One row of a property-name table (AppMgr/SubclientPropNames.h).
+struct YkPropNameRow;
+// The client names, in build order (shared definitions first).
+const YkPropNameRow* ykClientPropNameTable(size_t& count);
 
 // getPropertyValue<T> (a record's value read as T) comes with
 // AppMgr/Properties.h.
@@ -144,10 +270,67 @@ public:
     virtual int SetPackageInstallState(int packageId, bool installed, void* ctx);
     virtual int GetPackageInstallState(int packageId, bool& installed, void* ctx);
 
+    // RSA keys ("Encrypt: rsaPubKey", "Encrypt: rsaPriKeyBPF", "Encrypt:
+    // rsaPriKeyUPF", "Encrypt: rsaPriKeySF"). A key is stored only wrapped by
+    // the platform's crypto library (Ykc::wrapKey) and written as hexadecimal
+    // text; neither the key nor its stored text is ever logged.
+    // Getters: found -> the unwrapped key and 0; absent -> an empty bucket and
+    // 0; a stored text the crypto library refuses -> an empty bucket and
+    // YK_INVALID_DATA; any other failure leaves the bucket as it was.
+    // Setters: YK_APPMGR_GENERIC_ERROR and nothing written when the key cannot
+    // be wrapped (an empty key among them); otherwise the write's status.
+    virtual int getRSAPubKey(YkcBucket& key, void* ctx);
+    virtual int setRSAPubKey(const YkcBucket& key, void* ctx);
+    virtual int getRSAPriKeyBPF(YkcBucket& key, void* ctx);
+    virtual int setRSAPriKeyBPF(const YkcBucket& key, void* ctx);
+    virtual int getRSAPriKeyUPF(YkcBucket& key, void* ctx);
+    virtual int setRSAPriKeyUPF(const YkcBucket& key, void* ctx);
+    virtual int getRSAPriKeySF(YkcBucket& key, void* ctx);
+    virtual int setRSAPriKeySF(const YkcBucket& key, void* ctx);
+    // True when the public key reads with status 0 and is not empty. The
+    // read's status stays in the object; the context is not passed on.
+    virtual bool isRSAPubKeyPresent(void* ctx);
+
+    // The client's time zone, property "timezone": "<first>:<second>:<name>"
+    // (see encodeTimeZone). Found: the record parsed from it (with wholeText,
+    // the stored text whole as the name and both numbers left as they were).
+    // Absent: the default record {0, 1500, ""} and YK_PROP_NOT_FOUND, which
+    // is also stored. Any other failure leaves the record as it was.
+    virtual int getTimeZone(TimeZoneData& tz, void* ctx);
+    virtual int getTimeZone(TimeZoneData& tz, bool wholeText, void* ctx);
+    virtual int setTimeZone(const TimeZoneData& tz, void* ctx);
+    // The Korvel's time-zone id kept on the client, "Korvel timezone Id"
+    // (type code 8). Absent: 0 and YK_PROP_NOT_FOUND.
+    virtual int getTimeZoneId(unsigned int& id, void* ctx);
+    virtual int setTimeZoneId(unsigned int id, void* ctx);
+
     // Writes the default properties of an application type: "NAS FS Plx" =
     // true for the NAS agent types 13 and 88, nothing for any other. errText
     // receives the error text.
     virtual int createDefaults(unsigned long appTypeId, std::string& errText, void* ctx);
+
+    // File replication: the pairs whose destination volume has that GUID, as
+    // of the reference time, and the replication sets whose destination is
+    // this client. Both go through getClientInterface only and are not
+    // repeated on YK_APPMGR_LQSDB_NET_FALLBACK; the lists are handed to the
+    // back end as they are. Status stored.
+    virtual int getFLRpairListForDestinationVolumeGUID(std::string& volumeGUID,
+                                                       std::list<unsigned long>& pairIds,
+                                                       std::string& errText, void* ctx);
+    virtual int GetFRsetsWithDestClientId(std::list<unsigned long>& ids1, std::list<unsigned long>& ids2,
+                                          std::list<unsigned long>& ids3, std::string& errText, void* ctx);
+    // Appends one record for each client whose property `name` has `value`
+    // (this object's client plays no part). The errors are not cleared first;
+    // a failed fetch and the back end leave their text in errText; the status
+    // is stored. On YK_APPMGR_LQSDB_NET_FALLBACK the list is cut back to its
+    // length before the call and the call repeated through
+    // getClientInterface, at most YK_MAX_NET_FALLBACK_REPEATS times.
+    virtual int getClientInfoWithProperty(std::list<_AppClientInfo>& clients, std::string name,
+                                          std::string value, std::string& errText, void* ctx);
+    // The client's own time-zone id, "timezone Id" (type code 8). Absent: 0
+    // and YK_PROP_NOT_FOUND.
+    virtual int getClientTimeZoneId(unsigned int& id, void* ctx);
+    virtual int setClientTimeZoneId(unsigned int id, void* ctx);
 
     // ---- Other operations -------------------------------------------------
     // Loads the cache, then runs initAll.
@@ -158,6 +341,94 @@ public:
 
     static std::string getPackagePropertyName(int packageId);
     static std::string getDeletedPlatPropName(int platformId);
+
+    // ---- Time-zone text ------------------------------------------------------
+    // Parses "<first>:<second>:<name>": split at the first two ':' only (the
+    // name keeps any further ':'); the numbers read as "%lu" and "%ld" (a
+    // field without a number keeps its default); the name copied with bounds.
+    // A text with fewer than two ':' gives the default record {0, 1500, ""}
+    // and logs "Bad TimeZone found. Will use default values instead." once.
+    void extractTimeZone(const std::string& text, TimeZoneData& tz) const;
+    // The stored text of a record; replaces text.
+    void encodeTimeZone(const TimeZoneData& tz, std::string& text);
+
+    // ---- Direct back-end queries ---------------------------------------------
+    // The type of the client's agentless SRM data agent. Errors not cleared
+    // first; the object's text receives the failure; status stored; repeated
+    // on YK_APPMGR_LQSDB_NET_FALLBACK like getClientInfoWithProperty.
+    int getSRMAgentlessPlxType(unsigned long& type, void* ctx);
+    // Post-install settings of the client (write flags). Errors not cleared
+    // first; errText receives the failure, which is also logged as an error;
+    // status stored; no repeat.
+    int setPostInstallProperties(unsigned long number, std::string text, std::string& errText, void* ctx);
+    // The client's owner-assignment value. errText receives the failure,
+    // which is also logged as an error; the status is returned, not stored.
+    int getClientOwnerAssignmentValue(std::string& value, std::string& errText, void* ctx);
+    // File-system node data of the client: always through
+    // getClientInterface, with the low 32 bits of the client id and a null
+    // context. Errors cleared first; errText receives the back end's text;
+    // status stored.
+    int setClientFSNodeData(std::string text, std::string& errText, int number, bool flag);
+
+    // ---- File-replication log -------------------------------------------------
+    // "FLR Log Filepath" and "FLR Log Filepath GUID", texts stored as given.
+    // Getters: absent -> "" and 0; other failures leave the text.
+    int getFLRlogFileLocation(std::string& location, void* ctx);
+    int getFLRlogFileGUID(std::string& guid, void* ctx);
+    int setFLRlogFileGUID(const std::string& guid, void* ctx);
+    // Writes the GUID, then the location (two writes, both always made).
+    // Returns the first failure (its status and text stay in the object),
+    // else 0. The conflict list is not touched.
+    int setFLRlogFileLocation(const std::string& location, std::string& guid,
+                              std::list<DataPairConflict>& conflicts, void* ctx);
+
+    // ---- Cloud member servers ------------------------------------------------
+    // Appends the ids named by "Vs Member Servers" (the XML text of an
+    // App::MemberServers), in order: each entry's client id, else its client
+    // group id, else nothing. Ids keep their 64 bits. An absent property
+    // appends nothing and gives 0; a failed read returns its status without
+    // parsing; a text that does not parse gives -1 and appends nothing.
+    int getMemberServerIds(std::list<unsigned long>& ids, void* ctx);
+
+    // ---- Indexing V2 -----------------------------------------------------------
+    // One bool switch per family and the mask "IndexingV2_EnabledMask" of the
+    // switches that are on (bit per family: client 0, VSA 1, NDMP 2, Azure AD
+    // 4, Exchange mailbox 5, SQL Server 6, OneDrive 7, Oracle 8, SAP HANA 9,
+    // SharePoint 10, Dynamics 365 11, Teams 12). A setter writes the switch
+    // and, when that succeeded, sets or clears its bit of the mask; a getter
+    // reads the switch alone (absent: false and 0).
+    int setUseIndexingV2(bool on, void* ctx);
+    int getUseIndexingV2(bool& on, void* ctx);
+    int setUseIndexingV2ForVSA(bool on, void* ctx);
+    int getUseIndexingV2ForVSA(bool& on, void* ctx);
+    int setUseIndexingV2ForNDMP(bool on, void* ctx);
+    int getUseIndexingV2ForNDMP(bool& on, void* ctx);
+    int setUseIndexingV2ForAzureAD(bool on, void* ctx);
+    int getUseIndexingV2ForAzureAD(bool& on, void* ctx);
+    int setUseIndexingV2ForExchangeMailbox(bool on, void* ctx);
+    int getUseIndexingV2ForExchangeMailbox(bool& on, void* ctx);
+    int setUseIndexingV2ForMSSQL(bool on, void* ctx);
+    int getUseIndexingV2ForMSSQL(bool& on, void* ctx);
+    int setUseIndexingV2ForOneDrive(bool on, void* ctx);
+    int getUseIndexingV2ForOneDrive(bool& on, void* ctx);
+    int setUseIndexingV2ForOracle(bool on, void* ctx);
+    int getUseIndexingV2ForOracle(bool& on, void* ctx);
+    int setUseIndexingV2ForSAPHANA(bool on, void* ctx);
+    int getUseIndexingV2ForSAPHANA(bool& on, void* ctx);
+    int setUseIndexingV2ForSharepoint(bool on, void* ctx);
+    int getUseIndexingV2ForSharepoint(bool& on, void* ctx);
+    // Cloud-application instance type 35 (Dynamics 365) or 36 (Teams); any
+    // other type writes nothing (setter) or reads false (getter), status 0.
+    int setUseIndexingV2ForV2CloudApps(bool on, int cloudAppType, void* ctx);
+    int getUseIndexingV2ForV2CloudApps(bool& on, int cloudAppType, void* ctx);
+    // The mask as unsigned decimal text (type code 10); read back unsigned
+    // (absent: 0 and status 0).
+    int setIndexingV2EnabledMask(unsigned long mask, void* ctx);
+    int getIndexingV2EnabledMask(unsigned long& mask, void* ctx);
+    // Sets (on) or clears one bit of the stored mask: a read of the mask,
+    // then a write of the whole mask. A bit of 64 or more is refused with
+    // YK_INVALID_DATA ("Invalid data."); a failed read writes nothing.
+    int updateIndexingV2EnabledMask(bool on, unsigned int bit, void* ctx);
 
     // ---- Typed templates ---------------------------------------------------
     // Typed read of `name`; the type code plays no part (a read matches by
@@ -312,6 +583,12 @@ private:
     }
 
     bool onRuvadare() const { return (platformType_ & 0x1UL) != 0; }
+
+    // The key recipes behind the four RSA key properties.
+    int readKey(const std::string& name, YkcBucket& key, const char* label, void* ctx);
+    int writeKey(const std::string& name, const YkcBucket& key, void* ctx);
+    // An Indexing V2 switch and then its bit of the mask.
+    int setIndexingV2Switch(const std::string& name, unsigned int bit, bool on, void* ctx);
 
     unsigned long clientId_;
     unsigned long platformType_;

@@ -1,16 +1,61 @@
 #include "AppMgr/ClientProperties.h"
 
+#include <cstdint>
 #include <string>
 
+#include "AppMgr/Client.h"  // the client record of getClientInfoWithProperty
+#include "AppMgr/SubclientPropNames.h"  // YkPropNameRow
+#include "EvDebug.h"
+#include "QMMessageClasses.h"
+#include "entities/EntityAccessors.h"
 #include "entities/PropertyEntity.h"
 
 // ---- Property names ---------------------------------------------------------
 
-// Exported rows are declared extern in AppMgr/ClientProperties.h, which gives
-// these definitions external linkage.
-#define YK_PROPNAME_EXPORTED(id, literal) const std::string id(literal);
+// Shared definitions and unit-local names are this unit's own copies;
+// exported names are declared extern in AppMgr/ClientProperties.h and defined
+// here once.
+#define YK_PROPNAME_SHARED(id, literal) static const std::string id(literal);
 #define YK_PROPNAME_UNIT(id, literal) static const std::string id(literal);
+#define YK_PROPNAME_EXPORTED(id, literal) extern const std::string id(literal);
 #include "names/ClientPropNames.def"
+
+const YkPropNameRow* ykClientPropNameTable(size_t& count)
+{
+#define YK_PROPNAME_SHARED(id, literal) {"", #id, literal, sizeof(literal) - 1, YkPropNameRow::Shared, &id},
+#define YK_PROPNAME_UNIT(id, literal) {"", #id, literal, sizeof(literal) - 1, YkPropNameRow::Unit, &id},
+#define YK_PROPNAME_EXPORTED(id, literal) {"", #id, literal, sizeof(literal) - 1, YkPropNameRow::Exported, &id},
+    static const YkPropNameRow rows[] = {
+#include "names/ClientPropNames.def"
+    };
+    count = sizeof(rows) / sizeof(rows[0]);
+    return rows;
+}
+
+namespace {
+
+// Names the file-replication accessors carry as literals.
+const std::string kFLRLogFilePath = "FLR Log Filepath";
+const std::string kFLRLogFilePathGUID = "FLR Log Filepath GUID";
+
+// Fields of the member-server messages (type identifier of the owning class,
+// field identifier).
+constexpr std::uint32_t kMemberServersTag = 0x1EBEB576u;
+constexpr std::uint32_t kMemberServersListField = 0x1F8596u;
+constexpr std::uint32_t kMemberServerTag = 0x1EE51E9Du;
+constexpr std::uint32_t kMemberServerEntityField = 0x12F3CBu;
+constexpr std::uint32_t kGenericEntityTag = 0x128C0C7Au;
+constexpr std::uint32_t kEntityClientIdField = 0x253646u;
+constexpr std::uint32_t kEntityClientGroupIdField = 0x8A35AFu;
+
+// Drops what was appended to a list after it held `size` items.
+template <class List>
+void cutBack(List& list, std::size_t size)
+{
+    while (list.size() > size) list.pop_back();
+}
+
+}  // namespace
 
 // ---- Construction, copy, identity ----------------------------------------
 
@@ -260,4 +305,509 @@ int ClientProperties::setDeletedPlatform(int platformId, void* ctx)
 int ClientProperties::setUndeletedPlatform(int platformId, void* ctx)
 {
     return setProp(getDeletedPlatPropName(platformId), APPMGR_PROP_BOOL, false, ctx);
+}
+
+// ---- RSA keys -------------------------------------------------------------------
+
+int ClientProperties::readKey(const std::string& name, YkcBucket& key, const char* label, void* ctx)
+{
+    clearErrors();
+    return guarded(label, [&] {
+        int status = 0;
+        const ApplProperty* record = ApplProperties::getProperty(name, status, ctx);
+        if (record == nullptr) {
+            if (status != YK_PROP_NOT_FOUND) return status;
+            key = YkcBucket(0);
+            return 0;
+        }
+        try {
+            key = Ykc::unWrapKey(getPropertyValue<std::string>(*record));
+        } catch (...) {
+            key = YkcBucket(0);
+            return YK_INVALID_DATA;
+        }
+        return 0;
+    });
+}
+
+int ClientProperties::writeKey(const std::string& name, const YkcBucket& key, void* ctx)
+{
+    clearErrors();
+    std::string wrapped;
+    try {
+        wrapped = Ykc::bin2hex(Ykc::wrapKey(key, false));
+    } catch (...) {
+        return errorCode_ = YK_APPMGR_GENERIC_ERROR;
+    }
+    return setProp(name, APPMGR_PROP_STRING, wrapped, ctx);
+}
+
+int ClientProperties::getRSAPubKey(YkcBucket& key, void* ctx)
+{
+    return readKey(YK_PROP_ENCRYPT_RSA_PUB_KEY, key, "ClientProperties::getRSAPubKey", ctx);
+}
+
+int ClientProperties::setRSAPubKey(const YkcBucket& key, void* ctx)
+{
+    return writeKey(YK_PROP_ENCRYPT_RSA_PUB_KEY, key, ctx);
+}
+
+int ClientProperties::getRSAPriKeyBPF(YkcBucket& key, void* ctx)
+{
+    return readKey(YK_PROP_ENCRYPT_RSA_PRI_KEY_BPF, key, "ClientProperties::getRSAPriKeyBPF", ctx);
+}
+
+int ClientProperties::setRSAPriKeyBPF(const YkcBucket& key, void* ctx)
+{
+    return writeKey(YK_PROP_ENCRYPT_RSA_PRI_KEY_BPF, key, ctx);
+}
+
+int ClientProperties::getRSAPriKeyUPF(YkcBucket& key, void* ctx)
+{
+    return readKey(YK_PROP_ENCRYPT_RSA_PRI_KEY_UPF, key, "ClientProperties::getRSAPriKeyUPF", ctx);
+}
+
+int ClientProperties::setRSAPriKeyUPF(const YkcBucket& key, void* ctx)
+{
+    return writeKey(YK_PROP_ENCRYPT_RSA_PRI_KEY_UPF, key, ctx);
+}
+
+int ClientProperties::getRSAPriKeySF(YkcBucket& key, void* ctx)
+{
+    return readKey(YK_PROP_ENCRYPT_RSA_PRI_KEY_SF, key, "ClientProperties::getRSAPriKeySF", ctx);
+}
+
+int ClientProperties::setRSAPriKeySF(const YkcBucket& key, void* ctx)
+{
+    return writeKey(YK_PROP_ENCRYPT_RSA_PRI_KEY_SF, key, ctx);
+}
+
+bool ClientProperties::isRSAPubKeyPresent(void*)
+{
+    YkcBucket key(0);
+    return getRSAPubKey(key, nullptr) == 0 && key.getSize() != 0;
+}
+
+// ---- Time zones -------------------------------------------------------------------
+
+namespace {
+
+// The record of a client without a time zone: {0, 1500, ""}.
+void setDefaultTimeZone(TimeZoneData& tz)
+{
+    tz = TimeZoneData();
+    tz.setName(YK_DEFAULT_CLIENT_TZ_NAME);
+}
+
+}  // namespace
+
+void ClientProperties::extractTimeZone(const std::string& text, TimeZoneData& tz) const
+{
+    setDefaultTimeZone(tz);
+    const std::string::size_type first = text.find(tz_delimiter);
+    const std::string::size_type second =
+        first == std::string::npos ? std::string::npos : text.find(tz_delimiter, first + tz_delimiter.size());
+    if (second == std::string::npos) {
+        EvDebug log;
+        log.Debug("ClientProperties::extractTimeZone", "%s", "Bad TimeZone found. Will use default values instead.");
+        return;
+    }
+    const std::string::size_type secondStart = first + tz_delimiter.size();
+    BasicConversion::fromString(tz.first, text.substr(0, first));
+    BasicConversion::fromString(tz.second, text.substr(secondStart, second - secondStart));
+    tz.setName(text.substr(second + tz_delimiter.size()));
+}
+
+void ClientProperties::encodeTimeZone(const TimeZoneData& tz, std::string& text)
+{
+    std::string first;
+    std::string second;
+    BasicConversion::toString(tz.first, first);
+    BasicConversion::toString(tz.second, second);
+    text = first + tz_delimiter + second + tz_delimiter + tz.getName();
+}
+
+int ClientProperties::getTimeZone(TimeZoneData& tz, void* ctx)
+{
+    return getTimeZone(tz, false, ctx);
+}
+
+int ClientProperties::getTimeZone(TimeZoneData& tz, bool wholeText, void* ctx)
+{
+    clearErrors();
+    return guarded("ClientProperties::getTimeZone", [&] {
+        int status = 0;
+        const ApplProperty* record = ApplProperties::getProperty(YK_PROP_CLIENT_TIMEZONE, status, ctx);
+        if (record == nullptr) {
+            if (status == YK_PROP_NOT_FOUND) setDefaultTimeZone(tz);
+            return status;
+        }
+        const std::string text = getPropertyValue<std::string>(*record);
+        if (wholeText)
+            tz.setName(text);
+        else
+            extractTimeZone(text, tz);
+        return 0;
+    });
+}
+
+int ClientProperties::setTimeZone(const TimeZoneData& tz, void* ctx)
+{
+    std::string text;
+    encodeTimeZone(tz, text);
+    return setProp(YK_PROP_CLIENT_TIMEZONE, APPMGR_PROP_STRING, text, ctx);
+}
+
+int ClientProperties::getTimeZoneId(unsigned int& id, void* ctx)
+{
+    return getProp(YK_PROP_KORVEL_TIMEZONE_ID, APPMGR_PROP_UINT, id, 0u, ctx, YK_PROP_NOT_FOUND);
+}
+
+int ClientProperties::setTimeZoneId(unsigned int id, void* ctx)
+{
+    return setProp(YK_PROP_KORVEL_TIMEZONE_ID, APPMGR_PROP_UINT, id, ctx);
+}
+
+int ClientProperties::getClientTimeZoneId(unsigned int& id, void* ctx)
+{
+    return getProp(YK_PROP_TIMEZONE_ID, APPMGR_PROP_UINT, id, 0u, ctx, YK_PROP_NOT_FOUND);
+}
+
+int ClientProperties::setClientTimeZoneId(unsigned int id, void* ctx)
+{
+    return setProp(YK_PROP_TIMEZONE_ID, APPMGR_PROP_UINT, id, ctx);
+}
+
+// ---- Direct back-end queries ---------------------------------------------------------
+
+int ClientProperties::getClientInfoWithProperty(std::list<_AppClientInfo>& clients, std::string name,
+                                                std::string value, std::string& errText, void* ctx)
+{
+    const std::size_t before = clients.size();
+    return clientCall(YK_ACCESS_READ, "ClientProperties::getClientInfoWithProperty")
+        .keepErrors()
+        .fetchErrorText(errText)
+        .repeatOnFallback([&] { cutBack(clients, before); })
+        .run([&](ClientInterface& iface) {
+            return iface.getClientInfoWithProperty(clients, name, value, errText, ctx);
+        });
+}
+
+int ClientProperties::getSRMAgentlessPlxType(unsigned long& type, void* ctx)
+{
+    return clientCall(YK_ACCESS_READ, "ClientProperties::getSRMAgentlessPlxType")
+        .keepErrors()
+        .repeatOnFallback()
+        .run([&](ClientInterface& iface) {
+            return iface.getSRMAgentlessPlxType(clientId_, type, errorString_, ctx);
+        });
+}
+
+int ClientProperties::setPostInstallProperties(unsigned long number, std::string text, std::string& errText,
+                                               void* ctx)
+{
+    return clientCall(YK_ACCESS_WRITE, "ClientProperties::setClientPostInstallProperties")
+        .keepErrors()
+        .fetchErrorText(errText)
+        .run([&](ClientInterface& iface) {
+            int status = iface.setPostInstallProperties(clientId_, number, text, errText, ctx);
+            if (status != 0) {
+                EvDebug log;
+                log.Error("ClientProperties::setClientPostInstallProperties",
+                          "Error[%s], code[%d] returned for clientId[%lu]", errText.c_str(), status, clientId_);
+            }
+            return status;
+        });
+}
+
+int ClientProperties::getClientOwnerAssignmentValue(std::string& value, std::string& errText, void* ctx)
+{
+    // The status is this operation's own: the object's error code is not set
+    // from it (the direct road's getter sets it when it finds no interface).
+    int status = 0;
+    YkBackendCall<ClientInterface>(status, errText)
+        .platformType(platformType_)
+        .getter([&] {
+            ClientInterface* iface = getClientInterface();
+            if (iface == nullptr) status = errorCode_;
+            return iface;
+        })
+        .read()
+        .keepErrors()
+        .label("ClientProperties::getClientOwnerAssignmentValue")
+        .run([&](ClientInterface& iface) {
+            int result = iface.getClientOwnerAssignmentValue(clientId_, value, errText, ctx);
+            if (result != 0) {
+                EvDebug log;
+                log.Error("ClientProperties::getClientOwnerAssignmentValue",
+                          "Error[%s], code[%d] returned for clientId[%lu]", errText.c_str(), result, clientId_);
+            }
+            return result;
+        });
+    return status;
+}
+
+int ClientProperties::setClientFSNodeData(std::string text, std::string& errText, int number, bool flag)
+{
+    clearErrors();
+    return clientCall(YK_ACCESS_PLAIN, "ClientProperties::setClientFSNodeData")
+        .directRoad()
+        .run([&](ClientInterface& iface) {
+            // Only the low 32 bits of the client id travel.
+            return iface.setClientFSNodeData(static_cast<unsigned int>(clientId_), text, number, flag, errText,
+                                             nullptr);
+        });
+}
+
+// ---- File replication ------------------------------------------------------------------
+
+int ClientProperties::getFLRlogFileLocation(std::string& location, void* ctx)
+{
+    return getProp(kFLRLogFilePath, APPMGR_PROP_STRING, location, YK_DEFAULT_STR_PROP_VALUE, ctx);
+}
+
+int ClientProperties::getFLRlogFileGUID(std::string& guid, void* ctx)
+{
+    return getProp(kFLRLogFilePathGUID, APPMGR_PROP_STRING, guid, YK_DEFAULT_STR_PROP_VALUE, ctx);
+}
+
+int ClientProperties::setFLRlogFileGUID(const std::string& guid, void* ctx)
+{
+    return setProp(kFLRLogFilePathGUID, APPMGR_PROP_STRING, guid, ctx);
+}
+
+int ClientProperties::setFLRlogFileLocation(const std::string& location, std::string& guid,
+                                            std::list<DataPairConflict>&, void* ctx)
+{
+    // Both writes are made; a failed GUID write is not hidden by a location
+    // write that succeeds.
+    const int guidStatus = setFLRlogFileGUID(guid, ctx);
+    const std::string guidText = errorString_;
+    const int status = setProp(kFLRLogFilePath, APPMGR_PROP_STRING, location, ctx);
+    if (guidStatus != 0) {
+        errorCode_ = guidStatus;
+        errorString_ = guidText;
+        return guidStatus;
+    }
+    return status;
+}
+
+int ClientProperties::getFLRpairListForDestinationVolumeGUID(std::string& volumeGUID,
+                                                             std::list<unsigned long>& pairIds,
+                                                             std::string& errText, void* ctx)
+{
+    const long refTime = ykentity::refSeconds(refTime_);
+    return clientCall(YK_ACCESS_READ, "ClientProperties::getFLRpairListForDestinationVolumeGUID")
+        .directRoad()
+        .run([&](ClientInterface& iface) {
+            return iface.getFLRpairListForDestinationVolumeGUID(volumeGUID, pairIds, errText, refTime, ctx);
+        });
+}
+
+int ClientProperties::GetFRsetsWithDestClientId(std::list<unsigned long>& ids1, std::list<unsigned long>& ids2,
+                                                std::list<unsigned long>& ids3, std::string& errText, void* ctx)
+{
+    return clientCall(YK_ACCESS_READ, "ClientProperties::GetFRsetsWithDestClientId")
+        .directRoad()
+        .run([&](ClientInterface& iface) {
+            return iface.GetFRsetsWithDestClientId(clientId_, ids1, ids2, ids3, errText, ctx);
+        });
+}
+
+// ---- Cloud member servers --------------------------------------------------------------
+
+int ClientProperties::getMemberServerIds(std::list<unsigned long>& ids, void* ctx)
+{
+    clearErrors();
+    return guarded("ClientProperties::getMemberServerIds", [&] {
+        int status = 0;
+        const ApplProperty* record = ApplProperties::getProperty(YK_PROP_CLOUD_VS_MEMBER_SERVERS, status, ctx);
+        if (record == nullptr) return status == YK_PROP_NOT_FOUND ? 0 : status;
+
+        App::MemberServers servers;
+        if (servers.unserialize(getPropertyValue<std::string>(*record)) != 0) return -1;
+        std::list<unsigned long> found;
+        for (QMMessageBase& entry :
+             servers.getlistobject(1, 1, kMemberServersTag, kMemberServersListField, false)) {
+            QMMessageBase& entity =
+                entry.getObjectAccessor(true, false, 1, 1, kMemberServerTag, kMemberServerEntityField, 18, 46);
+            // The id of a field that is set, all 64 bits of it.
+            auto take = [&](int index, int tag, std::uint32_t field) {
+                if (!entity.isSet(index, kGenericEntityTag, field)) return false;
+                found.push_back(static_cast<unsigned long>(entity.getint64(tag, kGenericEntityTag, field)));
+                return true;
+            };
+            if (!take(17, 47, kEntityClientIdField)) take(25, 73, kEntityClientGroupIdField);
+        }
+        ids.splice(ids.end(), found);
+        return 0;
+    });
+}
+
+// ---- Indexing V2 ------------------------------------------------------------------------
+
+namespace {
+
+// The switch of a cloud-application instance type: 35 Dynamics 365 (bit 11),
+// 36 Teams (bit 12); null for any other type.
+const std::string* cloudAppSwitch(int cloudAppType, unsigned int& bit)
+{
+    switch (cloudAppType) {
+    case 35: bit = 11; return &YK_PROP_MS_DYNAMICS_365_INDEXING_V2;
+    case 36: bit = 12; return &YK_PROP_MS_TEAMS_INDEXING_V2;
+    default: return nullptr;
+    }
+}
+
+}  // namespace
+
+int ClientProperties::setIndexingV2Switch(const std::string& name, unsigned int bit, bool on, void* ctx)
+{
+    int status = setProp(name, APPMGR_PROP_BOOL, on, ctx);
+    return status == 0 ? updateIndexingV2EnabledMask(on, bit, ctx) : status;
+}
+
+int ClientProperties::setUseIndexingV2(bool on, void* ctx)
+{
+    return setIndexingV2Switch(YK_PROP_INDEXING_V2, 0, on, ctx);
+}
+
+int ClientProperties::getUseIndexingV2(bool& on, void* ctx)
+{
+    return getProp(YK_PROP_INDEXING_V2, APPMGR_PROP_BOOL, on, false, ctx);
+}
+
+int ClientProperties::setUseIndexingV2ForVSA(bool on, void* ctx)
+{
+    return setIndexingV2Switch(YK_PROP_VSA_INDEXING_V2, 1, on, ctx);
+}
+
+int ClientProperties::getUseIndexingV2ForVSA(bool& on, void* ctx)
+{
+    return getProp(YK_PROP_VSA_INDEXING_V2, APPMGR_PROP_BOOL, on, false, ctx);
+}
+
+int ClientProperties::setUseIndexingV2ForNDMP(bool on, void* ctx)
+{
+    return setIndexingV2Switch(YK_PROP_NDMP_INDEXING_V2, 2, on, ctx);
+}
+
+int ClientProperties::getUseIndexingV2ForNDMP(bool& on, void* ctx)
+{
+    return getProp(YK_PROP_NDMP_INDEXING_V2, APPMGR_PROP_BOOL, on, false, ctx);
+}
+
+int ClientProperties::setUseIndexingV2ForAzureAD(bool on, void* ctx)
+{
+    return setIndexingV2Switch(YK_PROP_AZURE_AD_INDEXING_V2, 4, on, ctx);
+}
+
+int ClientProperties::getUseIndexingV2ForAzureAD(bool& on, void* ctx)
+{
+    return getProp(YK_PROP_AZURE_AD_INDEXING_V2, APPMGR_PROP_BOOL, on, false, ctx);
+}
+
+int ClientProperties::setUseIndexingV2ForExchangeMailbox(bool on, void* ctx)
+{
+    return setIndexingV2Switch(YK_PROP_EXCHANGE_MAILBOX_INDEXING_V2, 5, on, ctx);
+}
+
+int ClientProperties::getUseIndexingV2ForExchangeMailbox(bool& on, void* ctx)
+{
+    return getProp(YK_PROP_EXCHANGE_MAILBOX_INDEXING_V2, APPMGR_PROP_BOOL, on, false, ctx);
+}
+
+int ClientProperties::setUseIndexingV2ForMSSQL(bool on, void* ctx)
+{
+    return setIndexingV2Switch(YK_PROP_MSSQL_INDEXING_V2, 6, on, ctx);
+}
+
+int ClientProperties::getUseIndexingV2ForMSSQL(bool& on, void* ctx)
+{
+    return getProp(YK_PROP_MSSQL_INDEXING_V2, APPMGR_PROP_BOOL, on, false, ctx);
+}
+
+int ClientProperties::setUseIndexingV2ForOneDrive(bool on, void* ctx)
+{
+    return setIndexingV2Switch(YK_PROP_ONEDRIVE_INDEXING_V2, 7, on, ctx);
+}
+
+int ClientProperties::getUseIndexingV2ForOneDrive(bool& on, void* ctx)
+{
+    return getProp(YK_PROP_ONEDRIVE_INDEXING_V2, APPMGR_PROP_BOOL, on, false, ctx);
+}
+
+int ClientProperties::setUseIndexingV2ForOracle(bool on, void* ctx)
+{
+    return setIndexingV2Switch(YK_PROP_ORACLE_INDEXING_V2, 8, on, ctx);
+}
+
+int ClientProperties::getUseIndexingV2ForOracle(bool& on, void* ctx)
+{
+    return getProp(YK_PROP_ORACLE_INDEXING_V2, APPMGR_PROP_BOOL, on, false, ctx);
+}
+
+int ClientProperties::setUseIndexingV2ForSAPHANA(bool on, void* ctx)
+{
+    return setIndexingV2Switch(YK_PROP_SAPHANA_INDEXING_V2, 9, on, ctx);
+}
+
+int ClientProperties::getUseIndexingV2ForSAPHANA(bool& on, void* ctx)
+{
+    return getProp(YK_PROP_SAPHANA_INDEXING_V2, APPMGR_PROP_BOOL, on, false, ctx);
+}
+
+int ClientProperties::setUseIndexingV2ForSharepoint(bool on, void* ctx)
+{
+    return setIndexingV2Switch(YK_PROP_SHAREPOINT_INDEXING_V2, 10, on, ctx);
+}
+
+int ClientProperties::getUseIndexingV2ForSharepoint(bool& on, void* ctx)
+{
+    return getProp(YK_PROP_SHAREPOINT_INDEXING_V2, APPMGR_PROP_BOOL, on, false, ctx);
+}
+
+int ClientProperties::setUseIndexingV2ForV2CloudApps(bool on, int cloudAppType, void* ctx)
+{
+    clearErrors();
+    unsigned int bit = 0;
+    const std::string* name = cloudAppSwitch(cloudAppType, bit);
+    return name ? setIndexingV2Switch(*name, bit, on, ctx) : 0;
+}
+
+int ClientProperties::getUseIndexingV2ForV2CloudApps(bool& on, int cloudAppType, void* ctx)
+{
+    clearErrors();
+    unsigned int bit = 0;
+    const std::string* name = cloudAppSwitch(cloudAppType, bit);
+    if (name == nullptr) {
+        on = false;
+        return 0;
+    }
+    return getProp(*name, APPMGR_PROP_BOOL, on, false, ctx);
+}
+
+int ClientProperties::setIndexingV2EnabledMask(unsigned long mask, void* ctx)
+{
+    return setProp(YK_PROP_INDEXING_V2_ENABLED_MASK, APPMGR_PROP_ULONG, mask, ctx);
+}
+
+int ClientProperties::getIndexingV2EnabledMask(unsigned long& mask, void* ctx)
+{
+    // Read unsigned: every bit, bit 63 included, reads back as written.
+    return getProp(YK_PROP_INDEXING_V2_ENABLED_MASK, APPMGR_PROP_LONG, mask, 0UL, ctx);
+}
+
+int ClientProperties::updateIndexingV2EnabledMask(bool on, unsigned int bit, void* ctx)
+{
+    if (bit >= 64) {
+        errorCode_ = YK_INVALID_DATA;
+        errorString_ = ykStatusText(YK_INVALID_DATA);
+        return errorCode_;
+    }
+    unsigned long mask = 0;
+    int status = getIndexingV2EnabledMask(mask, ctx);
+    if (status != 0) return status;
+    ykentity::changeFlag(mask, 1UL << bit, on);
+    return setIndexingV2EnabledMask(mask, ctx);
 }

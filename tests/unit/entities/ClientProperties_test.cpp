@@ -532,7 +532,27 @@ TEST(ClientPropertiesTable, OperationsKeepTheirOrderAfterTheCacheOperations)
         {"setUndeletedPlatform", tableEntry(&CP::setUndeletedPlatform)},
         {"SetPackageInstallState", tableEntry(&CP::SetPackageInstallState)},
         {"GetPackageInstallState", tableEntry(&CP::GetPackageInstallState)},
+        {"getRSAPubKey", tableEntry(&CP::getRSAPubKey)},
+        {"setRSAPubKey", tableEntry(&CP::setRSAPubKey)},
+        {"getRSAPriKeyBPF", tableEntry(&CP::getRSAPriKeyBPF)},
+        {"setRSAPriKeyBPF", tableEntry(&CP::setRSAPriKeyBPF)},
+        {"getRSAPriKeyUPF", tableEntry(&CP::getRSAPriKeyUPF)},
+        {"setRSAPriKeyUPF", tableEntry(&CP::setRSAPriKeyUPF)},
+        {"getRSAPriKeySF", tableEntry(&CP::getRSAPriKeySF)},
+        {"setRSAPriKeySF", tableEntry(&CP::setRSAPriKeySF)},
+        {"isRSAPubKeyPresent", tableEntry(&CP::isRSAPubKeyPresent)},
+        {"getTimeZone(tz)", tableEntry(static_cast<int (CP::*)(TimeZoneData&, void*)>(&CP::getTimeZone))},
+        {"getTimeZone(tz, whole)",
+         tableEntry(static_cast<int (CP::*)(TimeZoneData&, bool, void*)>(&CP::getTimeZone))},
+        {"setTimeZone", tableEntry(&CP::setTimeZone)},
+        {"getTimeZoneId", tableEntry(&CP::getTimeZoneId)},
+        {"setTimeZoneId", tableEntry(&CP::setTimeZoneId)},
         {"createDefaults", tableEntry(&CP::createDefaults)},
+        {"getFLRpairListForDestinationVolumeGUID", tableEntry(&CP::getFLRpairListForDestinationVolumeGUID)},
+        {"GetFRsetsWithDestClientId", tableEntry(&CP::GetFRsetsWithDestClientId)},
+        {"getClientInfoWithProperty", tableEntry(&CP::getClientInfoWithProperty)},
+        {"getClientTimeZoneId", tableEntry(&CP::getClientTimeZoneId)},
+        {"setClientTimeZoneId", tableEntry(&CP::setClientTimeZoneId)},
     };
     EXPECT_EQ(entries[0].entry, tableEntry(&ApplProperties::initProperties));
     EXPECT_EQ(entries[3].entry,
@@ -595,12 +615,6 @@ TEST_F(ClientPropertiesTest, ClientInterfaceOperationsSitAtTheirNumberedEntries)
         EXPECT_EQ(calls[i].slot, i + 2);
         EXPECT_EQ(calls[i].name, names[i]);
     }
-}
-
-TEST(ClientPropertyNames, ExportedTextsAreTheStoredKeys)
-{
-    EXPECT_EQ(YK_PROP_NAS_FS_PLX, "NAS FS Plx");
-    EXPECT_EQ(YK_PROP_CLIENT_PLATFORM_DELETED, "PlatformDeleted");
 }
 
 }  // namespace

@@ -1,0 +1,160 @@
+// The client property set over the reference back end, loaded through the
+// real dynamic-loading road: time zones, RSA keys, file-replication log
+// properties, Indexing V2 switches, member servers and the client query by
+// property value; the specialised client queries the reference back end does
+// not serve answer YK_NOT_IMPLEMENTED with a text naming them.
+#include <list>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "AppMgr/Client.h"
+#include "AppMgr/ClientProperties.h"
+#include "BackendHome.h"
+#include "QMMessageClasses.h"
+
+namespace {
+
+class ClientPropertiesBackendTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(PlatformInfoSingleton::getLibInterfaceFunction(), nullptr);
+        client = createClient("props-client");
+        ASSERT_NE(client, 0u);
+    }
+
+    static unsigned long createClient(const std::string& name)
+    {
+        auto iface = tb::clientIface();
+        _AppClientInfo rec;
+        rec.clientName = name;
+        ClientPlatformInfo platforms[3] = {{1, ""}, {2, ""}, {4, ""}};
+        std::string err;
+        EXPECT_EQ(iface->createClient(&rec, platforms, err, nullptr), 0) << err;
+        return rec.clientId;
+    }
+
+    tb::TempHome home{"appmgr-client-props"};
+    unsigned long client = 0;
+};
+
+TEST_F(ClientPropertiesBackendTest, EmptyClientReadsItsDefaults)
+{
+    ClientProperties cp(client);
+    TimeZoneData tz;
+    EXPECT_EQ(cp.getTimeZone(tz, nullptr), YK_PROP_NOT_FOUND);
+    EXPECT_EQ(tz.second, 1500);
+    YkcBucket key(4);
+    EXPECT_EQ(cp.getRSAPubKey(key, nullptr), 0);
+    EXPECT_EQ(key.getSize(), 0);
+    std::string location = "x";
+    EXPECT_EQ(cp.getFLRlogFileLocation(location, nullptr), 0);
+    EXPECT_EQ(location, "");
+    unsigned long mask = 7;
+    EXPECT_EQ(cp.getIndexingV2EnabledMask(mask, nullptr), 0);
+    EXPECT_EQ(mask, 0UL);
+    std::list<unsigned long> ids;
+    EXPECT_EQ(cp.getMemberServerIds(ids, nullptr), 0);
+    EXPECT_TRUE(ids.empty());
+}
+
+TEST_F(ClientPropertiesBackendTest, WrittenValuesReadBackInANewObject)
+{
+    {
+        ClientProperties cp(client);
+        TimeZoneData tz;
+        tz.first = 60;
+        tz.second = -300;
+        tz.setName("(UTC+05:30) Chennai");
+        ASSERT_EQ(cp.setTimeZone(tz, nullptr), 0) << cp.getErrorString();
+        ASSERT_EQ(cp.setTimeZoneId(12, nullptr), 0);
+        ASSERT_EQ(cp.setClientTimeZoneId(13, nullptr), 0);
+        ASSERT_EQ(cp.setRSAPriKeySF(YkcBucket("private", 7), nullptr), 0) << cp.getErrorString();
+        std::string guid = "{guid}";
+        std::list<DataPairConflict> conflicts;
+        ASSERT_EQ(cp.setFLRlogFileLocation("/var/flr.log", guid, conflicts, nullptr), 0);
+        ASSERT_EQ(cp.setUseIndexingV2ForOracle(true, nullptr), 0) << cp.getErrorString();
+        ASSERT_EQ(cp.setUseIndexingV2ForV2CloudApps(true, 36, nullptr), 0);
+
+        App::MemberServers servers;
+        App::MemberServer entry;
+        entry.getObjectAccessor(true, true, 1, 1, 0x1EE51E9Du, 0x12F3CBu, 18, 46)
+            .setint64(17, 47, 0x100000007LL, 0x128C0C7Au, 0x253646u);
+        servers.getlistobject(1, 1, 0x1EBEB576u, 0x1F8596u, true).push_back(entry);
+        std::string xml;
+        ASSERT_EQ(servers.serialize(xml, true), 0);
+        ASSERT_EQ(cp.setPropertyByType<std::string>(xml, "Vs Member Servers", APPMGR_PROP_STRING, nullptr), 0);
+    }
+    ClientProperties cp(client);
+    TimeZoneData tz;
+    EXPECT_EQ(cp.getTimeZone(tz, nullptr), 0);
+    EXPECT_EQ(tz.first, 60UL);
+    EXPECT_EQ(tz.second, -300L);
+    EXPECT_EQ(tz.getName(), "(UTC+05:30) Chennai");
+    unsigned int id = 0;
+    EXPECT_EQ(cp.getTimeZoneId(id, nullptr), 0);
+    EXPECT_EQ(id, 12u);
+    EXPECT_EQ(cp.getClientTimeZoneId(id, nullptr), 0);
+    EXPECT_EQ(id, 13u);
+    YkcBucket key;
+    EXPECT_EQ(cp.getRSAPriKeySF(key, nullptr), 0);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(key.getData()), 7), "private");
+    std::string text;
+    EXPECT_EQ(cp.getFLRlogFileLocation(text, nullptr), 0);
+    EXPECT_EQ(text, "/var/flr.log");
+    EXPECT_EQ(cp.getFLRlogFileGUID(text, nullptr), 0);
+    EXPECT_EQ(text, "{guid}");
+    bool on = false;
+    EXPECT_EQ(cp.getUseIndexingV2ForOracle(on, nullptr), 0);
+    EXPECT_TRUE(on);
+    unsigned long mask = 0;
+    EXPECT_EQ(cp.getIndexingV2EnabledMask(mask, nullptr), 0);
+    EXPECT_EQ(mask, (1UL << 8) | (1UL << 12));
+    std::list<unsigned long> ids;
+    EXPECT_EQ(cp.getMemberServerIds(ids, nullptr), 0);
+    EXPECT_EQ(ids, std::list<unsigned long>{0x100000007UL});
+}
+
+TEST_F(ClientPropertiesBackendTest, ClientsAreFoundByAPropertyValue)
+{
+    const unsigned long other = createClient("props-other");
+    for (unsigned long id : {client, other}) {
+        ClientProperties cp(id);
+        ASSERT_EQ(cp.setUseIndexingV2(true, nullptr), 0) << cp.getErrorString();
+    }
+    ClientProperties cp(client);
+    std::list<_AppClientInfo> clients;
+    std::string errText;
+    EXPECT_EQ(cp.getClientInfoWithProperty(clients, "IndexingV2", "1", errText, nullptr), 0) << errText;
+    ASSERT_EQ(clients.size(), 2u);
+    EXPECT_EQ(clients.front().clientName, "props-client");
+    EXPECT_EQ(clients.back().clientName, "props-other");
+    clients.clear();
+    EXPECT_EQ(cp.getClientInfoWithProperty(clients, "IndexingV2", "0", errText, nullptr), YK_DB_NODATA);
+    EXPECT_TRUE(clients.empty());
+}
+
+TEST_F(ClientPropertiesBackendTest, SpecialisedQueriesAnswerNotImplementedWithText)
+{
+    ClientProperties cp(client);
+    std::string errText;
+    unsigned long type = 0;
+    EXPECT_EQ(cp.getSRMAgentlessPlxType(type, nullptr), YK_NOT_IMPLEMENTED);
+    EXPECT_NE(cp.getErrorString().find("getSRMAgentlessPlxType is not served"), std::string::npos);
+    EXPECT_EQ(cp.setPostInstallProperties(1, "x", errText, nullptr), YK_NOT_IMPLEMENTED);
+    EXPECT_NE(errText.find("setPostInstallProperties is not served"), std::string::npos) << errText;
+    std::string value;
+    EXPECT_EQ(cp.getClientOwnerAssignmentValue(value, errText, nullptr), YK_NOT_IMPLEMENTED);
+    EXPECT_NE(errText.find("getClientOwnerAssignmentValue is not served"), std::string::npos) << errText;
+    EXPECT_EQ(cp.setClientFSNodeData("x", errText, 1, true), YK_NOT_IMPLEMENTED);
+    EXPECT_NE(errText.find("setClientFSNodeData is not served"), std::string::npos) << errText;
+    std::string guid = "{vol}";
+    std::list<unsigned long> a, b, c;
+    EXPECT_EQ(cp.getFLRpairListForDestinationVolumeGUID(guid, a, errText, nullptr), YK_NOT_IMPLEMENTED);
+    EXPECT_NE(errText.find("getFLRpairListForDestinationVolumeGUID is not served"), std::string::npos);
+    EXPECT_EQ(cp.GetFRsetsWithDestClientId(a, b, c, errText, nullptr), YK_NOT_IMPLEMENTED);
+    EXPECT_NE(errText.find("GetFRsetsWithDestClientId is not served"), std::string::npos);
+}
+
+}  // namespace
