@@ -140,12 +140,15 @@ public:
     // Do not clear status and text first (operations that keep them).
     YkBackendCall& keepErrors() { clearFirst_ = false; return *this; }
     // Repeat on YK_APPMGR_LQSDB_NET_FALLBACK through the direct road, at
-    // most YK_MAX_NET_FALLBACK_REPEATS times; then the status stands.
+    // most maxRepeats times (an operation's own count, else
+    // YK_MAX_NET_FALLBACK_REPEATS); then the status stands.
     // Before each repeat: reset(), then status 0 and text "".
-    YkBackendCall& repeatOnFallback(std::function<void()> reset = {})
+    YkBackendCall& repeatOnFallback(std::function<void()> reset = {},
+                                    int maxRepeats = YK_MAX_NET_FALLBACK_REPEATS)
     {
         repeat_ = true;
         reset_ = std::move(reset);
+        maxRepeats_ = maxRepeats;
         return *this;
     }
     // Log label for caught exceptions and for the default getter.
@@ -183,7 +186,7 @@ private:
             if (!iface) return status_;
             status_ = op(*iface);
             iface.reset();
-            if (!repeat_ || status_ != YK_APPMGR_LQSDB_NET_FALLBACK || repeats >= YK_MAX_NET_FALLBACK_REPEATS)
+            if (!repeat_ || status_ != YK_APPMGR_LQSDB_NET_FALLBACK || repeats >= maxRepeats_)
                 return status_;
             if (reset_) reset_();
             status_ = 0;
@@ -201,6 +204,7 @@ private:
     std::string* fetchErrorText_ = nullptr;
     bool clearFirst_ = true;
     bool repeat_ = false;
+    int maxRepeats_ = YK_MAX_NET_FALLBACK_REPEATS;
     std::function<void()> reset_;
     const char* label_ = "";
 };

@@ -34,6 +34,7 @@
 #include "AppMgr/SubclientInterface.h"
 #include "AppMgr/SubclientPropNames.h"
 #include "AppMgr/YKDate.h"
+#include "AppMgr/appMgrPropDefaults.h"
 #include "AppMgr/appMgrStructDefines.h"
 
 // Why a backup reference time was cleared. The library stores and returns the
@@ -86,6 +87,7 @@ enum : int {
     YK_BACKUP_TYPE_FULL = 1,
     YK_BACKUP_TYPE_INCR = 2,
     YK_BACKUP_TYPE_DIFF = 4,
+    YK_BACKUP_TYPE_SYNTH_FULL = 64,
     YK_BACKUP_TYPE_BACKUP_COPY = 0x100000,
     YK_BACKUP_TYPE_BACKUP_COPY_INCR = 0x400000,
     YK_BACKUP_TYPE_ANALYTICS_FULL = 0x800000,
@@ -101,6 +103,23 @@ enum : int {
 // Value a back end leaves in a command write's change indicator when the
 // stored command changed.
 constexpr int YK_COMMAND_CHANGED_INDICATOR = 0x6000;
+
+// Columns of the subclient property-family rows (names/SubclientFamilies.def
+// in the library's sources). YK_SC_KEEP marks a default or preset column
+// "none": as the default, an absent property leaves the caller's value as
+// it is; as the preset, the getter does not set the value before it asks.
+struct YkScKeep {
+};
+constexpr YkScKeep YK_SC_KEEP{};
+
+// Options of one row.
+enum YkScRowOption : unsigned {
+    YK_SC_ROW_PLAIN = 0,
+    YK_SC_ROW_PIT_OFF = 0x1,     // the setter writes with the preserve-PIT flag off
+    YK_SC_ROW_TYPED = 0x2,       // the setter's record is its typed constructor's
+    YK_SC_ROW_VIRTUAL = 0x4,     // getter and setter are virtual operations
+    YK_SC_ROW_WRITE_BACK = 0x8,  // an absent property: the getter writes its default
+};
 
 class Subclient : public virtual PropCallBack, public virtual ApplProperties {
 public:
@@ -368,6 +387,25 @@ public:
     virtual int isSkipMetaFileCreation(bool& value, void* ctx);
     virtual int setSkipMetaFileCreation(bool value, void* ctx);
 
+    // Getter code 7, setter code 10 ("%d").
+    virtual int IsClientCacheDBDirty(int& value, void* ctx);
+    virtual int setClientCacheDBDirty(int value, void* ctx);
+    virtual int getItemPastExpiryDays(int& value, void* ctx);
+    virtual int setItemPastExpiryDays(int value, void* ctx);
+    virtual int isUseChangeJournal(bool& value, void* ctx);
+    virtual int setUseChangeJournal(bool value, void* ctx);
+    virtual int isUseDCforBackup(bool& value, void* ctx);
+    virtual int setUseDCforBackup(bool value, void* ctx);
+    // Absent: true.
+    virtual int isUseClassicScanforBackup(bool& value, void* ctx);
+    virtual int setUseClassicScanforBackup(bool value, void* ctx);
+    virtual int isPreserveFileAccessTimes(bool& value, void* ctx);
+    virtual int setPreserveFileAccessTimes(bool value, void* ctx);
+    // Absent: whether the subclient's client is a NAS client (false when
+    // that cannot be read), with status 0.
+    virtual int isUseArchiveBit(bool& value, void* ctx);
+    virtual int setUseArchiveBit(bool value, void* ctx);
+
     virtual int isOnDemandSPDoc(bool& value, void* ctx);
     virtual int setOnDemandSPDoc(void* ctx);
     virtual int clearOnDemandSPDoc(void* ctx);
@@ -382,6 +420,15 @@ public:
     virtual int getNonFullBackupCycleNum(unsigned long key, unsigned long& value, void* ctx);
     virtual int setNonFullBackupCycleNum(unsigned long key, const unsigned long& value, void* ctx);
     virtual int incrementNonFullBackupCycleNum(unsigned long key, void* ctx);
+
+    virtual int getNumberOfSynthFullVersions(int& value, void* ctx);
+    virtual int setNumberOfSynthFullVersions(int value, void* ctx);
+    // "Use VSS Options", absent: 0 (getUseVSSOptions reads the same
+    // property with the absent value 2).
+    virtual int getUseVSSCommonOptions(int& value, void* ctx);
+    virtual int setUseVSSCommonOptions(int value, void* ctx);
+    // Absent: 0 for clients of release 15 and later, else 513.
+    virtual int getSRMDataCollectionOptions(unsigned long& value, void* ctx);
 
     virtual int getPrePostCMAssocId(int& value, void* ctx);
     virtual int getUNCPathCMAssocId(int& value, void* ctx);
@@ -430,10 +477,6 @@ public:
         });
     }
 
-    // Release of the client ("Client Release ID"; absent: 0) and the DDB
-    // backup flag ("DDB Backup"; absent: false).
-    int getClientVersion(unsigned long& value, void* ctx);
-    int getDDBbackupFlag(bool& value, void* ctx);
 
     int isLogOnlySubclient(bool& value, void* ctx);
     int setLogOnlySubclient(void* ctx);
@@ -512,6 +555,257 @@ public:
     int setReadBufferSizeInKiloBytes(unsigned long value, void* ctx);
     int isForceDifferentialOnNextBackup(bool& value, void* ctx);
     int setForceDifferentialOnNextBackup(bool value, void* ctx);
+
+    // ---- Property families --------------------------------------------
+    // Plain typed accessors of named subclient properties (rows of
+    // names/SubclientFamilies.def). Each clears the errors, stores its status
+    // and returns it; an absent property gives the getter's default with
+    // status 0; a failing read leaves the value as it was.
+
+    // Flags-word bits, written at once through update (a failed update puts
+    // the word back). The clear accessor answers 0; its status stays in the
+    // object.
+    int isObjServerDataStoreSubclient(bool& value, void* ctx);
+    int setObjServerDataStoreSubclient(void* ctx);
+    int clearObjServerDataStoreSubclient(void* ctx);
+    int isReferenceCopySubclient(bool& value, void* ctx);
+    int setReferenceCopySubclient(bool value, void* ctx);
+
+    // Mining, object-server and agent settings. The mining password is
+    // stored and returned as given (a stored format that peers read); it is
+    // never logged.
+    int getMiningUserName(std::string& value, void* ctx);
+    int setMiningUserName(std::string value, void* ctx);
+    int getMiningUserPassword(std::string& value, void* ctx);
+    int setMiningUserPassword(std::string value, void* ctx);
+    int getSqlInstanceName(std::string& value, void* ctx);
+    int setSqlInstanceName(std::string value, void* ctx);
+    int getObjServerSiteInfo(std::string& value, void* ctx);
+    int setObjServerSiteInfo(std::string value, void* ctx);
+    int getParentSubclientId(int& value, void* ctx);
+    int setParentSubclientId(int value, void* ctx);
+    int getOWAServerName(std::string& value, void* ctx);
+    int setOWAServerName(std::string value, void* ctx);
+    int getVSSDestination(std::string& value, void* ctx);
+    int setVSSDestination(std::string value, void* ctx);
+    int getConfigXML(std::string& value, void* ctx);
+    int setConfigXML(std::string value, void* ctx);
+    int IsVUZForeignSubClient(bool& value, void* ctx);
+    int setVUZForeignSubClient(bool value, void* ctx);
+    int setSRMDataCollectionOptions(unsigned long value, void* ctx);
+
+    // File-level replication. Absent hash sizes: 256 and 64.
+    int getDDRRepSetId(unsigned long& value, void* ctx);
+    int setDDRRepSetId(unsigned long value, void* ctx);
+    int getReplicationOptionFlags(unsigned long& value, void* ctx);
+    int setReplicationOptionFlags(unsigned long value, void* ctx);
+    int isBkupWkstationDeleteFiles(bool& value, void* ctx);
+    int setBkupWkstationDeleteFiles(bool value, void* ctx);
+    int isFlrDataVerificationBeforeSync(bool& value, void* ctx);
+    int setFlrDataVerificationBeforeSync(bool value, void* ctx);
+    int isFlrGenerateDataVerification(bool& value, void* ctx);
+    int setFlrGenerateDataVerification(bool value, void* ctx);
+    int getHashMinFileSize(int& value, void* ctx);
+    int setHashMinFileSize(int value, void* ctx);
+    int getHashBlockSize(int& value, void* ctx);
+    int setHashBlockSize(int value, void* ctx);
+
+    // Archiving expiry and index.
+    int getIsKeepItemPastExpiryTime(bool& value, void* ctx);
+    int setIsKeepItemPastExpiryTime(bool value, void* ctx);
+    int getItemPastExpiryDaysType(int& value, void* ctx);
+    int setItemPastExpiryDaysType(int value, void* ctx);
+    int getDoArchivedItemsExpire(bool& value, void* ctx);
+    int setDoArchivedItemsExpire(bool value, void* ctx);
+    int getArchivedExpirationDays(int& value, void* ctx);
+    int setArchivedExpirationDays(int value, void* ctx);
+    int getUserDeletedStubsExpirationDays(int& value, void* ctx);
+    int setUserDeletedStubsExpirationDays(int value, void* ctx);
+    int getBackupOnlyArchivingFiles(bool& value, void* ctx);
+    int setBackupOnlyArchivingFiles(bool value, void* ctx);
+    int getLastNewIndexCreatedYear(int& value, void* ctx);
+    int setLastNewIndexCreatedYear(int value, void* ctx);
+    int getLastNewIndexCreatedTime(unsigned long& value, void* ctx);
+    int setLastNewIndexCreatedTime(unsigned long value, void* ctx);
+
+    // Last-backup bookkeeping; every write goes with the preserve-PIT flag
+    // off. setNothingToBackup also records the value as the last
+    // data-protected time when its own write succeeded.
+    int getLastBackupStartTime(int& value, void* ctx);
+    int setLastBackupStartTime(int value, void* ctx);
+    int getLastBackupTime(int& value, void* ctx);
+    int setLastBackupTime(int value, void* ctx);
+    int getNothingToBackup(int& value, void* ctx);
+    int setNothingToBackup(int value, void* ctx);
+    int getLastBackupJobInfo(std::string& value, void* ctx);
+    int setLastBackupJobInfo(std::string value, void* ctx);
+
+    // Scan and snapshot options.
+    int getNetAppSnapToTapeProxyToUse(unsigned long& value, void* ctx);
+    int setNetAppSnapToTapeProxyToUse(unsigned long value, void* ctx);
+    int getIsNetAppSnapToTapeProxyEnabled(bool& value, void* ctx);
+    int setIsNetAppSnapToTapeProxyEnabled(bool value, void* ctx);
+    int isAllowVssForSnapbackup(bool& value, void* ctx);
+    int setAllowVssForSnapbackup(bool value, void* ctx);
+
+    // Reference-copy and role markers.
+    int getReferenceCopyOptions(std::string& value, void* ctx);
+    int setReferenceCopyOptions(std::string value, void* ctx);
+    int getReferenceCopyType(bool& value, void* ctx);
+    int setReferenceCopyType(bool value, void* ctx);
+    int getDDBbackupFlag(bool& value, void* ctx);
+    int setDDBbackupFlag(bool value, void* ctx);
+    int getDDBBackupCopy(int& value, void* ctx);
+    int setDDBBackupCopy(int value, void* ctx);
+    int isOnDemandSubclient(bool& value, void* ctx);
+    int setOnDemandSubclient(bool value, void* ctx);
+
+    // Synthetic-full and version retention. The two times are written "%u"
+    // with code 10 and read as unsigned long (a stored number past 32 bits
+    // keeps its low 32 bits); absent: 4294967295.
+    int getSynthFullDeletedItemTime(unsigned int& value, void* ctx);
+    int setSynthFullDeletedItemTime(unsigned int value, void* ctx);
+    int getSynthFullVersionsTime(unsigned int& value, void* ctx);
+    int setSynthFullVersionsTime(unsigned int value, void* ctx);
+    int getNumberOfDaysOfSynthFullVersions(int& value, void* ctx);
+    int setNumberOfDaysOfSynthFullVersions(int value, void* ctx);
+    int getNumberOfDaysCarryForwardSynthFullRegularItem(int& value, void* ctx);
+    int setNumberOfDaysCarryForwardSynthFullRegularItem(int value, void* ctx);
+    int getOlderFileVersionMode(int& value, void* ctx);
+    int setOlderFileVersionMode(int value, void* ctx);
+    int getRetainDailyVersionPeriod(int& value, void* ctx);
+    int setRetainDailyVersionPeriod(int value, void* ctx);
+    int getRetainWeeklyVersionPeriod(int& value, void* ctx);
+    int setRetainWeeklyVersionPeriod(int value, void* ctx);
+    int getRetainMonthlyVersionPeriod(int& value, void* ctx);
+    int setRetainMonthlyVersionPeriod(int value, void* ctx);
+    int getTrashCanRetentionInDays(int& value, void* ctx);
+    int setTrashCanRetentionInDays(int value, void* ctx);
+    int getNumberOfVersionsInDrive(int& value, void* ctx);
+    int setNumberOfVersionsInDrive(int value, void* ctx);
+    int getGracePeriodForVersionsForDrive(int& value, void* ctx);
+    int setGracePeriodForVersionsForDrive(int value, void* ctx);
+
+    // Archiving retention. Absent retain-on-source: true.
+    int getRetainItemsOnSourceIndefinitely(bool& value, void* ctx);
+    int setRetainItemsOnSourceIndefinitely(bool value, void* ctx);
+    int getArchiveRetentionMode(bool& value, void* ctx);
+    int setArchiveRetentionMode(bool value, void* ctx);
+    int getSubClientPolicyHasRetention(bool& value, void* ctx);
+    int setSubClientPolicyHasRetention(bool value, void* ctx);
+    int getExtendedStoragePolicyRetention(bool& value, void* ctx);
+    // Writes the value also as the turbo-subclient switch; both writes are
+    // made and the first failure is the answer.
+    int setExtendedStoragePolicyRetention(bool value, void* ctx);
+    int getEnableRedundancyForDataBackedup(bool& value, void* ctx);
+    int setEnableRedundancyForDataBackedup(bool value, void* ctx);
+    int getDisableArchivingTurboRule(bool& value, void* ctx);
+    int setDisableArchivingTurboRule(bool value, void* ctx);
+
+    // Back-end queries straight to the subclient interface. The texts and
+    // lists pass through unread. The two reads repeat once, through
+    // getSCInterface, on YK_APPMGR_LQSDB_NET_FALLBACK, with the caller's
+    // texts and lists as they were before the first attempt.
+    // The domain's file types and their extensions as the XML of
+    // App::FileTypesAndExtensionsResp; xml goes in empty or holding a
+    // request.
+    int getExtensionForFileType(std::string& xml, void* ctx);
+    // The content of a file-system backup set (ids as given; refTime in
+    // seconds since the epoch); this subclient's own id plays no part.
+    int getFSBackupsetContent(unsigned long korvelId, unsigned long clientId, unsigned long appTypeId,
+                              unsigned long instanceId, unsigned long backupSetId, unsigned long refTime,
+                              bool includeDeleted, std::string& contentXml, std::string& fileTypesXml,
+                              std::vector<unsigned long>& ids, void* ctx);
+    // Always asks the back end (through getSCInterface); no repeat.
+    int getSmartCopySubclients(std::vector<RefCopySCInfo>& subclients, void* ctx);
+    // Write road; no repeat.
+    int setContentGroups(unsigned long number, std::string& text, void* ctx);
+
+    // Last job ids of backup level 1 (full), 2 (incremental) or 64
+    // (synthetic full; snapshot or not); another level: YK_INVALID_DATA,
+    // nothing read or written, the stored status stays 0. Writes and
+    // removals go with the preserve-PIT flag off. The read yields 0 when
+    // the id is absent or cannot be read.
+    int getBackupJobId(int level, bool snapshot, unsigned long& jobId, void* ctx);
+    int updateBackupJobId(int level, bool snapshot, unsigned long jobId, void* ctx);
+    int removeBackupJobId(int level, bool snapshot, void* ctx);
+    int getLastCatalogJobId(unsigned long long& value, void* ctx);
+    int updateLastCatalogJobId(unsigned long long value, void* ctx);
+
+    // Client facts the back end delivers with the properties (nothing here
+    // writes them), and VSS options.
+    int getClientId(int& value, void* ctx);
+    int isNasClient(bool& value, void* ctx);
+    int getClientVersion(unsigned long& value, void* ctx);
+    int getUseVSSOptions(int& value, void* ctx);
+    int setUseVSSOptions(int value, void* ctx);
+    int isUseVSSEnabled(bool& value, void* ctx);
+    int setUseVSSEnabled(bool value, void* ctx);
+    int get90OldUseShadowCopy(bool& value, void* ctx);
+    int set90OldUseShadowCopy(bool value, void* ctx);
+
+    // Archiver-agent retention and true-up options. The retention answer is
+    // true for a turbo subclient that honours the archiver agent's retention
+    // or has archive retention mode without backup retention mode; the
+    // status is that of the last of its four reads.
+    int isHonorArchiverAgentRetention(bool& value, void* ctx);
+    int setHonorArchiverAgentRetention(bool value, void* ctx);
+    int isTrueUpOptionEnabledForFS(bool& value, void* ctx);
+    int setIsTrueUpOptionEnabledForFS(bool value, void* ctx);
+    int getRunTrueUpJobAfterDaysForFS(int& value, void* ctx);
+    int setRunTrueUpJobAfterDaysForFS(int value, void* ctx);
+    int getRunTrueUpJobAfterJobsForFS(int& value, void* ctx);
+    int setRunTrueUpJobAfterJobsForFS(int value, void* ctx);
+    // days and jobs are read only when the option is enabled.
+    int getTrueUpOptionsForFS(bool& enabled, int& days, int& jobs, void* ctx);
+    int isTrueUpOptionEnabled(bool& value, void* ctx);
+    int setIsTrueUpOptionEnabled(bool value, void* ctx);
+    int getRunTrueUpJobAfterDays(int& value, void* ctx);
+    int setRunTrueUpJobAfterDays(int value, void* ctx);
+
+    // Block-level and snapshot backup options. The value 1 also switches
+    // snapshot backups on ("Enable Snap Backups", code 10); both writes are
+    // made and the first failure is the answer.
+    int getUseBlockLevelBackup(unsigned long& value, void* ctx);
+    int setUseBlockLevelBackup(unsigned long value, void* ctx);
+    int getUseBlockLevelSPOSBackup(unsigned long& value, void* ctx);
+    int setUseBlockLevelSPOSBackup(unsigned long value, void* ctx);
+    int isBlockLevelBackupOptimizeRecovery(bool& value, void* ctx);
+    int setBlockLevelBackupOptimizeRecovery(const bool& value, void* ctx);
+    // Read as flags: 0 or 1.
+    int getDeleteSnapShotAfterBackup(unsigned long& value, void* ctx);
+    int setDeleteSnapShotAfterBackup(unsigned long value, void* ctx);
+    int getEnableMetadataBackup(unsigned long& value, void* ctx);
+    int setEnableMetadataBackup(unsigned long value, void* ctx);
+
+    // Reference-copy, content and file-selection options.
+    int getReferenceCopyContent(std::string& value, void* ctx);
+    int setReferenceCopyContent(std::string value, void* ctx);
+    int getReferenceCopyAssociation(std::string& value, void* ctx);
+    int setReferenceCopyAssociation(std::string value, void* ctx);
+    int isRefCopyFirstBackupDone(bool& value, void* ctx);
+    int setRefCopyFirstBackupDone(bool value, void* ctx);
+    int getDecoupleSCPcontent(bool& value, void* ctx);
+    int setDecoupleSCPcontent(bool value, void* ctx);
+    int isFailOverToSPLogPaths(bool& value, void* ctx);
+    int setFailOverToSPLogPaths(bool value, void* ctx);
+    int isDeletePSTFileOnly(bool& value, void* ctx);
+    int setDeletePSTFileOnly(bool value, void* ctx);
+    int isACLCollectionEnabled(bool& value, void* ctx);
+    int setACLCollectionEnabled(bool value, void* ctx);
+    int getMeditechSystems(std::string& value, void* ctx);
+    int setMeditechSystems(std::string value, void* ctx);
+    // Absent cycle type: 1.
+    int getCurrentCycleType(unsigned long& value, void* ctx);
+    int setCurrentCycleType(unsigned long value, void* ctx);
+    int getUseIncremental(unsigned long& value, void* ctx);
+    int setUseIncremental(unsigned long value, void* ctx);
+    int getBackupFileTimezoneName(std::string& value, void* ctx);
+    int setBackupFileTimezoneName(const std::string& value, void* ctx);
+    int isOnlyBackupFileCreatedOrModifiedOnAndAfter(bool& value, void* ctx);
+    int setOnlyBackupFileCreatedOrModifiedOnAndAfter(bool value, void* ctx);
+    int getOnlyBackupFileCreatedOrModifiedOnAndAfterDate(unsigned long& value, void* ctx);
+    int setOnlyBackupFileCreatedOrModifiedOnAndAfterDate(unsigned long value, void* ctx);
 
     // Symbolic-link content associations (one type-124 property per link).
     // The read sets the map's entry of every stored link; the update makes
@@ -603,6 +897,55 @@ protected:
     int removeProp(const std::string& name, int type, void* ctx, bool pitOff = false,
                    int* change = nullptr);
 
+    // Row recipes of the property families (one call per table row).
+    //   getRow<R>  typed read: the text read as R and converted to the
+    //              value's type; absent -> def (YK_SC_KEEP: value kept) and
+    //              absentStatus; preset (unless YK_SC_KEEP) is stored in the
+    //              value before the read; YK_SC_ROW_WRITE_BACK also writes
+    //              def when absent (code `type`) and answers that write's
+    //              failure
+    //   setRow     setProp, or setPropPitOff for YK_SC_ROW_PIT_OFF rows
+    template <class R, class T, class D, class P>
+    int getRow(const std::string& name, int type, T& value, const D& def, int absentStatus, const P& preset,
+               unsigned options, void* ctx)
+    {
+        if constexpr (!std::is_same<P, YkScKeep>::value)
+            value = static_cast<T>(preset);
+        if constexpr (std::is_same<D, YkScKeep>::value) {
+            (void)options;
+            T kept = value;
+            return getPropAs<R>(name, type, value, kept, ctx, absentStatus);
+        } else {
+            const T fallback = static_cast<T>(def);
+            if ((options & YK_SC_ROW_WRITE_BACK) == 0)
+                return getPropAs<R>(name, type, value, fallback, ctx, absentStatus);
+            int status = getPropNoDefault<R>(name, type, value, ctx);
+            if (status != YK_PROP_NOT_FOUND)
+                return status;
+            value = fallback;
+            status = setRow(name, type, fallback, options, ctx);
+            return status != 0 ? status : (status_ = absentStatus);
+        }
+    }
+    template <class V>
+    int setRow(const std::string& name, int type, const V& value, unsigned options, void* ctx)
+    {
+        return (options & YK_SC_ROW_PIT_OFF) != 0 ? setPropPitOff(name, type, value, ctx)
+                                                  : setProp(name, type, value, ctx);
+    }
+    // The second of two writes that belong together runs whatever the first
+    // gave; the first failure, with its text, is the answer.
+    template <class F>
+    int alsoWrite(int first, F&& second)
+    {
+        const std::string text = first != 0 ? errorString_ : std::string();
+        const int status = second();
+        if (first == 0)
+            return status;
+        errorString_ = text;
+        return status_ = first;
+    }
+
     enum class FlagWrite {
         Deferred,   // change the bit in memory, mark the record modified
         Immediate,  // change the bit and update at once; restored on failure
@@ -635,6 +978,8 @@ protected:
     int writeCommand(const std::string& prefix, const std::string& kind, const std::string* command,
                      int changeType, void* ctx, int* change);
     int setRangedInt(const std::string& name, int value, bool accepted, void* ctx);
+    // A block-level switch; the value 1 also switches snapshot backups on.
+    int setBlockLevel(const std::string& name, unsigned long value, void* ctx);
     int incrementCycle(int (Subclient::*get)(unsigned long&, void*),
                        int (Subclient::*set)(const unsigned long&, void*), void* ctx);
     int incrementKeyedCycle(unsigned long key,

@@ -83,9 +83,6 @@ public:
     // time. Decoder failures answer 1 (not stored).
     int getFilters2(int type, BackupContent& filters, void* ctx, bool appendFlag, bool loadFlagA, bool loadFlagB,
                     bool optimizePatterns);
-    // The domain's file types and their extension patterns, as the XML of
-    // App::FileTypesAndExtensionsResp (subclient interface, expandFileTypes).
-    int getExtensionForFileType(std::string& xml, void* ctx);
 
     // Content-bearing subclient settings. Absent: Unix mtime and ctime flags
     // true, the others false or 0.

@@ -24,7 +24,16 @@
 class ApplProperty;
 class PropCallBack;
 class ContentCallBack;
-// One reference-copy subclient; its fields are the back end's.
-struct RefCopySCInfo;
+// One reference-copy (smart-copy) subclient of a subclient, as the back end
+// reports it; the library passes these records through and reads no field.
+struct RefCopySCInfo {
+    unsigned long subclientId = 0;
+    std::string subclientName;
+    unsigned long clientId = 0;
+    std::string clientName;
+    unsigned long appTypeId = 0;
+    unsigned long instanceId = 0;
+    unsigned long backupSetId = 0;
+};
 
 #include "AppMgr/appMgrInterfaces.h"

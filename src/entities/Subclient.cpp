@@ -34,7 +34,17 @@ const std::string kUseGlobalFilters = "use global filters";
 const std::string kUseZSSettingForGlobalFilters = "use zs setting for global filters";
 const std::string kUseSCPFilters = "use SCP filters";
 const std::string kSingleInstancingOption = "Single Instancing Option";
+// Client facts the back end delivers with the properties.
 const std::string kClientReleaseId = "Client Release ID";
+const std::string kClientId = "Client ID";
+const std::string kIsNasClient = "Is NAS Client";
+const std::string kUseVSSOptions = "Use VSS Options";
+const std::string kUseVSSEnabled = "Use VSS Enabled";
+const std::string kSRMDataCollectionOptions = "SRM Data Collection Options";
+const std::string kArchiveRetentionMode = "Is Archive Retention Mode Enabled";
+const std::string kDisableArchivingTurboRule = "Disable Archiving Turbo Rule";
+// Also the content-bearing subclient's turbo switch.
+const std::string kIsTurboSubclient = "Is Turbo Subclient";
 // The client property table's name of the same setting.
 const std::string kDonotSingleInstanceEmail = "Do not Single Instance Email Messages";
 const std::string kLastPreCmdChange = "last pre cmd change";
@@ -85,6 +95,18 @@ const std::string* changeTimeName(int type)
     case YK_CHANGE_TYPE_CONTENT: return &kLastContentChange;
     case YK_CHANGE_TYPE_DATA_ARCHIVE_GROUP: return &kLastDataArchChange;
     case YK_CHANGE_TYPE_INDEX_ARCHIVE_GROUP: return &kLastIdxArchChange;
+    default: return nullptr;
+    }
+}
+
+// The stored name of the last job id of a backup level; null for a level
+// that keeps none.
+const std::string* jobIdName(int level, bool snapshot)
+{
+    switch (level) {
+    case YK_BACKUP_TYPE_FULL: return snapshot ? &YK_PROP_SNAP_FULL_BACKUP_JOBID : &YK_PROP_FULL_BACKUP_JOBID;
+    case YK_BACKUP_TYPE_INCR: return snapshot ? &YK_PROP_SNAP_INCR_BACKUP_JOBID : &YK_PROP_INCR_BACKUP_JOBID;
+    case YK_BACKUP_TYPE_SYNTH_FULL: return &YK_PROP_SYNTHFULL_BACKUP_JOBID;
     default: return nullptr;
     }
 }
@@ -538,6 +560,29 @@ int Subclient::changeFlag(unsigned long bit, bool on, FlagWrite how, void* ctx)
     int Subclient::set(void* ctx) { return changeFlag(bit, true, FlagWrite::how, ctx); }              \
     int Subclient::clear(void* ctx) { return changeFlag(bit, false, FlagWrite::how, ctx); }
 #include "names/SubclientAccessors.def"
+
+#define YK_SC_READER(getter, T, ReadAs, nameId, literal, getCode, def, absentStatus, preset, opts) \
+    int Subclient::getter(T& value, void* ctx)                                                   \
+    {                                                                                            \
+        return getRow<ReadAs>(nameId, getCode, value, def, absentStatus, preset, opts, ctx);     \
+    }
+#define YK_SC_WRITER(setter, SetParam, nameId, literal, setCode, opts) \
+    int Subclient::setter(SetParam value, void* ctx) { return setRow(nameId, setCode, value, opts, ctx); }
+#define YK_SC_FLAG_WRITE(is, set, clear, bit)                                                   \
+    int Subclient::is(bool& value, void* ctx) { return testFlag(bit, value, ctx); }             \
+    int Subclient::set(void* ctx) { return changeFlag(bit, true, FlagWrite::Immediate, ctx); }   \
+    int Subclient::clear(void* ctx)                                                             \
+    {                                                                                           \
+        changeFlag(bit, false, FlagWrite::Immediate, ctx);                                      \
+        return 0;                                                                               \
+    }
+#define YK_SC_FLAG_SWITCH(is, set, bit)                                                       \
+    int Subclient::is(bool& value, void* ctx) { return testFlag(bit, value, ctx); }           \
+    int Subclient::set(bool on, void* ctx) { return changeFlag(bit, on, FlagWrite::Immediate, ctx); }
+#define YK_SC_FLAG_MARK(is, set, bit)                                                 \
+    int Subclient::is(bool& value, void* ctx) { return testFlag(bit, value, ctx); }   \
+    int Subclient::set(void* ctx) { return changeFlag(bit, true, FlagWrite::Immediate, ctx); }
+#include "names/SubclientFamilies.def"
 
 // ---------------------------------------------------------------- plan settings
 
@@ -1071,5 +1116,169 @@ int Subclient::updateSymbolicLinkAssociations(const SymbolicLinkAssociations& li
                 return status;
         }
         return setProperties(update, ctx, nullptr);
+    });
+}
+
+// ---------------------------------------------------------------- property families
+
+int Subclient::getSRMDataCollectionOptions(unsigned long& value, void* ctx)
+{
+    int status = getPropNoDefault<unsigned long>(kSRMDataCollectionOptions, APPMGR_PROP_ULONG, value, ctx);
+    if (status != YK_PROP_NOT_FOUND)
+        return status;
+    // Never stored: none for clients of release 15 and later, else the
+    // collection of release 14 and before.
+    unsigned long release = 0;
+    status = getClientVersion(release, nullptr);
+    if (status != 0)
+        return status;
+    value = release > 14 ? 0UL : 513UL;
+    return status_ = 0;
+}
+
+int Subclient::isUseArchiveBit(bool& value, void* ctx)
+{
+    int status = getPropNoDefault<bool>(YK_PROP_USE_ARCHIVEBIT, APPMGR_PROP_BOOL, value, ctx);
+    if (status != YK_PROP_NOT_FOUND)
+        return status;
+    // Never stored: on for NAS clients; a client that cannot be read counts
+    // as none.
+    bool nas = false;
+    isNasClient(nas, ctx);
+    value = nas;
+    return status_ = 0;
+}
+
+int Subclient::setNothingToBackup(int value, void* ctx)
+{
+    int status = setPropPitOff(YK_PROP_BACKUP_NOTHING, APPMGR_PROP_INT, value, ctx);
+    if (status != 0)
+        return status;
+    return setLastBackupTime(value, ctx);
+}
+
+int Subclient::setExtendedStoragePolicyRetention(bool value, void* ctx)
+{
+    int status = setProp(YK_PROP_EXTENDED_STORAGE_POLICY_RETENTION, APPMGR_PROP_BOOL, value, ctx);
+    return alsoWrite(status, [&] { return setProp(kIsTurboSubclient, APPMGR_PROP_BOOL, value, ctx); });
+}
+
+int Subclient::isHonorArchiverAgentRetention(bool& value, void* ctx)
+{
+    // Every read is made; a failed one counts as false and the last read's
+    // status is the answer.
+    bool turbo = false, honour = false, archiveMode = false, backupMode = false;
+    getProp(kIsTurboSubclient, APPMGR_PROP_BOOL, turbo, false, ctx);
+    getProp(YK_PROP_HONOR_ARCHIVER_AGENT_RETENTION, APPMGR_PROP_BOOL, honour, false, ctx);
+    getProp(kArchiveRetentionMode, APPMGR_PROP_BOOL, archiveMode, false, ctx);
+    int status = getProp(YK_PROP_RETAIN_ITEMS_ON_SOURCE_INDEFINITELY, APPMGR_PROP_BOOL, backupMode, false, ctx);
+    value = turbo && (honour || (archiveMode && !backupMode));
+    return status;
+}
+
+int Subclient::getTrueUpOptionsForFS(bool& enabled, int& days, int& jobs, void* ctx)
+{
+    int status = isTrueUpOptionEnabledForFS(enabled, ctx);
+    if (status != 0 || !enabled)
+        return status;
+    getRunTrueUpJobAfterDaysForFS(days, ctx);
+    return getRunTrueUpJobAfterJobsForFS(jobs, ctx);
+}
+
+int Subclient::setBlockLevel(const std::string& name, unsigned long value, void* ctx)
+{
+    int status = setProp(name, APPMGR_PROP_ULONG, value, ctx);
+    if (value != 1)
+        return status;
+    return alsoWrite(status, [&] { return setProp(YK_PROP_ENABLE_SNAP_BACKUPS, APPMGR_PROP_ULONG, value, ctx); });
+}
+
+int Subclient::setUseBlockLevelBackup(unsigned long value, void* ctx)
+{
+    return setBlockLevel(YK_PROP_USE_BLOCK_LEVEL_BACKUPS, value, ctx);
+}
+
+int Subclient::setUseBlockLevelSPOSBackup(unsigned long value, void* ctx)
+{
+    return setBlockLevel(YK_PROP_USE_BLOCK_LEVEL_SPOS_BACKUPS, value, ctx);
+}
+
+// ---------------------------------------------------------------- last job ids
+
+int Subclient::getBackupJobId(int level, bool snapshot, unsigned long& jobId, void* ctx)
+{
+    clearErrors();
+    const std::string* name = jobIdName(level, snapshot);
+    if (name == nullptr)
+        return YK_INVALID_DATA;
+    // Job ids keep their 64 bits: the stored decimal text is read whole.
+    jobId = 0;
+    return getPropAs<unsigned long long>(*name, APPMGR_PROP_INT, jobId, 0UL, ctx);
+}
+
+int Subclient::updateBackupJobId(int level, bool snapshot, unsigned long jobId, void* ctx)
+{
+    clearErrors();
+    const std::string* name = jobIdName(level, snapshot);
+    if (name == nullptr)
+        return YK_INVALID_DATA;
+    return setPropPitOff(*name, APPMGR_PROP_UINT, jobId, ctx);
+}
+
+int Subclient::removeBackupJobId(int level, bool snapshot, void* ctx)
+{
+    clearErrors();
+    const std::string* name = jobIdName(level, snapshot);
+    if (name == nullptr)
+        return YK_INVALID_DATA;
+    return removeProp(*name, APPMGR_PROP_UINT, ctx, true);
+}
+
+// ---------------------------------------------------------------- back-end queries
+
+int Subclient::getExtensionForFileType(std::string& xml, void* ctx)
+{
+    const std::string request = xml;
+    return scCall(YK_ACCESS_READ, "Subclient::getExtensionForFileType")
+        .repeatOnFallback([&] { xml = request; }, 1)
+        .run([&](SCInterface& sc) { return sc.expandFileTypes(xml, ctx); });
+}
+
+int Subclient::getFSBackupsetContent(unsigned long korvelId, unsigned long clientId, unsigned long appTypeId,
+                                     unsigned long instanceId, unsigned long backupSetId, unsigned long refTime,
+                                     bool includeDeleted, std::string& contentXml, std::string& fileTypesXml,
+                                     std::vector<unsigned long>& ids, void* ctx)
+{
+    clearErrors();
+    return guarded("Subclient::getFSBackupsetContent", [&] {
+        const std::string content = contentXml;
+        const std::string fileTypes = fileTypesXml;
+        const std::vector<unsigned long> given = ids;
+        return scCall(YK_ACCESS_READ, "Subclient::getFSBackupsetContent")
+            .repeatOnFallback(
+                [&] {
+                    contentXml = content;
+                    fileTypesXml = fileTypes;
+                    ids = given;
+                },
+                1)
+            .run([&](SCInterface& sc) {
+                return sc.readFSBackupsetContent(korvelId, clientId, appTypeId, instanceId, backupSetId, refTime,
+                                                 includeDeleted, contentXml, fileTypesXml, ids, ctx);
+            });
+    });
+}
+
+int Subclient::getSmartCopySubclients(std::vector<RefCopySCInfo>& subclients, void* ctx)
+{
+    return scCall(YK_ACCESS_READ, "Subclient::getSmartCopySubclients").directRoad().run([&](SCInterface& sc) {
+        return sc.readSmartCopySubclients(subclientId_, subclients, ctx);
+    });
+}
+
+int Subclient::setContentGroups(unsigned long number, std::string& text, void* ctx)
+{
+    return scCall(YK_ACCESS_WRITE, "Subclient::setContentGroups").run([&](SCInterface& sc) {
+        return sc.writeContentGroups(number, text, ctx);
     });
 }

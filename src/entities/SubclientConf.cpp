@@ -219,14 +219,6 @@ int SubclientConf::getRawFilters(int type, BackupContent& filters, void* ctx, bo
     return ApplBackupContent::getFilters(type, filters, ctx, appendFlag, loadFlagA, loadFlagB);
 }
 
-int SubclientConf::getExtensionForFileType(std::string& xml, void* ctx)
-{
-    const std::string request = xml;
-    return scCall(YK_ACCESS_READ, "Subclient::getExtensionForFileType")
-        .repeatOnFallback([&] { xml = request; })
-        .run([&](SCInterface& sc) { return sc.expandFileTypes(xml, ctx); });
-}
-
 int SubclientConf::getFilters2(int type, BackupContent& filters, void* ctx, bool appendFlag, bool loadFlagA,
                                bool loadFlagB, bool optimizePatterns)
 {

@@ -718,6 +718,41 @@ TEST_F(BackendTest, OperationsNotServedAnswerNotImplementedWithText)
     EXPECT_EQ(xml, "<request/>");  // an operation without error text only answers
 }
 
+// The four direct subclient queries: the schema holds neither file types,
+// backup-set content, smart copies nor content groups, so each answers
+// YK_NOT_IMPLEMENTED and leaves the caller's texts and lists alone. The
+// subclient's own properties go through as usual.
+TEST_F(BackendTest, SubclientQueriesAnswerNotImplementedAndPropertiesRoundTrip)
+{
+    std::string err, name = "sc";
+    unsigned long flags = 0;
+    ASSERT_EQ(iface<SCInterface>()->updateSubclient(70, name, flags, 1, 0, 0, err, nullptr), 0) << err;
+    Subclient sc(70);
+    std::string xml = "<request/>";
+    EXPECT_EQ(sc.getExtensionForFileType(xml, nullptr), YK_NOT_IMPLEMENTED);
+    EXPECT_EQ(xml, "<request/>");
+    std::string content, types;
+    std::vector<unsigned long> ids{5};
+    EXPECT_EQ(sc.getFSBackupsetContent(2, 1, 29, 1, 3, 0, false, content, types, ids, nullptr), YK_NOT_IMPLEMENTED);
+    EXPECT_EQ(ids, std::vector<unsigned long>{5});
+    std::vector<RefCopySCInfo> copies;
+    EXPECT_EQ(sc.getSmartCopySubclients(copies, nullptr), YK_NOT_IMPLEMENTED);
+    EXPECT_TRUE(copies.empty());
+    std::string groups = "Documents";
+    EXPECT_EQ(sc.setContentGroups(70, groups, nullptr), YK_NOT_IMPLEMENTED);
+
+    int size = 0;
+    ASSERT_EQ(sc.getHashMinFileSize(size, nullptr), 0);
+    EXPECT_EQ(size, 256);
+    ASSERT_EQ(sc.setHashMinFileSize(100, nullptr), 0) << sc.getErrorString();
+    ASSERT_EQ(Subclient(70).getHashMinFileSize(size, nullptr), 0);
+    EXPECT_EQ(size, 100);
+    ASSERT_EQ(sc.updateBackupJobId(1, false, 5000000000UL, nullptr), 0) << sc.getErrorString();
+    unsigned long jobId = 0;
+    ASSERT_EQ(Subclient(70).getBackupJobId(1, false, jobId, nullptr), 0);
+    EXPECT_EQ(jobId, 5000000000UL);
+}
+
 TEST_F(BackendTest, AnUnusableDatabaseGivesAStatusAndTextNeverACrash)
 {
     auto lookupStatus = [](std::string& err) {

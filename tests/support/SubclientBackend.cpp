@@ -107,6 +107,47 @@ void SubclientStore::serve(ScriptableBackend& backend)
         applyChange(8, change);
         return 0;
     });
+    serveQueries(backend);
+}
+
+void SubclientStore::serveQueries(ScriptableBackend& backend)
+{
+    backend.on<SCInterface, 18>([this](std::string& xml, void*) -> int {
+        std::string err;
+        bool deliver = true;
+        int status = answerFailure(18, err, deliver);
+        fileTypeRequests.push_back(xml);
+        if (deliver) xml = fileTypesAnswer;
+        return status;
+    });
+    backend.on<SCInterface, 19>([this](unsigned long, unsigned long, unsigned long, unsigned long, unsigned long,
+                                       unsigned long, bool, std::string& content, std::string& fileTypes,
+                                       std::vector<unsigned long>& ids, void*) -> int {
+        std::string err;
+        bool deliver = true;
+        int status = answerFailure(19, err, deliver);
+        if (deliver) {
+            content = backupSetContent;
+            fileTypes = fileTypesAnswer;
+            ids.insert(ids.end(), backupSetIds.begin(), backupSetIds.end());
+        }
+        return status;
+    });
+    backend.on<SCInterface, 20>([this](unsigned long id, std::vector<RefCopySCInfo>& list, void*) -> int {
+        std::string err;
+        bool deliver = true;
+        int status = answerFailure(20, err, deliver);
+        auto it = smartCopies.find(id);
+        if (deliver && it != smartCopies.end()) list.insert(list.end(), it->second.begin(), it->second.end());
+        return status;
+    });
+    backend.on<SCInterface, 21>([this](unsigned long number, std::string& text, void*) -> int {
+        std::string err;
+        bool deliver = false;
+        int status = answerFailure(21, err, deliver);
+        if (status == 0) contentGroups.emplace_back(number, text);
+        return status;
+    });
 }
 
 void SubclientStore::addSubclient(const SubclientRecord& record)

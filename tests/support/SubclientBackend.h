@@ -15,6 +15,15 @@
 //   8 removeSubclientPropertiesByName  the names are removed
 // Every property write and removal is also kept in history(), in order,
 // with the preserve-PIT value it carried.
+// It also answers the four direct queries:
+//   18 expandFileTypes        the text becomes fileTypesAnswer (the texts
+//                             that came in are kept in fileTypeRequests)
+//   19 readFSBackupsetContent the two texts become backupSetContent and
+//                             fileTypesAnswer; backupSetIds are appended
+//   20 readSmartCopySubclients appends smartCopies[subclient id]
+//   21 writeContentGroups      appends (number, text) to contentGroups
+// A queued fail() of these slots answers its status after the store has
+// delivered (deliverFirst) or without delivering.
 // Usage:
 //   tb::SubclientStore store;
 //   store.serve(backend());                       // after install()
@@ -33,6 +42,7 @@
 #include <string>
 #include <vector>
 
+#include "AppMgr/SubclientInterface.h"
 #include "ClientBackend.h"
 #include "PropertyStore.h"
 #include "ScriptableBackend.h"
@@ -73,12 +83,21 @@ public:
 
     const std::vector<SubclientPropertyOp>& history() const { return history_; }
 
+    // What the direct queries answer and what they received.
+    std::string fileTypesAnswer;
+    std::vector<std::string> fileTypeRequests;
+    std::string backupSetContent;
+    std::vector<unsigned long> backupSetIds;
+    std::map<unsigned long, std::vector<RefCopySCInfo>> smartCopies;
+    std::vector<std::pair<unsigned long, std::string>> contentGroups;
+
     // The next successful call of slot 6, 7 or 8 stores value through its
     // change indicator (when the caller passed one).
     void setChangeIndicator(int slot, int value);
 
 private:
     void applyChange(int slot, int* change);
+    void serveQueries(ScriptableBackend& backend);
 
     std::map<unsigned long, SubclientRecord> records_;
     std::vector<SubclientPropertyOp> history_;

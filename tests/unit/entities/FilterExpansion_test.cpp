@@ -106,7 +106,7 @@ TEST_F(FilterExpansionTest, DefinitionFailures)
     backend().on<SCInterface, 18>([](std::string&, void*) { return YK_APPMGR_LQSDB_NET_FALLBACK; });
     read(false, &status);
     EXPECT_EQ(status, YK_APPMGR_LQSDB_NET_FALLBACK);
-    EXPECT_EQ(fetches(), 2 + 1 + YK_MAX_NET_FALLBACK_REPEATS);
+    EXPECT_EQ(fetches(), 2 + 1 + 1);  // the file-type read repeats once
 }
 
 }  // namespace
