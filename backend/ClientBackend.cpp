@@ -75,6 +75,15 @@ std::string label(const _AppClientInfo& r)
     return "client without id or name";
 }
 
+// Why a client cannot take the name: another client holds it (names match
+// without regard to case, as lookups do). Empty when it can.
+std::string nameClash(Session& s, const std::string& name)
+{
+    Entity holder;
+    if (name.empty() || !findEntityBy(s, kKind, EntityColumn::Name, name, holder)) return {};
+    return "a client named \"" + name + "\" already exists";
+}
+
 EntityRef ref(unsigned long id) { return EntityRef{kKind, id, 0, YK_CLIENT_NOT_FOUND, "client"}; }
 
 class ClientBackend final : public NotServedClientInterface {
@@ -110,9 +119,8 @@ public:
                 Entity existing;
                 if (stored.clientId && findEntity(s, kKind, stored.clientId, 0, existing))
                     return label(stored) + " already exists";
-                if (!stored.clientName.empty() &&
-                    findEntityBy(s, kKind, EntityColumn::Name, stored.clientName, existing))
-                    return "a client named \"" + stored.clientName + "\" already exists";
+                std::string clash = nameClash(s, stored.clientName);
+                if (!clash.empty()) return clash;
                 if (!stored.clientId) stored.clientId = nextEntityId(s, kKind);
                 if (stored.GUID.empty()) stored.GUID = newGuid();
                 Entity e;
@@ -133,9 +141,15 @@ public:
         return guarded(errorText, op, [&] {
             if (!record) return failWith(errorText, op, YK_BAD_ARGS, "no record");
             Session s;
-            bool found = s.write([&] {
+            return s.write([&] {
                 Entity e;
-                if (!find(s, *record, e)) return false;
+                if (!find(s, *record, e))
+                    return failWith(errorText, op, YK_CLIENT_NOT_FOUND, label(*record) + " not found");
+                // A new name must be free, as for a create.
+                if (!sameName(record->clientName, e.name)) {
+                    std::string clash = nameClash(s, record->clientName);
+                    if (!clash.empty()) return failWith(errorText, op, YK_APPMGR_GENERIC_ERROR, clash);
+                }
                 _AppClientInfo stored = *record;
                 stored.clientId = e.id1;
                 if (platforms) {
@@ -148,9 +162,8 @@ public:
                     encode(stored, kept, e);
                 }
                 updateEntity(s, e);
-                return true;
+                return 0;
             });
-            return found ? 0 : failWith(errorText, op, YK_CLIENT_NOT_FOUND, label(*record) + " not found");
         });
     }
 

@@ -36,6 +36,16 @@ std::string label(const _AppClientGroupInfo& r)
                            : "client group \"" + r.name + "\" of Korvel " + std::to_string(r.KorvelId);
 }
 
+// Why a client group cannot take the name in the Korvel: another group of
+// the Korvel holds it (names match without regard to case). Empty when it
+// can.
+std::string nameClash(Session& s, unsigned long korvelId, const std::string& name)
+{
+    Entity holder;
+    if (!findEntityByScopeName(s, kKind, korvelId, name, holder)) return {};
+    return "a client group named \"" + name + "\" already exists in Korvel " + std::to_string(korvelId);
+}
+
 bool find(Session& s, const _AppClientGroupInfo& r, Entity& e)
 {
     return r.clientGroupId ? findEntity(s, kKind, r.clientGroupId, 0, e)
@@ -72,9 +82,8 @@ public:
                 Entity existing;
                 if (stored.clientGroupId && findEntity(s, kKind, stored.clientGroupId, 0, existing))
                     return label(stored) + " already exists";
-                if (findEntityByScopeName(s, kKind, stored.KorvelId, stored.name, existing))
-                    return "a client group named \"" + stored.name + "\" already exists in Korvel " +
-                           std::to_string(stored.KorvelId);
+                std::string clash = nameClash(s, stored.KorvelId, stored.name);
+                if (!clash.empty()) return clash;
                 if (!stored.clientGroupId) stored.clientGroupId = nextEntityId(s, kKind);
                 Entity e;
                 encode(stored, e);
@@ -93,17 +102,22 @@ public:
         return guarded(errorText, op, [&] {
             if (!record) return failWith(errorText, op, YK_BAD_ARGS, "no record");
             Session s;
-            bool found = s.write([&] {
+            return s.write([&] {
                 Entity e;
-                if (!find(s, *record, e)) return false;
+                if (!find(s, *record, e))
+                    return failWith(errorText, op, YK_APPMGR_GENERIC_ERROR, label(*record) + " not found");
+                // A new name (or Korvel) must be free there, as for a create.
+                if (record->KorvelId != e.scope || !sameName(record->name, e.name)) {
+                    std::string clash = nameClash(s, record->KorvelId, record->name);
+                    if (!clash.empty()) return failWith(errorText, op, YK_APPMGR_GENERIC_ERROR, clash);
+                }
                 _AppClientGroupInfo stored = *record;
                 stored.clientGroupId = e.id1;
                 encode(stored, e);
                 updateEntity(s, e);
                 record->clientGroupId = stored.clientGroupId;
-                return true;
+                return 0;
             });
-            return found ? 0 : failWith(errorText, op, YK_APPMGR_GENERIC_ERROR, label(*record) + " not found");
         });
     }
 

@@ -1,9 +1,12 @@
 #include "Store.h"
 
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -92,17 +95,13 @@ std::string sqliteText(sqlite3* db, int rc)
 
 // ------------------------------------------------------------ the database
 
+// The connection to one database file. It is opened on first use and
+// closed before the process forks (see the fork handlers below), so it is
+// opened again on the first use after a fork, in parent and child alike.
+// Opening, closing and every use happen with mutex() held.
 class Database {
 public:
-    explicit Database(const std::string& path) : path_(path)
-    {
-        try {
-            open();
-        } catch (...) {
-            close();
-            throw;
-        }
-    }
+    explicit Database(const std::string& path) : path_(path) {}
     ~Database() { close(); }
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
@@ -142,7 +141,20 @@ public:
         }
     }
 
-private:
+    // Opens the connection unless it is open. Throws StoreError when the
+    // database cannot be opened (and is tried again on the next use).
+    void use()
+    {
+        if (db_) return;
+        try {
+            open();
+        } catch (...) {
+            close();
+            throw;
+        }
+    }
+
+    // Closes the connection with its prepared statements.
     void close() noexcept
     {
         for (auto& entry : statements_) sqlite3_finalize(entry.second);
@@ -151,6 +163,12 @@ private:
         db_ = nullptr;
     }
 
+private:
+    // The database holds secrets: its directory is the owner's alone
+    // (0700) and so is the file (0600). SQLite makes its side files
+    // (-wal, -shm, -journal) with the database file's mode. The modes are
+    // set, not only asked for, so that a permissive umask cannot widen them
+    // and a strict one cannot lock the owner out.
     void open()
     {
         std::string dir = path_.substr(0, path_.rfind('/'));
@@ -165,10 +183,19 @@ private:
             throw StoreError(YK_APPMGR_GENERIC_ERROR,
                              "AppMgr database " + path_ + ": the home directory " + home +
                                  " is not a directory");
-        if (::mkdir(dir.c_str(), 0755) != 0 && errno != EEXIST)
+        if (::mkdir(dir.c_str(), 0700) == 0)
+            (void)::chmod(dir.c_str(), 0700);
+        else if (errno != EEXIST)
             throw StoreError(YK_APPMGR_GENERIC_ERROR, "AppMgr database " + path_ +
                                                           ": cannot create " + dir + ": " +
                                                           std::strerror(errno));
+        // An empty file is an empty database to SQLite. When it cannot be
+        // made here, opening it below says why.
+        int fd = ::open(path_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            (void)::fchmod(fd, 0600);
+            ::close(fd);
+        }
         int rc = sqlite3_open_v2(path_.c_str(), &db_,
                                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                                  nullptr);
@@ -210,48 +237,68 @@ private:
 
 namespace {
 
-// Open databases by path, for this process. A child made by fork() must not
-// use what its parent opened: on the first use in a new process the
-// inherited objects are dropped without being closed.
+// The databases of this process by path.
 struct Registry {
     std::mutex mutex;
-    pid_t pid = ::getpid();
     std::map<std::string, std::shared_ptr<Database>> open;
 };
 
+Registry*& registrySlot();
+
+// No connection crosses a fork: SQLite keeps the locks a process holds on
+// a database file in the process's memory, and a child that inherited a
+// connection would take the parent's locks for its own while holding none
+// (the parent's last close would then remove the write-ahead log under the
+// child, and another process would reset the shared index under it).
+// Before a fork every connection is closed, with its lock held so that no
+// operation is half done; after it, parent and child give the locks back
+// and open again on their next use.
+void closeBeforeFork()
+{
+    Registry* r = registrySlot();
+    if (!r) return;
+    r->mutex.lock();
+    for (auto& entry : r->open) {
+        entry.second->mutex().lock();
+        entry.second->close();
+    }
+}
+
+void releaseAfterFork()
+{
+    Registry* r = registrySlot();
+    if (!r) return;
+    for (auto& entry : r->open) entry.second->mutex().unlock();
+    r->mutex.unlock();
+}
+
 Registry*& registrySlot()
 {
-    static Registry* r = new Registry();  // deleted when the back end is unloaded
+    static Registry* r = [] {
+        auto* made = new Registry();  // deleted when the back end is unloaded
+        ::pthread_atfork(closeBeforeFork, releaseAfterFork, releaseAfterFork);
+        return made;
+    }();
     return r;
 }
 
-Registry& registry() { return *registrySlot(); }
-
 std::shared_ptr<Database> databaseFor(const std::string& path)
 {
-    Registry& r = registry();
+    Registry& r = *registrySlot();
     std::lock_guard<std::mutex> lock(r.mutex);
-    if (r.pid != ::getpid()) {
-        for (auto& entry : r.open) new std::shared_ptr<Database>(std::move(entry.second));  // left open on purpose
-        r.open.clear();
-        r.pid = ::getpid();
-    }
     auto it = r.open.find(path);
     if (it != r.open.end()) return it->second;
-    auto db = std::make_shared<Database>(path);  // throws StoreError when it cannot be opened
+    auto db = std::make_shared<Database>(path);
     r.open.emplace(path, db);
     return db;
 }
 
 // When the back end is unloaded, its databases are closed with it.
-// (A child made by fork() leaves what it inherited alone.)
 __attribute__((destructor)) void closeAllDatabases()
 {
     Registry*& r = registrySlot();
-    if (r && r->pid == ::getpid()) {
-        delete r;
-        r = nullptr;
-    }
+    delete r;
+    r = nullptr;
 }
 
 std::string ownDirectory()
@@ -335,7 +382,7 @@ bool Stmt::isNull(int column) const { return sqlite3_column_type(stmt_, column) 
 
 // --------------------------------------------------------------- sessions
 
-Session::Session() : db_(databaseFor(databasePath())), lock_(db_->mutex()) {}
+Session::Session() : db_(databaseFor(databasePath())), lock_(db_->mutex()) { db_->use(); }
 
 Session::~Session() = default;
 
@@ -444,10 +491,31 @@ std::int64_t entityKey(Session& s, int kind, unsigned long id1, unsigned long id
 
 unsigned long nextEntityId(Session& s, int kind)
 {
-    Stmt stmt = s.prepare("SELECT COALESCE(MAX(id1), 0) + 1 FROM entity WHERE kind=?1");
+    {
+        Stmt stmt = s.prepare("SELECT MAX(id1) FROM entity WHERE kind=?1 AND id1>0");
+        stmt.bind(1, kind);
+        stmt.step();
+        if (stmt.isNull(0)) return 1;
+        if (stmt.i64(0) < INT64_MAX) return static_cast<unsigned long>(stmt.i64(0) + 1);
+    }
+    // The top id is taken: the lowest free one.
+    Stmt stmt = s.prepare(
+        "SELECT MIN(free) FROM ("
+        "SELECT 1 AS free WHERE NOT EXISTS (SELECT 1 FROM entity WHERE kind=?1 AND id1=1) "
+        "UNION ALL "
+        "SELECT e.id1 + 1 FROM entity e WHERE e.kind=?1 AND e.id1>0 AND e.id1<9223372036854775807 "
+        "AND NOT EXISTS (SELECT 1 FROM entity n WHERE n.kind=?1 AND n.id1=e.id1+1))");
     stmt.bind(1, kind);
-    stmt.step();
+    if (!stmt.step() || stmt.isNull(0))
+        throw StoreError(YK_APPMGR_GENERIC_ERROR, "AppMgr database " + s.path() + ": no free id left");
     return stmt.u64(0);
+}
+
+bool sameName(const std::string& a, const std::string& b)
+{
+    auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return fold(x) == fold(y); });
 }
 
 namespace {

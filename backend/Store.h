@@ -19,7 +19,7 @@
 // deferred transaction. The database is in WAL mode with foreign keys on
 // and a busy timeout, so several processes can use it at once; inside a
 // process one connection per database serves every thread, one operation
-// at a time.
+// at a time. No connection crosses a fork: each process opens its own.
 #pragma once
 
 #include <sqlite3.h>
@@ -83,7 +83,8 @@ private:
 };
 
 // Exclusive use of the database for one operation. Opening it finds (or
-// opens and, on first use, creates) the database of the home directory.
+// opens and, on first use, creates) the database of the home directory:
+// the directory "AppMgrDB" with mode 0700, the database 0600.
 class Session {
 public:
     Session();
@@ -174,8 +175,14 @@ bool findEntityByHostPort(Session& s, int kind, const std::string& host, unsigne
 bool findEntityByScopeName(Session& s, int kind, unsigned long scope, const std::string& name, Entity& out);
 // Row key of the entity, 0 when absent.
 std::int64_t entityKey(Session& s, int kind, unsigned long id1, unsigned long id2);
-// The next free id1 of the kind (one above the highest stored).
+// A free id1 for a new entity of the kind: one above the highest stored,
+// or the lowest free one when the highest is the top id. Automatic ids run
+// from 1 to 2^63-1 (the ids that read the same signed and unsigned);
+// stored ids above that do not count.
 unsigned long nextEntityId(Session& s, int kind);
+// Whether two names are the same name as the name columns compare them
+// (ASCII letters without regard to case).
+bool sameName(const std::string& a, const std::string& b);
 // Stores a new entity (fills ekey and modified) or replaces an existing
 // one's columns (by ekey).
 void insertEntity(Session& s, Entity& e);

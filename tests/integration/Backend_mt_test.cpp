@@ -1,5 +1,7 @@
 // The reference back end used by several threads of one process at once,
 // loaded through the real dynamic-loading road from a temporary home.
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -35,15 +37,25 @@ public:
     size_t count = 0;
 };
 
+// A new client of the back end loaded from the current home; 0 when it
+// cannot be made.
+unsigned long createClient(const std::string& name)
+{
+    EXPECT_NE(PlatformInfoSingleton::getLibInterfaceFunction(), nullptr);
+    if (!PlatformInfoSingleton::getLibInterfaceFunction()) return 0;
+    _AppClientInfo rec;
+    rec.clientName = name;
+    std::string err;
+    EXPECT_EQ(clientIface()->createClient(&rec, nullptr, err, nullptr), 0) << err;
+    return rec.clientId;
+}
+
 TEST(BackendThreads, ThreadsWritingAndReadingAtOnceLoseNothing)
 {
     TempHome home;
-    ASSERT_NE(PlatformInfoSingleton::getLibInterfaceFunction(), nullptr);
-    _AppClientInfo rec;
-    rec.clientName = "threads";
+    const unsigned long client = createClient("threads");
+    ASSERT_NE(client, 0u);
     std::string err;
-    ASSERT_EQ(clientIface()->createClient(&rec, nullptr, err, nullptr), 0) << err;
-    const unsigned long client = rec.clientId;
 
     constexpr int kThreads = 6, kWrites = 40;
     std::vector<std::thread> threads;
@@ -65,6 +77,46 @@ TEST(BackendThreads, ThreadsWritingAndReadingAtOnceLoseNothing)
     Count all;
     ASSERT_EQ(clientIface()->getProperties(client, 0, err, &all, nullptr), 0);
     EXPECT_EQ(all.count, static_cast<size_t>(kThreads * kWrites));
+}
+
+// A fork while other threads use the back end waits for the operation in
+// progress, and parent and child both go on using it: the child with a
+// connection of its own.
+TEST(BackendThreads, AForkWhileThreadsWriteLeavesParentAndChildWorking)
+{
+    TempHome home;
+    const unsigned long client = createClient("forking");
+    ASSERT_NE(client, 0u);
+    std::string err;
+    auto write = [client](const std::string& name) {
+        ApplNativeProperty r(name, APPMGR_PROP_STRING, "v", 0);
+        std::string e;
+        return clientIface()->setProperties(client, {&r}, true, e, nullptr, nullptr);
+    };
+
+    constexpr int kThreads = 3, kWrites = 60, kForks = 8;
+    std::vector<std::thread> threads;
+    std::vector<int> failures(kThreads, 0);
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < kWrites; ++i)
+                if (write("T" + std::to_string(t) + "-" + std::to_string(i)) != 0) ++failures[t];
+        });
+    for (int f = 0; f < kForks; ++f) {
+        pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        // The child ends at once, without the exit handlers of a process
+        // whose other threads it does not have.
+        if (pid == 0) ::syscall(SYS_exit_group, write("child-" + std::to_string(f)) == 0 ? 0 : 1);
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child " << f << ": " << status;
+    }
+    for (auto& th : threads) th.join();
+    for (int f : failures) EXPECT_EQ(f, 0);
+    Count all;
+    ASSERT_EQ(clientIface()->getProperties(client, 0, err, &all, nullptr), 0) << err;
+    EXPECT_EQ(all.count, static_cast<size_t>(kThreads * kWrites + kForks));
 }
 
 }  // namespace

@@ -330,6 +330,150 @@ TEST_F(BackendTest, ClientGroupIsFoundByIdOrByKorvelAndNameAndRemoved)
     EXPECT_EQ(gone.lookup(nullptr), YK_DB_NODATA);
 }
 
+// Creation of one kind through its interface, for the tests that treat
+// clients and client groups alike.
+struct KindOps {
+    const char* what;
+    // Creates a record named name with the given id (0: one chosen by the
+    // back end); the status, with the id it got in id.
+    int (*create)(const std::string& name, unsigned long& id, std::string& err);
+    // Gives the stored record id the name; the status.
+    int (*rename)(unsigned long id, const std::string& name, std::string& err);
+    // The stored name of record id ("" when it cannot be read).
+    std::string (*nameOf)(unsigned long id);
+    bool (*remove)(unsigned long id);
+};
+
+const KindOps kClientAndGroupOps[] = {
+    {"client",
+     [](const std::string& name, unsigned long& id, std::string& err) {
+         _AppClientInfo rec;
+         rec.clientId = id;
+         rec.clientName = name;
+         int status = iface<ClientInterface>()->createClient(&rec, nullptr, err, nullptr);
+         id = rec.clientId;
+         return status;
+     },
+     [](unsigned long id, const std::string& name, std::string& err) {
+         _AppClientInfo rec;
+         rec.clientId = id;
+         rec.clientName = name;
+         return iface<ClientInterface>()->modifyClient(&rec, nullptr, err, nullptr);
+     },
+     [](unsigned long id) {
+         _AppClientInfo rec;
+         rec.clientId = id;
+         std::string err;
+         return iface<ClientInterface>()->lookupClient(&rec, nullptr, err, nullptr) == 0 ? rec.clientName
+                                                                                          : std::string();
+     },
+     [](unsigned long id) {
+         std::string err;
+         return iface<ClientInterface>()->removeClient(id, err, nullptr) == 0;
+     }},
+    {"client group",
+     [](const std::string& name, unsigned long& id, std::string& err) {
+         _AppClientGroupInfo rec{};
+         rec.clientGroupId = id;
+         rec.KorvelId = 7;
+         rec.name = name;
+         int status = iface<ClientGroupInterface>()->createClientGroup(&rec, err, nullptr);
+         id = rec.clientGroupId;
+         return status;
+     },
+     [](unsigned long id, const std::string& name, std::string& err) {
+         _AppClientGroupInfo rec{};
+         rec.clientGroupId = id;
+         rec.KorvelId = 7;
+         rec.name = name;
+         return iface<ClientGroupInterface>()->updateClientGroup(&rec, err, nullptr);
+     },
+     [](unsigned long id) {
+         _AppClientGroupInfo rec{};
+         rec.clientGroupId = id;
+         std::string err;
+         return iface<ClientGroupInterface>()->lookupClientGroup(&rec, err, nullptr) == 0 ? rec.name
+                                                                                          : std::string();
+     },
+     [](unsigned long id) {
+         std::string err;
+         return iface<ClientGroupInterface>()->removeClientGroup(id, err, nullptr) == 0;
+     }},
+};
+
+// Automatic ids are free ids: one above the largest, or, when the largest
+// is the top of the range (2^63-1, the largest id that reads the same
+// signed and unsigned), the lowest free one. Ids above the top do not
+// count and are never handed out, nor is 0.
+TEST_F(BackendTest, AnAutomaticIdIsAFreeIdAlsoWhenTheTopIdIsTaken)
+{
+    constexpr unsigned long kTop = 0x7fffffffffffffffUL;
+    for (const KindOps& k : kClientAndGroupOps) {
+        SCOPED_TRACE(k.what);
+        std::string err;
+        auto create = [&](const std::string& name, unsigned long id) {
+            EXPECT_EQ(k.create(name, id, err), 0) << err;
+            return id;
+        };
+        create("beyond", ~0UL);  // above the top: no automatic id follows it
+        EXPECT_EQ(create("first", 0), 1u);
+        EXPECT_EQ(create("second", 0), 2u);
+        EXPECT_EQ(create("third", 0), 3u);
+        ASSERT_TRUE(k.remove(2));
+        EXPECT_EQ(create("top", kTop), kTop);
+        EXPECT_EQ(create("into the gap", 0), 2u);
+        EXPECT_EQ(create("next free", 0), 4u);
+        EXPECT_EQ(k.nameOf(kTop), "top");
+        EXPECT_EQ(k.nameOf(~0UL), "beyond");
+        // A taken id given explicitly is still refused.
+        unsigned long taken = kTop;
+        EXPECT_EQ(k.create("again", taken, err), YK_APPMGR_GENERIC_ERROR);
+        EXPECT_NE(err.find("already exists"), std::string::npos) << err;
+    }
+}
+
+// A record cannot take the name of another of its kind (in its Korvel for
+// client groups) by an update, as it cannot by a create; names compare
+// without regard to case, as lookups do. Its own name in another case is
+// fine.
+TEST_F(BackendTest, AnUpdateCannotGiveARecordTheNameOfAnother)
+{
+    // What an error text says after "<operation>: ".
+    auto reason = [](const std::string& text) {
+        size_t colon = text.find(": ");
+        return colon == std::string::npos ? std::string() : text.substr(colon + 2);
+    };
+    for (const KindOps& k : kClientAndGroupOps) {
+        SCOPED_TRACE(k.what);
+        std::string err;
+        unsigned long first = 0, second = 0;
+        ASSERT_EQ(k.create("First", first, err), 0) << err;
+        ASSERT_EQ(k.create("Second", second, err), 0) << err;
+        unsigned long twin = 0;
+        EXPECT_EQ(k.create("FIRST", twin, err), YK_APPMGR_GENERIC_ERROR);
+        const std::string createText = reason(err);
+        EXPECT_NE(createText.find("already exists"), std::string::npos) << err;
+        err.clear();
+        EXPECT_EQ(k.rename(second, "FIRST", err), YK_APPMGR_GENERIC_ERROR);
+        EXPECT_EQ(reason(err), createText) << err;
+        EXPECT_EQ(k.nameOf(second), "Second");
+        EXPECT_EQ(k.rename(second, "SECOND", err), 0) << err;
+        EXPECT_EQ(k.nameOf(second), "SECOND");
+        EXPECT_EQ(k.rename(first, "Third", err), 0) << err;
+        EXPECT_EQ(k.nameOf(first), "Third");
+    }
+    // Client group names are unique within their Korvel only.
+    _AppClientGroupInfo moved{};
+    moved.KorvelId = 8;
+    moved.name = "Third";
+    std::string err;
+    ASSERT_EQ(iface<ClientGroupInterface>()->createClientGroup(&moved, err, nullptr), 0) << err;
+    moved.name = "second";
+    EXPECT_EQ(iface<ClientGroupInterface>()->updateClientGroup(&moved, err, nullptr), 0) << err;
+    moved.KorvelId = 7;
+    EXPECT_EQ(iface<ClientGroupInterface>()->updateClientGroup(&moved, err, nullptr), YK_APPMGR_GENERIC_ERROR);
+}
+
 TEST_F(BackendTest, AppTypeBackupSetSubclientAndInstanceRecordsRoundTrip)
 {
     std::string err;
@@ -850,6 +994,29 @@ TEST_F(BackendTest, TheDatabaseIsInWalModeWithTheExpectedTables)
     EXPECT_EQ(sqlite3_column_int(stmt, 0), 4);
     sqlite3_finalize(stmt);
     sqlite3_close(db);
+}
+
+// The database holds what only its owner may read: its directory is made
+// 0700 and the database 0600, whatever the process's umask; SQLite gives
+// the side files it makes next to it (-wal, -shm, -journal) the
+// database's own mode.
+TEST_F(BackendTest, TheDatabaseAndItsSideFilesAreForTheOwnerOnly)
+{
+    struct Umask {
+        explicit Umask(mode_t m) : old(::umask(m)) {}
+        ~Umask() { ::umask(old); }
+        mode_t old;
+    } permissive(0);
+    createClient("private");  // the connection stays open: -wal and -shm are there
+    const std::string dir = home.dir() + "/AppMgrDB";
+    struct stat st {};
+    ASSERT_EQ(::stat(dir.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0700u);
+    for (const char* file : {"appmgr.db", "appmgr.db-wal", "appmgr.db-shm"}) {
+        SCOPED_TRACE(file);
+        ASSERT_EQ(::stat((dir + "/" + file).c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0600u);
+    }
 }
 
 }  // namespace
