@@ -26,7 +26,7 @@
 // Every operation that can fail returns an int: 0 (QM_SUCCESS) or one of the
 // QMMessageStatus codes below.  Parsing never resolves entities, refuses any
 // document with a DOCTYPE (or any other markup declaration), and bounds the
-// input size and the nesting depth.
+// input size, the number of nodes and the nesting depth.
 #ifndef YK_QMMESSAGEBASE_H
 #define YK_QMMESSAGEBASE_H
 
@@ -50,6 +50,7 @@ enum QMMessageStatus : int {
     QM_ERR_ENCODING = 9,          // a text is not valid UTF-8
     QM_ERR_UNREPRESENTABLE = 10,  // a text holds a NUL character
     QM_ERR_BAD_ARGUMENT = 11,     // e.g. a null message or an invalid kind name
+    QM_ERR_TOO_MANY_NODES = 12,   // more than QMMessageBase::kMaxXmlNodes nodes
 };
 
 // Text holder handed out by the library; c_str() gives its text.
@@ -77,6 +78,12 @@ public:
     // Limits that keep hostile text from exhausting memory or the stack.
     static constexpr std::size_t kMaxXmlBytes = 64u * 1024u * 1024u;
     static constexpr int kMaxDepth = 64;  // levels of sub-messages below the root
+    // Nodes of one text: elements, attributes, CDATA sections and text pieces
+    // that are not blank.  Bounds the memory a parse takes, which the byte
+    // limit alone does not (a list of empty texts costs about 100 bytes of
+    // memory per 6 bytes of text).  Within both limits a parse, the text
+    // included, stays below eight times kMaxXmlBytes.
+    static constexpr std::size_t kMaxXmlNodes = 2u * 1024u * 1024u;
 
     // Name of a root element when the kind has no name of its own.
     static constexpr const char* kGenericElement = "QMMessage";

@@ -10,11 +10,30 @@
 // Key wrapping (Ykc::wrapKey) uses AES-256 key wrap with padding (RFC 5649)
 // under a second key, section "Base", key "sKeyWrapKey", made the same way.
 // Both keys belong to the store of the process focus (YKPI_Focus).
+//
+// A key is made only when the store holds no trace of it: no entry, no line
+// that fails to parse, and no text one byte away from the key's name. A key
+// entry that is malformed, or a store with a damaged line where the key
+// should be, fails every operation that needs the key (YKPWD_KEY_DAMAGED) and
+// the store is left as it is, so that no password enciphered before is lost
+// to a new key.
 #pragma once
 #include <cstddef>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+// Why the last operation of a YKPassword failed.
+enum YKPasswordStatus : int {
+    YKPWD_OK = 0,
+    YKPWD_BAD_ARGUMENT = 1,      // null text, output or size
+    YKPWD_OUTPUT_TOO_SMALL = 2,  // the result does not fit with its terminator
+    YKPWD_NO_KEY = 3,            // deciphering with no key in the store
+    YKPWD_KEY_DAMAGED = 4,       // key entry malformed, or the store damaged where it may be
+    YKPWD_STORE_FAILED = 5,      // the store cannot be read or written (or YK_HOME is unset)
+    YKPWD_REJECTED = 6,          // not a text enciphered with this key and variant
+    YKPWD_CIPHER_FAILED = 7,     // the crypto library failed
+};
 
 class YKPassword {
 public:
@@ -33,8 +52,13 @@ public:
     int getEncPwd(char* out, unsigned long* size, unsigned long n);
     // Deciphers a text made by getEncPwd for the same variant n.
     int decryptEncPwd(const char* in, char* out, unsigned long* size, unsigned long n);
+    // Status of the last operation (YKPasswordStatus), and a short English
+    // text for a status; neither ever holds a key or a password.
+    int getLastStatus() const { return status_; }
+    static const char* statusText(int status);
 private:
     std::string pending_;
+    int status_ = YKPWD_OK;
 };
 
 // Byte buffer of the crypto library.

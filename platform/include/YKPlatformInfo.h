@@ -12,11 +12,14 @@
 // match without regard to ASCII case. Characters that would break a line
 // are written as "\xHH" (control characters, backslash, ']' in section names,
 // '=' '[' '#' ';' in keys, blanks at either end of a value). Lines that do
-// not parse are skipped (a bad header skips its keys too). Numbers are
+// not parse are skipped (a bad header skips its keys too), and kept as they
+// were, in their places, when the store is written again. Numbers are
 // decimal or "0x" hexadecimal ("-n" wraps to 2^64 - n); a value that is not
 // a number reads as absent through getNumber. Reads are cached per file
 // (identity and modification time); writers are serialised in the process
-// and across processes (flock on "<store>.reg.lock").
+// and across processes (flock on "<store>.reg.lock"). A writer's temporary
+// file ("<store>.reg.tmp.XXXXXX") is made with mode 0600; those left by
+// writers that died mid-write are removed by the next writer.
 #pragma once
 #include <string>
 #include <vector>

@@ -33,15 +33,17 @@ void wipe(char* data, std::size_t size)
     while (size-- > 0) *p++ = 0;
 }
 
-// Runs a text through the platform's password cipher. The buffers are
+// Runs a text through the platform's password cipher; on failure `why`
+// receives the cipher's reason (never a key or the text). The buffers are
 // wiped afterwards; the text itself is never logged.
-bool runCipher(bool encrypt, const std::string& in, std::string& out)
+bool runCipher(bool encrypt, const std::string& in, std::string& out, std::string& why)
 {
     std::vector<char> buffer(2 * in.size() + 256, '\0');
     unsigned long size = buffer.size();
     YKPassword cipher;
     int ok = encrypt ? cipher.encrypt(in.c_str(), buffer.data(), &size) : cipher.decrypt(in.c_str(), buffer.data(), &size);
     if (ok != 0 && size < buffer.size()) out.assign(buffer.data(), size);
+    if (ok == 0) why = YKPassword::statusText(cipher.getLastStatus());
     wipe(buffer.data(), buffer.size());
     return ok != 0;
 }
@@ -417,9 +419,9 @@ int YKClient::getPassword(std::string& v, void* ctx)
         if (status == 0) v.clear();
         return status;
     }
-    std::string plain;
-    if (!runCipher(false, sealed, plain)) {
-        errorText_ = "Failed to decrypt the client password.";
+    std::string plain, why;
+    if (!runCipher(false, sealed, plain, why)) {
+        errorText_ = "Failed to decrypt the client password: " + why + ".";
         return errorCode_ = YK_DECRYPT_PSWD_FAILED;
     }
     v.swap(plain);
@@ -433,9 +435,9 @@ int YKClient::setPassword(const std::string& v)
         record_.password.clear();
         return 0;
     }
-    std::string sealed;
-    if (!runCipher(true, v, sealed)) {
-        errorText_ = "Failed to encrypt the client password.";
+    std::string sealed, why;
+    if (!runCipher(true, v, sealed, why)) {
+        errorText_ = "Failed to encrypt the client password: " + why + ".";
         return errorCode_ = YK_ENCRYPT_PSWD_FAILED;
     }
     record_.password.swap(sealed);

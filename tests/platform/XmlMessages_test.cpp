@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstring>
 #include <cstdint>
 #include <list>
 #include <string>
@@ -429,6 +430,12 @@ TEST(XmlMessages, MalformedAndHostileInputIsRefused)
         {"duplicate tag", root + "<int tag=\"1\">1</int><str tag=\"1\">a</str>" + end, QM_ERR_STRUCTURE},
         {"element inside text", root + "<str tag=\"1\">a<b/></str>" + end, QM_ERR_STRUCTURE},
         {"stray text", root + "junk<int tag=\"1\">1</int>" + end, QM_ERR_STRUCTURE},
+        {"stray text after a field", root + "<int tag=\"1\">1</int>junk" + end, QM_ERR_STRUCTURE},
+        {"stray text in a list", root + "<list tag=\"1\">junk<msg family=\"1\" type=\"1\"/></list>" + end,
+         QM_ERR_STRUCTURE},
+        {"stray text in a text list", root + "<strlist tag=\"1\"> junk <str/></strlist>" + end, QM_ERR_STRUCTURE},
+        {"stray text in a sub-message", root + "<msg tag=\"1\" family=\"1\" type=\"1\">junk</msg>" + end,
+         QM_ERR_STRUCTURE},
         {"message without kind", root + "<msg tag=\"1\"/>" + end, QM_ERR_STRUCTURE},
         {"list entry without kind", root + "<list tag=\"1\"><msg/></list>" + end, QM_ERR_STRUCTURE},
         {"bad root kind", "<QMMessage family=\"thirty\"/>", QM_ERR_STRUCTURE},
@@ -506,6 +513,55 @@ TEST(XmlMessages, OversizedInputIsRefusedBeforeParsing)
     QMMessageBase m(kFamily, kType);
     EXPECT_EQ(m.unserialize(xml), QM_ERR_TOO_LARGE);
     EXPECT_EQ(m.unserialize(nullptr, 0), QM_ERR_EMPTY_INPUT);
+}
+
+TEST(XmlMessages, NodesAreCountedAndBounded)
+{
+    // Each shape: the text around n items of one node each.  Blanks,
+    // comments, processing instructions and end tags are no nodes.  The
+    // unterminated comment at the end makes a text within the node limit
+    // fail once the whole text was counted.
+    struct Shape {
+        const char* what;
+        const char* open;
+        const char* item;
+        const char* close;
+        std::size_t fixedNodes;  // nodes of open and close
+    };
+    const Shape shapes[] = {
+        {"elements", "<QMMessage>", "<b/> <!-- c --><?p x?>\n", "</QMMessage>", 1},
+        {"attributes", "<QMMessage><b", " a='1=2'", "/></QMMessage>", 2},
+        {"text pieces", "<QMMessage><b>", "x&amp;<!---->", "</b></QMMessage>", 2},
+        {"CDATA sections", "<QMMessage><b>", "<![CDATA[<x=1>]]>", "</b></QMMessage>", 2},
+        {"texts of a list", "<QMMessage><strlist tag='1'>", "<str/>", "</strlist></QMMessage>", 3},
+    };
+    const std::string unterminated = "<!-- ->";
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(shape.what);
+        const std::size_t atLimit = QMMessageBase::kMaxXmlNodes - shape.fixedNodes;
+        std::string items;
+        items.reserve((atLimit + 1) * std::strlen(shape.item));
+        for (std::size_t i = 0; i < atLimit; ++i)
+            items += shape.item;
+        QMMessageBase m(kFamily, kType);
+        m.setint64(1, 1, 77, kTag, 500);
+        const std::string before = toXml(m);
+        EXPECT_EQ(m.unserialize(shape.open + items + shape.close + unterminated), QM_ERR_SYNTAX);
+        items += shape.item;
+        EXPECT_EQ(m.unserialize(shape.open + items + shape.close + unterminated), QM_ERR_TOO_MANY_NODES);
+        EXPECT_EQ(toXml(m), before);
+    }
+    EXPECT_STREQ(QMMessageBase::statusText(QM_ERR_TOO_MANY_NODES),
+                 "XML text has too many elements, attributes or text pieces");
+
+    // A text at the limit is read whole.
+    std::string xml = "<QMMessage><strlist tag='1'>";
+    for (std::size_t i = 0; i < QMMessageBase::kMaxXmlNodes - 3; ++i)
+        xml += "<str/>";
+    xml += "</strlist></QMMessage>";
+    QMMessageBase m(kFamily, kType);
+    ASSERT_EQ(m.unserialize(xml), 0);
+    EXPECT_EQ(m.getliststring(0, 0, 1, 1, false).size(), QMMessageBase::kMaxXmlNodes - 3);
 }
 
 // ---------------------------------------------------------------- ArgumentInfo

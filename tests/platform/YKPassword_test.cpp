@@ -100,6 +100,111 @@ TEST_F(PasswordTest, ForeignKeyFailsAndMissingKeyIsNotCreatedByDecrypt) {
     EXPECT_EQ("1234", key);
 }
 
+// The store with a key line, damaged in one byte in each way that matters:
+// no damage may make the key read as absent, which would make a new key and
+// lose every password enciphered before.
+TEST_F(PasswordTest, DamagedKeyLineIsNeverReplaced) {
+    const std::string text = encrypt("kept secret");
+    ASSERT_NE(0, YKPlatformInfo().setString("Other", "n", "1"));
+    const std::string good = readFile(home.storePath());
+    const std::string keyName = "sPasswordCipherKey=";
+    const size_t keyAt = good.find(keyName);
+    ASSERT_NE(std::string::npos, keyAt);
+    const size_t valueAt = keyAt + keyName.size();
+    const size_t baseAt = good.find("[Base]");
+    ASSERT_NE(std::string::npos, baseAt);
+    ASSERT_EQ('\n', good[valueAt + 64]);
+    ASSERT_LT(valueAt + 65, good.size());  // a line follows
+
+    struct Damage {
+        const char* what;
+        size_t at;
+        char byte;
+    };
+    const Damage damages[] = {
+        {"value digit not hex", valueAt + 10, 'g'},
+        {"value digit a control character", valueAt + 10, '\x01'},
+        {"value digit a backslash", valueAt + 10, '\\'},
+        {"value digit a line end", valueAt + 10, '\n'},
+        {"separator", valueAt - 1, ':'},
+        {"separator a blank", valueAt - 1, ' '},
+        {"name letter", keyAt + 9, 'D'},
+        {"name letter a line end", keyAt + 9, '\n'},
+        {"name made a comment", keyAt, '#'},
+        {"name made a header", keyAt, '['},
+        {"line end", valueAt + 64, 'x'},
+        {"section name", baseAt + 2, 'i'},
+        {"section header", baseAt + 5, ' '},
+    };
+    for (const Damage& d : damages) {
+        SCOPED_TRACE(d.what);
+        std::string damaged = good;
+        damaged[d.at] = d.byte;
+        home.writeStore(damaged);
+
+        YKPassword cipher;
+        char out[2049];
+        unsigned long size = sizeof out;
+        EXPECT_EQ(0, cipher.encrypt("new secret", out, &size));
+        EXPECT_EQ(YKPWD_KEY_DAMAGED, cipher.getLastStatus());
+        size = sizeof out;
+        EXPECT_EQ(0, cipher.decrypt(text.c_str(), out, &size));
+        EXPECT_EQ(YKPWD_KEY_DAMAGED, cipher.getLastStatus());
+        ASSERT_NE(0, cipher.putEncPwd("x"));
+        size = sizeof out;
+        EXPECT_EQ(0, cipher.getEncPwd(out, &size, 1));
+        EXPECT_EQ(YKPWD_KEY_DAMAGED, cipher.getLastStatus());
+        EXPECT_EQ(damaged, readFile(home.storePath())) << "the store was rewritten";
+    }
+    EXPECT_NE(std::string::npos, std::string(YKPassword::statusText(YKPWD_KEY_DAMAGED)).find("damaged"));
+
+    // A store that does not parse, with no key line left at all.
+    for (const std::string& junk : {std::string("\x01\x02 junk\n"), std::string("[Base\n"), std::string("[Base]\n=\n")}) {
+        home.writeStore(junk);
+        YKPassword cipher;
+        char out[256];
+        unsigned long size = sizeof out;
+        EXPECT_EQ(0, cipher.encrypt("new secret", out, &size)) << junk;
+        EXPECT_EQ(YKPWD_KEY_DAMAGED, cipher.getLastStatus());
+        EXPECT_EQ(junk, readFile(home.storePath()));
+    }
+
+    // Repaired, the store gives the old key back.
+    home.writeStore(good);
+    bool ok = false;
+    EXPECT_EQ("kept secret", decrypt(text, ok));
+    EXPECT_TRUE(ok);
+}
+
+TEST_F(PasswordTest, KeyIsMadeOnlyForACleanStoreWithoutOne) {
+    home.writeStore("# notes are no damage\n[Base]\nnPlatformType=4\n");
+    std::string text = encrypt("secret");
+    std::string key;
+    EXPECT_NE(0, YKPlatformInfo().getString("Base", "sPasswordCipherKey", key));
+    EXPECT_NE(std::string::npos, readFile(home.storePath()).find("# notes are no damage"));
+
+    // Deciphering never makes a key, and says why it failed.
+    TempHome other;
+    YKPassword cipher;
+    char out[256];
+    unsigned long size = sizeof out;
+    EXPECT_EQ(0, cipher.decrypt(text.c_str(), out, &size));
+    EXPECT_EQ(YKPWD_NO_KEY, cipher.getLastStatus());
+    size = sizeof out;
+    EXPECT_EQ(0, cipher.decrypt("not hex", out, &size));
+    EXPECT_EQ(YKPWD_REJECTED, cipher.getLastStatus());
+    size = 2;
+    EXPECT_EQ(0, cipher.encrypt("secret", out, &size));
+    EXPECT_EQ(YKPWD_OUTPUT_TOO_SMALL, cipher.getLastStatus());
+    size = sizeof out;
+    EXPECT_NE(0, cipher.encrypt("secret", out, &size));
+    EXPECT_EQ(YKPWD_OK, cipher.getLastStatus());
+    ::unsetenv("YK_HOME");
+    size = sizeof out;
+    EXPECT_EQ(0, cipher.encrypt("secret", out, &size));
+    EXPECT_EQ(YKPWD_STORE_FAILED, cipher.getLastStatus());
+}
+
 TEST_F(PasswordTest, OutputCapacityIsChecked) {
     std::string text = encrypt("abc");  // 62 characters
     char out[128];
@@ -187,6 +292,21 @@ TEST(YkcTest, KeyWrapRoundTripAndTamper) {
     std::string wk;
     EXPECT_NE(0, YKPlatformInfo().getString("Base", "sKeyWrapKey", wk));
     EXPECT_EQ(64u, wk.size());
+
+    // A damaged wrapping-key line is an error, never replaced.
+    YkcBucket key(16);
+    const std::string wrapped = Ykc::bin2hex(Ykc::wrapKey(key, false));
+    std::string damaged = readFile(home.storePath());
+    damaged[damaged.find("sKeyWrapKey=") + 11] = ':';
+    home.writeStore(damaged);
+    try {
+        Ykc::wrapKey(key, false);
+        ADD_FAILURE() << "wrapped under a new key";
+    } catch (const YkcError& e) {
+        EXPECT_NE(std::string::npos, std::string(e.what()).find("damaged")) << e.what();
+    }
+    EXPECT_THROW(Ykc::unWrapKey(wrapped), YkcError);
+    EXPECT_EQ(damaged, readFile(home.storePath()));
 }
 
 }  // namespace

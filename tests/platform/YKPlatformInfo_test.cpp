@@ -6,6 +6,8 @@
 #include <vector>
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -135,6 +137,111 @@ TEST_F(PlatformInfoTest, MalformedStoreKeepsGoodEntriesAndNeverCrashes) {
         home.writeStore(junk);
         info.getString("a", "b", s);
     }
+}
+
+TEST_F(PlatformInfoTest, RewritesKeepLinesThatDoNotParseInTheirPlaces) {
+    // A damaged line (here a key line whose '=' became ':') must survive
+    // other writes, or the value it held would be lost for good.
+    home.writeStore("; hand-written note\n"
+                    "stray=before any section\n"
+                    "[Base]\n"
+                    "# comment\n"
+                    "a=1\n"
+                    "sSecret:0123abcd\n"
+                    "b=2\n"
+                    "bad=\\q\n"
+                    "[Unclosed\n"
+                    "lost=1\n"
+                    "[Other]\n"
+                    "c=3\n");
+    ASSERT_NE(0, info.setNumber("Base", "d", 4));
+    ASSERT_NE(0, info.removeKey("Base", "a"));
+    ASSERT_NE(0, info.setNumber("Unclosed", "e", 5));
+    EXPECT_EQ("# Local configuration store. Written by libYkLib; keep one key=value per line.\n"
+              "; hand-written note\n"
+              "stray=before any section\n"
+              "\n"
+              "[Base]\n"
+              "# comment\n"
+              "sSecret:0123abcd\n"
+              "b=2\n"
+              "bad=\\q\n"
+              "d=4\n"
+              "\n"
+              "[Unclosed\n"
+              "lost=1\n"
+              "\n"
+              "[Other]\n"
+              "c=3\n"
+              "\n"
+              "[Unclosed]\n"
+              "e=5\n"
+              "\n",
+              readFile(home.storePath()));
+    std::string s;
+    EXPECT_EQ(0, info.getString("Base", "a", s));
+    EXPECT_NE(0, info.getString("Base", "b", s));
+    EXPECT_EQ("2", s);
+    EXPECT_EQ(0, info.getString("Unclosed", "lost", s));
+    // A second write gives the same text: kept lines do not pile up.
+    const std::string once = readFile(home.storePath());
+    ASSERT_NE(0, info.setNumber("Base", "d", 5));
+    ASSERT_NE(0, info.setNumber("Base", "d", 4));
+    EXPECT_EQ(once, readFile(home.storePath()));
+}
+
+TEST_F(PlatformInfoTest, StaleTemporaryFilesAreRemovedAndNewOnesArePrivate) {
+    // Left by writers killed mid-write: full copies of the store.
+    ASSERT_NE(0, info.setString("Base", "k", "v"));
+    const std::string registry = home.dir() + "/Registry/";
+    const char* stale[] = {"Instance001.reg.tmp.a1B2c3", "Instance001.reg.tmp.zzzzzz"};
+    const char* others[] = {"Instance002.reg.tmp.a1B2c3", "Instance001.reg.tmpx", "Instance001.reg.bak"};
+    for (const char* name : stale) std::ofstream(registry + name) << "[Base]\nsPasswordCipherKey=00\n";
+    for (const char* name : others) std::ofstream(registry + name) << "x";
+
+    const mode_t oldMask = ::umask(0);
+    const int ok = info.setString("Base", "k", "w");
+    ::umask(oldMask);
+    ASSERT_NE(0, ok);
+    for (const char* name : stale) EXPECT_NE(0, ::access((registry + name).c_str(), F_OK)) << name;
+    for (const char* name : others) EXPECT_EQ(0, ::access((registry + name).c_str(), F_OK)) << name;
+    // The store is the renamed temporary file: private from its creation.
+    struct stat st;
+    ASSERT_EQ(0, ::stat(home.storePath().c_str(), &st));
+    EXPECT_EQ(0600u, st.st_mode & 0777u);
+}
+
+TEST_F(PlatformInfoTest, TemporaryFileOfARunningWriterIsKept) {
+    ASSERT_NE(0, info.setString("Base", "k", "v"));
+    const std::string tmp = home.storePath() + ".tmp.live01";
+    int ready[2];
+    ASSERT_EQ(0, ::pipe(ready));
+    pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        // A writer in the middle of its write: it holds the lock and its
+        // temporary file exists until it renames it into place.
+        int fd = ::open((home.storePath() + ".lock").c_str(), O_RDWR);
+        if (fd < 0 || ::flock(fd, LOCK_EX) != 0) ::_exit(2);
+        std::ofstream(tmp) << "[Base]\nk=v\nchild=1\n";
+        if (::write(ready[1], "x", 1) != 1) ::_exit(3);
+        ::usleep(300 * 1000);
+        bool kept = ::access(tmp.c_str(), F_OK) == 0;
+        if (::rename(tmp.c_str(), home.storePath().c_str()) != 0) ::_exit(4);
+        ::_exit(kept ? 0 : 1);
+    }
+    char c;
+    ASSERT_EQ(1, ::read(ready[0], &c, 1));
+    EXPECT_NE(0, info.setString("Base", "parent", "1"));  // waits for the child's lock
+    int status = 0;
+    ASSERT_EQ(pid, ::waitpid(pid, &status, 0));
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(0, WEXITSTATUS(status)) << "the running writer's temporary file was removed";
+    std::string s;
+    EXPECT_NE(0, info.getString("Base", "child", s));
+    EXPECT_NE(0, info.getString("Base", "parent", s));
+    ::close(ready[0]);
+    ::close(ready[1]);
 }
 
 TEST_F(PlatformInfoTest, StoreDirectoryInPlaceOfFileReadsAsAbsent) {

@@ -142,6 +142,7 @@ const char* QMMessageBase::statusText(int status)
     case QM_ERR_ENCODING: return "text is not valid UTF-8";
     case QM_ERR_UNREPRESENTABLE: return "text holds a NUL character";
     case QM_ERR_BAD_ARGUMENT: return "bad argument";
+    case QM_ERR_TOO_MANY_NODES: return "XML text has too many elements, attributes or text pieces";
     default: return "unknown status";
     }
 }

@@ -194,8 +194,10 @@ int readNumberAttr(const pugi::xml_node& node, const char* name, Int& value, boo
 }
 
 // The character data of a leaf element; child elements are not allowed.
+// The parser keeps the first text piece in the element's own value.
 int elementText(const pugi::xml_node& node, std::string& text)
 {
+    text = node.value();
     for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
         switch (child.type()) {
         case pugi::node_pcdata:
@@ -207,10 +209,44 @@ int elementText(const pugi::xml_node& node, std::string& text)
     return checkUtf8(text);
 }
 
+// A reference at text[i] ('&'): one of the five predefined entities or a
+// character reference to a valid character.  Its length, 0 when refused.
+std::size_t referenceLength(std::string_view text, std::size_t i)
+{
+    std::size_t semicolon = text.find(';', i);
+    if (semicolon == std::string_view::npos)
+        return 0;
+    std::string_view name = text.substr(i + 1, semicolon - i - 1);
+    std::size_t length = semicolon - i + 1;
+    if (name == "lt" || name == "gt" || name == "amp" || name == "apos" || name == "quot")
+        return length;
+    if (name.size() < 2 || name[0] != '#')
+        return 0;
+    int base = 10;
+    name.remove_prefix(1);
+    if (name[0] == 'x') {
+        base = 16;
+        name.remove_prefix(1);
+    }
+    std::uint32_t codePoint = 0;
+    auto result = std::from_chars(name.data(), name.data() + name.size(), codePoint, base);
+    if (name.empty() || result.ec != std::errc() || result.ptr != name.data() + name.size() || codePoint == 0 ||
+        codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF))
+        return 0;
+    return length;
+}
+
 // Checks made on the raw text before pugixml sees it: no NUL, no markup
 // declaration (DOCTYPE, ENTITY, ...), every reference one of the five
-// predefined entities or a character reference to a valid character.
-// pugixml leaves unknown references as literal text, so they are refused here.
+// predefined entities or a character reference to a valid character
+// (pugixml leaves unknown references as literal text, so they are refused
+// here), and at most kMaxXmlNodes nodes.
+//
+// Nodes are what the parsed tree holds: elements, attributes, CDATA
+// sections and text pieces that are not blank (blank pieces are dropped, or
+// kept in their element at no cost).  The count follows the tokens pugixml
+// reads; where the text is not well-formed pugixml stops at the first fault,
+// and up to there both agree, so the count bounds the tree pugixml builds.
 int checkRawText(std::string_view text)
 {
     if (text.find('\0') != std::string_view::npos)
@@ -225,6 +261,8 @@ int checkRawText(std::string_view text)
     if (text[first] != '<' || text[last - 1] != '>')
         return QM_ERR_SYNTAX;  // text outside the root element
 
+    std::size_t nodes = 0;
+    bool textCounted = false;  // the current text piece is counted
     const auto skipTo = [&](std::size_t& i, std::string_view end) {
         std::size_t found = text.find(end, i);
         if (found == std::string_view::npos)
@@ -233,13 +271,16 @@ int checkRawText(std::string_view text)
         return true;
     };
     for (std::size_t i = 0; i < text.size();) {
-        std::string_view rest = text.substr(i);
-        if (rest[0] == '<') {
+        const char c = text[i];
+        if (c == '<') {
+            textCounted = false;
+            std::string_view rest = text.substr(i);
             if (rest.compare(0, 4, "<!--") == 0) {
                 i += 4;
                 if (!skipTo(i, "-->"))
                     return QM_ERR_SYNTAX;
             } else if (rest.compare(0, 9, "<![CDATA[") == 0) {
+                ++nodes;
                 i += 9;
                 if (!skipTo(i, "]]>"))
                     return QM_ERR_SYNTAX;
@@ -249,37 +290,54 @@ int checkRawText(std::string_view text)
                 i += 2;
                 if (!skipTo(i, "?>"))
                     return QM_ERR_SYNTAX;
+            } else if (rest.compare(0, 2, "</") == 0) {
+                i += 2;
+                if (!skipTo(i, ">"))
+                    return QM_ERR_SYNTAX;
             } else {
+                // A start tag: the element, and one attribute per '=' outside
+                // quoted values; references in the values are checked too.
+                ++nodes;
+                for (++i;; ++i) {
+                    if (i >= text.size())
+                        return QM_ERR_SYNTAX;
+                    if (text[i] == '>')
+                        break;
+                    if (text[i] == '=') {
+                        ++nodes;
+                    } else if (text[i] == '"' || text[i] == '\'') {
+                        const char quote = text[i];
+                        for (++i; i < text.size() && text[i] != quote; ++i) {
+                            if (text[i] != '&')
+                                continue;
+                            std::size_t length = referenceLength(text, i);
+                            if (length == 0)
+                                return QM_ERR_ENTITY;
+                            i += length - 1;
+                        }
+                        if (i >= text.size())
+                            return QM_ERR_SYNTAX;
+                    }
+                }
                 ++i;
             }
-            continue;
-        }
-        if (rest[0] != '&') {
+        } else if (c == '&') {
+            std::size_t length = referenceLength(text, i);
+            if (length == 0)
+                return QM_ERR_ENTITY;
+            if (!textCounted)
+                ++nodes;
+            textCounted = true;
+            i += length;
+        } else {
+            if (!textCounted && !isXmlSpace(c)) {
+                ++nodes;
+                textCounted = true;
+            }
             ++i;
-            continue;
         }
-        std::size_t semicolon = rest.find(';');
-        if (semicolon == std::string_view::npos)
-            return QM_ERR_ENTITY;
-        std::string_view name = rest.substr(1, semicolon - 1);
-        if (name == "lt" || name == "gt" || name == "amp" || name == "apos" || name == "quot") {
-            i += semicolon + 1;
-            continue;
-        }
-        if (name.size() < 2 || name[0] != '#')
-            return QM_ERR_ENTITY;
-        int base = 10;
-        name.remove_prefix(1);
-        if (name[0] == 'x') {
-            base = 16;
-            name.remove_prefix(1);
-        }
-        std::uint32_t codePoint = 0;
-        auto result = std::from_chars(name.data(), name.data() + name.size(), codePoint, base);
-        if (name.empty() || result.ec != std::errc() || result.ptr != name.data() + name.size() ||
-            codePoint == 0 || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF))
-            return QM_ERR_ENTITY;
-        i += semicolon + 1;
+        if (nodes > QMMessageBase::kMaxXmlNodes)
+            return QM_ERR_TOO_MANY_NODES;
     }
     return QM_SUCCESS;
 }
@@ -459,8 +517,11 @@ int QMMessageCodec::read(QMMessageBase& message, const char* data, std::size_t s
     if (int status = checkRawText(std::string_view(data, size)))
         return status;
 
+    // Texts are kept in their elements rather than in nodes of their own
+    // (most elements of a message hold one text or none).
     pugi::xml_document document;
-    const unsigned options = pugi::parse_default | pugi::parse_ws_pcdata_single | pugi::parse_doctype;
+    const unsigned options =
+        pugi::parse_default | pugi::parse_ws_pcdata_single | pugi::parse_embed_pcdata | pugi::parse_doctype;
     if (!document.load_buffer(data, size, options, pugi::encoding_utf8))
         return QM_ERR_SYNTAX;
 
@@ -500,11 +561,20 @@ int QMMessageCodec::read(QMMessageBase& message, const char* data, std::size_t s
     if (int status = readFields(root, parsed, 0))
         return status;
 
-    // Success: merge into the caller's message.
+    // Success: merge into the caller's message, moving the parsed map's
+    // nodes over (a copy would double the memory of a large message).
     if (parsed.m_fields) {
-        QMMessageBase::Fields& target = message.fields();
-        for (auto& entry : parsed.m_fields->byTag)
-            target.byTag.insert_or_assign(entry.first, std::move(entry.second));
+        FieldMap& target = message.fields().byTag;
+        if (target.empty()) {
+            target.swap(parsed.m_fields->byTag);
+        } else {
+            FieldMap& source = parsed.m_fields->byTag;
+            while (!source.empty()) {
+                auto node = source.extract(source.begin());
+                target.erase(node.key());
+                target.insert(std::move(node));
+            }
+        }
     }
     if (!adoptName.empty())
         message.m_elementName = std::move(adoptName);
@@ -532,6 +602,8 @@ int QMMessageCodec::readMessageElement(const pugi::xml_node& node, int depth, QM
 
 int QMMessageCodec::readFields(const pugi::xml_node& parent, QMMessageBase& message, int depth)
 {
+    if (!isBlank(parent.value()))
+        return QM_ERR_STRUCTURE;
     for (pugi::xml_node child = parent.first_child(); child; child = child.next_sibling()) {
         if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
             if (!isBlank(child.value()))
@@ -585,6 +657,17 @@ int QMMessageCodec::readFields(const pugi::xml_node& parent, QMMessageBase& mess
             std::vector<std::string> texts;
             const char* itemName =
                 kind == FieldKind::MessageList ? ykxml::kMessageElement : ykxml::kTextItemElement;
+            if (!isBlank(child.value()))
+                return QM_ERR_STRUCTURE;
+            // Sized once: growing by doubling would hold two copies at a time.
+            std::size_t count = 0;
+            for (pugi::xml_node item = child.first_child(); item; item = item.next_sibling())
+                if (item.type() == pugi::node_element && std::strcmp(item.name(), itemName) == 0)
+                    ++count;
+            if (kind == FieldKind::MessageList)
+                messages.reserve(count);
+            else
+                texts.reserve(count);
             for (pugi::xml_node item = child.first_child(); item; item = item.next_sibling()) {
                 if (item.type() == pugi::node_pcdata || item.type() == pugi::node_cdata) {
                     if (!isBlank(item.value()))

@@ -8,6 +8,7 @@
 #include <map>
 #include <mutex>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -91,13 +92,13 @@ bool equalNoCase(const std::string& a, const std::string& b) {
 
 Section* Store::findSection(const std::string& name) {
     for (auto& s : sections_)
-        if (equalNoCase(s.name, name)) return &s;
+        if (!s.opaque && equalNoCase(s.name, name)) return &s;
     return nullptr;
 }
 
 const Section* Store::findSection(const std::string& name) const {
     for (const auto& s : sections_)
-        if (equalNoCase(s.name, name)) return &s;
+        if (!s.opaque && equalNoCase(s.name, name)) return &s;
     return nullptr;
 }
 
@@ -112,8 +113,9 @@ const std::string* Store::find(const std::string& section, const std::string& ke
 void Store::set(const std::string& section, const std::string& key, const std::string& value) {
     Section* s = findSection(section);
     if (!s) {
-        sections_.push_back(Section{section, {}});
+        sections_.emplace_back();
         s = &sections_.back();
+        s->name = section;
     }
     for (auto& e : s->entries) {
         if (equalNoCase(e.first, key)) {
@@ -127,43 +129,81 @@ void Store::set(const std::string& section, const std::string& key, const std::s
 bool Store::remove(const std::string& section, const std::string& key) {
     Section* s = findSection(section);
     if (!s) return false;
-    for (auto it = s->entries.begin(); it != s->entries.end(); ++it) {
-        if (equalNoCase(it->first, key)) {
-            s->entries.erase(it);
+    for (size_t i = 0; i < s->entries.size(); ++i) {
+        if (equalNoCase(s->entries[i].first, key)) {
+            s->entries.erase(s->entries.begin() + static_cast<std::ptrdiff_t>(i));
+            for (auto& line : s->kept)
+                if (line.first > i) --line.first;
             return true;
         }
     }
     return false;
 }
 
+bool Store::anyText(const std::function<bool(const std::string&)>& fn) const {
+    for (const auto& s : sections_) {
+        if (fn(s.name)) return true;
+        for (const auto& e : s.entries)
+            if (fn(e.first) || fn(e.second)) return true;
+        for (const auto& line : s.kept)
+            if (fn(line.second)) return true;
+    }
+    return false;
+}
+
+namespace {
+const char kFileComment[] = "# Local configuration store. Written by libYkLib; keep one key=value per line.";
+}
+
 Store Store::parse(const std::string& text) {
     Store store;
-    Section* current = nullptr;
+    // Lines before the first header live in an opaque section of no name.
+    store.sections_.emplace_back();
+    store.sections_.back().opaque = true;
+    Section* current = &store.sections_.back();
+    const auto keep = [&](const std::string& raw, bool fault) {
+        current->kept.emplace_back(current->entries.size(), raw);
+        if (fault) store.clean_ = false;
+    };
     size_t pos = 0;
     while (pos < text.size()) {
         size_t end = text.find('\n', pos);
         if (end == std::string::npos) end = text.size();
-        std::string line = trimBlanks(text.substr(pos, end - pos));
+        const std::string raw = text.substr(pos, end - pos);
+        std::string line = trimBlanks(raw);
         pos = end + 1;
-        if (line.empty() || line[0] == '#' || line[0] == ';') continue;
+        if (line.empty() || line == kFileComment) continue;
+        if (line[0] == '#' || line[0] == ';') {
+            keep(raw, false);
+            continue;
+        }
         if (line[0] == '[') {
-            current = nullptr;
             std::string name;
-            if (line.size() < 2 || line.back() != ']') continue;
-            if (!unescape(line.substr(1, line.size() - 2), name) || name.empty()) continue;
+            if (line.size() < 2 || line.back() != ']' || !unescape(line.substr(1, line.size() - 2), name) ||
+                name.empty()) {
+                store.sections_.emplace_back();
+                current = &store.sections_.back();
+                current->name = raw;
+                current->opaque = true;
+                store.clean_ = false;
+                continue;
+            }
             current = store.findSection(name);
             if (!current) {
-                store.sections_.push_back(Section{name, {}});
+                store.sections_.emplace_back();
                 current = &store.sections_.back();
+                current->name = name;
             }
             continue;
         }
-        if (!current) continue;
         size_t eq = findSeparator(line);
-        if (eq == std::string::npos) continue;
         std::string key, value;
-        if (!unescape(trimBlanks(line.substr(0, eq)), key) || key.empty()) continue;
-        if (!unescape(trimBlanks(line.substr(eq + 1)), value)) continue;
+        if (current->opaque || eq == std::string::npos || !unescape(trimBlanks(line.substr(0, eq)), key) ||
+            key.empty() || !unescape(trimBlanks(line.substr(eq + 1)), value)) {
+            keep(raw, true);
+            continue;
+        }
+        // A repeated key is dropped: the first line answers.
         bool dup = false;
         for (const auto& e : current->entries)
             if (equalNoCase(e.first, key)) dup = true;
@@ -173,16 +213,28 @@ Store Store::parse(const std::string& text) {
 }
 
 std::string Store::serialize() const {
-    std::string out = "# Local configuration store. Written by libYkLib; keep one key=value per line.\n";
+    std::string out = kFileComment;
+    out += '\n';
     for (const auto& s : sections_) {
-        if (s.entries.empty()) continue;
-        out += '[';
-        out += escape(s.name, "[]", true);
-        out += "]\n";
-        for (const auto& e : s.entries) {
-            out += escape(e.first, "=[#;", true);
+        if (s.entries.empty() && s.kept.empty()) continue;
+        if (!s.opaque) {
+            out += '[';
+            out += escape(s.name, "[]", true);
+            out += "]\n";
+        } else if (!s.name.empty()) {
+            out += s.name;
+            out += '\n';
+        }
+        size_t k = 0;
+        for (size_t i = 0; i <= s.entries.size(); ++i) {
+            for (; k < s.kept.size() && s.kept[k].first <= i; ++k) {
+                out += s.kept[k].second;
+                out += '\n';
+            }
+            if (i == s.entries.size()) break;
+            out += escape(s.entries[i].first, "=[#;", true);
             out += '=';
-            out += escape(e.second, "", true);
+            out += escape(s.entries[i].second, "", true);
             out += '\n';
         }
         out += '\n';
@@ -271,6 +323,20 @@ bool writeAll(int fd, const std::string& data) {
     return true;
 }
 
+// Every writer holds the store's lock from making its temporary file until
+// renaming it, so a temporary file found under the lock belongs to a writer
+// that died mid-write: a full copy of the store, keys included, that nobody
+// will ever rename. Removes those of the store at path.
+void removeStaleTemporaries(const std::string& dir, const std::string& path) {
+    const std::string prefix = path.substr(path.find_last_of('/') + 1) + ".tmp.";
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) return;
+    while (const struct dirent* e = ::readdir(d)) {
+        if (std::strncmp(e->d_name, prefix.c_str(), prefix.size()) == 0) ::unlinkat(::dirfd(d), e->d_name, 0);
+    }
+    ::closedir(d);
+}
+
 }  // namespace
 
 std::shared_ptr<const Store> load(const std::string& path, int& err) {
@@ -341,6 +407,7 @@ int update(const std::string& path, const std::function<bool(Store&)>& fn) {
         }
     }
 
+    removeStaleTemporaries(dir, path);
     int result = 0;
     int err = 0;
     Store store;
@@ -354,7 +421,7 @@ int update(const std::string& path, const std::function<bool(Store&)>& fn) {
         std::string tmpl = path + ".tmp.XXXXXX";
         std::vector<char> name(tmpl.begin(), tmpl.end());
         name.push_back('\0');
-        int fd = ::mkostemp(name.data(), O_CLOEXEC);
+        int fd = ::mkostemp(name.data(), O_CLOEXEC);  // made with mode 0600
         if (fd < 0) {
             result = errno;
         } else {
@@ -519,7 +586,7 @@ int YKPlatformInfo::getClientList(std::vector<std::string>& out) {
     lastError_ = 0;
     static const std::string prefix = "Machines/";
     for (const auto& s : store->sections()) {
-        if (s.name.size() <= prefix.size() || !ykstore::equalNoCase(s.name.substr(0, prefix.size()), prefix))
+        if (s.opaque || s.name.size() <= prefix.size() || !ykstore::equalNoCase(s.name.substr(0, prefix.size()), prefix))
             continue;
         std::string client = s.name.substr(prefix.size());
         client = client.substr(0, client.find('/'));

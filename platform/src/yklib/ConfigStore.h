@@ -8,7 +8,10 @@
 // the line structure are written as "\xHH" (control characters, '\\', and
 // additionally ']' in section names, '=' in keys, leading/trailing blanks of
 // values). Lines that do not parse are skipped; keys under a header that does
-// not parse are skipped with it.
+// not parse are skipped with it. A rewrite keeps such lines, and comments,
+// as they were, in their places: a damaged line stays for repair instead of
+// vanishing with the next write. A repeated key is dropped (the first line
+// answers).
 #pragma once
 #include <functional>
 #include <memory>
@@ -19,8 +22,14 @@
 namespace ykstore {
 
 struct Section {
-    std::string name;
+    std::string name;  // the header line as read when opaque
     std::vector<std::pair<std::string, std::string>> entries;
+    // Lines kept as read (comments, lines that did not parse), each with the
+    // number of entries before it.
+    std::vector<std::pair<std::size_t, std::string>> kept;
+    // Lines under a header that did not parse (or before the first header):
+    // never found by name, written back as they were.
+    bool opaque = false;
 };
 
 class Store {
@@ -29,6 +38,12 @@ public:
     void set(const std::string& section, const std::string& key, const std::string& value);
     bool remove(const std::string& section, const std::string& key);
     const std::vector<Section>& sections() const { return sections_; }
+    // True when every line parsed: no line was skipped other than blank
+    // lines and comments.
+    bool clean() const { return clean_; }
+    // Calls fn with every text of the store (section names, keys, values,
+    // kept lines) until it answers true; true then.
+    bool anyText(const std::function<bool(const std::string&)>& fn) const;
 
     static Store parse(const std::string& text);
     std::string serialize() const;
@@ -37,6 +52,7 @@ private:
     Section* findSection(const std::string& name);
     const Section* findSection(const std::string& name) const;
     std::vector<Section> sections_;
+    bool clean_ = true;
 };
 
 // Path of the store of a focus: "<YK_HOME>/Registry/<focus>.reg"; empty
@@ -49,8 +65,9 @@ std::shared_ptr<const Store> load(const std::string& path, int& err);
 
 // Read-modify-write under the process-wide store lock and an flock on
 // "<path>.lock". fn returns true when it changed the store; the new content is
-// written to a temporary file and renamed into place. Returns 0 or an errno
-// value.
+// written to a temporary file "<path>.tmp.XXXXXX" (mode 0600) and renamed
+// into place. Temporary files of writers that died mid-write are removed.
+// Returns 0 or an errno value.
 int update(const std::string& path, const std::function<bool(Store&)>& fn);
 
 bool equalNoCase(const std::string& a, const std::string& b);

@@ -4,6 +4,8 @@
 #include "ConfigStore.h"
 #include "YKPlatformInfo.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <memory>
 
@@ -53,49 +55,83 @@ bool decodeHex(const char* hex, size_t len, std::vector<unsigned char>& out) {
     return true;
 }
 
-// Reads the 32-byte key kept under name; when absent and create is true,
-// makes one at random and stores it (under the store's write lock, so two
-// writers agree on one key). A present but malformed key is never replaced.
-bool storedKey(const char* name, bool create, unsigned char key[kKeyLen]) {
-    YKPlatformInfo info;
-    std::string text;
-    std::vector<unsigned char> bytes;
-    if (info.getString(kKeySection, name, text)) {
-        bool ok = text.size() == 2 * kKeyLen && decodeHex(text.data(), text.size(), bytes);
-        if (ok) std::memcpy(key, bytes.data(), kKeyLen);
-        OPENSSL_cleanse(&text[0], text.size());
-        if (!bytes.empty()) OPENSSL_cleanse(bytes.data(), bytes.size());
-        return ok;
+// True when text holds, without regard to ASCII case, word or a text one
+// byte away from it (one byte changed, added or missing).
+bool nearlyContains(const std::string& text, const std::string& word) {
+    const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+    // Edit distance of word's prefixes to the best text piece ending here.
+    std::vector<size_t> cost(word.size() + 1);
+    for (size_t i = 0; i <= word.size(); ++i) cost[i] = i;
+    if (cost[word.size()] <= 1) return true;
+    for (char c : text) {
+        size_t diagonal = cost[0];
+        cost[0] = 0;
+        for (size_t i = 1; i <= word.size(); ++i) {
+            size_t above = cost[i];
+            cost[i] = std::min({cost[i] + 1, cost[i - 1] + 1, diagonal + (lower(word[i - 1]) == lower(c) ? 0 : 1)});
+            diagonal = above;
+        }
+        if (cost[word.size()] <= 1) return true;
     }
-    if (!create) return false;
-    bool ok = false;
-    int rc = ykstore::update(info.getStorePath(), [&](ykstore::Store& store) {
-        const std::string* existing = store.find(kKeySection, name);
-        if (existing) {
-            ok = existing->size() == 2 * kKeyLen && decodeHex(existing->data(), existing->size(), bytes);
-            if (ok) std::memcpy(key, bytes.data(), kKeyLen);
+    return false;
+}
+
+// The 32-byte key kept under name in store: YKPWD_OK (key filled),
+// YKPWD_KEY_DAMAGED, or YKPWD_NO_KEY when the store holds no trace of it.
+int keyFromStore(const ykstore::Store& store, const char* name, unsigned char key[kKeyLen]) {
+    if (const std::string* text = store.find(kKeySection, name)) {
+        std::vector<unsigned char> bytes;
+        bool ok = text->size() == 2 * kKeyLen && decodeHex(text->data(), text->size(), bytes);
+        if (ok) std::memcpy(key, bytes.data(), kKeyLen);
+        if (!bytes.empty()) OPENSSL_cleanse(bytes.data(), bytes.size());
+        return ok ? YKPWD_OK : YKPWD_KEY_DAMAGED;
+    }
+    const std::string wanted = name;
+    if (!store.clean() || store.anyText([&](const std::string& t) { return nearlyContains(t, wanted); }))
+        return YKPWD_KEY_DAMAGED;
+    return YKPWD_NO_KEY;
+}
+
+// Reads the key kept under name; when there is none and create is true,
+// makes one at random and stores it (under the store's write lock, so two
+// writers agree on one key). A YKPasswordStatus.
+int storedKey(const char* name, bool create, unsigned char key[kKeyLen]) {
+    const std::string path = YKPlatformInfo().getStorePath();
+    if (path.empty()) return YKPWD_STORE_FAILED;
+    int err = 0;
+    auto current = ykstore::load(path, err);
+    if (!current && err != ENOENT) return YKPWD_STORE_FAILED;
+    int status = current ? keyFromStore(*current, name, key) : YKPWD_NO_KEY;
+    if (status != YKPWD_NO_KEY || !create) return status;
+    int rc = ykstore::update(path, [&](ykstore::Store& store) {
+        status = keyFromStore(store, name, key);
+        if (status != YKPWD_NO_KEY) return false;
+        unsigned char fresh[kKeyLen];
+        if (RAND_bytes(fresh, sizeof fresh) != 1) {
+            status = YKPWD_CIPHER_FAILED;
             return false;
         }
-        unsigned char fresh[kKeyLen];
-        if (RAND_bytes(fresh, sizeof fresh) != 1) return false;
         store.set(kKeySection, name, Ykc::bin2hex(fresh, sizeof fresh));
         std::memcpy(key, fresh, kKeyLen);
         OPENSSL_cleanse(fresh, sizeof fresh);
-        ok = true;
+        status = YKPWD_OK;
         return true;
     });
-    if (!bytes.empty()) OPENSSL_cleanse(bytes.data(), bytes.size());
-    return rc == 0 && ok;
+    if (rc != 0) {
+        OPENSSL_cleanse(key, kKeyLen);
+        return YKPWD_STORE_FAILED;
+    }
+    return status;
 }
 
 std::string aadFor(bool variant, unsigned long n) {
     return variant ? "YKPassword/variant/" + std::to_string(n) : std::string("YKPassword");
 }
 
-// iv | ciphertext | tag, as lower-case hex.
-bool sealText(const std::string& plain, const std::string& aad, std::string& out) {
+// iv | ciphertext | tag, as lower-case hex. A YKPasswordStatus.
+int sealText(const std::string& plain, const std::string& aad, std::string& out) {
     unsigned char key[kKeyLen];
-    if (!storedKey(kCipherKeyName, true, key)) return false;
+    if (int status = storedKey(kCipherKeyName, true, key)) return status;
     unsigned char iv[kIvLen];
     bool ok = RAND_bytes(iv, sizeof iv) == 1;
     std::vector<unsigned char> buf(kIvLen + plain.size() + kTagLen);
@@ -112,18 +148,19 @@ bool sealText(const std::string& plain, const std::string& aad, std::string& out
          EVP_EncryptFinal_ex(ctx.get(), buf.data() + kIvLen + len, &fin) == 1 &&
          EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, kTagLen, buf.data() + kIvLen + len + fin) == 1;
     OPENSSL_cleanse(key, sizeof key);
-    if (!ok) return false;
+    if (!ok) return YKPWD_CIPHER_FAILED;
     std::memcpy(buf.data(), iv, kIvLen);
     out = Ykc::bin2hex(buf.data(), static_cast<int>(kIvLen + len + fin + kTagLen));
-    return true;
+    return YKPWD_OK;
 }
 
-bool openText(const char* text, const std::string& aad, std::string& out) {
-    if (!text) return false;
+// A YKPasswordStatus.
+int openText(const char* text, const std::string& aad, std::string& out) {
+    if (!text) return YKPWD_BAD_ARGUMENT;
     std::vector<unsigned char> raw;
-    if (!decodeHex(text, std::strlen(text), raw) || raw.size() < kIvLen + kTagLen) return false;
+    if (!decodeHex(text, std::strlen(text), raw) || raw.size() < kIvLen + kTagLen) return YKPWD_REJECTED;
     unsigned char key[kKeyLen];
-    if (!storedKey(kCipherKeyName, false, key)) return false;
+    if (int status = storedKey(kCipherKeyName, false, key)) return status;
     size_t ctLen = raw.size() - kIvLen - kTagLen;
     SecretBytes plain(ctLen + 1);
     CtxPtr ctx(EVP_CIPHER_CTX_new());
@@ -139,28 +176,30 @@ bool openText(const char* text, const std::string& aad, std::string& out) {
                                   raw.data() + kIvLen + ctLen) == 1 &&
               EVP_DecryptFinal_ex(ctx.get(), plain.bytes.data() + len, &fin) == 1;
     OPENSSL_cleanse(key, sizeof key);
-    if (!ok) return false;
+    if (!ok) return YKPWD_REJECTED;
     out.assign(reinterpret_cast<const char*>(plain.bytes.data()), static_cast<size_t>(len + fin));
-    return true;
+    return YKPWD_OK;
 }
 
-// Copies result into out when it fits with its terminator.
-int deliver(std::string& result, char* out, unsigned long* size) {
-    bool fits = out && size && *size > 0 && result.size() < *size;
-    if (fits) {
+// The answer of an operation whose work answered status: on success copies
+// result into out when it fits with its terminator; on failure leaves out
+// an empty text. Sets the object's status.
+int deliver(int status, std::string& result, char* out, unsigned long* size, int& lastStatus) {
+    const bool room = out && size && *size > 0;
+    if (status == YKPWD_OK && (!out || !size))
+        status = YKPWD_BAD_ARGUMENT;
+    else if (status == YKPWD_OK && result.size() >= *size)
+        status = YKPWD_OUTPUT_TOO_SMALL;
+    if (status == YKPWD_OK) {
         std::memcpy(out, result.data(), result.size());
         out[result.size()] = '\0';
         *size = result.size();
-    } else if (out && size && *size > 0) {
+    } else if (room) {
         out[0] = '\0';
     }
     if (!result.empty()) OPENSSL_cleanse(&result[0], result.size());
-    return fits ? 1 : 0;
-}
-
-int fail(char* out, unsigned long* size) {
-    if (out && size && *size > 0) out[0] = '\0';
-    return 0;
+    lastStatus = status;
+    return status == YKPWD_OK ? 1 : 0;
 }
 
 }  // namespace
@@ -175,17 +214,17 @@ YKPassword::~YKPassword() {
 
 int YKPassword::encrypt(const char* in, char* out, unsigned long* size) {
     std::string result;
-    if (!in || !sealText(in, aadFor(false, 0), result)) return fail(out, size);
-    return deliver(result, out, size);
+    int status = in ? sealText(in, aadFor(false, 0), result) : YKPWD_BAD_ARGUMENT;
+    return deliver(status, result, out, size, status_);
 }
 
 int YKPassword::decrypt(const char* in, char* out, unsigned long* size) {
     std::string result;
-    if (!openText(in, aadFor(false, 0), result)) return fail(out, size);
-    return deliver(result, out, size);
+    return deliver(openText(in, aadFor(false, 0), result), result, out, size, status_);
 }
 
 int YKPassword::putEncPwd(const char* in) {
+    status_ = in ? YKPWD_OK : YKPWD_BAD_ARGUMENT;
     if (!in) return 0;
     if (!pending_.empty()) OPENSSL_cleanse(&pending_[0], pending_.size());
     pending_ = in;
@@ -194,14 +233,28 @@ int YKPassword::putEncPwd(const char* in) {
 
 int YKPassword::getEncPwd(char* out, unsigned long* size, unsigned long n) {
     std::string result;
-    if (!sealText(pending_, aadFor(true, n), result)) return fail(out, size);
-    return deliver(result, out, size);
+    return deliver(sealText(pending_, aadFor(true, n), result), result, out, size, status_);
 }
 
 int YKPassword::decryptEncPwd(const char* in, char* out, unsigned long* size, unsigned long n) {
     std::string result;
-    if (!openText(in, aadFor(true, n), result)) return fail(out, size);
-    return deliver(result, out, size);
+    return deliver(openText(in, aadFor(true, n), result), result, out, size, status_);
+}
+
+const char* YKPassword::statusText(int status) {
+    switch (status) {
+    case YKPWD_OK: return "success";
+    case YKPWD_BAD_ARGUMENT: return "no text or no output buffer given";
+    case YKPWD_OUTPUT_TOO_SMALL: return "the output buffer is too small";
+    case YKPWD_NO_KEY: return "no password cipher key in the configuration store";
+    case YKPWD_KEY_DAMAGED:
+        return "the cipher key in the configuration store is damaged or the store does not parse; "
+               "the store was left unchanged";
+    case YKPWD_STORE_FAILED: return "the configuration store cannot be read or written";
+    case YKPWD_REJECTED: return "the text was not enciphered with this key";
+    case YKPWD_CIPHER_FAILED: return "the crypto library failed";
+    default: return "unknown status";
+    }
 }
 
 // ------------------------------------------------------------------ Ykc
@@ -222,7 +275,10 @@ namespace {
 
 YkcBucket keyWrap(const YkcBucket& in, bool wrap) {
     unsigned char key[kKeyLen];
-    if (!storedKey(kWrapKeyName, wrap, key)) throw YkcError("key wrap: no wrapping key in the configuration store");
+    if (int status = storedKey(kWrapKeyName, wrap, key))
+        throw YkcError(std::string("key wrap: ") +
+                       (status == YKPWD_NO_KEY ? "no wrapping key in the configuration store"
+                                               : YKPassword::statusText(status)));
     if (in.getSize() <= 0) {
         OPENSSL_cleanse(key, sizeof key);
         throw YkcError("key wrap: empty input");

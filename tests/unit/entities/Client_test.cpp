@@ -2,7 +2,11 @@
 // the settings reached through the client's property set.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <limits>
 
 #include "AppMgr/Client.h"
@@ -15,6 +19,12 @@
 namespace {
 
 void* const kCtx = reinterpret_cast<void*>(0xc1);
+
+std::string fileText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 class YKClientTest : public tb::ClientBackendTest {
 protected:
@@ -159,6 +169,33 @@ TEST_F(YKClientTest, PasswordIsHeldEncipheredAndNeverLogged)
     EXPECT_EQ(foreign.getPassword(back, kCtx), YK_DECRYPT_PSWD_FAILED);
     EXPECT_EQ(back, "unchanged");
     EXPECT_EQ(logText().find("s3cr3t"), std::string::npos);
+}
+
+// A damaged cipher-key line in the local store: both directions fail with
+// the password statuses and say why; no new key replaces the old one.
+TEST_F(YKClientTest, PasswordFailsClearlyWhenTheCipherKeyIsDamaged)
+{
+    YKClient client(11UL);
+    ASSERT_EQ(client.setPassword("first"), 0);
+    const std::string path = YKPlatformInfo().getStorePath();
+    std::string text = fileText(path);
+    const std::size_t at = text.find("sPasswordCipherKey=");
+    ASSERT_NE(at, std::string::npos);
+    text[at + std::strlen("sPasswordCipherKey")] = ':';
+    {
+        std::ofstream(path + ".edit", std::ios::binary) << text;
+    }
+    ASSERT_EQ(std::rename((path + ".edit").c_str(), path.c_str()), 0);
+
+    std::string back = "unchanged";
+    EXPECT_EQ(client.getPassword(back, kCtx), YK_DECRYPT_PSWD_FAILED);
+    EXPECT_EQ(back, "unchanged");
+    EXPECT_NE(client.getErrorString().find("key in the configuration store is damaged"), std::string::npos)
+        << client.getErrorString();
+    EXPECT_EQ(client.setPassword("second"), YK_ENCRYPT_PSWD_FAILED);
+    EXPECT_NE(client.getErrorString().find("key in the configuration store is damaged"), std::string::npos)
+        << client.getErrorString();
+    EXPECT_EQ(fileText(path), text);
 }
 
 TEST_F(YKClientTest, FieldsFlagsAndInstallDirectories)
