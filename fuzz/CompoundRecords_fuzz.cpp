@@ -7,6 +7,7 @@
 #include <string>
 
 #include "AppMgr/DerivedProperties.h"
+#include "AppMgr/PropBuilder.h"
 
 namespace {
 
@@ -19,13 +20,13 @@ void check(bool ok)
 // Builds the record of `type` from the text, reads it, rewrites it twice and
 // checks that the second rewrite keeps the first one's text.
 template <class R, class Rewrite>
-R& roundTrip(std::unique_ptr<ApplProperty>& holder, int type, const std::string& text, Rewrite rewrite,
+R& roundTrip(PropertyPtr& holder, int type, const std::string& text, Rewrite rewrite,
              bool canonical = true)
 {
     holder.reset(buildCompoundProperty("fuzz", type, text, 1));
     check(holder != nullptr);
-    R* record = dynamic_cast<R*>(holder.get());
-    check(record != nullptr);
+    check(holder->getType() == type);
+    R* record = static_cast<R*>(holder.get());  // the class of the type code
     record->initProperty();
     rewrite(*record);
     const std::string once = record->getValueString();
@@ -39,7 +40,7 @@ R& roundTrip(std::unique_ptr<ApplProperty>& holder, int type, const std::string&
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    std::unique_ptr<ApplProperty> p;
+    PropertyPtr p;
 
     roundTrip<LotusNotesDocProperty>(p, 101, text, [](auto& r) { r.setReplicaId(r.getReplicaId()); });
     roundTrip<LotusNotesDBProperty>(p, 102, text, [](auto& r) { r.setDBIID(r.getDBIID()); });

@@ -2,7 +2,9 @@
 // back end's id of the stored property.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <type_traits>
 
 // Property type codes. The value of a record is always text; the code says how
 // that text is written and read.
@@ -76,9 +78,14 @@ extern const std::string YK_APPMGR_PROP_TRUE_STR_VAL;   // "1"
 extern const std::string YK_APPMGR_PROP_FALSE_STR_VAL;  // "0"
 
 // One named property value. Name and value are NUL-free texts: whatever follows
-// a NUL byte in a given text is dropped. Records are deleted through this class
-// (the destructor is virtual), so a compound record is always destroyed as its
-// own class.
+// a NUL byte in a given text is dropped.
+//
+// A record is a plain record: back ends built on their own read it through a
+// pointer, so its layout is fixed (64-bit id, 64-bit type code, name, value,
+// in this order) and it has no virtual operation. The record classes that
+// derive from it add none either, so a record is never deleted through this
+// class: PropertyBuilder::destroy (which PropertiesList uses) destroys it as
+// the class of its type code.
 class ApplProperty {
 public:
     // The type code and the id are taken as signed ints and widened with their
@@ -86,7 +93,7 @@ public:
     ApplProperty(const std::string& name, int type, const std::string& value, int propId);
     ApplProperty(const ApplProperty& other);
     ApplProperty& operator=(const ApplProperty& other);
-    virtual ~ApplProperty();
+    ~ApplProperty();
 
     const char* getName() const { return name_.c_str(); }
     const char* getValue() const { return value_.c_str(); }
@@ -133,7 +140,7 @@ public:
     ApplNativeProperty(const std::string& name, int type, double value, int propId);
     ApplNativeProperty(const ApplNativeProperty& other) = default;
     ApplNativeProperty& operator=(const ApplNativeProperty& other) = default;
-    ~ApplNativeProperty() override;
+    ~ApplNativeProperty();
 
     // Typed readers. A text that does not begin with a number of the reader's
     // format reads as 0 (0.0, false).
@@ -164,3 +171,11 @@ public:
     void setValue(double value);
     void setValue(unsigned long long value);
 };
+
+// The record layout that back ends rely on.
+static_assert(!std::is_polymorphic<ApplProperty>::value && !std::is_polymorphic<ApplNativeProperty>::value,
+              "property records have no virtual operation");
+static_assert(std::is_standard_layout<ApplProperty>::value &&
+                  sizeof(ApplProperty) == 2 * sizeof(std::uint64_t) + 2 * sizeof(std::string),
+              "a property record is id, type code, name and value, in this order, and nothing else");
+static_assert(sizeof(ApplNativeProperty) == sizeof(ApplProperty), "the plain record adds no field");

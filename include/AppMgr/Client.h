@@ -149,7 +149,8 @@ public:
     virtual int getName(std::string& name, void* ctx);
     virtual int setName(const std::string& name);
     // The password in clear; the record holds it enciphered by the platform's
-    // password cipher. No password text is ever logged.
+    // password cipher. No password text is ever logged. A password holding a
+    // NUL byte is refused (YK_INVALID_DATA) and the held one stays.
     virtual int getPassword(std::string& password, void* ctx);
     virtual int setPassword(const std::string& password);
     virtual int getNetworkHostname(std::string& name, void* ctx);

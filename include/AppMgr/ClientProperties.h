@@ -526,10 +526,8 @@ protected:
     int setProp(const std::string& name, int type, const T& value, void* ctx)
     {
         clearErrors();
-        return guarded("ClientProperties::setProperty", [&] {
-            ApplNativeProperty record(name, type, getStringValue(value), 0);
-            return ApplProperties::setProperty(record, ctx, nullptr);
-        });
+        return guarded("ClientProperties::setProperty",
+                       [&] { return setNamedProperty(name, type, getStringValue(value), ctx); });
     }
     template <class T>
     int setPropNative(const std::string& name, const T& value, void* ctx)

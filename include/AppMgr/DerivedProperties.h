@@ -44,6 +44,10 @@ extern const char* const cloudConnector_delimiter;       // "::"
 // hold 0.
 ApplProperty* buildCompoundProperty(const std::string& name, int type, const std::string& value,
                                     unsigned long long id);
+// Destroys a record of a compound type code as the class that
+// buildCompoundProperty makes for that code, and returns true; false (and
+// nothing done) for any other code.
+bool destroyCompoundProperty(const ApplProperty* record);
 
 // ------------------------------------------------------------------ Lotus Notes
 struct LotusNotesDocFields {

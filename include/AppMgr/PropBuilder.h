@@ -3,12 +3,16 @@
 #pragma once
 
 #include <list>
+#include <memory>
 #include <string>
 
 #include "AppMgr/ApplProperty.h"
 
 // Makes property records. Plain codes give ApplNativeProperty records,
-// compound codes their record classes; any other code gives nullptr.
+// compound codes their record classes; any other code gives nullptr, and so
+// does a name that is not storable (isStorablePropertyName). Records have no
+// virtual destructor: a record that the builder made is destroyed with
+// destroy (or held by a PropertyPtr or a PropertiesList).
 class PropertyBuilder {
 public:
     // The id is taken as a signed int and widened with its sign.
@@ -20,10 +24,26 @@ public:
     // As the first form, with a full 64-bit id.
     ApplProperty* build64(const std::string& name, int type, const std::string& value,
                           unsigned long long propId) const;
+
+    // Destroys a record that build made, as the class of its type code (the
+    // same table as for making it). Null: nothing.
+    static void destroy(const ApplProperty* record);
 };
 
+// Owner of one record that PropertyBuilder made.
+struct PropertyDeleter {
+    void operator()(const ApplProperty* record) const { PropertyBuilder::destroy(record); }
+};
+using PropertyPtr = std::unique_ptr<ApplProperty, PropertyDeleter>;
+
+// True when a write or a removal may carry this property name: it holds no
+// NUL byte. A record keeps its name only up to the first NUL byte, so such a
+// name ("Threshold\0-other", "\0x") would reach another property.
+bool isStorablePropertyName(const std::string& name);
+
 // An ordered list of records that owns them. Entries may be null (a type code
-// without a record class); every reader skips them.
+// without a record class, a name that is not storable); every reader skips
+// them. Records are destroyed with PropertyBuilder::destroy.
 class PropertiesList {
 public:
     using RecordList = std::list<const ApplProperty*>;

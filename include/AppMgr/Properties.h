@@ -104,6 +104,15 @@ public:
     int setStringProperty(const std::string& name, const std::string& value, void* ctx,
                           int* change = nullptr);
 
+    // The roads of a write and a removal by name: setProperty of the record
+    // (name, type, text, id 0), removeProperty of (name, type, "", id 0). A
+    // name that isStorablePropertyName refuses (it holds a NUL byte, so the
+    // record would carry another name) answers YK_INVALID_DATA and nothing
+    // reaches the entity. removeProperty by name refuses it the same way.
+    int setNamedProperty(const std::string& name, int type, const std::string& text, void* ctx,
+                         int* change = nullptr);
+    int removeNamedProperty(const std::string& name, int type, void* ctx, int* change = nullptr);
+
     // Cache maintenance; no back end.
     int addToPropCache(const ApplProperty& record);
     int addToPropCache(const std::string& name, int type, const std::string& value, int propId);
@@ -151,15 +160,14 @@ public:
 
     // Typed write of `name` with the accessor's type code: the value as text
     // (BasicConversion::toString) in a record of that code, id 0, through
-    // setProperty. Returns the write status.
+    // setNamedProperty. Returns the write status.
     template <class T>
     int setTypedProperty(const std::string& name, int type, const T& value, void* ctx,
                          int* change = nullptr)
     {
         std::string text;
         BasicConversion::toString(value, text);
-        ApplNativeProperty record(name, type, text, 0);
-        return setProperty(record, ctx, change);
+        return setNamedProperty(name, type, text, ctx, change);
     }
 
 private:

@@ -472,8 +472,7 @@ public:
         return guarded("Subclient::setIntegerProperty", [&] {
             std::string text;
             BasicConversion::toString(static_cast<Wide>(value), text);
-            ApplNativeProperty record(name, type, text, 0);
-            return ApplProperties::setProperty(record, ctx, nullptr);
+            return setNamedProperty(name, type, text, ctx);
         });
     }
 
@@ -884,8 +883,7 @@ protected:
         return guarded("Subclient::setProperty", [&] {
             std::string text;
             BasicConversion::toString(value, text);
-            ApplNativeProperty record(name, type, text, 0);
-            return ApplProperties::setProperty(record, ctx, change);
+            return setNamedProperty(name, type, text, ctx, change);
         });
     }
     template <class T>

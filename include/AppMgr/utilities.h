@@ -99,9 +99,10 @@ ConversionResult ConvertUTF16toUTF8(const unsigned short** sourceStart, const un
                                     ConversionFlags flags);
 
 // UTF-8 text to wide text of UTF-16 units (one unit per wide character), and
-// back (each wide character contributes its low 16 bits). Strict: invalid
-// UTF-8, encoded surrogates and lone surrogates fail with -33333 and leave
-// `out` unchanged. An embedded zero ends the output.
+// back. Strict: invalid UTF-8, encoded surrogates, lone surrogates and wide
+// characters beyond 0xFFFF (no UTF-16 unit: a character beyond U+FFFF comes
+// as its surrogate pair) fail with -33333 and leave `out` unchanged. An
+// embedded zero ends the output.
 int utf8ToUnicode(const std::string& in, std::wstring& out);
 int unicodeToUtf8(const std::wstring& in, std::string& out);
 

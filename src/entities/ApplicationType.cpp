@@ -279,6 +279,7 @@ int YKApplicationType::removeProperties(const PropertiesList& list, void* ctx, i
 
 int YKApplicationType::removeProperties(const PropNameList& names, void* ctx, int* change)
 {
+    if (!ykentity::acceptNames(names, errorCode_, errorText_)) return errorCode_;
     int status = callBackend(YK_ACCESS_WRITE, "YKApplicationType::removeProperties", [&](AppTypeInterface& iface) {
         return iface.removeAppTypePropertiesByName(appTypeId_, clientId_, names, writeFlag_, errorText_, ctx,
                                                    change);

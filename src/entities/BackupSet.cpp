@@ -256,6 +256,7 @@ int BackupSet::removeProperties(const PropertiesList& list, void* ctx, int* chan
 
 int BackupSet::removeProperties(const PropNameList& names, void* ctx, int* change)
 {
+    if (!ykentity::acceptNames(names, errorCode_, errorText_)) return errorCode_;
     int status = callBackend(YK_ACCESS_WRITE, "BackupSet::removeProperties", [&](BSInterface& iface) {
         return iface.removeBackupSetPropertiesByName(backupSetId_, names, writeFlag_, errorText_, ctx, change);
     });

@@ -431,6 +431,12 @@ int YKClient::getPassword(std::string& v, void* ctx)
 
 int YKClient::setPassword(const std::string& v)
 {
+    // The cipher takes NUL-terminated text: a password holding a NUL byte
+    // would be kept only up to it. Refused; the held password stays.
+    if (v.find('\0') != std::string::npos) {
+        errorText_.clear();
+        return errorCode_ = YK_INVALID_DATA;
+    }
     if (v.empty()) {
         record_.password.clear();
         return 0;

@@ -207,6 +207,7 @@ int ClientProperties::removeProperties(const PropertiesList& list, void* ctx, in
 
 int ClientProperties::removeProperties(const PropNameList& names, void* ctx, int* change)
 {
+    if (!ykentity::acceptNames(names, errorCode_, errorString_)) return errorCode_;
     return guarded("ClientProperties::removeProperties", [&] {
         int status = clientCall(YK_ACCESS_WRITE, "ClientProperties::removeProperties")
                          .run([&](ClientInterface& iface) {
@@ -237,10 +238,8 @@ int ClientProperties::getPropertiesCallbackUpdate(const std::string& name, unsig
 int ClientProperties::removeProp(const std::string& name, int type, void* ctx)
 {
     int status = 0;
-    ykNoThrow(status, errorString_, "ClientProperties::removeProperty", [&] {
-        ApplNativeProperty record(name, type, std::string(), 0);
-        return ApplProperties::removeProperty(record, ctx, nullptr);
-    });
+    ykNoThrow(status, errorString_, "ClientProperties::removeProperty",
+              [&] { return removeNamedProperty(name, type, ctx, nullptr); });
     return status;
 }
 

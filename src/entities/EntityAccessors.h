@@ -153,19 +153,18 @@ std::string settingText(const T& value)
 }
 
 // Named setting setter: the value as text in a record of the setting's type
-// code, written at once through the cache. Returns the write status.
+// code, written at once through the cache (a name holding a NUL byte:
+// YK_INVALID_DATA, nothing written). Returns the write status.
 template <class T>
 int writeSetting(ApplProperties& cache, const std::string& name, int type, const T& value, void* ctx)
 {
-    ApplNativeProperty record(name, type, settingText(value), 0);
-    return cache.setProperty(record, ctx, nullptr);
+    return cache.setNamedProperty(name, type, settingText(value), ctx, nullptr);
 }
 
 // Named setting remover: a record of the name with an empty value.
 inline int removeSetting(ApplProperties& cache, const std::string& name, int type, void* ctx)
 {
-    ApplNativeProperty record(name, type, std::string(), 0);
-    return cache.removeProperty(record, ctx, nullptr);
+    return cache.removeNamedProperty(name, type, ctx, nullptr);
 }
 
 }  // namespace ykentity

@@ -367,6 +367,7 @@ int Instance::removeProperties(const PropertiesList& list, void* ctx, int* chang
 
 int Instance::removeProperties(const PropNameList& names, void* ctx, int* change)
 {
+    if (!ykentity::acceptNames(names, status_, errorString_)) return status_;
     return instCall(YK_ACCESS_WRITE, "Instance::removeProperties").run([&](InstInterface& iface) {
         int status = iface.removeInstancePropertiesByName(instanceId_, names, preservePIT_, errorString_, ctx, change);
         if (status == 0) ykentity::followRemoval(*this, onRuvadare(), names);

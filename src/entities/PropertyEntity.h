@@ -7,6 +7,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "AppMgr/Properties.h"
 #include "AppMgr/YKDate.h"
@@ -52,6 +53,22 @@ inline long refSeconds(const std::unique_ptr<YKDate>& refTime)
 }
 
 // ---- the property road ------------------------------------------------------
+
+// Before a removal by names: every name must be storable (no NUL byte, see
+// isStorablePropertyName), or the back end would remove other properties.
+// Otherwise the entity's status becomes YK_INVALID_DATA (its text cleared),
+// nothing is sent, and this returns false.
+inline bool acceptNames(const PropNameList& names, int& status, std::string& errorText)
+{
+    for (const std::string& name : names) {
+        if (!isStorablePropertyName(name)) {
+            errorText.clear();
+            status = YK_INVALID_DATA;
+            return false;
+        }
+    }
+    return true;
+}
 
 // Loads the cache once: nothing when it is loaded; otherwise it is emptied
 // and load() runs (the entity's back-end call, whose repeat hook empties it

@@ -483,6 +483,7 @@ int Subclient::removeProperties(const PropNameList& names, void* ctx, int* chang
 
 int Subclient::removeProperties(const PropNameList& names, bool preservePIT, void* ctx, int* change)
 {
+    if (!ykentity::acceptNames(names, status_, errorString_)) return status_;
     return scCall(YK_ACCESS_WRITE, "Subclient::removeProperties").run([&](SCInterface& sc) {
         int status = sc.removeSubclientPropertiesByName(subclientId_, names, preservePIT, errorString_, ctx, change);
         if (status == 0)
@@ -509,10 +510,7 @@ int Subclient::removeProp(const std::string& name, int type, void* ctx, bool pit
     std::optional<PitOff> off;
     if (pitOff)
         off.emplace(*this);
-    return guarded("Subclient::removeProperty", [&] {
-        ApplNativeProperty record(name, type, std::string(), 0);
-        return ApplProperties::removeProperty(record, ctx, change);
-    });
+    return guarded("Subclient::removeProperty", [&] { return removeNamedProperty(name, type, ctx, change); });
 }
 
 int Subclient::testFlag(unsigned long bit, bool& value, void* ctx)

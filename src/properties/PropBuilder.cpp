@@ -11,6 +11,8 @@
 ApplProperty* PropertyBuilder::build64(const std::string& name, int type, const std::string& value,
                                        unsigned long long propId) const
 {
+    if (!isStorablePropertyName(name))
+        return nullptr;
     try {
         if (isPlainPropertyType(type)) {
             ApplProperty* record = new ApplNativeProperty(name, type, value, 0);
@@ -40,6 +42,21 @@ ApplProperty* PropertyBuilder::build(const ApplProperty& source) const
 {
     return build64(source.getNameString(), static_cast<int>(source.getType()), source.getValueString(),
                    source.getPropId());
+}
+
+void PropertyBuilder::destroy(const ApplProperty* record)
+{
+    if (record == nullptr)
+        return;
+    if (isPlainPropertyType(static_cast<int>(record->getType())))
+        delete static_cast<const ApplNativeProperty*>(record);
+    else if (!destroyCompoundProperty(record))
+        delete record;  // not the builder's: a bare record
+}
+
+bool isStorablePropertyName(const std::string& name)
+{
+    return name.find('\0') == std::string::npos;
 }
 
 // ---- name matching --------------------------------------------------------------
@@ -92,7 +109,7 @@ bool PropertiesList::adopt(ApplProperty* record)
     try {
         list_.push_back(record);
     } catch (...) {
-        delete record;
+        PropertyBuilder::destroy(record);
         return false;
     }
     return true;
@@ -134,7 +151,7 @@ int PropertiesList::delFromPropList(const std::string& wanted, bool caseSensitiv
         const ApplProperty* record = *it;
         if (record != nullptr && propertyNamesMatch(record->getNameString(), name, caseSensitive)) {
             it = list_.erase(it);
-            delete record;
+            PropertyBuilder::destroy(record);
             ++removed;
         } else {
             ++it;
@@ -173,7 +190,7 @@ void PropertiesList::cleanUpList()
             __builtin_prefetch(*ahead);
             ++ahead;
         }
-        delete record;
+        PropertyBuilder::destroy(record);
         record = nullptr;
     }
     list_.clear();

@@ -244,11 +244,9 @@ int ApplProperties::addLoadedProperty(const std::string& name, unsigned long typ
 int ApplProperties::updateLoadedProperty(const std::string& name, unsigned long type, const std::string& value,
                                          unsigned long propId)
 {
-    ApplProperty* record = PropertyBuilder().build64(name, static_cast<int>(type), value, propId);
-    if (record == nullptr)
-        return 0;
-    updatePropCache(*record);
-    delete record;
+    PropertyPtr record(PropertyBuilder().build64(name, static_cast<int>(type), value, propId));
+    if (record != nullptr)
+        updatePropCache(*record);
     return 0;
 }
 
@@ -373,8 +371,24 @@ int ApplProperties::setProperty(const ApplProperty& record, void* ctx, int* chan
 int ApplProperties::setStringProperty(const std::string& name, const std::string& value, void* ctx,
                                       int* change)
 {
-    ApplNativeProperty record(name, APPMGR_PROP_STRING, value, 0);
+    return setNamedProperty(name, APPMGR_PROP_STRING, value, ctx, change);
+}
+
+int ApplProperties::setNamedProperty(const std::string& name, int type, const std::string& text, void* ctx,
+                                     int* change)
+{
+    if (!isStorablePropertyName(name))
+        return YK_INVALID_DATA;
+    ApplNativeProperty record(name, type, text, 0);
     return setProperty(record, ctx, change);
+}
+
+int ApplProperties::removeNamedProperty(const std::string& name, int type, void* ctx, int* change)
+{
+    if (!isStorablePropertyName(name))
+        return YK_INVALID_DATA;
+    ApplNativeProperty record(name, type, std::string(), 0);
+    return removeProperty(record, ctx, change);
 }
 
 int ApplProperties::removeProperty(const ApplProperty& record, void* ctx, int* change)
@@ -393,6 +407,8 @@ int ApplProperties::removeProperty(const ApplProperty& record, void* ctx, int* c
 
 int ApplProperties::removeProperty(const std::string& wanted, void* ctx, int* change)
 {
+    if (!isStorablePropertyName(wanted))
+        return YK_INVALID_DATA;
     std::string name(wanted);
     PropNameList names;
     names.push_back(name);

@@ -235,8 +235,15 @@ int unicodeToUtf8(const std::wstring& in, std::string& out)
     std::unique_ptr<UTF8[]> bytes(new (std::nothrow) UTF8[4 * n + 1]);
     if (!units || !bytes)
         return YK_UTF_NO_MEMORY;
-    for (size_t i = 0; i < n; ++i)
-        units[i] = static_cast<UTF16>(static_cast<UTF32>(in[i]) & 0xFFFFu);
+    // Each wide character holds one UTF-16 unit. A value beyond 0xFFFF is no
+    // unit (a character beyond U+FFFF comes as its surrogate pair): taken
+    // as its low sixteen bits it would store another text, so it is refused.
+    for (size_t i = 0; i < n; ++i) {
+        const UTF32 unit = static_cast<UTF32>(in[i]);
+        if (unit > kMaxBmp)
+            return YK_UTF_CONVERSION_FAILED;
+        units[i] = static_cast<UTF16>(unit);
+    }
     units[n] = 0;
     const UTF16* src = units.get();
     UTF8* dst = bytes.get();

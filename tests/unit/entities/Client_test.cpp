@@ -198,6 +198,24 @@ TEST_F(YKClientTest, PasswordFailsClearlyWhenTheCipherKeyIsDamaged)
     EXPECT_EQ(fileText(path), text);
 }
 
+// The cipher takes the password as a NUL-terminated text, so "abc\0def"
+// would be held as "abc". A password holding a NUL byte is refused and the
+// password held before stays.
+TEST_F(YKClientTest, PasswordHoldingANulByteIsRefused)
+{
+    YKClient client(11UL);
+    ASSERT_EQ(client.setPassword("before"), 0);
+    const std::string sealed = client.getClientInfo().password;
+    for (const std::string& bad : {std::string("abc\0def", 7), std::string("\0", 1), std::string("abc\0", 4)}) {
+        EXPECT_EQ(client.setPassword(bad), YK_INVALID_DATA);
+        EXPECT_EQ(client.getErrorCode(), YK_INVALID_DATA);
+        EXPECT_EQ(client.getClientInfo().password, sealed);
+    }
+    std::string back;
+    EXPECT_EQ(client.getPassword(back, kCtx), 0);
+    EXPECT_EQ(back, "before");
+}
+
 TEST_F(YKClientTest, FieldsFlagsAndInstallDirectories)
 {
     serveClient(42, "alpha", (1UL << 31) | (1UL << 34) | (1UL << 36));

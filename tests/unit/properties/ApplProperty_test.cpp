@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
+#include <type_traits>
 
 #include "AppMgr/ApplProperty.h"
 
@@ -177,6 +181,35 @@ TEST(ApplNativePropertyTest, TypedWritersKeepTheTypeCode)
     rec.setValue(std::string("text"));
     EXPECT_STREQ(rec.getValue(), "text");
     EXPECT_EQ(rec.getType(), 2);
+}
+
+// Back ends built on their own read records through pointers, so a record is
+// a plain one: no virtual-table pointer in front, the 64-bit id at offset 0,
+// the 64-bit type code at 8, then the name and the value texts.
+TEST(ApplPropertyTest, RecordLayoutIsPlainAndInFieldOrder)
+{
+    EXPECT_FALSE(std::is_polymorphic<ApplProperty>::value);
+    EXPECT_FALSE(std::is_polymorphic<ApplNativeProperty>::value);
+    EXPECT_TRUE(std::is_standard_layout<ApplProperty>::value);
+    EXPECT_EQ(sizeof(ApplProperty), 2 * sizeof(std::uint64_t) + 2 * sizeof(std::string));
+    EXPECT_EQ(sizeof(ApplNativeProperty), sizeof(ApplProperty));
+
+    ApplNativeProperty rec("DiskFullPercent", 7, std::string("90"), 0);
+    rec.setPropId(0x0123456789ABCDEFULL);
+    const char* base = reinterpret_cast<const char*>(&rec);
+    std::uint64_t id = 0;
+    std::int64_t type = 0;
+    std::memcpy(&id, base + 0, sizeof id);
+    std::memcpy(&type, base + 8, sizeof type);
+    EXPECT_EQ(id, 0x0123456789ABCDEFULL);
+    EXPECT_EQ(type, 7);
+    EXPECT_EQ(reinterpret_cast<const char*>(&rec.getNameString()) - base, 16);
+    EXPECT_EQ(reinterpret_cast<const char*>(&rec.getValueString()) - base,
+              static_cast<std::ptrdiff_t>(16 + sizeof(std::string)));
+
+    ApplNativeProperty negative("n", -7, std::string(), -1);
+    std::memcpy(&type, reinterpret_cast<const char*>(&negative) + 8, sizeof type);
+    EXPECT_EQ(type, -7);  // widened with its sign
 }
 
 TEST(ApplPropertyTest, SharedTexts)

@@ -6,7 +6,6 @@
 #include <memory>
 #include <sstream>
 #include <string>
-#include <typeinfo>
 #include <vector>
 
 #include "AppMgr/DerivedProperties.h"
@@ -14,7 +13,9 @@
 
 namespace {
 
-using Record = std::unique_ptr<ApplProperty>;
+// Records have no virtual destructor: the builder destroys them as the class
+// of their type code.
+using Record = PropertyPtr;
 
 std::string b(bool v) { return v ? "1" : "0"; }
 
@@ -118,7 +119,6 @@ struct Case {
     std::string text;     // the value text given
     std::string fields;   // what the getters read from it
     std::string printed;  // the value text after a setter rewrote the record
-    const std::type_info* cls;
     std::function<std::string(ApplProperty&)> show;
     std::function<void(ApplProperty&)> rewrite;
     std::function<Record()> fromFields;  // a record built from the same fields, or none
@@ -130,7 +130,7 @@ template <class R>
 Case record(std::string label, int type, std::string text, std::string fields, std::string printed,
             std::function<R()> make = {})
 {
-    Case c{std::move(label), type, std::move(text), std::move(fields), std::move(printed), &typeid(R),
+    Case c{std::move(label), type, std::move(text), std::move(fields), std::move(printed),
            [](ApplProperty& p) { return show(static_cast<R&>(p)); },
            [](ApplProperty& p) { rewrite(static_cast<R&>(p)); }, {}};
     if (make)
@@ -266,17 +266,22 @@ const std::vector<Case> kMalformedTexts = {
 class StoredText : public ::testing::TestWithParam<Case> {};
 class MalformedText : public ::testing::TestWithParam<Case> {};
 
-// Reads the record that the builder makes for a case, then rewrites it.
+// Reads the record that each maker makes for a case, as the class of the
+// case, then rewrites it. A record of another class would not read the
+// fields (nor pass the sanitizers).
 void readAndRewrite(const Case& c)
 {
-    Record r(buildCompoundProperty("prop", c.type, c.text, 0));
-    ASSERT_NE(r.get(), nullptr);
-    ApplProperty& rec = *r;
-    ASSERT_EQ(typeid(rec), *c.cls);
-    EXPECT_EQ(c.show(rec), c.fields);
-    EXPECT_EQ(rec.getValueString(), c.text) << "a read leaves the stored text alone";
-    c.rewrite(rec);
-    EXPECT_EQ(rec.getValueString(), c.printed);
+    Record made[] = {Record(buildCompoundProperty("prop", c.type, c.text, 0)),
+                     Record(PropertyBuilder().build("prop", c.type, c.text, 0))};
+    for (Record& r : made) {
+        ASSERT_NE(r.get(), nullptr);
+        ApplProperty& rec = *r;
+        ASSERT_EQ(rec.getType(), c.type);
+        EXPECT_EQ(c.show(rec), c.fields);
+        EXPECT_EQ(rec.getValueString(), c.text) << "a read leaves the stored text alone";
+        c.rewrite(rec);
+        EXPECT_EQ(rec.getValueString(), c.printed);
+    }
 }
 
 TEST_P(StoredText, ReadsAndWritesBackTheSameText)
@@ -307,26 +312,21 @@ INSTANTIATE_TEST_SUITE_P(AllRecords, MalformedText, ::testing::ValuesIn(kMalform
 
 // ---------------------------------------------------------------- type codes and ids
 
+// The class of each code is checked by reading stored texts through it
+// (readAndRewrite above); here the type code and id each record keeps.
 struct ClassRow {
     int type;
-    const std::type_info& cls;
     int typeKept;                  // the type code the record holds
     unsigned long long idKept;     // the id it holds when built with id 42
 };
 
-TEST(CompoundBuilder, ClassTypeCodeAndIdPerCode)
+TEST(CompoundBuilder, TypeCodeAndIdPerCode)
 {
     const ClassRow rows[] = {
-        {101, typeid(LotusNotesDocProperty), 101, 0},  {102, typeid(LotusNotesDBProperty), 102, 0},
-        {111, typeid(ExchangeMBoxProperty), 111, 42},  {112, typeid(ExchangeDBProperty), 112, 0},
-        {113, typeid(SharePointDBProperty), 113, 0},   {114, typeid(SharePointDocProperty), 114, 0},
-        {115, typeid(SharePointV2DBProperty), 115, 0}, {116, typeid(SybaseProperty), 116, 0},
-        {117, typeid(OracleRACDBProperty), 117, 0},    {118, typeid(MSSQLDBProperty), 118, 0},
-        {119, typeid(MSSQLFFGProperty), 119, 0},       {120, typeid(MySqlProperty), 120, 0},
-        {121, typeid(VirtualServerProperty), 121, 42}, {122, typeid(PostgreSqlProperty), 122, 0},
-        {123, typeid(SybaseIQProperty), 123, 0},       {124, typeid(SymbolicLinkProperty), 124, 0},
-        {125, typeid(DAGMemberServerProperty), 125, 0}, {126, typeid(DAGDBProperty), 126, 0},
-        {134, typeid(CloudConnectorProperty), 134, 42}, {135, typeid(CloudConnectorProperty), 135, 42},
+        {101, 101, 0},  {102, 102, 0}, {111, 111, 42}, {112, 112, 0}, {113, 113, 0},
+        {114, 114, 0},  {115, 115, 0}, {116, 116, 0},  {117, 117, 0}, {118, 118, 0},
+        {119, 119, 0},  {120, 120, 0}, {121, 121, 42}, {122, 122, 0}, {123, 123, 0},
+        {124, 124, 0},  {125, 125, 0}, {126, 126, 0},  {134, 134, 42}, {135, 135, 42},
     };
     PropertyBuilder builder;
     for (const ClassRow& row : rows) {
@@ -337,7 +337,6 @@ TEST(CompoundBuilder, ClassTypeCodeAndIdPerCode)
         for (const Record& r : made) {
             ASSERT_NE(r.get(), nullptr);
             const ApplProperty& rec = *r;
-            EXPECT_EQ(typeid(rec), row.cls);
             EXPECT_EQ(rec.getType(), row.typeKept);
             EXPECT_EQ(rec.getPropId(), row.idKept);
             EXPECT_STREQ(rec.getName(), "name");

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <typeinfo>
 #include <string>
 #include <vector>
 
+#include "AppMgr/DerivedProperties.h"
 #include "AppMgr/PropBuilder.h"
 
 namespace {
@@ -23,9 +23,8 @@ TEST(PropertyBuilderTest, PlainCodesGivePlainRecords)
     PropertyBuilder builder;
     for (int code : plain) {
         SCOPED_TRACE(code);
-        std::unique_ptr<ApplProperty> rec(builder.build("Name", code, "v", 9));
+        PropertyPtr rec(builder.build("Name", code, "v", 9));
         ASSERT_NE(rec, nullptr);
-        EXPECT_NE(dynamic_cast<ApplNativeProperty*>(rec.get()), nullptr);
         EXPECT_EQ(rec->getType(), code);
         EXPECT_STREQ(rec->getName(), "Name");
         EXPECT_STREQ(rec->getValue(), "v");
@@ -55,21 +54,42 @@ TEST(PropertyBuilderTest, CompoundCodesGiveTheirRecordClasses)
     PropertyBuilder builder;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
-        std::unique_ptr<ApplProperty> rec(builder.build("Name", c.code, "", 9));
+        PropertyPtr rec(builder.build("Name", c.code, "", 9));
         ASSERT_NE(rec, nullptr);
-        EXPECT_EQ(dynamic_cast<ApplNativeProperty*>(rec.get()), nullptr);
         EXPECT_EQ(rec->getType(), c.code);
         EXPECT_EQ(rec->getPropId(), c.id);
         // A copy is made as the class of the code again.
-        std::unique_ptr<ApplProperty> copy(builder.build(*rec));
+        PropertyPtr copy(builder.build(*rec));
         ASSERT_NE(copy, nullptr);
-        EXPECT_EQ(typeid(*copy), typeid(*rec));
+        EXPECT_EQ(copy->getType(), c.code);
     }
+}
+
+// A record keeps its name only up to the first NUL byte; a name holding one
+// would reach another property, so the builder makes no record of it.
+// Values keep their cut.
+TEST(PropertyBuilderTest, NamesHoldingANulByteGiveNoRecord)
+{
+    PropertyBuilder builder;
+    for (const std::string& name : {std::string("Threshold\0-other", 16), std::string("\0x", 2)}) {
+        for (int code : {1, 7, 111, 124}) {
+            SCOPED_TRACE(code);
+            EXPECT_EQ(builder.build(name, code, "v", 1), nullptr);
+            EXPECT_EQ(builder.build(name, code), nullptr);
+            EXPECT_EQ(builder.build64(name, code, "v", 1), nullptr);
+        }
+        PropertiesList list;
+        list.addToPropList(name, 1, "v", 0);
+        EXPECT_EQ(namesOf(list), (std::vector<std::string>{"<null>"}));
+    }
+    PropertyPtr rec(builder.build("Threshold", 1, std::string("5\0" "6", 3), 0));
+    ASSERT_NE(rec, nullptr);
+    EXPECT_EQ(rec->getValueString(), "5");
 }
 
 TEST(PropertyBuilderTest, ShortFormHasEmptyValueAndNoId)
 {
-    std::unique_ptr<ApplProperty> rec(PropertyBuilder().build("Name", 7));
+    PropertyPtr rec(PropertyBuilder().build("Name", 7));
     ASSERT_NE(rec, nullptr);
     EXPECT_STREQ(rec->getValue(), "");
     EXPECT_EQ(rec->getPropId(), 0u);
@@ -79,13 +99,13 @@ TEST(PropertyBuilderTest, CopyKeepsAllSixtyFourBitsOfTheId)
 {
     ApplNativeProperty source("Job", 15, std::string("-5"), 0);
     source.setPropId((1ULL << 32) + 5);
-    std::unique_ptr<ApplProperty> copy(PropertyBuilder().build(source));
+    PropertyPtr copy(PropertyBuilder().build(source));
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->getPropId(), (1ULL << 32) + 5);
     EXPECT_EQ(copy->getType(), 15);
     EXPECT_STREQ(copy->getValue(), "-5");
 
-    std::unique_ptr<ApplProperty> wide(PropertyBuilder().build64("Job", 14, "1", 0xFFFFFFFF00000001ULL));
+    PropertyPtr wide(PropertyBuilder().build64("Job", 14, "1", 0xFFFFFFFF00000001ULL));
     EXPECT_EQ(wide->getPropId(), 0xFFFFFFFF00000001ULL);
 }
 
@@ -175,6 +195,47 @@ TEST(PropertiesListTest, DeleteByOwnRecordDoesNotReadFreedMemory)
     EXPECT_EQ(namesOf(list), (std::vector<std::string>{"y"}));
     list.delFromPropList((*list.begin())->getNameString(), false);
     EXPECT_TRUE(list.empty());
+}
+
+// Records have no virtual destructor: the list destroys each as the class of
+// its type code, so what a compound record adds (texts, lists of items) is
+// released too. The leak checker and the undefined-behaviour checker of the
+// sanitizer build watch this test.
+TEST(PropertiesListTest, DestroysCompoundRecordsAsTheirClass)
+{
+    const std::string longText(64, 'x');  // beyond any short-text buffer
+    PropertiesList list;
+    list.addToPropList("link", APPMGR_PROP_SYMBOLIC_LINK, longText + "\x15" + longText, 0);
+    list.addToPropList("rac", APPMGR_PROP_ORACLE_RAC_DB, "1 2 3+4 5 6+7 8 9", 0);
+    list.addToPropList("/mail/" + longText, APPMGR_PROP_EXCHANGE_MBOX, longText + " user c d 1 s g 0", 7);
+    list.addToPropList("vm", APPMGR_PROP_VIRTUAL_SERVER, longText + " esx 1 0", 8);
+    list.addToPropList("plain", APPMGR_PROP_STRING, longText, 0);
+    ASSERT_EQ(list.size(), 5u);
+    // Fill the members each record adds.
+    auto it = list.begin();
+    SymbolicLinkProperty::List items;
+    const_cast<SymbolicLinkProperty*>(static_cast<const SymbolicLinkProperty*>(*it++))->GetValue(items);
+    EXPECT_EQ(items.size(), 2u);
+    OracleRACDBProperty::List first, second, third;
+    const_cast<OracleRACDBProperty*>(static_cast<const OracleRACDBProperty*>(*it++))->GetValue(first, second, third);
+    EXPECT_EQ(first.size(), 3u);
+    EXPECT_EQ(std::string(const_cast<ExchangeMBoxProperty*>(static_cast<const ExchangeMBoxProperty*>(*it++))
+                              ->getMailBoxName()),
+              longText);
+    EXPECT_EQ(std::string(const_cast<VirtualServerProperty*>(static_cast<const VirtualServerProperty*>(*it++))
+                              ->getGuestOS()),
+              longText);
+
+    PropertiesList copy(list);
+    copy.delFromPropList(std::string("LINK"), false);
+    EXPECT_EQ(copy.size(), 4u);
+    list.cleanUpList();
+    EXPECT_TRUE(list.empty());
+
+    PropertyPtr held(PropertyBuilder().build("link", APPMGR_PROP_SYMBOLIC_LINK, longText, 0));
+    ASSERT_NE(held, nullptr);
+    static_cast<SymbolicLinkProperty&>(*held).GetValue(items);
+    PropertyBuilder::destroy(nullptr);
 }
 
 TEST(PropertiesListTest, InsertAtEndCopiesARange)

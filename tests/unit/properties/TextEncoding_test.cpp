@@ -72,11 +72,29 @@ TEST(TextEncodingTest, LoneSurrogatesFailInStrictConversion)
     }
 }
 
-TEST(TextEncodingTest, WideCharactersKeepTheirLowSixteenBits)
+// Wide text holds UTF-16 units. A wide character beyond 0xFFFF is no unit:
+// cut to its low sixteen bits it would store another text (0x1F600 as
+// U+F600), so the conversion refuses it and leaves the output alone.
+TEST(TextEncodingTest, WideCharactersBeyondSixteenBitsAreRefused)
 {
+    const std::wstring bad[] = {
+        std::wstring(1, wchar_t(0x1F600)),
+        std::wstring(1, wchar_t(0x10000)),
+        std::wstring(1, wchar_t(0x110041)),                    // low bits 'A'
+        std::wstring{wchar_t('a'), wchar_t(0x1F600), wchar_t('b')},
+        std::wstring{wchar_t(0xD83D), wchar_t(0x1DE00)},       // high surrogate, then a cut low one
+        std::wstring(1, wchar_t(-1)),
+        std::wstring{wchar_t('x'), wchar_t(0), wchar_t(0x1F600)},  // also behind an embedded zero
+    };
+    for (const std::wstring& in : bad) {
+        std::string out = "kept";
+        EXPECT_EQ(unicodeToUtf8(in, out), -33333);
+        EXPECT_EQ(out, "kept");
+    }
+    // The same character as its surrogate pair converts.
     std::string out;
-    ASSERT_EQ(unicodeToUtf8(std::wstring(1, wchar_t(0x1F600)), out), 0);
-    EXPECT_EQ(out, bytes({0xEF, 0x98, 0x80}));  // U+F600
+    ASSERT_EQ(unicodeToUtf8(std::wstring{wchar_t(0xD83D), wchar_t(0xDE00)}, out), 0);
+    EXPECT_EQ(out, bytes({0xF0, 0x9F, 0x98, 0x80}));
 }
 
 TEST(TextEncodingTest, EmbeddedZeroEndsTheOutput)

@@ -1,0 +1,141 @@
+// Property names that a caller hands in. A record keeps its name only up to
+// the first NUL byte, so a name such as "Threshold\0-other" would write or
+// remove "Threshold", and "\0x" a property with an empty name. Every public
+// road that takes a name refuses such a name with YK_INVALID_DATA before it
+// reaches the back end; values keep their cut at the first NUL.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AppMgr/ApplicationType.h"
+#include "AppMgr/BackupSet.h"
+#include "AppMgr/ClientProperties.h"
+#include "AppMgr/Instance.h"
+#include "AppMgr/OpWindow.h"
+#include "AppMgr/Subclient.h"
+#include "ClientBackend.h"
+
+namespace {
+
+void* const kCtx = reinterpret_cast<void*>(0x5eed);
+constexpr unsigned long kId = 42;
+
+struct NameRoad {
+    const char* label;
+    std::function<int(const std::string& name)> call;
+};
+
+template <class E>
+int removeByName(E& entity, const std::string& name)
+{
+    return entity.removeProperties(PropNameList{name}, kCtx, nullptr);
+}
+
+const std::vector<NameRoad>& nameRoads()
+{
+    static const std::vector<NameRoad> roads = {
+        {"ApplProperties::setStringProperty",
+         [](const std::string& n) { ClientProperties cp(kId); return cp.setStringProperty(n, "5", kCtx); }},
+        {"ApplProperties::setTypedProperty",
+         [](const std::string& n) { ClientProperties cp(kId); return cp.setTypedProperty(n, APPMGR_PROP_INT, 5, kCtx); }},
+        {"ApplProperties::removeProperty",
+         [](const std::string& n) { ClientProperties cp(kId); return cp.removeProperty(n, kCtx); }},
+        {"ClientProperties::setPropertyByType",
+         [](const std::string& n) {
+             ClientProperties cp(kId);
+             int status = cp.setPropertyByType(5, n, APPMGR_PROP_INT, kCtx);
+             EXPECT_EQ(cp.getErrorCode(), status);
+             return status;
+         }},
+        {"ClientProperties::removeProperties",
+         [](const std::string& n) { ClientProperties cp(kId); return removeByName(cp, n); }},
+        {"YKApplicationType::set",
+         [](const std::string& n) {
+             YKApplicationType at(kId, 33UL);
+             OpWindow window;
+             return at.set(n, window, kCtx);
+         }},
+        {"YKApplicationType::removeProperties",
+         [](const std::string& n) { YKApplicationType at(kId, 33UL); return removeByName(at, n); }},
+        {"BackupSet::removeProperties",
+         [](const std::string& n) { BackupSet bs(kId); return removeByName(bs, n); }},
+        {"Instance::removeProperties",
+         [](const std::string& n) { Instance inst(kId); return removeByName(inst, n); }},
+        {"Subclient::removeProperties",
+         [](const std::string& n) { Subclient sc(kId); return removeByName(sc, n); }},
+        // The command's kind is part of its property name.
+        {"Subclient::addPreCommand",
+         [](const std::string& n) { Subclient sc(kId); return sc.addPreCommand(n, "/bin/true", kCtx, nullptr); }},
+        {"Subclient::delPostCommand",
+         [](const std::string& n) { Subclient sc(kId); return sc.delPostCommand(n, kCtx, nullptr); }},
+        {"Subclient::setIntegerProperty",
+         [](const std::string& n) {
+             Subclient sc(kId);
+             return sc.setIntegerProperty(n, APPMGR_PROP_INT64, 5LL, kCtx);
+         }},
+    };
+    return roads;
+}
+
+class PropertyNamesTest : public tb::BackendTest {};
+
+TEST_F(PropertyNamesTest, NamesHoldingANulByteAreRefusedBeforeTheBackEnd)
+{
+    const std::string badNames[] = {std::string("Threshold\0-other", 16), std::string("\0x", 2),
+                                    std::string("Threshold\0", 10)};
+    for (const NameRoad& road : nameRoads()) {
+        SCOPED_TRACE(road.label);
+        for (const std::string& name : badNames) {
+            const int before = backend().created();
+            EXPECT_EQ(road.call(name), YK_INVALID_DATA);
+            EXPECT_EQ(backend().created(), before) << "no interface object was fetched";
+        }
+        // The same road with a plain name does reach the back end.
+        const int before = backend().created();
+        EXPECT_EQ(road.call("Threshold"), 0);
+        EXPECT_GT(backend().created(), before);
+    }
+    EXPECT_EQ(backend().live(), 0);
+}
+
+// Through a property set with a stored "Threshold": the write and the
+// removals of a name that holds a NUL byte leave it as it was, and no
+// property with an empty name appears.
+class StoredThresholdTest : public tb::ClientBackendTest {};
+
+TEST_F(StoredThresholdTest, StoredPropertyKeepsItsValue)
+{
+    store.put(kId, "Threshold", APPMGR_PROP_INT, "5");
+    ClientProperties cp(kId);
+    int value = 0;
+    ASSERT_EQ(cp.getPropertyByType(value, "Threshold", APPMGR_PROP_INT, 0, kCtx, true), 0);
+
+    for (const std::string& name : {std::string("Threshold\0-other", 16), std::string("\0x", 2)}) {
+        EXPECT_EQ(cp.setPropertyByType(9, name, APPMGR_PROP_INT, kCtx), YK_INVALID_DATA);
+        EXPECT_EQ(cp.removeProperty(name, kCtx), YK_INVALID_DATA);
+        EXPECT_EQ(cp.removeProperties(PropNameList{"Other", name}, kCtx, nullptr), YK_INVALID_DATA);
+        EXPECT_EQ(cp.getErrorCode(), YK_INVALID_DATA);
+    }
+    ASSERT_NE(store.find(kId, "Threshold"), nullptr);
+    EXPECT_EQ(store.find(kId, "Threshold")->value, "5");
+    EXPECT_EQ(store.find(kId, ""), nullptr);
+    EXPECT_EQ(store.properties(kId).size(), 1u);
+    EXPECT_EQ(cp.getPropertyByType(value, "Threshold", APPMGR_PROP_INT, 0, kCtx, true), 0);
+    EXPECT_EQ(value, 5);
+
+    // A list never carries such a name: the builder makes no record of it.
+    PropertiesList list;
+    list.addToPropList(std::string("Threshold\0-other", 16), APPMGR_PROP_INT, "9", 0);
+    list.addToPropList(std::string("\0x", 2), APPMGR_PROP_INT, "9", 0);
+    EXPECT_EQ(cp.setProperties(list, kCtx, nullptr), 0);
+    EXPECT_EQ(store.find(kId, "Threshold")->value, "5");
+    EXPECT_EQ(store.properties(kId).size(), 1u);
+
+    // A value keeps its cut at the first NUL byte.
+    EXPECT_EQ(cp.setPropertyByType(std::string("7\0" "8", 3), "Threshold", APPMGR_PROP_STRING, kCtx), 0);
+    EXPECT_EQ(store.find(kId, "Threshold")->value, "7");
+}
+
+}  // namespace
