@@ -434,7 +434,7 @@ int YKClient::setPassword(const std::string& v)
     // The cipher takes NUL-terminated text: a password holding a NUL byte
     // would be kept only up to it. Refused; the held password stays.
     if (v.find('\0') != std::string::npos) {
-        errorText_.clear();
+        errorText_ = ykStatusText(YK_INVALID_DATA);
         return errorCode_ = YK_INVALID_DATA;
     }
     if (v.empty()) {

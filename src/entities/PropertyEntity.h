@@ -56,13 +56,13 @@ inline long refSeconds(const std::unique_ptr<YKDate>& refTime)
 
 // Before a removal by names: every name must be storable (no NUL byte, see
 // isStorablePropertyName), or the back end would remove other properties.
-// Otherwise the entity's status becomes YK_INVALID_DATA (its text cleared),
+// Otherwise the entity's status becomes YK_INVALID_DATA with its text,
 // nothing is sent, and this returns false.
 inline bool acceptNames(const PropNameList& names, int& status, std::string& errorText)
 {
     for (const std::string& name : names) {
         if (!isStorablePropertyName(name)) {
-            errorText.clear();
+            errorText = ykStatusText(YK_INVALID_DATA);
             status = YK_INVALID_DATA;
             return false;
         }

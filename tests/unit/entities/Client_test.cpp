@@ -209,6 +209,7 @@ TEST_F(YKClientTest, PasswordHoldingANulByteIsRefused)
     for (const std::string& bad : {std::string("abc\0def", 7), std::string("\0", 1), std::string("abc\0", 4)}) {
         EXPECT_EQ(client.setPassword(bad), YK_INVALID_DATA);
         EXPECT_EQ(client.getErrorCode(), YK_INVALID_DATA);
+        EXPECT_EQ(client.getErrorString(), "Invalid data.");
         EXPECT_EQ(client.getClientInfo().password, sealed);
     }
     std::string back;

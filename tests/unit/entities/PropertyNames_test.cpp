@@ -117,6 +117,7 @@ TEST_F(StoredThresholdTest, StoredPropertyKeepsItsValue)
         EXPECT_EQ(cp.removeProperty(name, kCtx), YK_INVALID_DATA);
         EXPECT_EQ(cp.removeProperties(PropNameList{"Other", name}, kCtx, nullptr), YK_INVALID_DATA);
         EXPECT_EQ(cp.getErrorCode(), YK_INVALID_DATA);
+        EXPECT_EQ(cp.getErrorString(), "Invalid data.");
     }
     ASSERT_NE(store.find(kId, "Threshold"), nullptr);
     EXPECT_EQ(store.find(kId, "Threshold")->value, "5");
