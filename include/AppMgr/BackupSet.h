@@ -70,6 +70,8 @@ extern const std::string YK_BACKUPSET_SOLR_DATA_SOURCE_ID;           // "Indexin
 extern const std::string YK_BACKUPSET_SOLR_META_INFO_DATA_SOURCE_ID; // "Indexing metainfo datasource id"
 extern const std::string YK_PROP_USE_SHARED_COLLECTION;              // "Indexing use shared collection"
 extern const std::string YK_BACKUPSET_INDEX_PRUNING;                 // "Enable Index Pruning"
+// The three pruning settings are global-parameter names as well; their one
+// definition is the global-parameter name table's (AppMgr/GlobalParamNames.h).
 extern const std::string INDEX_PRUNING_DB_RETENTION_DAYS;            // "IndexPruning_DBRetentionDays"
 extern const std::string INDEX_PRUNING_DB_RETENTION_CYCLE;           // "IndexPruning_DBRetentionCycle"
 extern const std::string INDEX_PRUNING_TYPE;                         // "IndexPruning_Type"

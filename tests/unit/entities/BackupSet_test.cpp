@@ -323,6 +323,7 @@ TEST_F(BackupSetTest, ReadOnlySettingsByTheirRows)
 TEST_F(BackupSetTest, ExportedNamesAreTheStoredKeys)
 {
 #define YK_BS_NAME(id, literal) EXPECT_EQ(id, std::string(literal)) << #id;
+#define YK_BS_GLOBAL_NAME(id, literal) YK_BS_NAME(id, literal)
 #include "names/BackupSetSettings.def"
 }
 
