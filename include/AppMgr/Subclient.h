@@ -104,6 +104,16 @@ enum : int {
 // stored command changed.
 constexpr int YK_COMMAND_CHANGED_INDICATOR = 0x6000;
 
+// Squash type of a 3dfs share, stored as its number ("3dfs Squash Type");
+// an absent setting reads YK_3DFS_SQUASH_NONE.
+enum YKTDFSSquashType : int {
+    YK_3DFS_SQUASH_ROOT = 0,
+    YK_3DFS_SQUASH_ROOT_AND_ANON = 1,
+    YK_3DFS_SQUASH_ALL = 2,
+    YK_3DFS_SQUASH_ALL_AND_ANON = 3,
+    YK_3DFS_SQUASH_NONE = 4,
+};
+
 // Columns of the subclient property-family rows (names/SubclientFamilies.def
 // in the library's sources). YK_SC_KEEP marks a default or preset column
 // "none": as the default, an absent property leaves the caller's value as
@@ -805,6 +815,261 @@ public:
     int setOnlyBackupFileCreatedOrModifiedOnAndAfter(bool value, void* ctx);
     int getOnlyBackupFileCreatedOrModifiedOnAndAfterDate(unsigned long& value, void* ctx);
     int setOnlyBackupFileCreatedOrModifiedOnAndAfterDate(unsigned long value, void* ctx);
+
+    // Pelto drive and web server. The drive mark is bit 17 of the flags
+    // word, written through at once (a failed update puts the word back).
+    int isPeltoDriveSubclient(bool& value, void* ctx);
+    int setPeltoDriveSubclient(bool value, void* ctx);
+    int getPeltoWebServerUrl(std::string& value, void* ctx);
+    int setPeltoWebServerUrl(const std::string& value, void* ctx);
+    // The web server's client id ("Pelto Web Server", 0 when absent), that
+    // client's network host name and the URL, in this order; the first
+    // failure ends the read and leaves the later outputs as they were.
+    int getPeltoWebServerDetails(int& clientId, std::string& hostName, std::string& url, void* ctx);
+
+    // Pelto bookkeeping per client: the reference time of the last full
+    // (level 1) or incremental (level 2) backup, under "Pelto:last full
+    // Client <id>" / "Pelto:last incr Client <id>"; another level:
+    // YK_INVALID_DATA, nothing read or written. The read starts from 0 and
+    // leaves 0 on failure. Writes and removals go with the preserve-PIT flag
+    // off. Job ids keep their 64 bits (read unsigned, written signed).
+    int setPeltoClientRefTime(int level, int clientId, unsigned long refTime, void* ctx);
+    int getPeltoClientRefTime(int level, int clientId, unsigned long& refTime, void* ctx);
+    int clearPeltoClientRefTime(int level, int clientId, void* ctx);
+    int getLastIncrPeltoJobId(int clientId, long long& jobId, void* ctx);
+    int updateLastIncrPeltoJobId(int clientId, long long jobId, void* ctx);
+    int getFirstJobIdForPelto(long long& value, void* ctx);
+    int setFirstJobIdForPelto(long long value, void* ctx);
+
+    // Tape and snap backup reference times, each as the time proper and a
+    // temporary copy (temporary true). An absent time reads "" with
+    // YK_PROP_NOT_FOUND. Every write and removal goes with the preserve-PIT
+    // flag off. copyBkpRefTime copies the chosen kind's copy (temporary:
+    // fromTemporary) over the other copy and hands out the text copied; an
+    // absent source writes nothing.
+    int setTapeBkpReferenceTime(const std::string& refTime, bool temporary, void* ctx);
+    int getTapeBkpReferenceTime(std::string& refTime, bool temporary, void* ctx);
+    int setSnapBkpReferenceTime(const std::string& refTime, bool temporary, void* ctx);
+    int getSnapBkpReferenceTime(std::string& refTime, bool temporary, void* ctx);
+    int copyBkpRefTime(std::string& refTime, bool tape, bool fromTemporary, void* ctx);
+    int removeBkpRefTime(bool tape, bool temporary, void* ctx);
+
+    // Index, job markers and incremental cycles. The two long long markers
+    // start from 0: a failing read leaves 0.
+    int getLastIndexCheckPointJob(unsigned long long& value, void* ctx);
+    int setLastIndexCheckPointJob(unsigned long long value, void* ctx);
+    int getIndexServer(std::string& value, void* ctx);
+    int setIndexServer(std::string value, void* ctx);
+    int getLastJobWithIncompleteLargeFiles(long long& value, void* ctx);
+    int setLastJobWithIncompleteLargeFiles(long long value, void* ctx);
+    int getLastJobWhenIndexWasQueried(long long& value, void* ctx);
+    int setLastJobWhenIndexWasQueried(long long value, void* ctx);
+    int getLastPlayedBackJob(unsigned long long& value, void* ctx);
+    int setLastPlayedBackJob(unsigned long long value, void* ctx);
+    int isMaximumBackupIntervalExpired(bool& value, void* ctx);
+    int setMaximumBackupIntervalExpired(bool value, void* ctx);
+    int getIsFastIncrementalEnabled(bool& value, void* ctx);
+    int setIsFastIncrementalEnabled(bool value, void* ctx);
+    int getFastIncrementalForCycle(bool& value, void* ctx);
+    int setFastIncrementalForCycle(bool value, void* ctx);
+
+    // Mail store and SLA
+    int getPeltoArchivonType(std::string& value, void* ctx);
+    int setPeltoArchivonType(std::string value, void* ctx);
+    int getPrivateShareForOutlookAddinStore(int& value, void* ctx);
+    int setPrivateShareForOutlookAddinStore(int value, void* ctx);
+    int getPublicShareForOutlookAddinStore(int& value, void* ctx);
+    int setPublicShareForOutlookAddinStore(int value, void* ctx);
+    int getExcludeFromSLA(bool& value, void* ctx);
+    int setExcludeFromSLA(bool value, void* ctx);
+
+    // Service level and retention. The retention switch presets false and
+    // the reference-copy word 0 (a failing read leaves them); an absent word
+    // reads 1.
+    int getRPOMinutes(unsigned long& value, void* ctx);
+    int setRPOMinutes(unsigned long value, void* ctx);
+    int getRTOMinutes(unsigned long& value, void* ctx);
+    int setRTOMinutes(unsigned long value, void* ctx);
+    int getIgnoreStrikesBefore(unsigned long& value, void* ctx);
+    int setIgnoreStrikesBefore(unsigned long value, void* ctx);
+    int isUseSPBasedDaysRetention(bool& value, void* ctx);
+    int setUseSPBasedDaysRetention(bool value, void* ctx);
+    int getReferenceCopyFlag(long long& value, void* ctx);
+    int setReferenceCopyFlag(long long value, void* ctx);
+
+    // iSeries backup settings. The two unsigned long settings go under the
+    // int code and are read as int.
+    int getiSeriesSCCustomFlag(bool& value, void* ctx);
+    int setiSeriesSCCustomFlag(bool value, void* ctx);
+    int getiSeriesSCContentSelection(unsigned long& value, void* ctx);
+    int setiSeriesSCContentSelection(unsigned long value, void* ctx);
+    int getiSeriesBackupSyncLibFlag(bool& value, void* ctx);
+    int setiSeriesBackupSyncLibFlag(bool value, void* ctx);
+    int getiSeriesBackupTargetRelease(std::string& value, void* ctx);
+    int setiSeriesBackupTargetRelease(const std::string& value, void* ctx);
+    int getiSeriesSaveActiveWaitTime(unsigned long& value, void* ctx);
+    int setiSeriesSaveActiveWaitTime(unsigned long value, void* ctx);
+    int getiSeriesBackupLibSAVFDTAFlag(bool& value, void* ctx);
+    int setiSeriesBackupLibSAVFDTAFlag(bool value, void* ctx);
+    int getiSeriesBackupLibSPLFDTAFlag(bool& value, void* ctx);
+    int setiSeriesBackupLibSPLFDTAFlag(bool value, void* ctx);
+    int getiSeriesBackupLibQDTAFlag(bool& value, void* ctx);
+    int setiSeriesBackupLibQDTAFlag(bool value, void* ctx);
+    int getiSeriesBackupLibPVTAUTFlag(bool& value, void* ctx);
+    int setiSeriesBackupLibPVTAUTFlag(bool value, void* ctx);
+    int getiSeriesBackupSyncQueue(std::string& value, void* ctx);
+    int setiSeriesBackupSyncQueue(const std::string& value, void* ctx);
+    int getiSeriesLibSyncCheckpoint(std::string& value, void* ctx);
+    int setiSeriesLibSyncCheckpoint(const std::string& value, void* ctx);
+
+    // IBM i backup settings
+    int isIBMiBackupAsObjects(bool& value, void* ctx);
+    int setIBMiBackupAsObjects(const bool& value, void* ctx);
+    int getIBMiSaveWhileActiveFlag(std::string& value, void* ctx);
+    int setIBMiSaveWhileActiveFlag(std::string value, void* ctx);
+    int getIBMiBackupMaxTime(int& value, void* ctx);
+    int setIBMiBackupMaxTime(int value, void* ctx);
+    int getIBMiNotifyDelay(int& value, void* ctx);
+    int setIBMiNotifyDelay(int value, void* ctx);
+    int getIBMiNotifyMessage(std::string& value, void* ctx);
+    int setIBMiNotifyMessage(std::string value, void* ctx);
+    int getIBMiUserCommand(std::string& value, void* ctx);
+    int setIBMiUserCommand(std::string value, void* ctx);
+    int getIBMiUserProgram(std::string& value, void* ctx);
+    int setIBMiUserProgram(std::string value, void* ctx);
+    int getIBMiUserIPLProgram(std::string& value, void* ctx);
+    int setIBMiUserIPLProgram(std::string value, void* ctx);
+    int getIBMiNotifyUser(bool& value, void* ctx);
+    int setIBMiNotifyUser(bool value, void* ctx);
+    int getIBMiSaveSecurityData(bool& value, void* ctx);
+    int setIBMiSaveSecurityData(bool value, void* ctx);
+    int getIBMiSaveConfObjects(bool& value, void* ctx);
+    int setIBMiSaveConfObjects(bool value, void* ctx);
+    int getIBMiPrintSysInfo(bool& value, void* ctx);
+    int setIBMiPrintSysInfo(bool value, void* ctx);
+
+    // User-centric mark (bit 19 of the flags word, written through at once),
+    // Pelto drive user and DFS members. The drive user's id and GUID start
+    // from 0 and "" and report absence as YK_PROP_NOT_FOUND. The NAS
+    // data-loss switches write "Fast Incremental For Cycle" true or false.
+    int isUserCentricSubclient(bool& value, void* ctx);
+    int setUserCentricSubclient(void* ctx);
+    int EnableNASDataLossOnBackupCycle(void* ctx);
+    int DisableNASDataLossOnBackupCycle(void* ctx);
+    int getPeltoDriveUserId(int& value, void* ctx);
+    int getPeltoDriveUserGUID(std::string& value, void* ctx);
+    int getDFSMembers(std::string& value, void* ctx);
+    int setDFSMembers(std::string& value, void* ctx);
+
+    // 3dfs share access. An absent case-sensitivity flag is reported as
+    // YK_PROP_NOT_FOUND with the caller's flag kept; the squash type, the
+    // anonymous ids ("%u") go under the int code and are read as int.
+    int get3dfsIsNFSShare(bool& value, void* ctx);
+    int set3dfsIsNFSShare(bool value, void* ctx);
+    int get3dfsNFSServers(std::string& value, void* ctx);
+    int set3dfsNFSServers(const std::string& value, void* ctx);
+    int get3dfsAllowedNFSClients(std::string& value, void* ctx);
+    int set3dfsAllowedNFSClients(const std::string& value, void* ctx);
+    int get3dfsUsers(std::string& value, void* ctx);
+    int set3dfsUsers(const std::string& value, void* ctx);
+    int get3dfsGroups(std::string& value, void* ctx);
+    int set3dfsGroups(const std::string& value, void* ctx);
+    int get3dfsAccessPermission(std::string& value, void* ctx);
+    int set3dfsAccessPermission(const std::string& value, void* ctx);
+    int get3dfsCustomShareConfiguration(std::string& value, void* ctx);
+    int set3dfsCustomShareConfiguration(const std::string& value, void* ctx);
+    int get3dfsNfsShareGuid(std::string& value, void* ctx);
+    int set3dfsNfsShareGuid(const std::string& value, void* ctx);
+    int get3dfsIsCaseSensitive(bool& value, void* ctx);
+    int set3dfsIsCaseSensitive(bool value, void* ctx);
+    int get3dfsPreserveCase(bool& value, void* ctx);
+    int set3dfsPreserveCase(bool value, void* ctx);
+    int get3dfsSquashType(YKTDFSSquashType& value, void* ctx);
+    int set3dfsSquashType(YKTDFSSquashType value, void* ctx);
+    int get3dfsAnonUid(unsigned int& value, void* ctx);
+    int set3dfsAnonUid(unsigned int value, void* ctx);
+    int get3dfsAnonGid(unsigned int& value, void* ctx);
+    int set3dfsAnonGid(unsigned int value, void* ctx);
+    int get3dfsACLEnableFlag(bool& value, void* ctx);
+    int set3dfsACLEnableFlag(bool value, void* ctx);
+    int get3dfsSupportDNFS(bool& value, void* ctx);
+    int set3dfsSupportDNFS(bool value, void* ctx);
+    int get3dfsSupportedProtocols(std::string& value, void* ctx);
+    int set3dfsSupportedProtocols(const std::string& value, void* ctx);
+
+    // 3dfs caching, aging and versions. The version interval is read under
+    // the bool code and written under the int code.
+    int get3dfsDiscardWrites(bool& value, void* ctx);
+    int set3dfsDiscardWrites(bool value, void* ctx);
+    int get3dfsCacheRetention(int& value, void* ctx);
+    int set3dfsCacheRetention(int value, void* ctx);
+    int get3dfsReuseArchiveFile(bool& value, void* ctx);
+    int set3dfsReuseArchiveFile(bool value, void* ctx);
+    int get3dfsArchiveFileRecutPeriod(int& value, void* ctx);
+    int set3dfsArchiveFileRecutPeriod(int value, void* ctx);
+    int get3dfsDataAging(int& value, void* ctx);
+    int set3dfsDataAging(int value, void* ctx);
+    int get3dfsDataAgingVersions(int& value, void* ctx);
+    int set3dfsDataAgingVersions(int value, void* ctx);
+    int get3dfsDeleteItemDays(int& value, void* ctx);
+    int set3dfsDeleteItemDays(int value, void* ctx);
+    int get3dfsVersionSupportNeeded(bool& value, void* ctx);
+    int set3dfsVersionSupportNeeded(bool value, void* ctx);
+    int get3dfsVersionInterval(int& value, void* ctx);
+    int set3dfsVersionInterval(int value, void* ctx);
+    int get3dfsCopyPrecedence(unsigned int& value, void* ctx);
+    int set3dfsCopyPrecedence(unsigned int value, void* ctx);
+    int get3dfsBackupFilter(std::string& value, void* ctx);
+    int set3dfsBackupFilter(const std::string& value, void* ctx);
+    int get3dfsViewConfiguration(std::string& value, void* ctx);
+    int set3dfsViewConfiguration(const std::string& value, void* ctx);
+    int is3dfsConfigOperationInProgress(bool& value, void* ctx);
+    int set3dfsConfigOperationInProgress(bool value, void* ctx);
+
+    // Disk cleanup, retention policy and content indexing. isSolrIndexClient
+    // is true when "Solr Index Client Id" holds more than five bytes (false
+    // when absent or unreadable).
+    int isSolrIndexClient(bool& value, void* ctx);
+    int getDiskCleanupPatternMatch(std::string& value, void* ctx);
+    int setDiskCleanupPatternMatch(const std::string& value, void* ctx);
+    int getDiskCleanupEntityMatch(std::string& value, void* ctx);
+    int setDiskCleanupEntityMatch(const std::string& value, void* ctx);
+    int getDiskCleanupStubRefTime(unsigned long& value, void* ctx);
+    int setDiskCleanupStubRefTime(unsigned long value, void* ctx);
+    int getFSRetentionPolicyID(unsigned long& value, void* ctx);
+    int setFSRetentionPolicyID(unsigned long value, void* ctx);
+    int isContentIndexingEnabled(bool& value, void* ctx);
+    int setEnableContentIndexing(bool value, void* ctx);
+    int getContentIndexingPolicy(unsigned long& value, void* ctx);
+    int setContentIndexingPolicy(unsigned long value, void* ctx);
+    int getOverrideRetentionType(int& value, void* ctx);
+    int setOverrideRetentionType(int value, void* ctx);
+
+    // Full scan, folder threading and extents. An absent full-scan text is
+    // reported as YK_PROP_NOT_FOUND with the caller's text emptied.
+    int getForceFullScanInfo(std::string& value, void* ctx);
+    int setForceFullScanInfo(const std::string& value, void* ctx);
+    int isEnableFolderLevelMultiThreading(bool& value, void* ctx);
+    int setEnableFolderLevelMultiThreading(bool value, void* ctx);
+    int getFolderLevelThreadCount(int& value, void* ctx);
+    int setFolderLevelThreadCount(int value, void* ctx);
+    int getBackupFilesAsExtents(bool& value, void* ctx);
+    int setBackupFilesAsExtents(bool value, void* ctx);
+    int getExtentSize(int& value, void* ctx);
+    int setExtentSize(int value, void* ctx);
+    int getBigFileSize(long& value, void* ctx);
+    int setBigFileSize(long value, void* ctx);
+    int IsFileBackedupInExtent(bool& value, void* ctx);
+    int setFileBackedupInExtent(bool value, void* ctx);
+
+    // Tagged companies, backup configuration nodes and save access path.
+    // The last two are read by name with fixed texts for absence.
+    int getTaggedCompanyIds(std::string& value, void* ctx);
+    int setTaggedCompanyIds(std::string value, void* ctx);
+    int getBackupConfigNodesXML(std::string& value, void* ctx);
+    int setBackupConfigNodesXML(std::string value, void* ctx);
+    int getSaveAccessPath(std::string& value, void* ctx);
+    int setSaveAccessPath(std::string value, void* ctx);
 
     // Symbolic-link content associations (one type-124 property per link).
     // The read sets the map's entry of every stored link; the update makes

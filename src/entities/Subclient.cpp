@@ -4,10 +4,12 @@
 
 #include <strings.h>
 
+#include <cstdio>
 #include <ctime>
 #include <optional>
 
 #include "AppMgr/APPEventWrapper.h"
+#include "AppMgr/Client.h"
 #include "AppMgr/DerivedProperties.h"
 #include "entities/EntityAccessors.h"
 #include "entities/PropertyEntity.h"
@@ -45,6 +47,18 @@ const std::string kArchiveRetentionMode = "Is Archive Retention Mode Enabled";
 const std::string kDisableArchivingTurboRule = "Disable Archiving Turbo Rule";
 // Also the content-bearing subclient's turbo switch.
 const std::string kIsTurboSubclient = "Is Turbo Subclient";
+// Names of Pelto, mail-store, service-level, Solr and company settings.
+const std::string kPeltoFirstJobId = "Pelto:First Ful Job Id";
+const std::string kPeltoArchivonType = "Pelto Archivon Type";
+const std::string kOutlookAddinPrivateShare = "OutlookAddinStore Private Share";
+const std::string kOutlookAddinPublicShare = "OutlookAddinStore Public Share";
+const std::string kExcludeFromSLA = "Exclude from SLA";
+const std::string kRPOMinutes = "RPO Minutes";
+const std::string kRTOMinutes = "RTO Minutes";
+const std::string kIgnoreStrikesBefore = "Ignore Strikes Before";
+const std::string kUseSPBasedDaysRetention = "Use SP Based Days Retention";
+const std::string kSolrIndexClientId = "Solr Index Client Id";
+const std::string kTaggedCompanyId = "Tagged CompanyId";
 // The client property table's name of the same setting.
 const std::string kDonotSingleInstanceEmail = "Do not Single Instance Email Messages";
 const std::string kLastPreCmdChange = "last pre cmd change";
@@ -109,6 +123,35 @@ const std::string* jobIdName(int level, bool snapshot)
     case YK_BACKUP_TYPE_SYNTH_FULL: return &YK_PROP_SYNTHFULL_BACKUP_JOBID;
     default: return nullptr;
     }
+}
+
+// The stored name of a Pelto client's reference time: level 1 the last full
+// backup, level 2 the last incremental one; empty for another level.
+std::string peltoRefTimeName(int level, int clientId)
+{
+    char text[64];
+    if (level == 1)
+        std::snprintf(text, sizeof text, "Pelto:last full Client %d", clientId);
+    else if (level == 2)
+        std::snprintf(text, sizeof text, "Pelto:last incr Client %d", clientId);
+    else
+        return std::string();
+    return text;
+}
+
+std::string peltoIncrJobIdName(int clientId)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "Pelto:last incr jobId client %d", clientId);
+    return text;
+}
+
+// The tape or snap backup reference time, proper or temporary copy.
+const std::string& bkpRefTimeName(bool tape, bool temporary)
+{
+    if (tape)
+        return temporary ? YK_PROP_TEMP_TAPEBKP_REFERENCE_TIME : YK_PROP_TAPEBKP_REFERENCE_TIME;
+    return temporary ? YK_PROP_TEMP_SNAPBKP_REFERENCE_TIME : YK_PROP_SNAPBKP_REFERENCE_TIME;
 }
 
 std::string keyedName(const std::string& name, unsigned long key)
@@ -1279,4 +1322,125 @@ int Subclient::setContentGroups(unsigned long number, std::string& text, void* c
     return scCall(YK_ACCESS_WRITE, "Subclient::setContentGroups").run([&](SCInterface& sc) {
         return sc.writeContentGroups(number, text, ctx);
     });
+}
+
+// ---------------------------------------------------------------- Pelto
+
+int Subclient::getPeltoWebServerDetails(int& clientId, std::string& hostName, std::string& url, void* ctx)
+{
+    int status = getProp(YK_PROP_PELTO_WEB_SERVER_ID, APPMGR_PROP_INT, clientId, 0, ctx);
+    if (status != 0)
+        return status;
+    status = getPeltoWebServerUrl(url, ctx);
+    if (status != 0)
+        return status;
+    // The host name comes from the client record of the web server's id
+    // (0 when none is stored): the client's own status is the answer.
+    return guarded("Subclient::getPeltoWebServerDetails", [&] {
+        YKClient client(static_cast<unsigned long>(clientId));
+        return client.getNetworkHostname(hostName, ctx);
+    });
+}
+
+int Subclient::setPeltoClientRefTime(int level, int clientId, unsigned long refTime, void* ctx)
+{
+    clearErrors();
+    const std::string name = peltoRefTimeName(level, clientId);
+    if (name.empty())
+        return YK_INVALID_DATA;
+    return setPropPitOff(name, APPMGR_PROP_ULONG, refTime, ctx);
+}
+
+int Subclient::getPeltoClientRefTime(int level, int clientId, unsigned long& refTime, void* ctx)
+{
+    clearErrors();
+    const std::string name = peltoRefTimeName(level, clientId);
+    if (name.empty())
+        return YK_INVALID_DATA;
+    refTime = 0;
+    return getProp(name, APPMGR_PROP_ULONG, refTime, 0UL, ctx);
+}
+
+int Subclient::clearPeltoClientRefTime(int level, int clientId, void* ctx)
+{
+    clearErrors();
+    const std::string name = peltoRefTimeName(level, clientId);
+    if (name.empty())
+        return YK_INVALID_DATA;
+    return removeProp(name, APPMGR_PROP_ULONG, ctx, true);
+}
+
+int Subclient::getLastIncrPeltoJobId(int clientId, long long& jobId, void* ctx)
+{
+    // Job ids keep their 64 bits: the stored text is read as unsigned 64-bit
+    // and kept bit for bit.
+    jobId = 0;
+    return getPropAs<unsigned long long>(peltoIncrJobIdName(clientId), APPMGR_PROP_INT64, jobId,
+                                         static_cast<long long>(YK_DEFAULT_INT_PROP_VALUE), ctx);
+}
+
+int Subclient::updateLastIncrPeltoJobId(int clientId, long long jobId, void* ctx)
+{
+    return setPropPitOff(peltoIncrJobIdName(clientId), APPMGR_PROP_INT64, jobId, ctx);
+}
+
+// ---------------------------------------------------------------- backup reference times
+
+int Subclient::setTapeBkpReferenceTime(const std::string& refTime, bool temporary, void* ctx)
+{
+    return setPropPitOff(bkpRefTimeName(true, temporary), APPMGR_PROP_STRING, refTime, ctx);
+}
+
+int Subclient::getTapeBkpReferenceTime(std::string& refTime, bool temporary, void* ctx)
+{
+    return getProp(bkpRefTimeName(true, temporary), APPMGR_PROP_STRING, refTime, std::string(), ctx,
+                   YK_PROP_NOT_FOUND);
+}
+
+int Subclient::setSnapBkpReferenceTime(const std::string& refTime, bool temporary, void* ctx)
+{
+    return setPropPitOff(bkpRefTimeName(false, temporary), APPMGR_PROP_STRING, refTime, ctx);
+}
+
+int Subclient::getSnapBkpReferenceTime(std::string& refTime, bool temporary, void* ctx)
+{
+    return getProp(bkpRefTimeName(false, temporary), APPMGR_PROP_STRING, refTime, std::string(), ctx,
+                   YK_PROP_NOT_FOUND);
+}
+
+int Subclient::copyBkpRefTime(std::string& refTime, bool tape, bool fromTemporary, void* ctx)
+{
+    // The source stays; an absent source (YK_PROP_NOT_FOUND) writes nothing.
+    int status = getProp(bkpRefTimeName(tape, fromTemporary), APPMGR_PROP_STRING, refTime, std::string(), ctx,
+                         YK_PROP_NOT_FOUND);
+    if (status != 0)
+        return status;
+    return setPropPitOff(bkpRefTimeName(tape, !fromTemporary), APPMGR_PROP_STRING, refTime, ctx);
+}
+
+int Subclient::removeBkpRefTime(bool tape, bool temporary, void* ctx)
+{
+    return removeProp(bkpRefTimeName(tape, temporary), APPMGR_PROP_STRING, ctx, true);
+}
+
+// ---------------------------------------------------------------- NAS cycle, Solr
+
+int Subclient::EnableNASDataLossOnBackupCycle(void* ctx)
+{
+    return setFastIncrementalForCycle(true, ctx);
+}
+
+int Subclient::DisableNASDataLossOnBackupCycle(void* ctx)
+{
+    return setFastIncrementalForCycle(false, ctx);
+}
+
+int Subclient::isSolrIndexClient(bool& value, void* ctx)
+{
+    // Any text longer than five bytes names an index client; an absent or
+    // unreadable one names none.
+    std::string text;
+    const int status = getProp(kSolrIndexClientId, APPMGR_PROP_STRING, text, std::string(), ctx);
+    value = text.size() > 5;
+    return status;
 }

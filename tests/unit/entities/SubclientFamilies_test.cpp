@@ -77,6 +77,17 @@ T defaultOf(const YkScKeep&, const T& kept)
     return kept;
 }
 
+// What an absent property leaves: the default, else the preset, else the
+// value as it was.
+template <class T, class D, class P>
+T absentValue(const D& def, const P& preset, const T& start)
+{
+    if constexpr (std::is_same<D, YkScKeep>::value)
+        return defaultOf<T>(preset, start);
+    else
+        return defaultOf<T>(def, start);
+}
+
 // The code a typed constructor of ApplNativeProperty fixes for a value type.
 template <class V>
 int typedCode()
@@ -140,7 +151,7 @@ std::vector<Row> familyRows()
         r.readAbsent = [](Subclient& sc, bool& asDefault) {                                                         \
             using Value = T;                                                                                        \
             const Value start = sampleOther<Value>(def);                                                            \
-            return readFrom(start, defaultOf<Value>(def, start), asDefault,                                         \
+            return readFrom(start, absentValue<Value>(def, preset, start), asDefault,                               \
                             [&](Value& v) { return sc.getterFn(v, nullptr); });                                     \
         };                                                                                                          \
         r.readFailing = [](Subclient& sc, bool& asExpected) {                                                       \
@@ -170,7 +181,7 @@ std::vector<Row> familyRows()
         r.setterEntry = tableEntry(&Subclient::setterFn);                                                           \
         r.typedCodeOfValue = typedCode<V>();                                                                        \
         r.write = [](Subclient& sc, std::string& text) {                                                            \
-            const V sample = sampleOther<V>(def);                                                                   \
+            V sample = sampleOther<V>(def);                                                                         \
             text = storedText(sample);                                                                              \
             return sc.setterFn(sample, nullptr);                                                                    \
         };                                                                                                          \
@@ -319,7 +330,7 @@ TEST_F(SubclientFamiliesTest, PitOffRowsPutTheFlagBack)
             EXPECT_EQ(sc.getPreservePIT(), pit);
         }
     }
-    EXPECT_EQ(pitOffRows, 3);
+    EXPECT_EQ(pitOffRows, 17);
 }
 
 // Typed rows write the record their typed constructor builds: the code of
@@ -348,7 +359,7 @@ TEST_F(SubclientFamiliesTest, TypedAndVirtualColumnsMatchTheClass)
             EXPECT_EQ(row.setCode, row.typedCodeOfValue);
         }
     }
-    EXPECT_EQ(typed, 8);
+    EXPECT_EQ(typed, 14);
     EXPECT_EQ(virtualRows, 8);  // with isUseArchiveBit/setUseArchiveBit and the SRM getter: 19 in all
 }
 
@@ -438,6 +449,9 @@ std::vector<FlagRow> flagRows()
     rows.push_back({#is, bit, [](Subclient& s, bool& v) { return s.is(v, nullptr); },          \
                     [](Subclient& s) { return s.set(true, nullptr); },                        \
                     [](Subclient& s) { return s.set(false, nullptr); }});
+#define YK_SC_FLAG_MARK(is, set, bit)                                                          \
+    rows.push_back({#is, bit, [](Subclient& s, bool& v) { return s.is(v, nullptr); },          \
+                    [](Subclient& s) { return s.set(nullptr); }, nullptr});
 #include "names/SubclientFamilies.def"
     return rows;
 }
@@ -445,9 +459,11 @@ std::vector<FlagRow> flagRows()
 TEST_F(SubclientFamiliesTest, FlagRowsChangeTheirBitThroughAnUpdateAtOnce)
 {
     const std::vector<FlagRow> rows = flagRows();
-    ASSERT_EQ(rows.size(), 2u);
+    ASSERT_EQ(rows.size(), 4u);
     EXPECT_EQ(rows[0].bit, 0x2000u);   // object-server data store
     EXPECT_EQ(rows[1].bit, 0x10000u);  // reference copy
+    EXPECT_EQ(rows[2].bit, 0x20000u);  // Pelto drive
+    EXPECT_EQ(rows[3].bit, 0x80000u);  // user-centric (set only)
     for (const FlagRow& row : rows) {
         SCOPED_TRACE(row.name);
         store.addSubclient({kId, "fam", "GUID-7", 0x9, 0, 0, 2});
@@ -463,14 +479,19 @@ TEST_F(SubclientFamiliesTest, FlagRowsChangeTheirBitThroughAnUpdateAtOnce)
         const int updates = count<4>();
         ASSERT_EQ(row.set(sc), 0);
         EXPECT_EQ(count<4>(), updates + 1);
-        ASSERT_EQ(row.clear(sc), 0);
-        EXPECT_EQ(store.record(kId)->flags, 0x9u);
+        if (row.clear) {
+            ASSERT_EQ(row.clear(sc), 0);
+            EXPECT_EQ(store.record(kId)->flags, 0x9u);
+        } else {
+            store.addSubclient({kId, "fam", "GUID-7", 0x9, 0, 0, 2});
+        }
 
         // A failed update: the word as it was; set answers the failure.
+        Subclient again(kId);
         store.fail(4, 0x66, "locked");
-        EXPECT_EQ(row.set(sc), 0x66);
-        EXPECT_EQ(sc.getErrorString(), "locked");
-        ASSERT_EQ(row.test(sc, on), 0);
+        EXPECT_EQ(row.set(again), 0x66);
+        EXPECT_EQ(again.getErrorString(), "locked");
+        ASSERT_EQ(row.test(again, on), 0);
         EXPECT_FALSE(on);
 
         // A failed lookup: nothing changes, the caller's bool stays.

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "AppMgr/Client.h"
 #include "AppMgr/Subclient.h"
 #include "SubclientBackend.h"
 
@@ -608,3 +609,410 @@ TEST_F(SubclientFamilyLogicTest, SmartCopySubclientsAlwaysAskTheBackEnd)
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- second-half families
+
+class SubclientSecondHalfTest : public SubclientFamilyLogicTest {
+protected:
+    // The client record the back end fills on a lookup; the ids asked for
+    // are kept in asked.
+    void serveClient(const std::string& host)
+    {
+        backend().on<ClientInterface, 2>(
+            [this, host](_AppClientInfo* rec, ClientPlatformInfo*, std::string&, void*) {
+                asked.push_back(rec->clientId);
+                rec->netHostName = host;
+            });
+    }
+    // Runs op twice, with the preserve-PIT flag true and false: each write
+    // or removal goes out with the flag off and the flag comes back.
+    void expectPitOff(const std::function<int(Subclient&)>& op, int failSlot = 6)
+    {
+        for (bool pit : {true, false}) {
+            Subclient sc(kId);
+            sc.setPreservePIT(pit);
+            const std::size_t before = store.history().size();
+            EXPECT_EQ(op(sc), 0);
+            ASSERT_EQ(store.history().size(), before + 1);
+            EXPECT_FALSE(store.history().back().preservePIT);
+            EXPECT_EQ(sc.getPreservePIT(), pit);
+            store.fail(failSlot, 0x77);
+            EXPECT_EQ(op(sc), 0x77);
+            EXPECT_EQ(sc.getPreservePIT(), pit);
+        }
+    }
+    std::vector<unsigned long> asked;
+};
+
+TEST_F(SubclientSecondHalfTest, PeltoWebServerDetailsReadIdUrlAndTheClientsHostName)
+{
+    serveClient("web12.example");
+    store.put(kId, "Pelto Web Server", 7, "12");
+    store.put(kId, "Pelto Web Server URL", 1, "https://web12/pelto");
+    Subclient sc(kId);
+    int id = -1;
+    std::string host, url;
+    ASSERT_EQ(sc.getPeltoWebServerDetails(id, host, url, kCtx), 0);
+    EXPECT_EQ(id, 12);
+    EXPECT_EQ(host, "web12.example");
+    EXPECT_EQ(url, "https://web12/pelto");
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], 12u);
+
+    // Nothing stored: id 0 and "" and the client of id 0 is still asked.
+    store.addSubclient({8, "bare", "", 0, 0, 0, 2});
+    Subclient bare(8);
+    id = -1;
+    url = "x";
+    ASSERT_EQ(bare.getPeltoWebServerDetails(id, host, url, kCtx), 0);
+    EXPECT_EQ(id, 0);
+    EXPECT_EQ(url, "");
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[1], 0u);
+}
+
+TEST_F(SubclientSecondHalfTest, PeltoWebServerDetailsStopAtTheFirstFailure)
+{
+    serveClient("h");
+    store.put(kId, "Pelto Web Server", 7, "12");
+    store.put(kId, "Pelto Web Server URL", 1, "u");
+    {
+        Subclient sc(kId);
+        store.fail(5, 0x51, "load failed");
+        int id = -1;
+        std::string host = "h0", url = "u0";
+        EXPECT_EQ(sc.getPeltoWebServerDetails(id, host, url, kCtx), 0x51);
+        EXPECT_EQ(id, -1);
+        EXPECT_EQ(host, "h0");
+        EXPECT_EQ(url, "u0");
+        EXPECT_TRUE(asked.empty());
+    }
+    {
+        Subclient sc(kId);
+        backend().answer<ClientInterface, 2>(0x52);
+        int id = -1;
+        std::string host = "h0", url;
+        EXPECT_EQ(sc.getPeltoWebServerDetails(id, host, url, kCtx), 0x52);
+        EXPECT_EQ(sc.getStatus(), 0x52);
+        EXPECT_EQ(id, 12);
+        EXPECT_EQ(url, "u");
+        EXPECT_EQ(host, "h0");
+    }
+}
+
+TEST_F(SubclientSecondHalfTest, PeltoClientReferenceTimesUnderFormattedNames)
+{
+    Subclient sc(kId);
+    ASSERT_EQ(sc.setPeltoClientRefTime(1, 42, 500, kCtx), 0);
+    EXPECT_EQ(value("Pelto:last full Client 42"), "500");
+    EXPECT_EQ(type("Pelto:last full Client 42"), 10u);
+    ASSERT_EQ(sc.setPeltoClientRefTime(2, -3, 4294967296UL, kCtx), 0);
+    EXPECT_EQ(value("Pelto:last incr Client -3"), "4294967296");
+    ASSERT_EQ(sc.setPeltoClientRefTime(2, 42, 600, kCtx), 0);
+
+    unsigned long t = 9;
+    ASSERT_EQ(sc.getPeltoClientRefTime(1, 42, t, kCtx), 0);
+    EXPECT_EQ(t, 500u);
+    ASSERT_EQ(sc.getPeltoClientRefTime(2, 42, t, kCtx), 0);
+    EXPECT_EQ(t, 600u);
+    ASSERT_EQ(sc.getPeltoClientRefTime(2, -3, t, kCtx), 0);
+    EXPECT_EQ(t, 4294967296UL);
+    ASSERT_EQ(sc.getPeltoClientRefTime(1, 43, t, kCtx), 0);
+    EXPECT_EQ(t, 0u);
+
+    ASSERT_EQ(sc.clearPeltoClientRefTime(1, 42, kCtx), 0);
+    EXPECT_EQ(value("Pelto:last full Client 42"), "<absent>");
+    EXPECT_EQ(value("Pelto:last incr Client 42"), "600");
+    t = 9;
+    ASSERT_EQ(sc.getPeltoClientRefTime(1, 42, t, kCtx), 0);
+    EXPECT_EQ(t, 0u);
+
+    // A failing read leaves 0.
+    Subclient failing(kId);
+    store.fail(5, 0x53);
+    t = 9;
+    EXPECT_EQ(failing.getPeltoClientRefTime(2, 42, t, kCtx), 0x53);
+    EXPECT_EQ(t, 0u);
+
+    expectPitOff([](Subclient& s) { return s.setPeltoClientRefTime(1, 5, 1, kCtx); });
+    expectPitOff([](Subclient& s) { return s.clearPeltoClientRefTime(1, 5, kCtx); }, 7);
+}
+
+TEST_F(SubclientSecondHalfTest, PeltoReferenceTimesRefuseOtherLevels)
+{
+    for (int level : {0, 3, -1}) {
+        SCOPED_TRACE(level);
+        Subclient sc(kId);
+        unsigned long t = 9;
+        EXPECT_EQ(sc.setPeltoClientRefTime(level, 1, 5, kCtx), YK_INVALID_DATA);
+        EXPECT_EQ(sc.getPeltoClientRefTime(level, 1, t, kCtx), YK_INVALID_DATA);
+        EXPECT_EQ(t, 9u);
+        EXPECT_EQ(sc.clearPeltoClientRefTime(level, 1, kCtx), YK_INVALID_DATA);
+    }
+    EXPECT_EQ(loads(), 0);
+    EXPECT_TRUE(store.history().empty());
+}
+
+TEST_F(SubclientSecondHalfTest, PeltoJobIdsKeepSixtyFourBits)
+{
+    Subclient sc(kId);
+    ASSERT_EQ(sc.updateLastIncrPeltoJobId(7, 900, kCtx), 0);
+    EXPECT_EQ(value("Pelto:last incr jobId client 7"), "900");
+    EXPECT_EQ(type("Pelto:last incr jobId client 7"), 15u);
+    ASSERT_EQ(sc.updateLastIncrPeltoJobId(8, 4294967301LL, kCtx), 0);
+    long long job = -1;
+    ASSERT_EQ(sc.getLastIncrPeltoJobId(7, job, kCtx), 0);
+    EXPECT_EQ(job, 900);
+    ASSERT_EQ(sc.getLastIncrPeltoJobId(8, job, kCtx), 0);
+    EXPECT_EQ(job, 4294967301LL);
+    job = -1;
+    ASSERT_EQ(sc.getLastIncrPeltoJobId(9, job, kCtx), 0);
+    EXPECT_EQ(job, 0);
+    expectPitOff([](Subclient& s) { return s.updateLastIncrPeltoJobId(7, 1, kCtx); });
+
+    // The first job id: signed text, read back bit for bit; the flag stays.
+    sc.setPreservePIT(true);
+    ASSERT_EQ(sc.setFirstJobIdForPelto(-5, kCtx), 0);
+    EXPECT_EQ(value("Pelto:First Ful Job Id"), "-5");
+    EXPECT_TRUE(store.history().back().preservePIT);
+    job = 0;
+    ASSERT_EQ(sc.getFirstJobIdForPelto(job, kCtx), 0);
+    EXPECT_EQ(job, -5);
+
+    // Failing reads: the incremental job id leaves 0, the first one keeps.
+    Subclient failing(kId);
+    store.fail(5, 0x54);
+    job = 77;
+    EXPECT_EQ(failing.getLastIncrPeltoJobId(7, job, kCtx), 0x54);
+    EXPECT_EQ(job, 0);
+    store.fail(5, 0x54);
+    job = 77;
+    EXPECT_EQ(failing.getFirstJobIdForPelto(job, kCtx), 0x54);
+    EXPECT_EQ(job, 77);
+}
+
+TEST_F(SubclientSecondHalfTest, TapeAndSnapReferenceTimesReportAbsence)
+{
+    Subclient sc(kId);
+    ASSERT_EQ(sc.setTapeBkpReferenceTime("2026-01-01 10:00", true, kCtx), 0);
+    EXPECT_EQ(value("Temp Tape Backup Reference Time"), "2026-01-01 10:00");
+    EXPECT_EQ(type("Temp Tape Backup Reference Time"), 1u);
+    std::string t = "x";
+    ASSERT_EQ(sc.getTapeBkpReferenceTime(t, true, kCtx), 0);
+    EXPECT_EQ(t, "2026-01-01 10:00");
+    t = "x";
+    EXPECT_EQ(sc.getTapeBkpReferenceTime(t, false, kCtx), YK_PROP_NOT_FOUND);
+    EXPECT_EQ(t, "");
+    EXPECT_EQ(sc.getStatus(), YK_PROP_NOT_FOUND);
+
+    // A stored empty text is no absence.
+    ASSERT_EQ(sc.setSnapBkpReferenceTime("", false, kCtx), 0);
+    t = "x";
+    ASSERT_EQ(sc.getSnapBkpReferenceTime(t, false, kCtx), 0);
+    EXPECT_EQ(t, "");
+    EXPECT_EQ(sc.getSnapBkpReferenceTime(t, true, kCtx), YK_PROP_NOT_FOUND);
+    EXPECT_EQ(value("Tape Backup Reference Time"), "<absent>");
+
+    Subclient failing(kId);
+    store.fail(5, 0x55);
+    t = "kept";
+    EXPECT_EQ(failing.getTapeBkpReferenceTime(t, true, kCtx), 0x55);
+    EXPECT_EQ(t, "kept");
+
+    expectPitOff([](Subclient& s) { return s.setTapeBkpReferenceTime("a", false, kCtx); });
+    expectPitOff([](Subclient& s) { return s.setSnapBkpReferenceTime("a", true, kCtx); });
+}
+
+TEST_F(SubclientSecondHalfTest, ReferenceTimeCopyAndRemoval)
+{
+    struct Case {
+        bool tape, fromTemporary;
+        const char* source;
+        const char* destination;
+    } cases[] = {
+        {true, true, "Temp Tape Backup Reference Time", "Tape Backup Reference Time"},
+        {true, false, "Tape Backup Reference Time", "Temp Tape Backup Reference Time"},
+        {false, true, "Temp Snap Backup Reference Time", "Snap Backup Reference Time"},
+        {false, false, "Snap Backup Reference Time", "Temp Snap Backup Reference Time"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source);
+        store.clear();
+        Subclient sc(kId);
+        // Absent source: YK_PROP_NOT_FOUND, text emptied, nothing written.
+        const std::size_t before = store.history().size();
+        std::string t = "x";
+        EXPECT_EQ(sc.copyBkpRefTime(t, c.tape, c.fromTemporary, kCtx), YK_PROP_NOT_FOUND);
+        EXPECT_EQ(t, "");
+        EXPECT_EQ(store.history().size(), before);
+
+        store.put(kId, c.source, 1, "T1");
+        Subclient again(kId);
+        ASSERT_EQ(again.copyBkpRefTime(t, c.tape, c.fromTemporary, kCtx), 0);
+        EXPECT_EQ(t, "T1");
+        EXPECT_EQ(value(c.destination), "T1");
+        EXPECT_EQ(value(c.source), "T1");
+        EXPECT_FALSE(store.history().back().preservePIT);
+        EXPECT_TRUE(again.getPreservePIT());
+        EXPECT_EQ(store.properties(kId).size(), 2u);  // the other kind untouched
+
+        ASSERT_EQ(again.removeBkpRefTime(c.tape, c.fromTemporary, kCtx), 0);
+        EXPECT_EQ(value(c.source), "<absent>");
+        EXPECT_EQ(value(c.destination), "T1");
+    }
+    store.clear();
+    store.put(kId, "Snap Backup Reference Time", 1, "S");
+    expectPitOff([](Subclient& s) {
+        std::string t;
+        return s.copyBkpRefTime(t, false, false, kCtx);
+    });
+    expectPitOff([](Subclient& s) { return s.removeBkpRefTime(true, true, kCtx); }, 7);
+}
+
+TEST_F(SubclientSecondHalfTest, NasDataLossSwitchesWriteTheCycleSwitchOnly)
+{
+    Subclient sc(kId);
+    store.put(kId, "Is Fast Incremental Enabled", 2, "0");
+    ASSERT_EQ(sc.EnableNASDataLossOnBackupCycle(kCtx), 0);
+    EXPECT_EQ(value("Fast Incremental For Cycle"), "1");
+    EXPECT_EQ(type("Fast Incremental For Cycle"), 2u);
+    bool on = false;
+    ASSERT_EQ(sc.getFastIncrementalForCycle(on, kCtx), 0);
+    EXPECT_TRUE(on);
+    ASSERT_EQ(sc.DisableNASDataLossOnBackupCycle(kCtx), 0);
+    EXPECT_EQ(value("Fast Incremental For Cycle"), "0");
+    EXPECT_EQ(value("Is Fast Incremental Enabled"), "0");
+    store.fail(6, 0x56);
+    EXPECT_EQ(sc.EnableNASDataLossOnBackupCycle(kCtx), 0x56);
+}
+
+TEST_F(SubclientSecondHalfTest, SolrIndexClientByTheLengthOfItsText)
+{
+    struct Case {
+        const char* text;  // null: not stored
+        bool expected;
+    } cases[] = {{nullptr, false}, {"", false}, {"12345", false}, {"123456", true}, {"abcdefgh", true}};
+    unsigned long id = 300;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text ? c.text : "-");
+        ++id;
+        store.addSubclient({id, "s", "", 0, 0, 0, 2});
+        if (c.text) store.put(id, "Solr Index Client Id", 1, c.text);
+        Subclient sc(id);
+        bool v = !c.expected;
+        ASSERT_EQ(sc.isSolrIndexClient(v, kCtx), 0);
+        EXPECT_EQ(v, c.expected);
+    }
+    store.put(kId, "Solr Index Client Id", 1, "123456");
+    Subclient failing(kId);
+    store.fail(5, 0x57);
+    bool v = true;
+    EXPECT_EQ(failing.isSolrIndexClient(v, kCtx), 0x57);
+    EXPECT_FALSE(v);
+}
+
+// Rows of the second half whose answers depart from the plain getter.
+TEST_F(SubclientSecondHalfTest, AbsenceReportedPresetsAndSixtyFourBitRows)
+{
+    Subclient sc(kId);
+    int userId = 5;
+    EXPECT_EQ(sc.getPeltoDriveUserId(userId, kCtx), YK_PROP_NOT_FOUND);
+    EXPECT_EQ(userId, 0);
+    std::string guid = "g";
+    EXPECT_EQ(sc.getPeltoDriveUserGUID(guid, kCtx), YK_PROP_NOT_FOUND);
+    EXPECT_EQ(guid, "");
+    bool caseSensitive = true;
+    EXPECT_EQ(sc.get3dfsIsCaseSensitive(caseSensitive, kCtx), YK_PROP_NOT_FOUND);
+    EXPECT_TRUE(caseSensitive);
+    std::string scan = "s";
+    EXPECT_EQ(sc.getForceFullScanInfo(scan, kCtx), YK_PROP_NOT_FOUND);
+    EXPECT_EQ(scan, "");
+    long long word = 0;
+    ASSERT_EQ(sc.getReferenceCopyFlag(word, kCtx), 0);
+    EXPECT_EQ(word, 1);
+    std::string nodes, path;
+    ASSERT_EQ(sc.getBackupConfigNodesXML(nodes, kCtx), 0);
+    EXPECT_EQ(nodes, "<App_BackupConfigurationNodes />");
+    ASSERT_EQ(sc.getSaveAccessPath(path, kCtx), 0);
+    EXPECT_EQ(path, "*SYSVAL");
+    YKTDFSSquashType squash = YK_3DFS_SQUASH_ROOT;
+    ASSERT_EQ(sc.get3dfsSquashType(squash, kCtx), 0);
+    EXPECT_EQ(squash, YK_3DFS_SQUASH_NONE);
+    unsigned int uid = 0;
+    ASSERT_EQ(sc.get3dfsAnonUid(uid, kCtx), 0);
+    EXPECT_EQ(uid, 4294967294u);
+
+    // 64-bit values round trip whole; signed markers keep their sign.
+    ASSERT_EQ(sc.setLastIndexCheckPointJob(ULLONG_MAX, kCtx), 0);
+    EXPECT_EQ(value("Last Index CheckPoint JobID"), "18446744073709551615");
+    unsigned long long checkpoint = 0;
+    ASSERT_EQ(sc.getLastIndexCheckPointJob(checkpoint, kCtx), 0);
+    EXPECT_EQ(checkpoint, ULLONG_MAX);
+    ASSERT_EQ(sc.setLastJobWhenIndexWasQueried(-1, kCtx), 0);
+    EXPECT_EQ(value("Last Job when index was queried"), "-1");
+    long long marker = 0;
+    ASSERT_EQ(sc.getLastJobWhenIndexWasQueried(marker, kCtx), 0);
+    EXPECT_EQ(marker, -1);
+    ASSERT_EQ(sc.setReferenceCopyFlag(-1, kCtx), 0);
+    ASSERT_EQ(sc.getReferenceCopyFlag(word, kCtx), 0);
+    EXPECT_EQ(word, -1);
+    ASSERT_EQ(sc.setRTOMinutes(4294967301UL, kCtx), 0);
+    unsigned long rto = 0;
+    ASSERT_EQ(sc.getRTOMinutes(rto, kCtx), 0);
+    EXPECT_EQ(rto, 4294967301UL);
+    ASSERT_EQ(sc.setBigFileSize(8589934592L, kCtx), 0);
+    EXPECT_EQ(type("Big File Size"), 9u);
+    long big = 0;
+    ASSERT_EQ(sc.getBigFileSize(big, kCtx), 0);
+    EXPECT_EQ(big, 8589934592L);
+    ASSERT_EQ(sc.set3dfsAnonUid(4294967295u, kCtx), 0);
+    EXPECT_EQ(value("3dfs Anonymous UID"), "4294967295");
+    ASSERT_EQ(sc.get3dfsAnonUid(uid, kCtx), 0);
+    EXPECT_EQ(uid, 4294967295u);
+    ASSERT_EQ(sc.set3dfsSquashType(YK_3DFS_SQUASH_ALL, kCtx), 0);
+    EXPECT_EQ(value("3dfs Squash Type"), "2");
+    ASSERT_EQ(sc.get3dfsSquashType(squash, kCtx), 0);
+    EXPECT_EQ(squash, YK_3DFS_SQUASH_ALL);
+    ASSERT_EQ(sc.set3dfsVersionInterval(15, kCtx), 0);
+    EXPECT_EQ(type("3dfs Version Interval Minutes"), 7u);
+    int interval = 0;
+    ASSERT_EQ(sc.get3dfsVersionInterval(interval, kCtx), 0);
+    EXPECT_EQ(interval, 15);
+
+    // Failing load: the presets stay, the others keep the caller's value.
+    Subclient failing(kId);
+    store.fail(5, 0x58);
+    marker = 5;
+    EXPECT_EQ(failing.getLastJobWithIncompleteLargeFiles(marker, kCtx), 0x58);
+    EXPECT_EQ(marker, 0);
+    store.fail(5, 0x58);
+    unsigned long long played = 5;
+    EXPECT_EQ(failing.getLastPlayedBackJob(played, kCtx), 0x58);
+    EXPECT_EQ(played, 5u);
+    store.fail(5, 0x58);
+    word = 5;
+    EXPECT_EQ(failing.getReferenceCopyFlag(word, kCtx), 0x58);
+    EXPECT_EQ(word, 0);
+    store.fail(5, 0x58);
+    bool spBased = true;
+    EXPECT_EQ(failing.isUseSPBasedDaysRetention(spBased, kCtx), 0x58);
+    EXPECT_FALSE(spBased);
+
+    // The tagged company ids are found whatever the case of the stored name.
+    store.put(kId, "tagged companyid", 1, "3,4");
+    Subclient tagged(kId);
+    std::string companies;
+    ASSERT_EQ(tagged.getTaggedCompanyIds(companies, kCtx), 0);
+    EXPECT_EQ(companies, "3,4");
+}
+
+TEST_F(SubclientSecondHalfTest, SubclientExcludeFromSlaIsNotTheClients)
+{
+    tb::ClientPropertyStore clients;
+    clients.serve(backend());
+    Subclient sc(kId);
+    ASSERT_EQ(sc.setExcludeFromSLA(true, kCtx), 0);
+    EXPECT_EQ(value("Exclude from SLA"), "1");
+    EXPECT_TRUE(store.history().back().preservePIT);
+    EXPECT_TRUE(clients.properties(2).empty());
+}
