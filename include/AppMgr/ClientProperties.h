@@ -691,7 +691,7 @@ protected:
             int status = 0;
             const ApplProperty* record = ApplProperties::getProperty(name, status, ctx);
             if (record != nullptr) {
-                value = record->getValue() == marker;
+                value = record->getValueString() == marker;
                 return 0;
             }
             return status == YK_PROP_NOT_FOUND ? 0 : status;
