@@ -17,28 +17,7 @@
 #include <vector>
 
 #include "AppMgr/ClientProperties.h"
-
-// ---- allocation counter ----------------------------------------------------------
-
-static std::atomic<long long> g_allocations{0};
-
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-
-void* operator new(std::size_t n)
-{
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n == 0 ? 1 : n))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
+#include "BenchSupport.h"
 
 namespace {
 
@@ -127,18 +106,6 @@ void BM_FoldedMapStrtol(benchmark::State& state)
 }
 BENCHMARK(BM_FoldedMapStrtol);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> perOp;
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations != 0)
-                perOp[run.benchmark_name()] = run.real_accumulated_time / static_cast<double>(run.iterations);
-    }
-};
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -146,10 +113,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto at = [&](const char* name) {
-        const auto it = reporter.perOp.find(name);
-        return it == reporter.perOp.end() ? 0.0 : it->second;
-    };
+    auto at = [&](const char* name) { return reporter.at(name); };
     const double base = at("BM_FoldedMapStrtol");
     for (const char* name : {"BM_GetDiskFullThreshold", "BM_GetDataPipeInterface"}) {
         const double t = at(name);

@@ -229,6 +229,7 @@ enum ClientDeduplication : int {
 #define YK_CA_SET_CTEXT(fn, name, code) YK_CA_VIRTUAL int fn(const char* value, void* ctx);
 #define YK_CA_OWN(fn, params) YK_CA_VIRTUAL int fn params;
 #define YK_CA_VIRTUAL virtual
+#define YK_CA_KEEP_ROWS
 
 class ClientProperties : public ApplProperties, public virtual PropCallBack {
 protected:
@@ -393,22 +394,10 @@ public:
     // "get Interface failed" and ids and errText are untouched.
 #undef YK_CA_VIRTUAL
 #define YK_CA_VIRTUAL
+#undef YK_CA_KEEP_ROWS
 #define YK_CA_SECTION(n) ((n) == 0)
 #include "AppMgr/ClientAccessors.def"
 #undef YK_CA_VIRTUAL
-#undef YK_CA_GET
-#undef YK_CA_GET_FALSE_FIRST
-#undef YK_CA_GET_CLIENT_ID
-#undef YK_CA_GET_NONZERO
-#undef YK_CA_GET_ALWAYS
-#undef YK_CA_GET_NOT_FOUND_TEXT
-#undef YK_CA_GET_NOT
-#undef YK_CA_GET_MARKER
-#undef YK_CA_MASK_BIT
-#undef YK_CA_SET
-#undef YK_CA_SET_FIXED
-#undef YK_CA_SET_CTEXT
-#undef YK_CA_OWN
 
     // ---- Other operations -------------------------------------------------
     // Loads the cache, then runs initAll.

@@ -858,19 +858,6 @@ std::string defaultServicePassword()
 #define YK_CA_SET_CTEXT(fn, name, code) \
     int ClientProperties::fn(const char* value, void* ctx) { return setPropCText(name, code, value, ctx); }
 #include "AppMgr/ClientAccessors.def"
-#undef YK_CA_GET
-#undef YK_CA_GET_FALSE_FIRST
-#undef YK_CA_GET_CLIENT_ID
-#undef YK_CA_GET_NONZERO
-#undef YK_CA_GET_ALWAYS
-#undef YK_CA_GET_NOT_FOUND_TEXT
-#undef YK_CA_GET_NOT
-#undef YK_CA_GET_MARKER
-#undef YK_CA_MASK_BIT
-#undef YK_CA_SET
-#undef YK_CA_SET_FIXED
-#undef YK_CA_SET_CTEXT
-#undef YK_CA_OWN
 
 int ClientProperties::getStrProperty(const std::string& name, std::string& value, void* ctx)
 {

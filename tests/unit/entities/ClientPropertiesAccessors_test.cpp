@@ -266,17 +266,6 @@ void AccessorTableTest::walk()
                         [](CP& cp) { return cp.fn("value of " #fn, kCtx); });                              \
     setter<std::string>(#fn " (null)", name, code, "", false, [](CP& cp) { return cp.fn(nullptr, kCtx); });
 #include "AppMgr/ClientAccessors.def"
-#undef YK_CA_GET
-#undef YK_CA_GET_FALSE_FIRST
-#undef YK_CA_GET_CLIENT_ID
-#undef YK_CA_GET_NONZERO
-#undef YK_CA_GET_ALWAYS
-#undef YK_CA_GET_NOT
-#undef YK_CA_GET_MARKER
-#undef YK_CA_MASK_BIT
-#undef YK_CA_SET
-#undef YK_CA_SET_FIXED
-#undef YK_CA_SET_CTEXT
 }
 
 TEST_F(AccessorTableTest, EveryRowReadsWritesAndRoundTripsAsItsShapeSays)
