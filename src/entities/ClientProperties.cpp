@@ -4,6 +4,7 @@
 #include <string>
 
 #include "AppMgr/Client.h"  // the client record of getClientInfoWithProperty
+#include "AppMgr/Korvel.h"
 #include "AppMgr/SubclientPropNames.h"  // YkPropNameRow
 #include "YKPlatformInfo.h"
 #include "entities/ClientAccessorKeys.h"
@@ -858,6 +859,26 @@ std::string defaultServicePassword()
 #define YK_CA_SET_CTEXT(fn, name, code) \
     int ClientProperties::fn(const char* value, void* ctx) { return setPropCText(name, code, value, ctx); }
 #include "AppMgr/ClientAccessors.def"
+
+int ClientProperties::setGuid(const std::string& guid, void* ctx)
+{
+    int status = setProp(YK_PROP_GUID, APPMGR_PROP_STRING, guid, ctx);
+    if (getClientId() == 2) {
+        // The Ruvadare's own client: its Korvel carries the same GUID. The
+        // lookup and the save answer nobody.
+        int ignored = 0;
+        std::string ignoredText;
+        ykNoThrow(ignored, ignoredText, "ClientProperties::setGuid", [&] {
+            YKKorvel korvel(2UL);
+            korvel.init(nullptr);
+            korvel.setKorvelGUID(guid, ctx);
+            EvDebug log;
+            log.Debug("ClientProperties::setGuid", "Successfully Intercepted Korvel GUID update.");
+            return korvel.update(nullptr);
+        });
+    }
+    return status;
+}
 
 int ClientProperties::getStrProperty(const std::string& name, std::string& value, void* ctx)
 {

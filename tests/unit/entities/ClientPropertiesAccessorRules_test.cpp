@@ -465,4 +465,30 @@ TEST_F(AccessorRulesTest, AsmInstanceListGoesToClientOperation13OnTheDirectRoad)
     EXPECT_EQ(errText, "caller's");
 }
 
+TEST_F(AccessorRulesTest, TheRuvadaresGuidAlsoGoesToItsKorvel)
+{
+    CP other(kClient);
+    ASSERT_EQ(other.setGuid("{client-guid}", kCtx), 0);
+    EXPECT_EQ(stored("GUID")->value, "{client-guid}");
+    EXPECT_TRUE((backend().calls<KorvelInterface, 2>().empty()));
+
+    backend().on<KorvelInterface, 2>([](unsigned long& korvelId, unsigned long&, unsigned long&, unsigned long&,
+                                        std::string&, std::string&, std::string&, std::string&, std::string&,
+                                        int&, std::string& guid, std::string&, void*) {
+        korvelId = 2;
+        guid = "{old}";
+    });
+    std::string sent;
+    backend().on<KorvelInterface, 4>([&](unsigned long&, unsigned long&, unsigned long&, unsigned long&,
+                                         std::string&, std::string&, std::string&, std::string&, std::string&,
+                                         int&, std::string& guid, std::string&, void*) { sent = guid; });
+    store.fail(7, 0x7011, "refused");
+    CP ruvadare(2);
+    EXPECT_EQ(ruvadare.setGuid("{ruvadare-guid}", kCtx), 0x7011);  // the write's status
+    EXPECT_EQ(ruvadare.getErrorString(), "refused");
+    EXPECT_EQ((backend().calls<KorvelInterface, 2>().size()), 1u);
+    EXPECT_EQ(sent, "{ruvadare-guid}");
+    EXPECT_EQ(backend().live(), 0);
+}
+
 }  // namespace
