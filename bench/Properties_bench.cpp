@@ -17,30 +17,7 @@
 #include <vector>
 
 #include "AppMgr/Properties.h"
-
-// ---- allocation counter ----------------------------------------------------------
-
-static std::atomic<long long> g_allocations{0};
-
-// The replacements below pair malloc with free; GCC cannot see that through
-// the replaced operators.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-
-void* operator new(std::size_t n)
-{
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n == 0 ? 1 : n))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
+#include "BenchSupport.h"
 
 namespace {
 
@@ -148,26 +125,6 @@ void BM_LoadThroughCallback(benchmark::State& state)
 }
 BENCHMARK(BM_LoadThroughCallback)->Arg(100)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
-// Keeps the time per iteration (or per item) of every run for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> perOp;
-
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.iterations == 0)
-                continue;
-            double seconds = run.real_accumulated_time / static_cast<double>(run.iterations);
-            const auto items = run.counters.find("items_per_second");
-            if (items != run.counters.end() && items->second.value > 0)
-                seconds = 1.0 / items->second.value;
-            perOp[run.benchmark_name()] = seconds;
-        }
-    }
-};
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -176,10 +133,7 @@ int main(int argc, char** argv)
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    auto at = [&](const char* name) {
-        const auto it = reporter.perOp.find(name);
-        return it == reporter.perOp.end() ? 0.0 : it->second;
-    };
+    auto at = [&](const char* name) { return reporter.at(name); };
     const double read = at("BM_CachedIntRead");
     const double map = at("BM_FoldedMapLookup");
     if (read > 0 && map > 0)

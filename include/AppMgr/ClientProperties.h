@@ -18,7 +18,8 @@
 // public templates getPropertyByType / setPropertyByType and the protected
 // recipes getProp, getPropAs, getPropNoDefault, getPropFalseFirst, setProp,
 // setPropNative, setPropLogged, setPropPreservePIT, removeProp and
-// deleteProp (see there).
+// deleteProp (see there). The plain typed accessors are the rows of
+// AppMgr/ClientAccessors.def, declared below by expanding that table.
 #pragma once
 
 #include <cstddef>
@@ -36,6 +37,7 @@
 #include "AppMgr/TimeZoneData.h"
 #include "AppMgr/YKDate.h"
 #include "AppMgr/appMgrFLRdbDefines.h"
+#include "AppMgr/appMgrPropDefaults.h"
 #include "AppMgr/appMgrStructDefines.h"
 #include "YKPassword.h"
 
@@ -200,6 +202,35 @@ constexpr int nativePropertyType()
     }
 }
 
+// The client's deduplication setting, stored as its integer value under
+// "Enable DeDuplication". 2 means off (also when the property is absent);
+// every other value means on.
+enum ClientDeduplication : int {
+    YK_CLIENT_DEDUP_ON_CLIENT = 0,
+    YK_CLIENT_DEDUP_ON_MEDIA_AGENT = 1,
+    YK_CLIENT_DEDUP_OFF = 2,
+};
+
+// Declarations of the rows of AppMgr/ClientAccessors.def (see there for the
+// shapes). YK_CA_VIRTUAL is set per section before each expansion.
+#define YK_CA_GET(fn, T, R, name, code, def, absent) YK_CA_VIRTUAL int fn(T& value, void* ctx);
+#define YK_CA_GET_FALSE_FIRST(fn, name, code, def) YK_CA_VIRTUAL int fn(bool& value, void* ctx);
+#define YK_CA_GET_CLIENT_ID(fn, name, code) YK_CA_VIRTUAL int fn(unsigned long& value, void* ctx);
+#define YK_CA_GET_NONZERO(fn, T, name, code, def) YK_CA_VIRTUAL int fn(T& value, void* ctx);
+#define YK_CA_GET_ALWAYS(fn, T, R, name, code, def, failed) YK_CA_VIRTUAL int fn(T& value, void* ctx);
+#define YK_CA_GET_NOT_FOUND_TEXT(fn, name) YK_CA_VIRTUAL int fn(std::string& value, void* ctx);
+#define YK_CA_GET_NOT(fn, name, code, off) YK_CA_VIRTUAL int fn(bool& value, void* ctx);
+#define YK_CA_GET_MARKER(fn, name, code, marker) YK_CA_VIRTUAL int fn(bool& value, void* ctx);
+#define YK_CA_MASK_BIT(is, set, name, code, bit) \
+    YK_CA_VIRTUAL int is(bool& value, void* ctx);  \
+    YK_CA_VIRTUAL int set(bool on, void* ctx);
+#define YK_CA_SET(fn, P, T, name, code, recipe) YK_CA_VIRTUAL int fn(P value, void* ctx);
+#define YK_CA_SET_FIXED(fn, T, name, code, value) YK_CA_VIRTUAL int fn(void* ctx);
+#define YK_CA_SET_CTEXT(fn, name, code) YK_CA_VIRTUAL int fn(const char* value, void* ctx);
+#define YK_CA_OWN(fn, params) YK_CA_VIRTUAL int fn params;
+#define YK_CA_VIRTUAL virtual
+#define YK_CA_KEEP_ROWS
+
 class ClientProperties : public ApplProperties, public virtual PropCallBack {
 protected:
     // Keeps a parameter out of template argument deduction, so that a default
@@ -267,8 +298,20 @@ public:
     virtual int isDeletedPlatform(bool& deleted, int platformId, void* ctx);
     virtual int setDeletedPlatform(int platformId, void* ctx);
     virtual int setUndeletedPlatform(int platformId, void* ctx);
+#define YK_CA_SECTION(n) ((n) == 2)
+#include "AppMgr/ClientAccessors.def"
     virtual int SetPackageInstallState(int packageId, bool installed, void* ctx);
     virtual int GetPackageInstallState(int packageId, bool& installed, void* ctx);
+
+    // Typed accessors (AppMgr/ClientAccessors.def), virtual runs 3 to 6.
+#define YK_CA_SECTION(n) ((n) == 3)
+#include "AppMgr/ClientAccessors.def"
+#define YK_CA_SECTION(n) ((n) == 4)
+#include "AppMgr/ClientAccessors.def"
+#define YK_CA_SECTION(n) ((n) == 5)
+#include "AppMgr/ClientAccessors.def"
+#define YK_CA_SECTION(n) ((n) == 6)
+#include "AppMgr/ClientAccessors.def"
 
     // RSA keys ("Encrypt: rsaPubKey", "Encrypt: rsaPriKeyBPF", "Encrypt:
     // rsaPriKeyUPF", "Encrypt: rsaPriKeySF"). A key is stored only wrapped by
@@ -309,6 +352,12 @@ public:
     // receives the error text.
     virtual int createDefaults(unsigned long appTypeId, std::string& errText, void* ctx);
 
+    // Typed accessors (AppMgr/ClientAccessors.def), virtual run 8.
+    // getStrProperty reads any property by the caller's key, as a text
+    // (absent: "" and 0).
+#define YK_CA_SECTION(n) ((n) == 8)
+#include "AppMgr/ClientAccessors.def"
+
     // File replication: the pairs whose destination volume has that GUID, as
     // of the reference time, and the replication sets whose destination is
     // this client. Both go through getClientInterface only and are not
@@ -327,10 +376,28 @@ public:
     // getClientInterface, at most YK_MAX_NET_FALLBACK_REPEATS times.
     virtual int getClientInfoWithProperty(std::list<_AppClientInfo>& clients, std::string name,
                                           std::string value, std::string& errText, void* ctx);
+    // Typed accessors (AppMgr/ClientAccessors.def), virtual run 9.
+#define YK_CA_SECTION(n) ((n) == 9)
+#include "AppMgr/ClientAccessors.def"
     // The client's own time-zone id, "timezone Id" (type code 8). Absent: 0
     // and YK_PROP_NOT_FOUND.
     virtual int getClientTimeZoneId(unsigned int& id, void* ctx);
     virtual int setClientTimeZoneId(unsigned int id, void* ctx);
+
+    // ---- Typed accessors that are plain members ------------------------------
+    // Rows of AppMgr/ClientAccessors.def. Besides them:
+    // removeIdxLogsCache removes the nine index-logs-cache properties in one
+    // back-end call. GetASMInstanceList asks the back end (client operation
+    // 13, always the client's own interface getter, never repeated) for the
+    // client's ASM instances of `id`: the back end fills ids and errText;
+    // without an interface the object holds YK_GET_INTERFACE_FAILED and
+    // "get Interface failed" and ids and errText are untouched.
+#undef YK_CA_VIRTUAL
+#define YK_CA_VIRTUAL
+#undef YK_CA_KEEP_ROWS
+#define YK_CA_SECTION(n) ((n) == 0)
+#include "AppMgr/ClientAccessors.def"
+#undef YK_CA_VIRTUAL
 
     // ---- Other operations -------------------------------------------------
     // Loads the cache, then runs initAll.
@@ -549,6 +616,121 @@ protected:
     // Not cleared or stored here: removeProperties clears and stores.
     int removeProp(const std::string& name, int type, void* ctx);
     int deleteProp(const std::string& name, int type, void* ctx);
+
+    // ---- Recipes of the accessor table (AppMgr/ClientAccessors.def) ---------
+    // A row's value as T; no copy when it already is a T.
+    template <class T, class D>
+    static decltype(auto) rowValue(const D& value)
+    {
+        if constexpr (std::is_same<T, D>::value) return (value);
+        else return static_cast<T>(value);
+    }
+    // Absent: the client id the object stands for now, status 0.
+    int getPropClientId(const std::string& name, int type, unsigned long& value, void* ctx)
+    {
+        return getProp(name, type, value, getClientId(), ctx);
+    }
+    // Absent, or a stored value that reads as 0: def.
+    template <class T>
+    int getPropNonZero(const std::string& name, int type, T& value, const NoDeduce<T>& def, void* ctx)
+    {
+        int status = getProp(name, type, value, def, ctx);
+        if (status == 0 && value == T{}) value = def;
+        return status;
+    }
+    // Writes value whatever happens: the stored value read as R, def when
+    // absent (status 0), `failed` on any other status.
+    template <class R, class T>
+    int getPropAlways(const std::string& name, int type, T& value, const NoDeduce<T>& def,
+                      const NoDeduce<T>& failed, void* ctx)
+    {
+        T work = failed;
+        int status = getPropAs<R>(name, type, work, def, ctx);
+        value = work;
+        return status;
+    }
+    // A text read that reports absence: value kept, YK_PROP_NOT_FOUND, and
+    // the error text "<name>Property not found.".
+    int getPropNotFoundText(const std::string& name, std::string& value, void* ctx)
+    {
+        int status = getPropNoDefault<std::string>(name, APPMGR_PROP_STRING, value, ctx);
+        if (status == YK_PROP_NOT_FOUND) errorString_ = name + "Property not found.";
+        return status;
+    }
+    // value false first; then true when the stored int (absent: off) is not
+    // off.
+    int getPropNot(const std::string& name, int type, bool& value, int off, void* ctx)
+    {
+        value = false;
+        int stored = off;
+        int status = getProp(name, type, stored, off, ctx);
+        if (status == 0) value = stored != off;
+        return status;
+    }
+    // value false first; then true when the stored text equals marker
+    // exactly (length, bytes and letter case).
+    int getPropMarker(const std::string& name, int type, bool& value, const std::string& marker, void* ctx)
+    {
+        (void)type;  // a read matches by name alone
+        value = false;
+        clearErrors();
+        return guarded("ClientProperties::getProperty", [&] {
+            int status = 0;
+            const ApplProperty* record = ApplProperties::getProperty(name, status, ctx);
+            if (record != nullptr) {
+                value = record->getValueString() == marker;
+                return 0;
+            }
+            return status == YK_PROP_NOT_FOUND ? 0 : status;
+        });
+    }
+    // One bit of the low 32 bits of a stored mask (read unsigned 64-bit).
+    // Absent: false, status 0.
+    int getPropMaskBit(const std::string& name, int type, bool& value, unsigned long long bit, void* ctx)
+    {
+        unsigned long mask = 0;
+        int status = getProp(name, type, mask, 0UL, ctx);
+        if (status == 0) value = (static_cast<unsigned int>(mask) & bit) != 0;
+        return status;
+    }
+    // Sets or clears one bit of the mask and writes the low 32 bits back
+    // ("%u"); an absent mask starts empty. A read that fails writes nothing
+    // and returns its status, so the other bits are never lost.
+    int setPropMaskBit(const std::string& name, int type, bool on, unsigned long long bit, void* ctx)
+    {
+        unsigned long mask = 0;
+        int status = getProp(name, type, mask, 0UL, ctx);
+        if (status != 0) return status;
+        unsigned int low = static_cast<unsigned int>(mask);
+        low = on ? (low | static_cast<unsigned int>(bit)) : (low & ~static_cast<unsigned int>(bit));
+        return setProp(name, type, low, ctx);
+    }
+    // Native writes name the code the accessor passes; the record carries
+    // the code of the value's own type all the same.
+    template <class T>
+    int setPropNative(const std::string& name, int type, const T& value, void* ctx)
+    {
+        (void)type;
+        return setPropNative(name, value, ctx);
+    }
+    template <class T>
+    int setPropLoggedNative(const std::string& name, int type, const T& value, void* ctx)
+    {
+        (void)type;
+        EvEvent scope;
+        return setPropNative(name, value, ctx);
+    }
+    template <class T>
+    int setPropLoggedPreservePIT(const std::string& name, int type, const T& value, void* ctx)
+    {
+        EvEvent scope;
+        return setPropPreservePIT(name, type, value, ctx);
+    }
+    // A terminated string; null is written as the empty text.
+    int setPropCText(const std::string& name, int type, const char* value, void* ctx)
+    {
+        return setProp(name, type, std::string(value != nullptr ? value : ""), ctx);
+    }
 
     // Sets the preserve-PIT flag for one scope and puts the previous value
     // back on every path.

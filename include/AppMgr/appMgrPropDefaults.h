@@ -7,3 +7,9 @@ constexpr unsigned int YK_DEFAULT_UINT_PROP_VALUE = 0;
 constexpr unsigned long YK_DEFAULT_ULONG_PROP_VALUE = 0;
 constexpr bool YK_DEFAULT_BOOL_PROP_VALUE = false;
 constexpr int YK_DEFAULT_CLIENT_PRIORITY = 6;
+
+// The two flag bits of a job-throttle word (the client's "Throttle Jobs
+// Enabled" mask and the client group's throttle word): limit the number of
+// running jobs; exclude immediate jobs from throttling.
+constexpr unsigned long long YK_PROP_JOB_THROTTLE_ENABLED = 0x1;
+constexpr unsigned long long YK_PROP_JOB_THROTTLE_EXCLUDE_IMMD_JOBS = 0x2;

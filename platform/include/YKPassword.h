@@ -83,6 +83,16 @@ public:
 // Crypto helpers; each throws YkcError on failure.
 class Ykc {
 public:
+    // The data ciphers; properties store them as their integer values.
+    enum CIPHER : int {
+        NO_CIPHER = 0,
+        BLOWFISH = 1,
+        AES = 2,
+        SERPENT = 3,
+        TWOFISH = 4,
+        DES3 = 5,
+        GOST = 6,
+    };
     static YkcBucket sha256(const void* data, int size);
     // Wraps a key with the store's wrapping key (AES key wrap with padding).
     // The flag is accepted for compatibility and has no effect. Unwrapping

@@ -19,7 +19,6 @@
 namespace {
 
 // Client settings that these accessors reach in the client's property set.
-const std::string kPersonalWorkstation = "Personal Workstation";
 const std::string kDistributedAppClient = "Distributed Plx Client";
 const std::string kPowerManagementEnabled = "Cloud VM Managment Power Management Enabled";
 const std::string kPowerOnPending = "Cloud VM Managment Power On Pending";
@@ -606,7 +605,7 @@ int YKClient::writePersonalWorkstation(bool on, void* ctx)
     return withClientProperties(
         false,
         [&](ClientProperties& props) {
-            return props.setPropertyByType(on ? 1 : 0, kPersonalWorkstation, APPMGR_PROP_INT, ctx);
+            return props.setPersonalWorkstation(on ? 1 : 0, ctx);
         },
         ctx);
 }

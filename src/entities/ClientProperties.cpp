@@ -4,7 +4,10 @@
 #include <string>
 
 #include "AppMgr/Client.h"  // the client record of getClientInfoWithProperty
+#include "AppMgr/Korvel.h"
 #include "AppMgr/SubclientPropNames.h"  // YkPropNameRow
+#include "YKPlatformInfo.h"
+#include "entities/ClientAccessorKeys.h"
 #include "EvDebug.h"
 #include "QMMessageClasses.h"
 #include "entities/EntityAccessors.h"
@@ -809,4 +812,104 @@ int ClientProperties::updateIndexingV2EnabledMask(bool on, unsigned int bit, voi
     if (status != 0) return status;
     ykentity::changeFlag(mask, 1UL << bit, on);
     return setIndexingV2EnabledMask(mask, ctx);
+}
+
+// ---- Typed accessors of the table ---------------------------------------------
+
+std::string defaultServicePassword()
+{
+    YKPlatformInfo info;
+    std::string password;
+    if (!info.getString(YK_CA_DEFAULT_PASSWORD_SECTION, YK_CA_DEFAULT_PASSWORD_KEY, password))
+        password = YK_CA_DEFAULT_PASSWORD_FALLBACK;
+    return password;
+}
+
+#define YK_CA_GET(fn, T, R, name, code, def, absent) \
+    int ClientProperties::fn(T& value, void* ctx) { return getPropAs<R>(name, code, value, rowValue<T>(def), ctx, absent); }
+#define YK_CA_GET_FALSE_FIRST(fn, name, code, def)                        \
+    int ClientProperties::fn(bool& value, void* ctx)                      \
+    {                                                                     \
+        value = false;                                                    \
+        return getProp(name, code, value, def, ctx);                      \
+    }
+#define YK_CA_GET_CLIENT_ID(fn, name, code) \
+    int ClientProperties::fn(unsigned long& value, void* ctx) { return getPropClientId(name, code, value, ctx); }
+#define YK_CA_GET_NONZERO(fn, T, name, code, def) \
+    int ClientProperties::fn(T& value, void* ctx) { return getPropNonZero<T>(name, code, value, def, ctx); }
+#define YK_CA_GET_ALWAYS(fn, T, R, name, code, def, failed)                                              \
+    int ClientProperties::fn(T& value, void* ctx)                                                         \
+    {                                                                                                     \
+        return getPropAlways<R>(name, code, value, rowValue<T>(def), rowValue<T>(failed), ctx);          \
+    }
+#define YK_CA_GET_NOT_FOUND_TEXT(fn, name) \
+    int ClientProperties::fn(std::string& value, void* ctx) { return getPropNotFoundText(name, value, ctx); }
+#define YK_CA_GET_NOT(fn, name, code, off) \
+    int ClientProperties::fn(bool& value, void* ctx) { return getPropNot(name, code, value, off, ctx); }
+#define YK_CA_GET_MARKER(fn, name, code, marker) \
+    int ClientProperties::fn(bool& value, void* ctx) { return getPropMarker(name, code, value, marker, ctx); }
+#define YK_CA_MASK_BIT(is, set, name, code, bit)                                                       \
+    int ClientProperties::is(bool& value, void* ctx) { return getPropMaskBit(name, code, value, bit, ctx); } \
+    int ClientProperties::set(bool on, void* ctx) { return setPropMaskBit(name, code, on, bit, ctx); }
+#define YK_CA_SET(fn, P, T, name, code, recipe) \
+    int ClientProperties::fn(P value, void* ctx) { return recipe(name, code, rowValue<T>(value), ctx); }
+#define YK_CA_SET_FIXED(fn, T, name, code, value) \
+    int ClientProperties::fn(void* ctx) { return setProp(name, code, rowValue<T>(value), ctx); }
+#define YK_CA_SET_CTEXT(fn, name, code) \
+    int ClientProperties::fn(const char* value, void* ctx) { return setPropCText(name, code, value, ctx); }
+#include "AppMgr/ClientAccessors.def"
+
+int ClientProperties::setGuid(const std::string& guid, void* ctx)
+{
+    int status = setProp(YK_PROP_GUID, APPMGR_PROP_STRING, guid, ctx);
+    if (getClientId() == 2) {
+        // The Ruvadare's own client: its Korvel carries the same GUID. The
+        // lookup and the save answer nobody.
+        int ignored = 0;
+        std::string ignoredText;
+        ykNoThrow(ignored, ignoredText, "ClientProperties::setGuid", [&] {
+            YKKorvel korvel(2UL);
+            korvel.init(nullptr);
+            korvel.setKorvelGUID(guid, ctx);
+            EvDebug log;
+            log.Debug("ClientProperties::setGuid", "Successfully Intercepted Korvel GUID update.");
+            return korvel.update(nullptr);
+        });
+    }
+    return status;
+}
+
+int ClientProperties::getStrProperty(const std::string& name, std::string& value, void* ctx)
+{
+    return getProp(name, APPMGR_PROP_STRING, value, YK_DEFAULT_STR_PROP_VALUE, ctx);
+}
+
+int ClientProperties::removeIdxLogsCache(void* ctx)
+{
+    return guarded("ClientProperties::removeIdxLogsCache", [&] {
+        static const std::pair<const std::string*, int> kLogsCache[] = {
+            {&YK_PROP_IDX2_LOGS_CACHE_STATUS, APPMGR_PROP_BOOL},
+            {&YK_PROP_IDX2_LOGS_CACHE_DISABLED_REASON, APPMGR_PROP_STRING},
+            {&YK_PROP_IDX2_LOGS_CACHE_PATH, APPMGR_PROP_STRING},
+            {&YK_PROP_IDX2_LOGS_CACHE_DISK, APPMGR_PROP_STRING},
+            {&YK_PROP_IDX2_LOGS_CACHE_TOTAL_DISK_SIZE, APPMGR_PROP_LONG},
+            {&YK_PROP_IDX2_LOGS_CACHE_USED_DISK_SIZE, APPMGR_PROP_LONG},
+            {&YK_PROP_IDX2_LOGS_CACHE_FREE_DISK_SIZE, APPMGR_PROP_LONG},
+            {&YK_PROP_IDX2_LOGS_CACHE_MIN_SPACE, APPMGR_PROP_STRING},
+            {&YK_PROP_IDX2_LOGS_CACHE_ALERT_SPACE, APPMGR_PROP_STRING},
+        };
+        PropertiesList list;
+        for (const auto& entry : kLogsCache)
+            list.addToPropList(*entry.first, entry.second, std::string(), 0);
+        return removeProperties(list, ctx, nullptr);
+    });
+}
+
+int ClientProperties::GetASMInstanceList(unsigned long id, std::list<unsigned long>& ids, std::string& errText,
+                                         void* ctx)
+{
+    EvEvent scope;
+    return clientCall(YK_ACCESS_PLAIN, "ClientProperties::GetASMInstanceList")
+        .directRoad()
+        .run([&](ClientInterface& iface) { return iface.getASMInstanceList(getClientId(), id, ids, errText, ctx); });
 }

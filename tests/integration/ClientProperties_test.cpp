@@ -1,8 +1,9 @@
 // The client property set over the reference back end, loaded through the
 // real dynamic-loading road: time zones, RSA keys, file-replication log
 // properties, Indexing V2 switches, member servers and the client query by
-// property value; the specialised client queries the reference back end does
-// not serve answer YK_NOT_IMPLEMENTED with a text naming them.
+// property value, the typed accessors (the disk-full threshold, the throttle
+// mask, the index logs cache); the specialised client queries the reference
+// back end does not serve answer YK_NOT_IMPLEMENTED with a text naming them.
 #include <list>
 #include <string>
 
@@ -155,6 +156,69 @@ TEST_F(ClientPropertiesBackendTest, SpecialisedQueriesAnswerNotImplementedWithTe
     EXPECT_NE(errText.find("getFLRpairListForDestinationVolumeGUID is not served"), std::string::npos);
     EXPECT_EQ(cp.GetFRsetsWithDestClientId(a, b, c, errText, nullptr), YK_NOT_IMPLEMENTED);
     EXPECT_NE(errText.find("GetFRsetsWithDestClientId is not served"), std::string::npos);
+    std::list<unsigned long> instances;
+    errText.clear();
+    EXPECT_EQ(cp.GetASMInstanceList(3, instances, errText, nullptr), YK_NOT_IMPLEMENTED);
+    EXPECT_NE(errText.find("getASMInstanceList is not served"), std::string::npos) << errText;
+    EXPECT_TRUE(instances.empty());
+}
+
+TEST_F(ClientPropertiesBackendTest, DiskFullThresholdRoad)
+{
+    ClientProperties cp(client);
+    int percent = 0;
+    EXPECT_EQ(cp.getDiskFullThreshold(percent, nullptr), 0);
+    EXPECT_EQ(percent, 90);
+    ASSERT_EQ(cp.setDiskFullThreshold(75, nullptr), 0) << cp.getErrorString();
+    ClientProperties fresh(client);
+    EXPECT_EQ(fresh.getDiskFullThreshold(percent, nullptr), 0);
+    EXPECT_EQ(percent, 75);
+    std::string text;
+    EXPECT_EQ(fresh.getStrProperty("diskfullpercent", text, nullptr), 0);
+    EXPECT_EQ(text, "75");
+}
+
+TEST_F(ClientPropertiesBackendTest, ThrottleMaskKeepsBothSwitches)
+{
+    {
+        ClientProperties cp(client);
+        ASSERT_EQ(cp.setLimitRunningJobs(true, nullptr), 0) << cp.getErrorString();
+        ASSERT_EQ(cp.excludeImmediateJobsForThrottle(true, nullptr), 0);
+        ASSERT_EQ(cp.setLimitRunningJobs(false, nullptr), 0);
+    }
+    ClientProperties cp(client);
+    std::string mask;
+    EXPECT_EQ(cp.getStrProperty("Throttle Jobs Enabled", mask, nullptr), 0);
+    EXPECT_EQ(mask, "2");
+    bool on = true;
+    EXPECT_EQ(cp.isLimitRunningJobs(on, nullptr), 0);
+    EXPECT_FALSE(on);
+    EXPECT_EQ(cp.isExcludeImmediateJobsForThrottle(on, nullptr), 0);
+    EXPECT_TRUE(on);
+}
+
+TEST_F(ClientPropertiesBackendTest, IndexLogsCacheIsRemovedAtOnce)
+{
+    {
+        ClientProperties cp(client);
+        ASSERT_EQ(cp.setIdxLogsCacheStatus(true, nullptr), 0) << cp.getErrorString();
+        ASSERT_EQ(cp.setIdxLogsCachePath("/opt/logs", nullptr), 0);
+        ASSERT_EQ(cp.setIdxLogsCacheAlertFreeSpaceMB(10UL, nullptr), 0);
+        ASSERT_EQ(cp.setIdxCachePath("/opt/idx", nullptr), 0);
+        ASSERT_EQ(cp.removeIdxLogsCache(nullptr), 0) << cp.getErrorString();
+    }
+    ClientProperties cp(client);
+    bool status = true;
+    std::string path = "x";
+    unsigned long alert = 0;
+    EXPECT_EQ(cp.getIdxLogsCacheStatus(status, nullptr), 0);
+    EXPECT_FALSE(status);
+    EXPECT_EQ(cp.getIdxLogsCachePath(path, nullptr), 0);
+    EXPECT_EQ(path, "");
+    EXPECT_EQ(cp.getIdxLogsCacheAlertFreeSpaceMB(alert, nullptr), 0);
+    EXPECT_EQ(alert, 1024u);
+    EXPECT_EQ(cp.getIdxCachePath(path, nullptr), 0);
+    EXPECT_EQ(path, "/opt/idx");  // not a logs-cache property
 }
 
 }  // namespace

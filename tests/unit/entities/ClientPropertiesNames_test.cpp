@@ -41,7 +41,7 @@ const YkPropNameRow* rowOf(const Table& t, const char* identifier)
 TEST(ClientPropertyNames, TableHoldsEveryConstantOnceWithItsBuiltText)
 {
     Table t = clientTable();
-    ASSERT_EQ(t.count, 448u);
+    ASSERT_EQ(t.count, 449u);
     size_t shared = 0, exported = 0, unit = 0;
     std::set<std::string> identifiers;
     for (size_t i = 0; i < t.count; ++i) {
@@ -60,7 +60,7 @@ TEST(ClientPropertyNames, TableHoldsEveryConstantOnceWithItsBuiltText)
     }
     EXPECT_EQ(shared, 15u);
     EXPECT_EQ(exported, 115u);
-    EXPECT_EQ(unit, 318u);
+    EXPECT_EQ(unit, 319u);
     // The shared definitions come first, in their four groups.
     for (size_t i = 0; i < 15; ++i) EXPECT_EQ(t.rows[i].scope, YkPropNameRow::Shared) << i;
     EXPECT_STREQ(t.rows[0].identifier, "YK_CLOUD_USER_ID");

@@ -1,0 +1,62 @@
+// Shared pieces of the benchmarks: a count of heap allocations (include
+// this header in one file of a benchmark program only: it replaces the
+// global operator new) and a reporter that keeps the time per iteration, or
+// per item where a run counts items, of every run for the ratios a
+// benchmark prints.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <map>
+#include <new>
+#include <string>
+#include <vector>
+
+inline std::atomic<long long> g_allocations{0};
+
+// The replacements below pair malloc with free; GCC cannot see that through
+// the replaced operators.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+
+void* operator new(std::size_t n)
+{
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n == 0 ? 1 : n))
+        return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> perOp;
+
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.iterations == 0)
+                continue;
+            double seconds = run.real_accumulated_time / static_cast<double>(run.iterations);
+            const auto items = run.counters.find("items_per_second");
+            if (items != run.counters.end() && items->second.value > 0)
+                seconds = 1.0 / items->second.value;
+            perOp[run.benchmark_name()] = seconds;
+        }
+    }
+    // Seconds per operation of a run, 0 when it did not run.
+    double at(const char* name) const
+    {
+        const auto it = perOp.find(name);
+        return it == perOp.end() ? 0.0 : it->second;
+    }
+};
