@@ -24,6 +24,7 @@
 #include <ctime>
 #include <list>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -94,15 +95,29 @@ public:
 private:
     friend class GlobalParamCacheLRUTestPeer;
     using List = std::list<LruGlobalParam>;
+    // The index holds a view of the entry's own name (list nodes never
+    // move) with its hash, which callers compute before they take the lock.
+    struct Key {
+        std::size_t hash;
+        std::string_view name;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const noexcept { return k.hash; }
+    };
+    struct KeyEq {
+        bool operator()(const Key& a, const Key& b) const noexcept { return a.name == b.name; }
+    };
+    static Key keyOf(const std::string& name) { return Key{std::hash<std::string>()(name), name}; }
 
     void promote(List::iterator it);
+    void erase(std::unordered_map<Key, List::iterator, KeyHash, KeyEq>::iterator found);
 
     std::uint64_t m_maxEntries = 1000;
     std::uint64_t m_entryCount = 0;
     std::uint64_t m_ttlSeconds = 900;
     std::uint64_t m_gatedUpdateIntervalSeconds = 10;
     YkCriticalSection m_lock;
-    std::unordered_map<std::string, List::iterator> m_index;
+    std::unordered_map<Key, List::iterator, KeyHash, KeyEq> m_index;
     List m_lruList;
     std::unordered_set<std::string> m_liveLookupParams;
     std::unordered_set<std::string> m_gatedUpdateParams;

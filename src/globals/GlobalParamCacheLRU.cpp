@@ -23,6 +23,28 @@ const char* const kAddOp = "GlobalParamCacheLRU::addToLru";
 const char* const kRemoveOp = "GlobalParamCacheLRU::removeFromLru";
 const char* const kDtorOp = "GlobalParamCacheLRU::~GlobalParamCacheLRU";
 
+// Holds the cache's lock for a scope. Under contention it tries the lock
+// a few times before it waits: a holder keeps it for well under a
+// microsecond, far less than it costs to put a waiter to sleep and wake it.
+class CacheLock {
+public:
+    explicit CacheLock(YkCriticalSection& section) : section_(section)
+    {
+        for (int i = 0; i < kTries; ++i) {
+            if (section_.enter(false)) return;
+            __builtin_ia32_pause();
+        }
+        section_.enter(true);
+    }
+    ~CacheLock() { section_.leave(); }
+    CacheLock(const CacheLock&) = delete;
+    CacheLock& operator=(const CacheLock&) = delete;
+
+private:
+    static constexpr int kTries = 100;
+    YkCriticalSection& section_;
+};
+
 std::int64_t now()
 {
     return static_cast<std::int64_t>(::time(nullptr));
@@ -94,9 +116,10 @@ void GlobalParamCacheLRU::promote(List::iterator it)
 
 int GlobalParamCacheLRU::addToLru(const std::string& name, const std::string& value, bool flag)
 {
-    YkCriticalSectionLock lock(&m_lock);
+    const Key key = keyOf(name);
+    CacheLock lock(m_lock);
     try {
-        auto found = m_index.find(name);
+        auto found = m_index.find(key);
         if (found != m_index.end()) {
             std::string copy(value);  // the entry stays as it was if this fails
             LruGlobalParam& e = *found->second;
@@ -110,13 +133,11 @@ int GlobalParamCacheLRU::addToLru(const std::string& name, const std::string& va
             const LruGlobalParam& cold = m_lruList.back();
             m_event.DebugLvl(kAddOp, 10, "deleting coldKey [%s] propValue [%s]", cold.m_name.c_str(),
                              ykGlobalParamLogValue(cold.m_name, cold.m_value));
-            m_index.erase(cold.m_name);
-            m_lruList.pop_back();
-            --m_entryCount;
+            erase(m_index.find(keyOf(cold.m_name)));
         }
         m_lruList.emplace_front(name, value, now(), flag);
         try {
-            m_index.emplace(name, m_lruList.begin());
+            m_index.emplace(Key{key.hash, m_lruList.front().m_name}, m_lruList.begin());
         } catch (...) {
             m_lruList.pop_front();
             throw;
@@ -131,8 +152,9 @@ int GlobalParamCacheLRU::addToLru(const std::string& name, const std::string& va
 
 bool GlobalParamCacheLRU::getFromLru(const std::string& name, std::string& value, bool& flag)
 {
-    YkCriticalSectionLock lock(&m_lock);
-    auto found = m_index.find(name);
+    const Key key = keyOf(name);
+    CacheLock lock(m_lock);
+    auto found = m_index.find(key);
     if (found == m_index.end()) return false;
     promote(found->second);
     value = found->second->m_value;
@@ -142,8 +164,9 @@ bool GlobalParamCacheLRU::getFromLru(const std::string& name, std::string& value
 
 bool GlobalParamCacheLRU::isInLru(const std::string& name, bool checkTtl)
 {
-    YkCriticalSectionLock lock(&m_lock);
-    auto found = m_index.find(name);
+    const Key key = keyOf(name);
+    CacheLock lock(m_lock);
+    auto found = m_index.find(key);
     if (found == m_index.end()) return false;
     if (!checkTtl) return true;
     // A time after now wraps to a huge age and counts as expired.
@@ -158,7 +181,7 @@ bool GlobalParamCacheLRU::isInLru(const std::string& name, bool checkTtl)
 
 bool GlobalParamCacheLRU::isUpdateNeeded(const std::string&, std::string&)
 {
-    YkCriticalSectionLock lock(&m_lock);
+    CacheLock lock(m_lock);
     return true;
 }
 
@@ -169,19 +192,24 @@ bool GlobalParamCacheLRU::isLiveLookupParam(const std::string& name)
 
 void GlobalParamCacheLRU::removeFromLru(const std::string& name)
 {
-    YkCriticalSectionLock lock(&m_lock);
+    const Key key = keyOf(name);
+    CacheLock lock(m_lock);
     m_event.DebugLvl(kRemoveOp, 10, "remove propKey [%s]", name.c_str());
-    auto found = m_index.find(name);
-    if (found == m_index.end()) return;
+    auto found = m_index.find(key);
+    if (found != m_index.end()) erase(found);
+}
+
+void GlobalParamCacheLRU::erase(std::unordered_map<Key, List::iterator, KeyHash, KeyEq>::iterator found)
+{
     List::iterator it = found->second;
-    m_index.erase(found);
+    m_index.erase(found);  // before the entry whose name the key views
     m_lruList.erase(it);
     --m_entryCount;
 }
 
 void GlobalParamCacheLRU::clearLru()
 {
-    YkCriticalSectionLock lock(&m_lock);
+    CacheLock lock(m_lock);
     m_index.clear();
     m_lruList.clear();
     m_entryCount = 0;
@@ -189,6 +217,6 @@ void GlobalParamCacheLRU::clearLru()
 
 std::uint64_t GlobalParamCacheLRU::getEntryCount()
 {
-    YkCriticalSectionLock lock(&m_lock);
+    CacheLock lock(m_lock);
     return m_entryCount;
 }

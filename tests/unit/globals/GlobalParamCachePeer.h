@@ -12,7 +12,7 @@ public:
     // Dates the entry `age` seconds before now (negative: in the future).
     static void setAge(GlobalParamCacheLRU& c, const std::string& name, std::int64_t age)
     {
-        c.m_index.at(name)->m_time = static_cast<std::int64_t>(::time(nullptr)) - age;
+        c.m_index.at(GlobalParamCacheLRU::keyOf(name))->m_time = static_cast<std::int64_t>(::time(nullptr)) - age;
     }
     // Names from the most to the least recently used.
     static std::vector<std::string> order(GlobalParamCacheLRU& c)
@@ -29,7 +29,7 @@ public:
         if (c.m_entryCount > c.m_maxEntries) return false;
         if (c.m_index.size() != c.m_entryCount || c.m_lruList.size() != c.m_entryCount) return false;
         for (auto it = c.m_lruList.begin(); it != c.m_lruList.end(); ++it) {
-            auto found = c.m_index.find(it->m_name);
+            auto found = c.m_index.find(GlobalParamCacheLRU::keyOf(it->m_name));
             if (found == c.m_index.end() || found->second != it) return false;
         }
         return true;
