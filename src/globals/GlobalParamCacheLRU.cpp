@@ -32,7 +32,7 @@ public:
     {
         for (int i = 0; i < kTries; ++i) {
             if (section_.enter(false)) return;
-            __builtin_ia32_pause();
+            relax();
         }
         section_.enter(true);
     }
@@ -41,6 +41,12 @@ public:
     CacheLock& operator=(const CacheLock&) = delete;
 
 private:
+    static void relax()
+    {
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#endif
+    }
     static constexpr int kTries = 100;
     YkCriticalSection& section_;
 };
