@@ -220,12 +220,12 @@ extern "C" __attribute__((visibility("default"))) void* getLibraryInterface(AppM
         case BSInterfaceType: return newBackupSetInterface();
         case SCInterfaceType: return newSubclientInterface();
         case InstInterfaceType: return newInstanceInterface();
+        case GlobalParamInterfaceType: return newGlobalParamInterface();
 #define YK_BACKEND_NOT_SERVED(Name, Kind) \
     case Kind: return static_cast<::Name*>(new NotServed##Name());
         YK_BACKEND_NOT_SERVED(AdaptersInterface, AdaptersInterfaceType)
         YK_BACKEND_NOT_SERVED(AppIdInterface, AppIdInterfaceType)
         YK_BACKEND_NOT_SERVED(KorvelInterface, KorvelInterfaceType)
-        YK_BACKEND_NOT_SERVED(GlobalParamInterface, GlobalParamInterfaceType)
         YK_BACKEND_NOT_SERVED(SnapInterface, SnapInterfaceType)
         YK_BACKEND_NOT_SERVED(MailBoxDelegateInterface, MailBoxDelegateInterfaceType)
         YK_BACKEND_NOT_SERVED(LogMonitorInterface, LogMonitorInterfaceType)

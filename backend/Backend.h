@@ -94,6 +94,7 @@ void* newAppTypeInterface();
 void* newBackupSetInterface();
 void* newSubclientInterface();
 void* newInstanceInterface();
+void* newGlobalParamInterface();
 }  // namespace ykbackend
 
 namespace ykbackend {

@@ -22,6 +22,7 @@
 #include "AppMgr/ClientProperties.h"
 #include "AppMgr/Platform.h"
 #include "AppMgr/appMgrStructDefines.h"
+#include "AppMgr/ykGlobalParam.h"
 
 namespace {
 
@@ -167,6 +168,18 @@ int main(int argc, char** argv)
     int status = step(accessorName(), readThreshold(*props, value), props->getErrorString());
     if (status != 0) return 1;
     std::printf("%s of client %lu is %d\n", kDiskFullName, clientId, value);
+
+    // A domain-wide global parameter: written, then read back by a new object.
+    const char* const kParamName = "AuditTrailRecordingLevel";
+    const int level = 3;
+    std::printf("4. Write global parameter \"%s\" = %d and read it back\n", kParamName, level);
+    YKGlobalParam writer;
+    if (step("YKGlobalParam::set", writer.set(kParamName, level, nullptr), writer.getErrorString()) != 0) return 1;
+    YKGlobalParam paramReader;
+    int readLevel = -1;
+    if (step("YKGlobalParam::get", paramReader.get(kParamName, readLevel, nullptr), paramReader.getErrorString()) != 0)
+        return 1;
+    std::printf("global parameter %s is %d\n", kParamName, readLevel);
     PlatformInfoSingleton::deletePlatformInfoSingleton();
-    return value == percent ? 0 : 1;
+    return value == percent && readLevel == level ? 0 : 1;
 }

@@ -1,0 +1,125 @@
+// The process-wide cache of global-parameter values.
+//
+// A least-recently-used table from a parameter's name (compared exactly:
+// case matters) to the value last written through this library, bounded in
+// size and with a time to live per entry. There is one instance per process
+// (getInstance); this library feeds it with every successful write and drops
+// every successful removal, and the back ends loaded into the process read
+// it (getFromLru, isInLru, isLiveLookupParam).
+//
+// Limits come once, when the instance is built, from section "Ruvadare" of
+// the local configuration store: "GlobalParamCacheTtlInMinutes" (taken when
+// above 15; default 15 minutes), "GlobalParamCacheGatedUpdateIntervalInSeconds"
+// (taken when above 1; default 10) and "GlobalParamCacheMaxEntries" (taken
+// when above 1000; default 1000).
+//
+// Entry operations are serialised by one re-entrant lock; isLiveLookupParam
+// takes none (its set is fixed before the instance is published). The
+// destructor takes no lock and must not run beside another operation; when it
+// destroys the published instance it resets the instance pointer.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <ctime>
+#include <list>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "AppMgr/Platform.h"
+#include "EvDebug.h"
+
+// One cache entry.
+class LruGlobalParam {
+public:
+    LruGlobalParam(const std::string& name, const std::string& value, std::int64_t time, bool flag)
+        : m_name(name), m_value(value), m_time(time), m_flag(flag)
+    {
+    }
+
+    std::string m_name;
+    std::string m_value;
+    std::int64_t m_time;  // seconds since the epoch of the last insert or refresh
+    bool m_flag;          // the writer's flag, handed back by getFromLru
+};
+
+// Names the back ends always look up live (86 names), and the names whose
+// updates are gated (one name).
+constexpr std::size_t YK_LIVE_LOOKUP_PARAM_COUNT = 86;
+constexpr std::size_t YK_GATED_UPDATE_PARAM_COUNT = 1;
+extern const std::string liveLookupList[YK_LIVE_LOOKUP_PARAM_COUNT];
+extern const std::string gatedUpdateList[YK_GATED_UPDATE_PARAM_COUNT];
+
+class GlobalParamCacheLRU {
+public:
+    // The instance, built on first use (never null on return).
+    static GlobalParamCacheLRU* getInstance();
+    // Builds a new instance and publishes it; getInstance calls it under
+    // the creation lock.
+    static void initialize();
+
+    GlobalParamCacheLRU();
+    ~GlobalParamCacheLRU();
+    GlobalParamCacheLRU(const GlobalParamCacheLRU&) = delete;
+    GlobalParamCacheLRU& operator=(const GlobalParamCacheLRU&) = delete;
+
+    // Inserts or refreshes (value, flag, time, first place). Inserting a new
+    // name into a full cache evicts the least recently used entry; a refresh
+    // never evicts. 0, or -12 when memory ran out (the cache as before, but
+    // for an entry already evicted).
+    int addToLru(const std::string& name, const std::string& value, bool flag);
+    // True when cached: value and flag filled, the entry made the most
+    // recent; its age is not examined.
+    bool getFromLru(const std::string& name, std::string& value, bool& flag);
+    // Whether cached. With checkTtl an entry older than the time to live (or
+    // dated after now) is removed and answers false, a fresh one becomes the
+    // most recent; without it the order is left alone.
+    bool isInLru(const std::string& name, bool checkTtl);
+    // Always true.
+    bool isUpdateNeeded(const std::string& name, std::string& value);
+    bool isLiveLookupParam(const std::string& name);
+    void removeFromLru(const std::string& name);
+    void clearLru();
+
+    // The published instance; null before the first getInstance.
+    static GlobalParamCacheLRU* m_instance;
+
+    // Limits and count, as read under the lock.
+    std::uint64_t getMaxEntries() const { return m_maxEntries; }
+    std::uint64_t getTtlSeconds() const { return m_ttlSeconds; }
+    std::uint64_t getGatedUpdateIntervalSeconds() const { return m_gatedUpdateIntervalSeconds; }
+    std::uint64_t getEntryCount();
+
+private:
+    friend class GlobalParamCacheLRUTestPeer;
+    using List = std::list<LruGlobalParam>;
+    // The index holds a view of the entry's own name (list nodes never
+    // move) with its hash, which callers compute before they take the lock.
+    struct Key {
+        std::size_t hash;
+        std::string_view name;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const noexcept { return k.hash; }
+    };
+    struct KeyEq {
+        bool operator()(const Key& a, const Key& b) const noexcept { return a.name == b.name; }
+    };
+    static Key keyOf(const std::string& name) { return Key{std::hash<std::string>()(name), name}; }
+
+    void promote(List::iterator it);
+    void erase(std::unordered_map<Key, List::iterator, KeyHash, KeyEq>::iterator found);
+
+    std::uint64_t m_maxEntries = 1000;
+    std::uint64_t m_entryCount = 0;
+    std::uint64_t m_ttlSeconds = 900;
+    std::uint64_t m_gatedUpdateIntervalSeconds = 10;
+    YkCriticalSection m_lock;
+    std::unordered_map<Key, List::iterator, KeyHash, KeyEq> m_index;
+    List m_lruList;
+    std::unordered_set<std::string> m_liveLookupParams;
+    std::unordered_set<std::string> m_gatedUpdateParams;
+    EvEvent m_event;
+};

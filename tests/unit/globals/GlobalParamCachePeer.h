@@ -1,0 +1,37 @@
+// Test access to the value cache's entries (ages and order).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "AppMgr/GlobalParamCacheLRU.h"
+
+class GlobalParamCacheLRUTestPeer {
+public:
+    // Dates the entry `age` seconds before now (negative: in the future).
+    static void setAge(GlobalParamCacheLRU& c, const std::string& name, std::int64_t age)
+    {
+        c.m_index.at(GlobalParamCacheLRU::keyOf(name))->m_time = static_cast<std::int64_t>(::time(nullptr)) - age;
+    }
+    // Names from the most to the least recently used.
+    static std::vector<std::string> order(GlobalParamCacheLRU& c)
+    {
+        YkCriticalSectionLock lock(&c.m_lock);
+        std::vector<std::string> names;
+        for (const LruGlobalParam& e : c.m_lruList) names.push_back(e.m_name);
+        return names;
+    }
+    // Count, index and list agree and the count is within the limit.
+    static bool consistent(GlobalParamCacheLRU& c)
+    {
+        YkCriticalSectionLock lock(&c.m_lock);
+        if (c.m_entryCount > c.m_maxEntries) return false;
+        if (c.m_index.size() != c.m_entryCount || c.m_lruList.size() != c.m_entryCount) return false;
+        for (auto it = c.m_lruList.begin(); it != c.m_lruList.end(); ++it) {
+            auto found = c.m_index.find(GlobalParamCacheLRU::keyOf(it->m_name));
+            if (found == c.m_index.end() || found->second != it) return false;
+        }
+        return true;
+    }
+};
