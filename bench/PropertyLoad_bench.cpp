@@ -19,18 +19,11 @@
 #include <benchmark/benchmark.h>
 
 #include "AppMgr/Client.h"
+#include "BenchHome.h"
 #include "AppMgr/ClientProperties.h"
 #include "AppMgr/PropBuilder.h"
 
 namespace {
-
-std::string libDir()
-{
-    char buf[4096];
-    ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
-    std::string exe = n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string("./x");
-    return exe.substr(0, exe.rfind('/')) + "/../lib";
-}
 
 [[noreturn]] void fail(const char* what)
 {
@@ -49,19 +42,11 @@ std::string propertyName(size_t i)
 // a second connection to the same database for the bare SELECT.
 class Home {
 public:
-    Home()
-    {
-        char tmpl[] = "/tmp/appmgr-bench.XXXXXX";
-        home_ = ::mkdtemp(tmpl);
-        for (const char* lib : {"libYKVevOvuRud.so", "libYKAppMgrDB.so"})
-            (void)::symlink((libDir() + "/" + lib).c_str(), (home_ + "/" + lib).c_str());
-        ::setenv("YK_HOME", home_.c_str(), 1);
-    }
+    Home() = default;
     ~Home()
     {
         sqlite3_finalize(select_);
         sqlite3_close(db_);
-        (void)std::system(("rm -rf '" + home_ + "'").c_str());
     }
 
     struct Stored {
@@ -140,7 +125,7 @@ private:
     void openDatabase()
     {
         if (db_) return;
-        std::string db = home_ + "/AppMgrDB/appmgr.db";
+        std::string db = home_.db();
         if (sqlite3_open(db.c_str(), &db_) != SQLITE_OK) fail("open the database");
         sqlite3_busy_timeout(db_, 30000);
         if (sqlite3_prepare_v2(db_, "SELECT prop_id, name, type, value FROM property WHERE ekey=?1", -1, &select_,
@@ -148,7 +133,7 @@ private:
             fail("prepare the select");
     }
 
-    std::string home_;
+    BenchHome home_;
     std::map<size_t, Stored> clients_;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* select_ = nullptr;
