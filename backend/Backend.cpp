@@ -91,17 +91,19 @@ int loadEntityProperties(const EntityRef& ref, long refTime, PropCallBack* callb
 {
     return guarded(errorText, operation, [&] {
         if (!callback) return failWith(errorText, operation, YK_BAD_ARGS, "no callback");
-        std::vector<StoredProperty> rows;
+        StoredProperties rows;
         {
             Session s;
-            rows = s.read([&] {
+            s.read([&] {
+                rows.clear();
                 std::int64_t key = storedKey(s, ref);
-                return key ? loadProperties(s, key, refTime) : std::vector<StoredProperty>();
+                if (key) loadProperties(s, key, refTime, rows);
             });
         }
         // The callbacks run after the database is free again: an entity may
         // reach the back end from inside its callback.
-        for (const StoredProperty& p : rows) callback->getPropertiesCallback(p.name, p.type, p.value, p.propId);
+        rows.forEach([callback](const std::string& name, unsigned long type, const std::string& value,
+                                unsigned long propId) { callback->getPropertiesCallback(name, type, value, propId); });
         if (rows.empty()) return failWith(errorText, operation, YK_DB_NODATA, "no properties stored for " + entityLabel(ref));
         return 0;
     });

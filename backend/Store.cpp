@@ -20,7 +20,7 @@ namespace ykbackend {
 
 namespace {
 
-constexpr int kSchemaVersion = 1;
+constexpr int kSchemaVersion = 2;
 constexpr int kBusyTimeoutMs = 30000;
 
 const char* const kSchema = R"sql(
@@ -55,6 +55,8 @@ CREATE TABLE IF NOT EXISTS property (
     valid_from INTEGER NOT NULL,
     UNIQUE (ekey, name)
 );
+-- An entity's properties in property-id order, as loads read them.
+CREATE INDEX IF NOT EXISTS property_by_entity ON property(ekey);
 CREATE TABLE IF NOT EXISTS property_history (
     prop_id    INTEGER NOT NULL,
     ekey       INTEGER NOT NULL,
@@ -216,11 +218,13 @@ private:
         rc = sqlite3_step(version);
         int current = rc == SQLITE_ROW ? sqlite3_column_int(version, 0) : 0;
         sqlite3_reset(version);
+        // Every statement of the schema only adds what is missing: a
+        // database of an earlier version takes the newer tables and indexes.
         if (current < kSchemaVersion) {
             exec("BEGIN IMMEDIATE", "create schema");
             try {
                 exec(kSchema, "create schema");
-                exec("PRAGMA user_version=1", "create schema");
+                exec("PRAGMA user_version=2", "create schema");
                 exec("COMMIT", "create schema");
             } catch (...) {
                 sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -376,6 +380,15 @@ std::string Stmt::text(int column) const
     const void* data = sqlite3_column_blob(stmt_, column);
     int size = sqlite3_column_bytes(stmt_, column);
     return data ? std::string(static_cast<const char*>(data), static_cast<size_t>(size)) : std::string();
+}
+
+std::pair<size_t, size_t> Stmt::appendText(int column, std::string& buffer) const
+{
+    const void* data = sqlite3_column_blob(stmt_, column);
+    const size_t size = static_cast<size_t>(sqlite3_column_bytes(stmt_, column));
+    const size_t at = buffer.size();
+    if (data && size) buffer.append(static_cast<const char*>(data), size);
+    return {at, data ? size : 0};
 }
 
 bool Stmt::isNull(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
@@ -569,12 +582,18 @@ void removeEntity(Session& s, std::int64_t ekey)
 
 // ------------------------------------------------------------- properties
 
-std::vector<StoredProperty> loadProperties(Session& s, std::int64_t ekey, std::int64_t refTime)
+void loadProperties(Session& s, std::int64_t ekey, std::int64_t refTime, StoredProperties& out)
 {
-    std::vector<StoredProperty> out;
+    out.clear();
     auto collect = [&out](Stmt& stmt) {
-        while (stmt.step())
-            out.push_back(StoredProperty{stmt.text(0), stmt.u64(1), stmt.text(2), stmt.u64(3)});
+        while (stmt.step()) {
+            StoredProperties::Row row;
+            row.type = stmt.u64(1);
+            row.propId = stmt.u64(3);
+            row.name = stmt.appendText(0, out.text_);
+            row.value = stmt.appendText(2, out.text_);
+            out.rows_.push_back(row);
+        }
     };
     if (refTime <= 0) {
         Stmt stmt = s.prepare("SELECT name, type, value, prop_id FROM property WHERE ekey=?1 ORDER BY prop_id");
@@ -590,7 +609,6 @@ std::vector<StoredProperty> loadProperties(Session& s, std::int64_t ekey, std::i
         stmt.bind(1, ekey).bind(2, refTime);
         collect(stmt);
     }
-    return out;
 }
 
 int writeProperties(Session& s, std::int64_t ekey, const std::vector<PropertyWrite>& records)

@@ -75,6 +75,9 @@ public:
     std::int64_t i64(int column) const;
     unsigned long u64(int column) const { return static_cast<unsigned long>(i64(column)); }
     std::string text(int column) const;
+    // Appends the column's bytes to buffer; returns where they start in it
+    // and how many there are.
+    std::pair<size_t, size_t> appendText(int column, std::string& buffer) const;
     bool isNull(int column) const;
 
 private:
@@ -193,11 +196,41 @@ void removeEntity(Session& s, std::int64_t ekey);
 
 // -------------------------------------------------------------- properties
 
-struct StoredProperty {
-    std::string name;
-    unsigned long type;
-    std::string value;
-    unsigned long propId;
+// Loaded properties: the texts of all rows in one buffer, so that a load
+// makes no allocation per row. forEach hands each row over as strings that
+// are reused from row to row.
+class StoredProperties {
+public:
+    struct Row {
+        unsigned long type = 0;
+        unsigned long propId = 0;
+        std::pair<size_t, size_t> name;   // start and length in text_
+        std::pair<size_t, size_t> value;
+    };
+
+    bool empty() const { return rows_.empty(); }
+    size_t size() const { return rows_.size(); }
+    void clear()
+    {
+        rows_.clear();
+        text_.clear();
+    }
+    // fn(const std::string& name, unsigned long type, const std::string& value, unsigned long propId)
+    template <class Fn>
+    void forEach(Fn&& fn) const
+    {
+        std::string name, value;
+        for (const Row& row : rows_) {
+            name.assign(text_, row.name.first, row.name.second);
+            value.assign(text_, row.value.first, row.value.second);
+            fn(name, row.type, value, row.propId);
+        }
+    }
+
+private:
+    friend void loadProperties(Session& s, std::int64_t ekey, std::int64_t refTime, StoredProperties& out);
+    std::vector<Row> rows_;
+    std::string text_;
 };
 struct PropertyWrite {
     const std::string* name;
@@ -207,7 +240,7 @@ struct PropertyWrite {
 
 // Properties of the entity as of refTime (seconds since the epoch; 0 or
 // less means now), in property-id order.
-std::vector<StoredProperty> loadProperties(Session& s, std::int64_t ekey, std::int64_t refTime);
+void loadProperties(Session& s, std::int64_t ekey, std::int64_t refTime, StoredProperties& out);
 // Sets each property (the name of an existing one matching without regard
 // to case keeps its stored spelling and id). Returns how many changed.
 int writeProperties(Session& s, std::int64_t ekey, const std::vector<PropertyWrite>& records);

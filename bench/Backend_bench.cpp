@@ -16,20 +16,13 @@
 #include <benchmark/benchmark.h>
 
 #include "AppMgr/Client.h"
+#include "BenchHome.h"
 #include "AppMgr/ClientProperties.h"
 #include "AppMgr/Platform.h"
 
 namespace {
 
 const char* const kName = "DiskFullPercent";
-
-std::string libDir()
-{
-    char buf[4096];
-    ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
-    std::string exe = n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string("./x");
-    return exe.substr(0, exe.rfind('/')) + "/../lib";
-}
 
 // A temporary home with the back end, one stored client with its property
 // set loaded, and a second connection to the same database for the bare
@@ -38,12 +31,6 @@ class Fixture {
 public:
     Fixture()
     {
-        char tmpl[] = "/tmp/appmgr-bench.XXXXXX";
-        home_ = ::mkdtemp(tmpl);
-        for (const char* lib : {"libYKVevOvuRud.so", "libYKAppMgrDB.so"})
-            (void)::symlink((libDir() + "/" + lib).c_str(), (home_ + "/" + lib).c_str());
-        ::setenv("YK_HOME", home_.c_str(), 1);
-
         client_ = std::make_unique<YKClient>("bench-client", false, 0);
         if (client_->lookup(nullptr) != 0 && client_->create(nullptr) != 0) fail("create the client");
         props_ = client_->getClientProperties(nullptr);
@@ -53,7 +40,7 @@ public:
         unsigned long id = 0;
         client_->getClientId(id, nullptr);
 
-        std::string db = home_ + "/AppMgrDB/appmgr.db";
+        std::string db = home_.db();
         if (sqlite3_open(db.c_str(), &db_) != SQLITE_OK) fail("open the database");
         sqlite3_busy_timeout(db_, 30000);
         sqlite3_exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON", nullptr,
@@ -78,7 +65,6 @@ public:
         sqlite3_finalize(upsert_);
         sqlite3_close(db_);
         client_.reset();
-        (void)std::system(("rm -rf '" + home_ + "'").c_str());
     }
 
     void libraryWrite(int value)
@@ -104,7 +90,7 @@ private:
         std::exit(1);
     }
 
-    std::string home_;
+    BenchHome home_;
     std::unique_ptr<YKClient> client_;
     ClientProperties* props_ = nullptr;
     sqlite3* db_ = nullptr;

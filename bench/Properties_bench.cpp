@@ -144,7 +144,7 @@ int main(int argc, char** argv)
     if (small > 0 && mid > 0 && large > 0) {
         std::printf("load per record: N=100 %.1f ns, N=10000 %.1f ns, N=100000 %.1f ns\n", small * 1e9,
                     mid * 1e9, large * 1e9);
-        std::printf("per-record cost N=10000 / N=100: %.2fx, N=100000 / N=100: %.2fx (target <= 1.5x)\n",
+        std::printf("per-record cost N=10000 / N=100: %.2fx, N=100000 / N=100: %.2fx (target <= 1.3x)\n",
                     mid / small, large / small);
     }
     benchmark::Shutdown();

@@ -114,6 +114,8 @@ public:
     bool getBooleanValue() const;
 
 private:
+    friend class PropertyBuilder;  // refills records in place
+
     unsigned long long propId_;
     long type_;
     std::string name_;

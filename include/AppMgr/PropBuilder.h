@@ -25,6 +25,13 @@ public:
     ApplProperty* build64(const std::string& name, int type, const std::string& value,
                           unsigned long long propId) const;
 
+    // Gives a plain record that build made the four values in place of its
+    // own, as build64 would make them, reusing its storage. False, with the
+    // record unchanged, where build64 would not make a plain record.
+    // Throws std::bad_alloc (the record is then to be destroyed).
+    bool refill(ApplProperty& record, const std::string& name, int type, const std::string& value,
+                unsigned long long propId) const;
+
     // Destroys a record that build made, as the class of its type code (the
     // same table as for making it). Null: nothing.
     static void destroy(const ApplProperty* record);

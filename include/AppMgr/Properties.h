@@ -125,11 +125,19 @@ public:
     int updateLoadedProperty(const std::string& name, unsigned long type, const std::string& value,
                              unsigned long propId);
     void copyCacheTo(PropertiesList& list) const;
+    // Empties the cache. Its records are kept aside for the next load to
+    // refill (addLoadedProperty) until the load completes
+    // (setPropsInitialized) or the next clear.
     void clearProperties();
     const PropertiesList& getPropCache() const { return cache_; }
 
     bool arePropsInitialized() const { return loaded_; }
-    void setPropsInitialized() { loaded_ = true; }
+    // Marks the cache loaded and releases the records the load did not refill.
+    void setPropsInitialized()
+    {
+        loaded_ = true;
+        if (!spare_.empty()) spare_.cleanUpList();
+    }
     void resetPropsInitialized() { loaded_ = false; }
 
     // ---- Accessor recipes -------------------------------------------------
@@ -187,9 +195,15 @@ private:
     void rebuildIndex();
     void copyFrom(const ApplProperties& other);
 
+    ApplProperty* refillSpare(const std::string& name, int type, const std::string& value,
+                              unsigned long propId);
+
     bool caseSensitive_;
     bool loaded_;
     PropertiesList cache_;
+    // Records of the cache before its last clear, refilled in order by a
+    // load instead of building new ones.
+    PropertiesList spare_;
     // Appended records wait in `pending` (with their hashes, in order) until
     // the next lookup indexes them in one batch.
     mutable std::vector<IndexSlot> index_;

@@ -4,7 +4,10 @@
 #include <cstring>
 #include <iterator>
 #include <string_view>
-#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "AppMgr/Properties.h"
 
 #include "EvDebug.h"
 #include "QMMessageBase.h"
@@ -23,97 +26,216 @@ constexpr std::uint32_t kItemKeyFieldTag = 13379646;
 
 using ItemList = BackupContent::ItemList;
 
-char foldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-// Hash and equality of texts without regard to ASCII letter case.
-struct FoldedHash {
-    std::size_t operator()(std::string_view s) const noexcept
-    {
-        std::size_t h = 1469598103934665603ULL;
-        for (char c : s) {
-            h ^= static_cast<unsigned char>(foldAscii(c));
-            h *= 1099511628211ULL;
-        }
-        return h;
-    }
-};
-struct FoldedEqual {
-    bool operator()(std::string_view a, std::string_view b) const noexcept
-    {
-        if (a.size() != b.size()) return false;
-        for (std::size_t i = 0; i < a.size(); ++i)
-            if (foldAscii(a[i]) != foldAscii(b[i])) return false;
-        return true;
-    }
-};
-
 // The C-string form of a text (what strcmp and strcasecmp compare).
 std::string_view cText(const std::string& s) { return std::string_view(s.c_str()); }
 
-using ExactSet = std::unordered_set<std::string_view>;
-using FoldedSet = std::unordered_set<std::string_view, FoldedHash, FoldedEqual>;
+// A set of texts in one flat open-addressing table, under one matching rule:
+// byte for byte, or without regard to ASCII letter case (folded). Each text
+// is hashed once; a probe looks at another text only where the hashes agree.
+// The views point into the texts, which must outlive the table. Batches are
+// inserted and probed with the slots of later texts fetched ahead: at large
+// sizes the table is far bigger than the caches.
+class TextTable {
+public:
+    explicit TextTable(bool folded) : folded_(folded) {}
+
+    std::size_t hash(std::string_view text) const
+    {
+        return folded_ ? PropNameHash()(text) : std::hash<std::string_view>()(text);
+    }
+
+    // Adds the texts (a text already held is kept once).
+    void addAll(const std::vector<std::string_view>& texts)
+    {
+        std::vector<std::size_t> hashes = hashesOf(texts);
+        reserve(used_ + texts.size());
+        const std::size_t n = texts.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            if (i + kAhead < n) prefetch(hashes[i + kAhead]);
+            insert(hashes[i], texts[i]);
+        }
+    }
+
+    // fn(i, held) for each text, in order; a text with a null view is not
+    // held.
+    template <class Fn>
+    void probeAll(const std::vector<std::string_view>& texts, Fn&& fn) const
+    {
+        std::vector<std::size_t> hashes = hashesOf(texts);
+        const std::size_t n = texts.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            // Two stages ahead: the slot, then the text it holds, which
+            // the comparison reads when the hashes agree.
+            if (i + 2 * kAhead < n) prefetch(hashes[i + 2 * kAhead]);
+            if (i + kAhead < n && !slots_.empty()) {
+                const Slot& slot = slots_[hashes[i + kAhead] & (slots_.size() - 1)];
+                if (slot.data != nullptr && slot.hash == hashes[i + kAhead]) __builtin_prefetch(slot.data);
+            }
+            fn(i, texts[i].data() != nullptr && contains(hashes[i], texts[i]));
+        }
+    }
+
+    bool matches(std::string_view text) const { return contains(hash(text), text); }
+
+private:
+    static constexpr std::size_t kAhead = 8;
+
+    struct Slot {
+        std::size_t hash;
+        const char* data;  // null: free
+        std::size_t size;
+    };
+
+    std::vector<std::size_t> hashesOf(const std::vector<std::string_view>& texts) const
+    {
+        std::vector<std::size_t> hashes;
+        const std::size_t n = texts.size();
+        hashes.reserve(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            if (i + kAhead < n) __builtin_prefetch(texts[i + kAhead].data());
+            hashes.push_back(texts[i].data() != nullptr ? hash(texts[i]) : 0);
+        }
+        return hashes;
+    }
+
+    bool same(std::string_view a, std::string_view b) const { return folded_ ? PropNameEqual()(a, b) : a == b; }
+
+    void prefetch(std::size_t hash) const
+    {
+        if (!slots_.empty()) __builtin_prefetch(&slots_[hash & (slots_.size() - 1)]);
+    }
+
+    // Room for n texts with the table at most half full.
+    void reserve(std::size_t n)
+    {
+        std::size_t capacity = slots_.empty() ? 16 : slots_.size();
+        while (capacity < 2 * n) capacity *= 2;
+        if (capacity == slots_.size()) return;
+        std::vector<Slot> old(capacity, Slot{0, nullptr, 0});
+        old.swap(slots_);
+        for (const Slot& slot : old)
+            if (slot.data != nullptr) place(slot);
+    }
+
+    // False when the table already holds the text.
+    bool place(const Slot& entry)
+    {
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = entry.hash & mask;; i = (i + 1) & mask) {
+            Slot& slot = slots_[i];
+            if (slot.data == nullptr) {
+                slot = entry;
+                return true;
+            }
+            if (slot.hash == entry.hash && same({slot.data, slot.size}, {entry.data, entry.size})) return false;
+        }
+    }
+
+    void insert(std::size_t hash, std::string_view text)
+    {
+        if (text.data() != nullptr && place(Slot{hash, text.data(), text.size()})) ++used_;
+    }
+
+    bool contains(std::size_t hash, std::string_view text) const
+    {
+        if (slots_.empty()) return false;
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+            const Slot& slot = slots_[i];
+            if (slot.data == nullptr) return false;
+            if (slot.hash == hash && same({slot.data, slot.size}, text)) return true;
+        }
+    }
+
+    bool folded_;
+    std::vector<Slot> slots_;
+    std::size_t used_ = 0;
+};
 
 // The texts of a list as a set under one matching rule: case-sensitive, the
-// whole text; otherwise its C-string form without regard to case. The views
-// point into the texts, which must outlive the set.
+// whole text; otherwise its C-string form without regard to case.
 class TextIndex {
 public:
-    explicit TextIndex(bool caseSensitive) : caseSensitive_(caseSensitive) {}
+    explicit TextIndex(bool caseSensitive) : caseSensitive_(caseSensitive), table_(!caseSensitive) {}
 
-    void add(const std::string& text)
+    std::string_view keyOf(const std::string& text) const
     {
-        if (caseSensitive_)
-            exact_.insert(std::string_view(text));
-        else
-            folded_.insert(cText(text));
+        return caseSensitive_ ? std::string_view(text) : cText(text);
     }
-    bool matches(const std::string& text) const
+    void addAll(const std::vector<std::string_view>& keys) { table_.addAll(keys); }
+    template <class Fn>
+    void probeAll(const std::vector<std::string_view>& keys, Fn&& fn) const
     {
-        return caseSensitive_ ? exact_.count(std::string_view(text)) != 0 : folded_.count(cText(text)) != 0;
+        table_.probeAll(keys, std::forward<Fn>(fn));
     }
-    void reserve(std::size_t n) { caseSensitive_ ? exact_.reserve(n) : folded_.reserve(n); }
 
 private:
     bool caseSensitive_;
-    ExactSet exact_;
-    FoldedSet folded_;
+    TextTable table_;
 };
+
+// The keys of the non-null items of a list, in list order, with the items.
+// The items are gathered first, so that their strings and texts can be
+// fetched ahead instead of one after the other.
+void keysOf(const ItemList& list, const TextIndex& index, std::vector<std::string_view>& keys,
+            std::vector<std::string*>& items)
+{
+    items.reserve(list.size());
+    for (std::string* item : list)
+        if (item != nullptr) items.push_back(item);
+    constexpr std::size_t ahead = 8;
+    const std::size_t n = items.size();
+    keys.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + 2 * ahead < n) __builtin_prefetch(items[i + 2 * ahead]);
+        if (i + ahead < n) __builtin_prefetch(items[i + ahead]->data());
+        keys.push_back(index.keyOf(*items[i]));
+    }
+}
 
 TextIndex indexOf(const ItemList& list, bool caseSensitive)
 {
     TextIndex index(caseSensitive);
-    index.reserve(list.size());
-    for (const std::string* item : list)
-        if (item != nullptr) index.add(*item);
+    std::vector<std::string_view> keys;
+    std::vector<std::string*> items;
+    keysOf(list, index, keys, items);
+    index.addAll(keys);
     return index;
 }
 
 // Items of first whose presence in the index equals wantMatch.
 void selectByMatch(const ItemList& first, const TextIndex& index, bool wantMatch, ItemList& out)
 {
-    for (std::string* item : first)
-        if (item != nullptr && index.matches(*item) == wantMatch) out.push_back(item);
+    std::vector<std::string_view> keys;
+    std::vector<std::string*> items;
+    keysOf(first, index, keys, items);
+    index.probeAll(keys, [&](std::size_t i, bool held) {
+        if (held == wantMatch) out.push_back(items[i]);
+    });
 }
 
 // Items of first that second holds in another letter case but not exactly
-// (C-string forms, as strcmp and strcasecmp see them).
+// (C-string forms, as strcmp and strcasecmp see them). firstKeys holds the
+// key of each non-null item of first, a null view for none (matches
+// nothing).
 void selectCaseVariants(const ItemList& first, const std::vector<std::string_view>& firstKeys,
                         const std::vector<const std::string*>& secondTexts, ItemList& out)
 {
-    FoldedSet folded;
-    ExactSet exact;
-    folded.reserve(secondTexts.size());
-    exact.reserve(secondTexts.size());
-    for (const std::string* text : secondTexts) {
-        folded.insert(cText(*text));
-        exact.insert(cText(*text));
-    }
+    std::vector<std::string_view> secondKeys;
+    secondKeys.reserve(secondTexts.size());
+    for (const std::string* text : secondTexts) secondKeys.push_back(cText(*text));
+    TextTable folded(true), exact(false);
+    folded.addAll(secondKeys);
+    exact.addAll(secondKeys);
+    std::vector<char> variant(firstKeys.size(), 0);
+    folded.probeAll(firstKeys, [&](std::size_t i, bool held) { variant[i] = held; });
+    exact.probeAll(firstKeys, [&](std::size_t i, bool held) {
+        if (held) variant[i] = 0;
+    });
     std::size_t i = 0;
     for (std::string* item : first) {
         if (item == nullptr) continue;
-        std::string_view key = firstKeys[i++];
-        if (key.data() == nullptr) continue;  // no key: matches nothing
-        if (folded.count(key) != 0 && exact.count(key) == 0) out.push_back(item);
+        if (variant[i++]) out.push_back(item);
     }
 }
 
@@ -274,17 +396,22 @@ void ApplBackupContent::getXMLContentDifference(const BackupContent& first, cons
     initDecoder(decoder, log, op);
     XmlKeys secondKeys = xmlKeysOf(second.getList(), decoder, log, op);
     TextIndex index(caseSensitive);
-    index.reserve(secondKeys.texts.size());
+    std::vector<std::string_view> keys;
+    keys.reserve(secondKeys.texts.size());
     for (std::size_t i = 0; i < secondKeys.texts.size(); ++i)
-        if (secondKeys.parsed[i]) index.add(secondKeys.texts[i]);
+        if (secondKeys.parsed[i]) keys.push_back(index.keyOf(secondKeys.texts[i]));
+    index.addAll(keys);
     XmlKeys firstKeys = xmlKeysOf(first.getList(), decoder, log, op);
-    std::size_t i = 0;
-    for (std::string* item : first.getList()) {
-        if (item == nullptr) continue;
-        bool matched = firstKeys.parsed[i] && index.matches(firstKeys.texts[i]);
-        ++i;
-        if (!matched) out.push_back(item);
-    }
+    keys.clear();
+    for (std::size_t i = 0; i < firstKeys.texts.size(); ++i)
+        keys.push_back(firstKeys.parsed[i] ? index.keyOf(firstKeys.texts[i]) : std::string_view());
+    std::vector<std::string*> items;
+    items.reserve(keys.size());
+    for (std::string* item : first.getList())
+        if (item != nullptr) items.push_back(item);
+    index.probeAll(keys, [&](std::size_t i, bool held) {
+        if (!held) out.push_back(items[i]);
+    });
 }
 
 void ApplBackupContent::getXMLCaseContentDifference(const BackupContent& first, const BackupContent& second,

@@ -1,6 +1,7 @@
 // The property builder and the owning property list.
 #include "AppMgr/PropBuilder.h"
 
+#include <algorithm>
 #include <iterator>
 #include <vector>
 
@@ -25,6 +26,19 @@ ApplProperty* PropertyBuilder::build64(const std::string& name, int type, const 
         // Out of memory: no record, as for a code without a class.
     }
     return nullptr;
+}
+
+bool PropertyBuilder::refill(ApplProperty& record, const std::string& name, int type, const std::string& value,
+                             unsigned long long propId) const
+{
+    if (!isPlainPropertyType(type) || !isPlainPropertyType(static_cast<int>(record.type_)) ||
+        !isStorablePropertyName(name))
+        return false;
+    record.name_.assign(name);
+    record.value_.assign(value.data(), std::min(value.size(), value.find('\0')));
+    record.type_ = type;
+    record.propId_ = propId;
+    return true;
 }
 
 ApplProperty* PropertyBuilder::build(const std::string& name, int type, const std::string& value,

@@ -232,9 +232,40 @@ int ApplProperties::addToPropCache(const std::string& name, int type, const std:
     return 0;
 }
 
+ApplProperty* ApplProperties::refillSpare(const std::string& name, int type, const std::string& value,
+                                          unsigned long propId)
+{
+    PropertiesList::RecordList& spares = spare_.list_;
+    while (!spares.empty()) {
+        ApplProperty* record = const_cast<ApplProperty*>(spares.front());  // the list owns it
+        bool refilled = false;
+        if (record != nullptr && isPlainPropertyType(static_cast<int>(record->getType()))) {
+            try {
+                refilled = PropertyBuilder().refill(*record, name, type, value, propId);
+            } catch (...) {
+                // Out of memory: the record goes, the caller builds anew.
+                spares.pop_front();
+                PropertyBuilder::destroy(record);
+                return nullptr;
+            }
+            if (!refilled)
+                return nullptr;  // not a plain record: built anew
+            cache_.list_.splice(cache_.list_.end(), spares, spares.begin());
+            return record;
+        }
+        spares.pop_front();
+        PropertyBuilder::destroy(record);
+    }
+    return nullptr;
+}
+
 int ApplProperties::addLoadedProperty(const std::string& name, unsigned long type, const std::string& value,
                                       unsigned long propId)
 {
+    if (ApplProperty* refilled = refillSpare(name, static_cast<int>(type), value, propId)) {
+        indexAppended(refilled);
+        return 0;
+    }
     ApplProperty* record = PropertyBuilder().build64(name, static_cast<int>(type), value, propId);
     if (cache_.adopt(record))
         indexAppended(record);
@@ -284,7 +315,10 @@ void ApplProperties::copyCacheTo(PropertiesList& list) const
 void ApplProperties::clearProperties()
 {
     indexClear();
-    cache_.cleanUpList();
+    // What an earlier clear kept and no load refilled goes now: at most one
+    // cache's worth of records is kept aside.
+    spare_.cleanUpList();
+    spare_.list_.splice(spare_.list_.end(), cache_.list_);
 }
 
 bool ApplProperties::isProperty(const std::string& name)

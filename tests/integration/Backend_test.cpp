@@ -656,6 +656,36 @@ TEST_F(BackendTest, PropertyIdsAreStableAndTypesAndChangesAreReported)
     EXPECT_EQ(after.got[1].type, static_cast<unsigned long>(APPMGR_PROP_INT));
 }
 
+// Loads hand properties over in property-id order (the order they were
+// first written), not in name order, also where the writes of two clients
+// interleave; each row keeps its own texts (an empty value included).
+TEST_F(BackendTest, LoadsGivePropertiesInTheOrderTheyWereFirstWritten)
+{
+    unsigned long one = createClient("order-one");
+    unsigned long two = createClient("order-two");
+    auto c = iface<ClientInterface>();
+    std::string err;
+    Records zeta({{"zeta", "z"}, {"Alpha", ""}}), other({{"beta", "b"}}), mid({{"mid", "m"}, {"ALPHA", "again"}});
+    ASSERT_EQ(c->setProperties(one, zeta.list, true, err, nullptr, nullptr), 0) << err;
+    ASSERT_EQ(c->setProperties(two, other.list, true, err, nullptr, nullptr), 0) << err;
+    ASSERT_EQ(c->setProperties(one, mid.list, true, err, nullptr, nullptr), 0) << err;
+    Collect got;
+    ASSERT_EQ(c->getProperties(one, 0, err, &got, nullptr), 0) << err;
+    ASSERT_EQ(got.got.size(), 3u);
+    const std::vector<std::pair<std::string, std::string>> expected = {{"zeta", "z"}, {"Alpha", "again"}, {"mid", "m"}};
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(got.got[i].name, expected[i].first);
+        EXPECT_EQ(got.got[i].value, expected[i].second);
+        if (i > 0) {
+            EXPECT_LT(got.got[i - 1].propId, got.got[i].propId);
+        }
+    }
+    Collect second;
+    ASSERT_EQ(c->getProperties(two, 0, err, &second, nullptr), 0) << err;
+    ASSERT_EQ(second.got.size(), 1u);
+    EXPECT_EQ(second.got[0].name, "beta");
+}
+
 TEST_F(BackendTest, LoadAsOfAReferenceTimeReturnsWhatWasStoredThen)
 {
     unsigned long client = createClient("history");

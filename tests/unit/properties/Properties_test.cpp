@@ -278,6 +278,57 @@ TEST_F(PropertiesTest, LoadKeepsSixtyFourBitIds)
     EXPECT_EQ((*copy.begin())->getPropId(), 0x100000005ULL);
 }
 
+// A reload refills the records of the previous load in place; what it gives
+// must be what a first load of the same rows gives: same entries (null ones
+// included), names, codes, values (cut at a NUL byte), 64-bit ids, lookups.
+TEST_F(PropertiesTest, ReloadGivesWhatAFirstLoadGives)
+{
+    const unsigned long big = 0xFFFFFFFF00000001UL;
+    const std::vector<Stored> first = {{"Plain One", 7, "1", 1},
+                                       {"Doc", APPMGR_PROP_LOTUS_NOTES_DOC, "x", 2},
+                                       {"Plain Two", 1, "a long value that leaves the small buffer", 3},
+                                       {"Unknown", 9999, "u", 4},
+                                       {"Plain Three", 2, "1", 5}};
+    const std::vector<std::vector<Stored>> reloads = {
+        // plain where a compound record was, compound where a plain one was
+        {{"Doc", 7, "5", 9}, {"Plain One", APPMGR_PROP_LOTUS_NOTES_DOC, "y", 10}, {"Z", 1, std::string("a\0b", 3), big}},
+        // fewer rows, then more rows than the earlier load
+        {{"Only", 1, "v", 1}},
+        {{"R1", 7, "1", 1}, {"R2", 7, "2", 2}, {"R3", 7, "3", 3}, {"R4", 7, "4", 4}, {"R5", 7, "5", 5},
+         {"R6", 7, "6", 6}, {std::string("bad\0name", 8), 1, "n", 7}},
+        {},
+    };
+    auto same = [](const ApplProperties& a, const ApplProperties& b) {
+        ASSERT_EQ(a.getPropCache().size(), b.getPropCache().size());
+        auto it = b.getPropCache().begin();
+        for (const ApplProperty* x : a.getPropCache()) {
+            const ApplProperty* y = *it++;
+            ASSERT_EQ(x == nullptr, y == nullptr);
+            if (x == nullptr) continue;
+            EXPECT_EQ(x->getNameString(), y->getNameString());
+            EXPECT_EQ(x->getType(), y->getType());
+            EXPECT_EQ(x->getValueString(), y->getValueString());
+            EXPECT_EQ(x->getPropId(), y->getPropId());
+        }
+    };
+    for (size_t i = 0; i < reloads.size(); ++i) {
+        SCOPED_TRACE(i);
+        FakeEntity reloaded;
+        reloaded.stored = first;
+        reloaded.getProperty("Doc", status, ctx);
+        reloaded.stored = reloads[i];
+        reloaded.resetPropsInitialized();
+        reloaded.getProperty("x", status, ctx);
+        FakeEntity fresh;
+        fresh.stored = reloads[i];
+        fresh.getProperty("x", status, ctx);
+        same(reloaded, fresh);
+        for (const Stored& row : reloads[i])
+            EXPECT_EQ(reloaded.isProperty(row.name), fresh.isProperty(row.name)) << row.name;
+        EXPECT_FALSE(reloaded.isProperty("Plain Three"));
+    }
+}
+
 TEST_F(PropertiesTest, CopyAndAssignmentTakeRecordsAndFlags)
 {
     entity.stored = {{"a", 1, "1", 0}, {"b", 7, "2", 0}};
