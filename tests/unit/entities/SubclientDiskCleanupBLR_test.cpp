@@ -362,4 +362,17 @@ TEST_F(SubclientSourceJobsTest, FailureIsStoredWithItsText)
     EXPECT_EQ((backend().calls<AdaptersInterface, 122>().size()), 1u);
 }
 
+// A request the message library cannot write (a job text that is not
+// UTF-8) is not sent: the serialiser's status is the answer.
+TEST_F(SubclientSourceJobsTest, UnserialisableRequestIsNotSent)
+{
+    std::vector<Plx::BLRFSSourceJobs> jobs(1);
+    jobs[0].setstring(1, 1, std::string("bad\xff", 4), jobs[0].getTagID(), 5);
+    Subclient sc(kId);
+    const int status = sc.setBLRSCSourceBackupJobs(jobs, kCtx);
+    EXPECT_NE(status, 0);
+    EXPECT_EQ(sc.getStatus(), status);
+    EXPECT_EQ((backend().calls<AdaptersInterface, 122>().size()), 0u);
+}
+
 }  // namespace
