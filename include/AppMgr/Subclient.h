@@ -33,6 +33,7 @@
 #include "AppMgr/Properties.h"
 #include "AppMgr/SubclientInterface.h"
 #include "AppMgr/SubclientPropNames.h"
+#include "AppMgr/TimeZoneData.h"
 #include "AppMgr/YKDate.h"
 #include "AppMgr/appMgrPropDefaults.h"
 #include "AppMgr/appMgrStructDefines.h"
@@ -113,6 +114,23 @@ enum YKTDFSSquashType : int {
     YK_3DFS_SQUASH_ALL_AND_ANON = 3,
     YK_3DFS_SQUASH_NONE = 4,
 };
+
+// Messages of the disk-cleanup and replication accessors
+// (AppMgr/SubclientMessages.h).
+namespace App {
+class OwnerInfo;
+}
+namespace Common {
+class BLRFSVolumePair;
+}
+namespace Plx {
+class BLRFSSourceJobs;
+}
+
+// Operation types and backup levels of the job model, passed on as their
+// numbers (the job model owns the values).
+enum YKOpType : int {};
+enum YKBkpLevel : int {};
 
 // Columns of the subclient property-family rows (names/SubclientFamilies.def
 // in the library's sources). YK_SC_KEEP marks a default or preset column
@@ -1070,6 +1088,173 @@ public:
     int setBackupConfigNodesXML(std::string value, void* ctx);
     int getSaveAccessPath(std::string& value, void* ctx);
     int setSaveAccessPath(std::string value, void* ctx);
+
+    // Plain settings. An absent "AllowEmptySubclient" or "JobStartTime"
+    // reads -1, and setting the job start time to -1 removes it. An absent
+    // NAS faster snap scan reads true, a failed read false. An absent
+    // file-extent switch or source content mapping is answered with
+    // YK_PROP_NOT_FOUND. The cross-account keys are stored and handed out
+    // unchanged. The precreated and ad hoc archive marks are flags-word bits
+    // changed in the object and written by the next update.
+    int getAllowEmptySubclient(int& value, void* ctx);
+    int setAllowEmptySubclient(int value, void* ctx);
+    int isTurboSubClient(bool& value, void* ctx);
+    int setTurboSubClient(bool value, void* ctx);
+    int getSubclientDeconfiguredTime(unsigned long& value, void* ctx);
+    int getUpdateHistory(std::string& value, void* ctx);
+    int setUpdateHistory(std::string value, void* ctx);
+    int getGenSignatureOnIBMi(bool& value, void* ctx);
+    int setGenSignatureOnIBMi(bool value, void* ctx);
+    int getIbmiCompression(std::string& value, void* ctx);
+    int setIbmiCompression(std::string value, void* ctx);
+    int isBkpCopyPendingAfterSynthFull(bool& value, void* ctx);
+    int setBkpCopyPendingAfterSynthFull(bool value, void* ctx);
+    int isLMAnalyticsEnabled(bool& value, void* ctx);
+    int isComputeDynamicPrioritySet(bool& value, void* ctx);
+    int setComputeDynamicPrioritySet(bool value, void* ctx);
+    int isSnapCenterSubclient(bool& value, void* ctx);
+    int setSnapCenterSubclient(bool value, void* ctx);
+    int getEnableCrossAccount(bool& value, void* ctx);
+    int setEnableCrossAccount(bool value, void* ctx);
+    int getEnableCrossAccountFullCopy(bool& value, void* ctx);
+    int setEnableCrossAccountFullCopy(bool value, void* ctx);
+    int getCADestClient(int& value, void* ctx);
+    int setCADestClient(int value, void* ctx);
+    int getCADestAccountId(unsigned long long& value, void* ctx);
+    int setCADestAccountId(unsigned long long value, void* ctx);
+    int getCADestAccessKey(std::string& value, void* ctx);
+    int setCADestAccessKey(std::string value, void* ctx);
+    int getCADestSecretKey(std::string& value, void* ctx);
+    int setCADestSecretKey(std::string value, void* ctx);
+    int isPrecreatedSubclient(bool& value, void* ctx);
+    int setPrecreatedSubclient(void* ctx);
+    int getDBDumpConfigXML(std::string& value, void* ctx);
+    int setDBDumpConfigXML(const std::string& value, void* ctx);
+    int getOpenvmsBackupDate(bool& value, void* ctx);
+    int setOpenvmsBackupDate(bool value, void* ctx);
+    int getIsNASShareContents(bool& value, void* ctx);
+    int setNASShareContents(bool value, void* ctx);
+    int getNASShareMountOptions(std::string& value, void* ctx);
+    int setNASShareMountOptions(const std::string& value, void* ctx);
+    int getIsNASShareFasterSnapScan(bool& value, void* ctx);
+    int setNASShareFasterSnapScan(bool value, void* ctx);
+    int getDDBBackupSubClientType(bool& value, void* ctx);
+    int setDDBBackupSubClientType(bool value, void* ctx);
+    int isSubclientAssociatedToDumpSweepSchedule(int& value, void* ctx);
+    int SetLastSystemStateAnomalyInfo(std::string& value, void* ctx);
+    int getJobStartTime(int& value, void* ctx);
+    int setJobStartTime(int startTime, void* ctx);
+    int getListOfVolumesWithMissingExtents(std::string& value, void* ctx);
+    int setListOfVolumesWithMissingExtents(std::string value, void* ctx);
+    int IsFileExtentBackupDisabled(bool& value, void* ctx);
+    int DisableFileExtentBackup(bool value, void* ctx);
+    int getUseStoragePolicyRetention(bool& value, void* ctx);
+    int setUseStoragePolicyRetention(bool value, void* ctx);
+    int getOracleOnlineSelectiveFull(bool& value, void* ctx);
+    int setOracleOnlineSelectiveFull(bool value, void* ctx);
+    int getSourceContentMapping(std::string& value, void* ctx);
+    int setSourceContentMapping(std::string value, void* ctx);
+    int getSourceSubClientId(int& value, void* ctx);
+    int setSourceSubClientId(int value, void* ctx);
+    int getFilerMigratedSubclientFlag(bool& value, void* ctx);
+    int setFilerMigratedSubclientFlag(void* ctx);
+    int isAdhocArchiveRule(bool& value, void* ctx);
+    int setAdhocArchiveRule(void* ctx);
+    int clearAdhocArchiveRule(void* ctx);
+    int getIsSnapDiffScanUsedOnFlexGroup(bool& value, void* ctx);
+    int setSnapDiffScanUsedOnFlexGroup(bool value, void* ctx);
+    int isComponentIndexEnabled(bool& value, void* ctx);
+    int setComponentIndex(bool value, void* ctx);
+    int getDeleteFilesWithoutBackup(bool& value, void* ctx);
+    int setDeleteFilesWithoutBackup(bool value, void* ctx);
+    // The archiving defaults: with true, extended retention (and the turbo
+    // mark), archive retention mode, no indefinite retention on source, stub
+    // expiry -1 and backup of archiving files only, stopping at the first
+    // failure; in every case redundancy for backed-up data off.
+    int setDefaultArchivingProperty(bool archiving, void* ctx);
+
+    // Time zone, stored as "<DS flags>:<offset>:<name>" under "timezone", and
+    // its id under "timezone Id". Absent: the defaults {0, 1500, ""} (id 0),
+    // answered with YK_PROP_NOT_FOUND. The form with wholeText true puts the
+    // stored text unparsed into the name (cut to the record's capacity).
+    int getTimeZone(TimeZoneData& tz, bool wholeText, void* ctx);
+    int getTimeZone(TimeZoneData& tz, void* ctx);
+    int setTimeZone(const TimeZoneData& tz, void* ctx);
+    int getSubclientTimeZoneId(unsigned int& value, void* ctx);
+    int setSubclientTimeZoneId(unsigned int value, void* ctx);
+    // The two conversions between the record and its stored text; neither
+    // touches the stored status. A text without two ':' gives the defaults
+    // and one debug line.
+    void extractTimeZone(const std::string& text, TimeZoneData& tz) const;
+    static void encodeTimeZone(const TimeZoneData& tz, std::string& text);
+
+    // NDMP Unicode information: three texts ("NDMP UTF8", "NDMP Not UTF8",
+    // "NDMP UTF8 Unknown"), absent ones read empty. The read answers the
+    // first failure; the set removes a property whose text is empty; set and
+    // remove go with the preserve-PIT flag off and stop at the first failure.
+    int getNdmpUnicodeInfo(std::string& utf8, std::string& notUtf8, std::string& unknown, void* ctx);
+    int setNdmpUnicodeInfo(const std::string& utf8, const std::string& notUtf8, const std::string& unknown,
+                           void* ctx);
+    int removeNdmpUnicodeInfo(void* ctx);
+    // IBM i DR backup library paths: the XML text is stored as given; the
+    // getter appends the path of every <App_IBMIDRBackupLibraryPath path="..."/>
+    // element and answers YK_PROP_NOT_FOUND when nothing is stored.
+    int getIbmiDrBackupLibraryPaths(std::vector<std::string>& paths, void* ctx);
+    int setIbmiDrBackupLibraryPathXML(const std::string& xml, void* ctx);
+
+    // Runtime forecasts under keys the caller chooses ("%u", code 10, written
+    // with the preserve-PIT flag off; absent: 0). The phase percentages and
+    // timings live under keys made of the six leading arguments; absent: an
+    // empty text answered with YK_PROP_NOT_FOUND. Percentages are stored as
+    // "1,0,25", ARIMA parameters as "1,0,2," (each value followed by ',').
+    int getForecastedRuntime(std::string key, unsigned int& runtime, void* ctx);
+    int setForecastedRuntime(std::string key, unsigned int runtime, void* ctx);
+    int getAnomalousRuntime(std::string key, unsigned int& runtime, void* ctx);
+    int setAnomalousRuntime(std::string key, unsigned int runtime, void* ctx);
+    int getDynamicPhasePercentage(YKOpType first, YKOpType second, YKBkpLevel level, int a, int b, int c,
+                                  std::string& text, void* ctx);
+    int setDynamicPhasePercentage(YKOpType first, YKOpType second, YKBkpLevel level, int a, int b, int c,
+                                  const std::vector<int>& percentages, void* ctx);
+    int getDynamicPhaseTimings(YKOpType first, YKOpType second, YKBkpLevel level, int a, int b, int c,
+                               std::string& text, void* ctx);
+    int setArimaParam(std::string key, std::vector<int> params, void* ctx);
+    int getArimaParamCalcTime(std::string key, int& time, void* ctx);
+    int setArimaParamCalcTime(std::string key, int time, void* ctx);
+
+    // Disk-cleanup file types and owners, stored as message XML (absent file
+    // types: "<App_DiskCleanupFileTypes />"). The expansion appends the plain
+    // types, then the extensions of the %group% entries as the back end gives
+    // them (operation 18); the owner read appends the stored entries.
+    int getDiskCleanupFileTypesXML(std::string& xml, void* ctx);
+    int setDiskCleanupFileTypesXML(std::string xml, void* ctx);
+    int getExpandedDiskCleanupFileTypes(std::list<std::string>& types, void* ctx);
+    int getDiskCleanUpFileOwnerInfo(std::list<App::OwnerInfo>& owners, void* ctx);
+    int setDiskCleanUpFileOwnerInfo(const std::string& xml, void* ctx);
+
+    // Block-level replication. The volume-to-parent map is stored as the XML
+    // of App::FSBLRParentVolumeSubclientMap; its getters empty their output
+    // first. Volume pairs are stored "a+b,c+d"; a volume holding ',' or '+'
+    // is refused with YK_INVALID_DATA. The synthetic-full mark reads 0 and
+    // the end-point types 1 when absent or on a failed read. The source jobs
+    // go to the Ruvadare's stored procedure with the 64-bit subclient id.
+    int isBlockLevelReplicationSC(bool& value, void* ctx);
+    int setBlockLevelReplicationSC(bool value, void* ctx);
+    int getParentVolumeSubclientMapBLRSC(std::map<std::string, int>& parents, void* ctx);
+    int setParentVolumeSubclientMapBLRSC(const std::map<std::string, int>& parents, void* ctx);
+    int getParentSubclientIdForBLRSC(std::vector<int>& ids, void* ctx);
+    int getParentSubclientIdForBLRSC(int& id, void* ctx);
+    int getBlockLevelReplicationRecoveryOptionsXML(std::string& xml, void* ctx);
+    int setBlockLevelReplicationRecoveryOptionsXML(const std::string& xml, void* ctx);
+    int setSynthFullYetToRunForBLR(void* ctx);
+    int getSynthFullYetToRunForBLR(int& value, void* ctx);
+    int removeSynthFullYetToRunForBLR(void* ctx);
+    int getBLRVolumePairs(std::vector<Common::BLRFSVolumePair>& pairs, void* ctx);
+    int setBLRVolumePairs(const std::vector<Common::BLRFSVolumePair>& pairs, void* ctx);
+    int getFSBLRSourceEndpointType(int& value, void* ctx);
+    int setFSBLRSourceEndpointType(int value, void* ctx);
+    int getFSBLRDestEndpointType(int& value, void* ctx);
+    int setFSBLRDestEndpointType(int value, void* ctx);
+    int setBLRSCSourceBackupJobs(const std::vector<Plx::BLRFSSourceJobs>& jobs, void* ctx);
 
     // Symbolic-link content associations (one type-124 property per link).
     // The read sets the map's entry of every stored link; the update makes

@@ -6,6 +6,7 @@
 #include "AppMgr/BasicConversion.h"
 #include "AppMgr/Client.h"
 #include "entities/EntityAccessors.h"
+#include "entities/TimeZoneText.h"
 #include "entities/PropertyEntity.h"
 
 #define YK_APPTYPE_NAME(id, literal) const std::string id = literal;
@@ -395,27 +396,12 @@ int YKApplicationType::writeCheck(const std::string& name, const std::string& va
 
 void YKApplicationType::encodeTimeZone(const TimeZoneData& tz, std::string& text)
 {
-    std::string first, second;
-    BasicConversion::toString(tz.first, first);
-    BasicConversion::toString(tz.second, second);
-    text = first + plx_tz_delimiter + second + plx_tz_delimiter + tz.getName();
+    yktz::encodeTimeZone(tz, text);
 }
 
 void YKApplicationType::extractTimeZone(const std::string& text, TimeZoneData& tz) const
 {
-    setDefaultTimeZone(tz);
-    std::string::size_type first = text.find(plx_tz_delimiter);
-    std::string::size_type second =
-        first == std::string::npos ? std::string::npos : text.find(plx_tz_delimiter, first + plx_tz_delimiter.size());
-    if (second == std::string::npos) {
-        EvEvent ev("YKApplicationType::extractTimeZone");
-        ev.Debug("YKApplicationType::extractTimeZone", "%s", "Bad TimeZone found. Will use default values instead.");
-        return;
-    }
-    std::string::size_type step = plx_tz_delimiter.size();
-    BasicConversion::fromString(tz.first, text.substr(0, first));
-    BasicConversion::fromString(tz.second, text.substr(first + step, second - first - step));
-    tz.setName(text.substr(second + step));
+    yktz::extractTimeZone(text, tz, "YKApplicationType::extractTimeZone");
 }
 
 int YKApplicationType::getTimeZone(TimeZoneData& tz, void* ctx)

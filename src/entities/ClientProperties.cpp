@@ -12,6 +12,7 @@
 #include "QMMessageClasses.h"
 #include "entities/EntityAccessors.h"
 #include "entities/PropertyEntity.h"
+#include "entities/TimeZoneText.h"
 
 // ---- Property names ---------------------------------------------------------
 
@@ -405,28 +406,12 @@ void setDefaultTimeZone(TimeZoneData& tz)
 
 void ClientProperties::extractTimeZone(const std::string& text, TimeZoneData& tz) const
 {
-    setDefaultTimeZone(tz);
-    const std::string::size_type first = text.find(tz_delimiter);
-    const std::string::size_type second =
-        first == std::string::npos ? std::string::npos : text.find(tz_delimiter, first + tz_delimiter.size());
-    if (second == std::string::npos) {
-        EvDebug log;
-        log.Debug("ClientProperties::extractTimeZone", "%s", "Bad TimeZone found. Will use default values instead.");
-        return;
-    }
-    const std::string::size_type secondStart = first + tz_delimiter.size();
-    BasicConversion::fromString(tz.first, text.substr(0, first));
-    BasicConversion::fromString(tz.second, text.substr(secondStart, second - secondStart));
-    tz.setName(text.substr(second + tz_delimiter.size()));
+    yktz::extractTimeZone(text, tz, "ClientProperties::extractTimeZone");
 }
 
 void ClientProperties::encodeTimeZone(const TimeZoneData& tz, std::string& text)
 {
-    std::string first;
-    std::string second;
-    BasicConversion::toString(tz.first, first);
-    BasicConversion::toString(tz.second, second);
-    text = first + tz_delimiter + second + tz_delimiter + tz.getName();
+    yktz::encodeTimeZone(tz, text);
 }
 
 int ClientProperties::getTimeZone(TimeZoneData& tz, void* ctx)

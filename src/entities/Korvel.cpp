@@ -7,6 +7,7 @@
 #include "AppMgr/BackendCall.h"
 #include "AppMgr/BasicConversion.h"
 #include "entities/EntityAccessors.h"
+#include "entities/TimeZoneText.h"
 
 const std::string korvel_tz_delimiter = ":";
 const std::string YK_DEFAULT_KORVEL_TZ_NAME = "";
@@ -82,27 +83,13 @@ std::string& YKKorvel::getErrorString() { return errorString_; }
 int YKKorvel::extractTimeZone(const std::string& text, TimeZoneData& tz)
 {
     clearErrors();
-    setDefaultTimeZone(tz);
-    std::string rest = text;
-    std::string fields[2];
-    for (std::string& field : fields) {
-        std::string::size_type at = rest.find_first_of(korvel_tz_delimiter);
-        if (at == std::string::npos) return status_;
-        field = rest.substr(0, at);
-        rest.erase(0, at + 1);
-    }
-    BasicConversion::fromString(tz.first, fields[0]);
-    BasicConversion::fromString(tz.second, fields[1]);
-    tz.setName(rest);
+    yktz::extractTimeZone(text, tz, nullptr);
     return status_;
 }
 
 void YKKorvel::encodeTimeZone(const TimeZoneData& tz, std::string& text)
 {
-    std::string first, second;
-    BasicConversion::toString(tz.first, first);
-    BasicConversion::toString(tz.second, second);
-    text = first + korvel_tz_delimiter + second + korvel_tz_delimiter + tz.getName();
+    yktz::encodeTimeZone(tz, text);
 }
 
 KorvelInterface* YKKorvel::getKorvelInterface()

@@ -7,6 +7,7 @@
 #include <strings.h>
 
 #include "AppMgr/SubclientDerivedPropNames.h"
+#include "AppMgr/SubclientMessages.h"
 #include "AppMgr/utilities.h"
 #include "EvDebug.h"
 #include "FXString.h"
@@ -22,16 +23,10 @@
 namespace {
 
 // Messages of the platform's message library read here.
+// (the file-type answer is App::FileTypesAndExtensionsResp, AppMgr/SubclientMessages.h)
 namespace msg {
-QM_MESSAGE_CLASS(App, FileTypesAndExtensionsResp, 30, 380, 508450046)
 QM_MESSAGE_CLASS(IdxMetadata, SharePoint_DatabaseList, 101, 44, 1694498860)
 }  // namespace msg
-
-constexpr std::uint32_t kFileTypesRespTag = 508450046;
-constexpr std::uint32_t kFileTypeEntryTag = 503316861;  // App::ExtensionListForFileType (30, 381)
-constexpr std::uint32_t kFileTypesListField = 1;
-constexpr std::uint32_t kFileTypeNameField = 1;
-constexpr std::uint32_t kFileTypePatternsField = 2;
 
 constexpr std::uint32_t kSpDatabaseListTag = 1694498860;
 constexpr std::uint32_t kSpDbInfoTag = 1694498861;  // IdxMetadata::SharePoint_DBInfo (101, 45)
@@ -236,7 +231,7 @@ int SubclientConf::getFilters2(int type, BackupContent& filters, void* ctx, bool
             if (logWriterAt(-1)) g_ptrLogWriter->write(-1, __PRETTY_FUNCTION__, __LINE__, "Failed to initialize XMLDecoder");
             return 1;
         }
-        msg::App::FileTypesAndExtensionsResp response;
+        App::FileTypesAndExtensionsResp response;
         if (decoder.unSerialize(response, xml, nullptr) != 0) {
             if (logWriterAt(5))
                 g_ptrLogWriter->write(5, __PRETTY_FUNCTION__, __LINE__, "Unserialize failed, InputXML=[%s]", xml.c_str());
@@ -244,9 +239,9 @@ int SubclientConf::getFilters2(int type, BackupContent& filters, void* ctx, bool
         }
 
         std::map<std::string, std::vector<std::string>, LessNoCase> fileTypes;
-        for (QMMessageBase& entry : response.getlistobject(0, 0, kFileTypesRespTag, kFileTypesListField, false)) {
-            std::vector<std::string>& patterns = fileTypes[entry.getstring(0, 0, kFileTypeEntryTag, kFileTypeNameField)];
-            for (const std::string& pattern : entry.getliststring(0, 0, kFileTypeEntryTag, kFileTypePatternsField, false))
+        for (QMMessageBase& entry : ykmsg::entries(response, ykmsg::kFileTypesResponseGroups)) {
+            std::vector<std::string>& patterns = fileTypes[ykmsg::text(entry, ykmsg::kFileTypeName)];
+            for (const std::string& pattern : ykmsg::texts(entry, ykmsg::kFileTypeExtensions))
                 patterns.push_back(pattern);
         }
 

@@ -1,5 +1,7 @@
 #include "ContentBackend.h"
 
+#include "AppMgr/SubclientMessages.h"
+
 #include "AppMgr/Properties.h"
 #include "QMMessageBase.h"
 
@@ -127,17 +129,15 @@ std::string sharePointItemXml(const std::string& key, const std::string& other)
 
 std::string fileTypesXml(const std::vector<std::pair<std::string, std::vector<std::string>>>& types)
 {
-    constexpr std::uint32_t respTag = 508450046;
-    constexpr std::uint32_t entryTag = 503316861;
-    QMMessageBase resp(30, 380, respTag, "App_FileTypesAndExtensionsResp");
+    App::FileTypesAndExtensionsResp resp;
     std::vector<QMMessageBase> entries;
     for (const auto& t : types) {
-        QMMessageBase entry(30, 381, entryTag, "App_ExtensionListForFileType");
-        entry.setstring(0, 0, t.first, entryTag, 1);
-        entry.setliststring(1, 1, t.second, entryTag, 2);
+        App::ExtensionListForFileType entry;
+        ykmsg::setText(entry, ykmsg::kFileTypeName, t.first);
+        ykmsg::setTexts(entry, ykmsg::kFileTypeExtensions, t.second);
         entries.push_back(entry);
     }
-    resp.setlistobject(0, 0, entries, respTag, 1);
+    ykmsg::setEntries(resp, ykmsg::kFileTypesResponseGroups, entries);
     std::string xml;
     resp.serializeUTF8(xml);
     return xml;

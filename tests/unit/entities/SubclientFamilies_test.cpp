@@ -206,7 +206,7 @@ std::vector<Writer> writerRows()
 #define YK_SC_WRITER(setterFn, SetParam, nameId, lit, sCode, opts)                                             \
     rows.push_back({#setterFn, lit, sCode, opts, tableEntry(&Subclient::setterFn),                             \
                     typedCode<std::decay_t<SetParam>>(), [](Subclient& sc, std::string& text) {                \
-                        const std::decay_t<SetParam> sample = sampleOther<std::decay_t<SetParam>>(YK_SC_KEEP); \
+                        std::decay_t<SetParam> sample = sampleOther<std::decay_t<SetParam>>(YK_SC_KEEP);       \
                         text = storedText(sample);                                                             \
                         return sc.setterFn(sample, nullptr);                                                   \
                     }});
@@ -330,7 +330,7 @@ TEST_F(SubclientFamiliesTest, PitOffRowsPutTheFlagBack)
             EXPECT_EQ(sc.getPreservePIT(), pit);
         }
     }
-    EXPECT_EQ(pitOffRows, 17);
+    EXPECT_EQ(pitOffRows, 24);
 }
 
 // Typed rows write the record their typed constructor builds: the code of
@@ -359,7 +359,7 @@ TEST_F(SubclientFamiliesTest, TypedAndVirtualColumnsMatchTheClass)
             EXPECT_EQ(row.setCode, row.typedCodeOfValue);
         }
     }
-    EXPECT_EQ(typed, 14);
+    EXPECT_EQ(typed, 17);
     EXPECT_EQ(virtualRows, 8);  // with isUseArchiveBit/setUseArchiveBit and the SRM getter: 19 in all
 }
 
@@ -454,6 +454,66 @@ std::vector<FlagRow> flagRows()
                     [](Subclient& s) { return s.set(nullptr); }, nullptr});
 #include "names/SubclientFamilies.def"
     return rows;
+}
+
+std::vector<FlagRow> laterFlagRows()
+{
+    std::vector<FlagRow> rows;
+#define YK_SC_FLAG_LATER(is, set, clear, bit)                                                  \
+    rows.push_back({#is, bit, [](Subclient& s, bool& v) { return s.is(v, nullptr); },          \
+                    [](Subclient& s) { return s.set(nullptr); }, [](Subclient& s) { return s.clear(nullptr); }});
+#define YK_SC_FLAG_LATER_MARK(is, set, bit)                                                    \
+    rows.push_back({#is, bit, [](Subclient& s, bool& v) { return s.is(v, nullptr); },          \
+                    [](Subclient& s) { return s.set(nullptr); }, nullptr});
+#include "names/SubclientFamilies.def"
+    return rows;
+}
+
+// Bits changed in the object only: seen by the same object at once, by a new
+// one after update; a failed lookup changes nothing.
+TEST_F(SubclientFamiliesTest, LaterFlagRowsWaitForTheUpdate)
+{
+    const std::vector<FlagRow> rows = laterFlagRows();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].bit, 0x400000u);   // precreated (no clear)
+    EXPECT_EQ(rows[1].bit, 0x1000000u);  // ad hoc archive rule
+    for (const FlagRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        store.addSubclient({kId, "fam", "GUID-7", 0x9, 0, 0, 2});
+        Subclient sc(kId);
+        bool on = true;
+        ASSERT_EQ(row.test(sc, on), 0);
+        EXPECT_FALSE(on);
+        const int updates = count<4>();
+        ASSERT_EQ(row.set(sc), 0);
+        ASSERT_EQ(row.test(sc, on), 0);
+        EXPECT_TRUE(on);
+        EXPECT_EQ(count<4>(), updates);
+        EXPECT_EQ(store.record(kId)->flags, 0x9u);
+        Subclient other(kId);
+        ASSERT_EQ(row.test(other, on), 0);
+        EXPECT_FALSE(on);
+        ASSERT_EQ(sc.update(nullptr), 0);
+        EXPECT_EQ(store.record(kId)->flags, 0x9 | row.bit);
+        if (row.clear) {
+            ASSERT_EQ(row.clear(sc), 0);
+            ASSERT_EQ(row.test(sc, on), 0);
+            EXPECT_FALSE(on);
+            ASSERT_EQ(sc.update(nullptr), 0);
+            EXPECT_EQ(store.record(kId)->flags, 0x9u);
+        }
+
+        store.addSubclient({kId, "fam", "GUID-7", 0x9, 0, 0, 2});
+        Subclient fresh(kId);
+        store.fail(2, 0x68);
+        EXPECT_EQ(row.set(fresh), 0x68);
+        if (row.clear) {
+            store.fail(2, 0x69);
+            EXPECT_EQ(row.clear(fresh), 0x69);
+        }
+        ASSERT_EQ(row.test(fresh, on), 0);
+        EXPECT_FALSE(on);
+    }
 }
 
 TEST_F(SubclientFamiliesTest, FlagRowsChangeTheirBitThroughAnUpdateAtOnce)
