@@ -12,6 +12,7 @@
 #include "AppMgr/Client.h"  // the client record of the interface rows
 #include "AppMgr/ClientProperties.h"
 #include "ClientBackend.h"
+#include "VirtualTable.h"
 
 namespace {
 
@@ -485,20 +486,7 @@ TEST_F(ClientPropertiesTest, CreateDefaultsHandsTheFailureTextToTheCaller)
 
 // ---- Virtual tables -----------------------------------------------------------
 
-// The entry of a virtual member function in its class's virtual table. Under
-// the Itanium C++ ABI a pointer to a virtual member function holds 1 + the
-// entry's byte offset.
-template <class M>
-long tableEntry(M member)
-{
-    struct {
-        std::uintptr_t ptr;
-        std::ptrdiff_t adj;
-    } rep;
-    static_assert(sizeof(member) == sizeof(rep), "not an Itanium member pointer");
-    std::memcpy(&rep, &member, sizeof(rep));
-    return (rep.ptr & 1U) ? static_cast<long>((rep.ptr - 1) / sizeof(void*)) : -1;
-}
+using tb::tableEntry;
 
 TEST(ClientPropertiesTable, OperationsKeepTheirOrderAfterTheCacheOperations)
 {
