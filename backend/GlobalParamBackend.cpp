@@ -39,16 +39,7 @@ int readValue(unsigned long id1, unsigned long id2, const std::string& name, lon
         Session s;
         bool found = s.read([&] {
             std::int64_t key = entityKey(s, kKind, id1, id2);
-            if (!key) return false;
-            StoredProperties stored;
-            loadProperties(s, key, refTime, stored);
-            bool hit = false;
-            stored.forEach([&](const std::string& n, unsigned long, const std::string& v, unsigned long) {
-                if (hit || !sameName(n, name)) return;
-                value = v;
-                hit = true;
-            });
-            return hit;
+            return key != 0 && loadProperty(s, key, refTime, name, value);
         });
         if (!found) return failWith(errorText, operation, YK_DB_NODATA, "\"" + name + "\" is not stored");
         return 0;

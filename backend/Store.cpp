@@ -611,6 +611,23 @@ void loadProperties(Session& s, std::int64_t ekey, std::int64_t refTime, StoredP
     }
 }
 
+bool loadProperty(Session& s, std::int64_t ekey, std::int64_t refTime, const std::string& name, std::string& value)
+{
+    Stmt stmt = refTime <= 0
+                    ? s.prepare("SELECT value FROM property WHERE ekey=?1 AND name=?3 ORDER BY prop_id LIMIT 1")
+                    : s.prepare("SELECT value, prop_id FROM property WHERE ekey=?1 AND name=?3 AND valid_from<=?2 "
+                                "UNION ALL "
+                                "SELECT value, prop_id FROM property_history "
+                                "WHERE ekey=?1 AND name=?3 AND valid_from<=?2 AND valid_to>?2 "
+                                "ORDER BY 2 LIMIT 1");
+    stmt.bind(1, ekey).bind(3, name);
+    if (refTime > 0) stmt.bind(2, refTime);
+    if (!stmt.step()) return false;
+    value.clear();
+    stmt.appendText(0, value);
+    return true;
+}
+
 int writeProperties(Session& s, std::int64_t ekey, const std::vector<PropertyWrite>& records)
 {
     const std::int64_t now = nowSeconds();

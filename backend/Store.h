@@ -241,6 +241,9 @@ struct PropertyWrite {
 // Properties of the entity as of refTime (seconds since the epoch; 0 or
 // less means now), in property-id order.
 void loadProperties(Session& s, std::int64_t ekey, std::int64_t refTime, StoredProperties& out);
+// The value of one property as of refTime (its name matching without regard
+// to case); false when it is not stored.
+bool loadProperty(Session& s, std::int64_t ekey, std::int64_t refTime, const std::string& name, std::string& value);
 // Sets each property (the name of an existing one matching without regard
 // to case keeps its stored spelling and id). Returns how many changed.
 int writeProperties(Session& s, std::int64_t ekey, const std::vector<PropertyWrite>& records);

@@ -18,13 +18,6 @@ namespace {
 const std::string kSRMDataCollectionEnabled = "SRM Data Collection Enabled";
 const std::string kDBAgentReadiness = "DB Agent Readiness";
 
-void setDefaultTimeZone(TimeZoneData& tz)
-{
-    tz.first = 0;
-    tz.second = 1500;
-    tz.setName(YK_DEFAULT_PLX_TZ_NAME);
-}
-
 }  // namespace
 
 // ---- construction -----------------------------------------------------------
@@ -411,7 +404,7 @@ int YKApplicationType::getTimeZone(TimeZoneData& tz, void* ctx)
     if (status == 0) {
         extractTimeZone(text, tz);
     } else if (status == YK_PROP_NOT_FOUND) {
-        setDefaultTimeZone(tz);
+        yktz::setDefaultTimeZone(tz, YK_DEFAULT_PLX_TZ_NAME);
     }
     return status;
 }

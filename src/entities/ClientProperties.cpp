@@ -393,16 +393,6 @@ bool ClientProperties::isRSAPubKeyPresent(void*)
 
 // ---- Time zones -------------------------------------------------------------------
 
-namespace {
-
-// The record of a client without a time zone: {0, 1500, ""}.
-void setDefaultTimeZone(TimeZoneData& tz)
-{
-    tz = TimeZoneData();
-    tz.setName(YK_DEFAULT_CLIENT_TZ_NAME);
-}
-
-}  // namespace
 
 void ClientProperties::extractTimeZone(const std::string& text, TimeZoneData& tz) const
 {
@@ -426,7 +416,7 @@ int ClientProperties::getTimeZone(TimeZoneData& tz, bool wholeText, void* ctx)
         int status = 0;
         const ApplProperty* record = ApplProperties::getProperty(YK_PROP_CLIENT_TIMEZONE, status, ctx);
         if (record == nullptr) {
-            if (status == YK_PROP_NOT_FOUND) setDefaultTimeZone(tz);
+            if (status == YK_PROP_NOT_FOUND) yktz::setDefaultTimeZone(tz, YK_DEFAULT_CLIENT_TZ_NAME);
             return status;
         }
         const std::string text = getPropertyValue<std::string>(*record);

@@ -14,13 +14,6 @@ const std::string YK_DEFAULT_KORVEL_TZ_NAME = "";
 
 namespace {
 
-void setDefaultTimeZone(TimeZoneData& tz)
-{
-    tz.first = 0;
-    tz.second = 1500;
-    tz.setName(YK_DEFAULT_KORVEL_TZ_NAME);
-}
-
 YKKorvel::Record newRecord(unsigned long korvelId, unsigned long clientId, unsigned long parentId,
                            const std::string& name, const std::string& guid)
 {
@@ -30,7 +23,7 @@ YKKorvel::Record newRecord(unsigned long korvelId, unsigned long clientId, unsig
     rec.parentKorvelId = parentId;
     rec.name = name;
     rec.guid = guid;
-    setDefaultTimeZone(rec.timeZone);
+    yktz::setDefaultTimeZone(rec.timeZone, YK_DEFAULT_KORVEL_TZ_NAME);
     return rec;
 }
 

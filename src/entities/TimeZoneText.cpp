@@ -10,9 +10,10 @@ namespace {
 const char kDelimiter = ':';
 }
 
-void setDefaultTimeZone(TimeZoneData& tz)
+void setDefaultTimeZone(TimeZoneData& tz, const std::string& name)
 {
     tz = TimeZoneData();
+    tz.setName(name);
 }
 
 void extractTimeZone(const std::string& text, TimeZoneData& tz, const char* logLabel)

@@ -19,7 +19,7 @@ void extractTimeZone(const std::string& text, TimeZoneData& tz, const char* logL
 // The stored text of tz.
 void encodeTimeZone(const TimeZoneData& tz, std::string& text);
 
-// The record of an entity without a time zone.
-void setDefaultTimeZone(TimeZoneData& tz);
+// The record of an entity without a time zone: {0, 1500, name}.
+void setDefaultTimeZone(TimeZoneData& tz, const std::string& name = std::string());
 
 }  // namespace yktz
