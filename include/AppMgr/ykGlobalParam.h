@@ -15,6 +15,7 @@
 // An object belongs to one thread; different objects may be used at once.
 #pragma once
 
+#include <climits>
 #include <mutex>
 #include <string>
 
@@ -24,13 +25,30 @@
 #include "AppMgr/appMgrInterfaces.h"
 #include "AppMgr/appMgrStructDefines.h"
 
-// The disaster-recovery dump location held by the object.
+// The disaster-recovery dump location: the path (global parameter
+// "DRDumpLocation") and the account to reach it (the Korvel record's user
+// name and password). pathKind is 2 when there is no path.
 struct ERPath {
     std::string dumpPath;
-    std::string userName;
-    std::string password;
+    std::string dumpUserName;
+    std::string dumpPassword;
     int pathKind = 2;
 };
+
+namespace App {
+// How a client's owner is assigned; an enumeration of the XML message
+// library. Global parameters hold its int value, 0 when unset or unreadable.
+enum ClientOwnerAssignmentType : int {};
+}  // namespace App
+
+// What the password getters give for a parameter that is not stored.
+extern const std::string YK_GP_DEFAULT_PASSWORD;
+// The single-sign-on password given when "SSO Password" is not stored: the
+// local configuration store's setting (section "AppMgr", key
+// "sDefaultSSOPassword"), else the product's built-in value. Never logged.
+std::string ykSSODefaultPassword();
+// The firewall configuration document given when none is stored.
+extern const char YK_DEFAULT_FIREWALL_CONFIGURATION[];
 
 // The value of a once-per-process getter: read from the back end until a
 // read succeeds or finds nothing, then kept for the life of the process.
@@ -95,6 +113,83 @@ public:
     // "0" for every application type.
     int getUpdateIntervalMB(const int& appTypeId, std::string& value, void* ctx);
 
+    // ---- named accessors
+#define YK_GPA_GET(fn, T, name, def) int fn(T& value, void* ctx);
+#define YK_GPA_GET_NODEF(fn, T, name) int fn(T& value, void* ctx);
+#define YK_GPA_GET_TEXT(fn, name, def) int fn(std::string& value, void* ctx);
+#define YK_GPA_GET_TRIM(fn, T, name, def) int fn(T& value, void* ctx);
+#define YK_GPA_GET_ONCE(fn, T, name, def) int fn(T& value, void* ctx);
+#define YK_GPA_SET(fn, P, T, name, code) int fn(P value, void* ctx);
+#define YK_GPA_SET_TEXT(fn, P, name) int fn(P value, void* ctx);
+#define YK_GPA_SET_RANGED(fn, T, name, code, low, high) int fn(T value, void* ctx);
+#define YK_GPA_SRV_GET(fn, T, name, reportName, def) int fn(T& value, bool reportServer, void* ctx);
+#define YK_GPA_SRV_GET_TEXT(fn, name, reportName, def) int fn(std::string& value, bool reportServer, void* ctx);
+#define YK_GPA_SRV_SET(fn, P, T, name, reportName, code) int fn(P value, bool reportServer, void* ctx);
+#define YK_GPA_SRV_SET_TEXT(fn, name, reportName) \
+    int fn(const std::string& value, bool reportServer, void* ctx);
+#include "AppMgr/GlobalParamAccessors.def"
+
+    // Audit-trail retention in days by severity (1 critical, 2 high, 3
+    // medium, 4 low); another severity is YK_INVALID_DATA.
+    int getAuditTrailRetention(int severity, int& days, void* ctx);
+    int setAuditTrailRetention(int severity, int days, void* ctx);
+    // Always true; the stored "Enable_Commit" is not read.
+    int getEnableCommitOption(bool& value, void* ctx);
+
+    // Patch directory: the product home directory when not stored.
+    int getRuvadarePatchDirectory(std::string& value, void* ctx);
+    // Proxy server and its port (defaults 8080 for HTTP, 21 for FTP); the
+    // port is written only after the server.
+    int getRuvadarePatchHTTPProxyServer(std::string& server, int& port, void* ctx);
+    int setRuvadarePatchHTTPProxyServer(const std::string& server, int port, void* ctx);
+    int getRuvadarePatchFTPProxyServer(std::string& server, int& port, void* ctx);
+    int setRuvadarePatchFTPProxyServer(const std::string& server, int port, void* ctx);
+
+    // Disaster-recovery dump location with the Korvel record's account.
+    int getERPath(ERPath& path, void* ctx);
+    int setERPath(const ERPath& path, void* ctx);
+    int isERPathValid(void* ctx);
+    int isERPathValid(const std::string& path);
+
+    int setZentravSurveyLastUploadTime(const long& time);
+
+    // Absent: 1, written back to the domain.
+    int getMSSQLUseWindowsAuth(int& value, void* ctx);
+    // Absent: 0 with YK_PROP_NOT_FOUND. Stored as a signed int.
+    int getUseGlobalFiltersForAllSC(unsigned long& value, void* ctx);
+    int setUseGlobalFiltersForAllSC(unsigned long value, void* ctx);
+    // True only for the stored text "1".
+    int getFLRAllowChaining(bool& value, void* ctx);
+    // True unless a readable 0 is stored.
+    bool isSubclientLocalContentAllowed(void* ctx);
+
+    // Feature bits of "YkFeaturesList".
+    int getIsLaptopBackupEnabled(bool& value, void* ctx);
+    int setIsLaptopBackupEnabled(bool value, void* ctx);
+    int getIsVMProvisioningEnabled(bool& value, void* ctx);
+    int setIsVMProvisioningEnabled(bool value, void* ctx);
+    int getIsVCenterPluginEnabled(bool& value, void* ctx);
+    int setIsVCenterPluginEnabled(bool value, void* ctx);
+    // True for the stored text "true" in any case.
+    int getIsVMRestoreBrowseRestrictionEnabled(bool& value, void* ctx);
+    // 0 when unset or unreadable.
+    int getClientOwnerAssignmentType(App::ClientOwnerAssignmentType& value, void* ctx);
+
+    // Save-as-script rules: false unless the text "true" (any case) is stored.
+    int isSaveAsScriptFileOverwriteAllowed(bool& value, void* ctx);
+    int isSaveAsScriptForAdminOnly(bool& value, void* ctx);
+    // On only when the flag is true and the domain's GUID holds the marker.
+    int getPreventAdminAccessToUserData(bool& value, void* ctx);
+    int setPreventAdminAccessToUserData(bool value, void* ctx);
+
+    // Absent: 14400 with YK_PROP_NOT_FOUND. Stored as a signed int.
+    int getLdapClientTimeoutOutSecs(unsigned long& value, void* ctx);
+    int setLdapClientTimeoutOutSecs(unsigned long value, void* ctx);
+
+    // Days, cycles and type of index pruning; the first failure stops.
+    int getIndexPruningProperties(int& days, int& cycles, int& type, void* ctx);
+    int setIndexPruningProperties(int days, int cycles, int type, void* ctx);
+
     // ---- recipes of the named accessors
 
     // Plain getter: YK_PROP_NOT_FOUND gives def with status 0.
@@ -129,11 +224,7 @@ public:
     template <class T>
     int setRanged(const std::string& name, int typeCode, const T& value, const T& low, const T& high, void* ctx)
     {
-        clearErrors();
-        if (value < low || value > high) {
-            errorString_ = "Invalid data.";
-            return status_ = YK_INVALID_DATA;
-        }
+        if (value < low || value > high) return invalidData();
         return setPlain(name, typeCode, value, ctx);
     }
     // Once-per-process getter over the caller's static YkOnceValue.
@@ -183,6 +274,21 @@ private:
         return status_ = st;
     }
     int setRecord(const std::string& name, int typeCode, const std::string& value, void* ctx);
+    // Plain getter of the text with its outer white space removed.
+    template <class T>
+    int getTrimmed(const std::string& name, T& out, const T& def, void* ctx);
+    int proxyServerGet(const std::string& serverName, const std::string& portName, int defPort, std::string& server,
+                       int& port, void* ctx);
+    int proxyServerSet(const std::string& serverName, const std::string& portName, const std::string& server,
+                       int port, void* ctx);
+    int wideIntGet(const std::string& name, unsigned long def, unsigned long& out, void* ctx);
+    int wideIntSet(const std::string& name, unsigned long value, bool preserve, void* ctx);
+    int featureGet(unsigned long mask, bool& out, void* ctx);
+    int featureSet(unsigned long mask, bool on, void* ctx);
+    int trueTextGet(const std::string& name, bool falseFirst, bool& out, void* ctx);
+    int domainGuid(std::string& guid, void* ctx);
+    // YK_INVALID_DATA with "Invalid data.".
+    int invalidData();
     int appTextGet(const int& appTypeId, unsigned long index, const char* answer1000, std::string& value,
                    void* ctx);
     template <class T>
