@@ -95,6 +95,7 @@ void* newBackupSetInterface();
 void* newSubclientInterface();
 void* newInstanceInterface();
 void* newGlobalParamInterface();
+void* newKorvelInterface();
 }  // namespace ykbackend
 
 namespace ykbackend {
