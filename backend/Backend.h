@@ -95,6 +95,7 @@ void* newBackupSetInterface();
 void* newSubclientInterface();
 void* newInstanceInterface();
 void* newGlobalParamInterface();
+void* newComponentAdaptersInterface();  // component properties and search-engine clouds
 }  // namespace ykbackend
 
 namespace ykbackend {
