@@ -96,6 +96,7 @@ void* newSubclientInterface();
 void* newInstanceInterface();
 void* newGlobalParamInterface();
 void* newKorvelInterface();
+void* newComponentAdaptersInterface();  // component properties and search-engine clouds
 }  // namespace ykbackend
 
 namespace ykbackend {
