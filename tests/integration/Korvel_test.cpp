@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "AppMgr/ComponentLookup.h"
 #include "AppMgr/Content.h"
 #include "AppMgr/Korvel.h"
 #include "BackendHome.h"
@@ -112,6 +113,38 @@ TEST_F(KorvelBackendTest, SettingsKeptAsGlobalParameters)
     EXPECT_EQ(YKKorvel(1UL).getUnixFSExcludeFilters(read, true, nullptr), 0);
     ASSERT_EQ(read.size(), 2u);
     EXPECT_EQ(**std::next(read.begin()), "/var/cache dir");
+}
+
+TEST_F(KorvelBackendTest, CertificatesAndServiceLevelsOfTheDomain)
+{
+    YKKorvel created(std::string("Certified"));
+    ASSERT_EQ(created.update(nullptr), 0) << created.getErrorString();
+    unsigned long id = 0;
+    created.getKorvelId(id, nullptr);
+
+    // Written through an object that knows only the name: kept under the id.
+    YKKorvel byName(std::string("Certified"));
+    ASSERT_EQ(byName.set_korvel_certificate("-----BEGIN CERTIFICATE-----\nMIIB'x", nullptr), 0)
+        << byName.getErrorString();
+    ASSERT_EQ(byName.set_korvel_rpo_Minutes(90, nullptr), 0) << byName.getErrorString();
+    YKKorvel byId(id);
+    std::string cert;
+    EXPECT_EQ(byId.get_korvel_certificate(cert, nullptr), 0);
+    EXPECT_EQ(cert, "-----BEGIN CERTIFICATE-----\nMIIB'x");
+    unsigned long minutes = 0;
+    EXPECT_EQ(byId.get_korvel_rpo_Minutes(minutes, nullptr), 0);
+    EXPECT_EQ(minutes, 90UL);
+    EXPECT_EQ(byId.get_korvel_rto_Minutes(minutes, nullptr), 0);
+    EXPECT_EQ(minutes, 1440UL);
+    // Nothing went to component 0.
+    ComponentLookup lookup;
+    unsigned long number = 0, found = 0;
+    long long number64 = 0;
+    std::string text, err;
+    EXPECT_EQ(lookup.getComponentProp(12, COMPONENT_TYPE_KORVEL, 0, APPMGR_PROP_STRING, number, number64, text, found,
+                                      0, err, nullptr),
+              YK_PROP_NOT_FOUND);
+    EXPECT_EQ(YKKorvel(std::string("Nobody")).get_korvel_certificate(cert, nullptr), YK_KORVEL_NOT_FOUND);
 }
 
 }  // namespace
