@@ -95,6 +95,8 @@ void* newBackupSetInterface();
 void* newSubclientInterface();
 void* newInstanceInterface();
 void* newGlobalParamInterface();
+void* newKorvelInterface();
+void* newComponentAdaptersInterface();  // component properties and search-engine clouds
 }  // namespace ykbackend
 
 namespace ykbackend {

@@ -7,6 +7,12 @@
 // bits: always, which reads nothing once the record is on the object);
 // setters change the object only; update sends the whole record, as a
 // creation when it was never looked up and as a modification otherwise.
+//
+// The domain's other settings live elsewhere and are reached per call: the
+// mail and interval settings and the global filter lists are global
+// parameters (one YKGlobalParam per call), the certificates, private keys
+// and service levels are component properties of the domain (one
+// ComponentLookup per call).
 #pragma once
 
 #include <string>
@@ -18,6 +24,14 @@
 extern const std::string korvel_tz_delimiter;        // ":"
 extern const std::string YK_DEFAULT_KORVEL_TZ_NAME;  // ""
 
+class BackupContent;
+
+// The families of the domain's global filter lists (AppMgr/KorvelFilters.def).
+enum class KorvelFilterFamily {
+#define YK_KORVEL_FILTER_FAMILY(family, parameter, delimiter) family,
+#include "AppMgr/KorvelFilters.def"
+};
+
 class YKKorvel {
 public:
     explicit YKKorvel(unsigned long korvelId);
@@ -27,6 +41,9 @@ public:
     YKKorvel(const std::string& guid, unsigned long korvelId);
     YKKorvel(const YKKorvel&) = delete;
     YKKorvel& operator=(const YKKorvel&) = delete;
+
+    // The virtual operations stand in the order that subclasses built
+    // against this class expect; add new ones only at the end.
 
     // Time-zone text: first number, separator, second number, separator, name.
     virtual int extractTimeZone(const std::string& text, TimeZoneData& tz);
@@ -51,6 +68,8 @@ public:
     virtual int setKorvelName(const std::string& name);
     virtual int getSMTPServerName(std::string& name, void* ctx);
     virtual int setSMTPServerName(const std::string& name);
+    virtual int getSmtpMaxMessageSizeKB(unsigned long& sizeKB, void* ctx);
+    virtual int setSmtpMaxMessageSizeKB(unsigned long sizeKB, void* ctx);
     virtual int getUserName(std::string& name, void* ctx);
     virtual int setUserName(const std::string& name);
     virtual int getUserPassword(std::string& password, void* ctx);
@@ -61,12 +80,71 @@ public:
     virtual int setParentKorvelId(const unsigned long& id);
     virtual int getFlags(unsigned long& flags, void* ctx);
     virtual int setFlags(const unsigned long& flags);
+    virtual int getAlertSendersAddress(std::string& address, void* ctx);
+    virtual int setAlertSendersAddress(const std::string& address, void* ctx);
+    // The SMTP port of this machine's local configuration ("Alert"/"SmtpPort"),
+    // 25 when it has none.
+    virtual int getOldSmtpServerPort(unsigned short& port, void* ctx);
+    virtual int getSmtpServerPort(unsigned short& port, void* ctx);
+    virtual int setSmtpServerPort(const unsigned short& port, void* ctx);
+    virtual int getDataReplicationUpdateMin(unsigned long& minutes, void* ctx);
+    virtual int setDataReplicationUpdateMin(unsigned long minutes, void* ctx);
+    virtual int getDataReplicationWatchdogMin(unsigned long& minutes, void* ctx);
+    virtual int setDataReplicationWatchdogMin(unsigned long minutes, void* ctx);
+    virtual int getDataClassificationUpdateMin(unsigned long& minutes, void* ctx);
+    virtual int setDataClassificationUpdateMin(unsigned long minutes, void* ctx);
     virtual int isSNMPAlertsEnabled(bool& enabled, void* ctx);
     virtual int setSNMPAlerts(const bool& enabled);
     virtual int isHideNCOEnabled(bool& enabled, void* ctx);
     virtual int setHideNCO(const bool& enabled);
     virtual int isUseExactIndexForRestore(bool& enabled, void* ctx);
     virtual int setUseExactIndexForRestore(bool enabled);
+
+    // Global filter lists. A getter appends the stored items to `list`
+    // (withTolven: then the Tolven items when the Tolven switch is on) and
+    // answers YK_PROP_NOT_FOUND when none of the lists it read is stored; a
+    // setter replaces the stored list with `list`.
+#define YK_KORVEL_FILTER_SET(setter, family) virtual int setter(const BackupContent& list, void* ctx);
+#define YK_KORVEL_FILTER_GET(getter, family, tolven) \
+    virtual int getter(BackupContent& list, bool withTolven, void* ctx);
+#define YK_KORVEL_FILTER_TOLVEN(getter, family) virtual int getter(BackupContent& list, void* ctx);
+#define YK_KORVEL_TOLVEN_SWITCH(getter, setter)              \
+    virtual int getter(unsigned long& useTolven, void* ctx); \
+    virtual int setter(unsigned long useTolven, void* ctx);
+#include "AppMgr/KorvelFilters.def"
+
+    virtual int getKorvelLocale(unsigned long& locale, void* ctx);
+    virtual int setKorvelLocale(unsigned long locale, void* ctx);
+    // The SMTP password is stored and handed out as given; it is never logged.
+    virtual int getSmtpPassword(std::string& password, void* ctx);
+    virtual int setSmtpPassword(const std::string& password, void* ctx);
+    virtual int getIsSLLRequired(int& required, void* ctx);
+    virtual int setIsSLLRequired(const int& required, void* ctx);
+    virtual int getIsCredRequired(int& required, void* ctx);
+    virtual int setIsCredRequired(const int& required, void* ctx);
+    virtual int getSMTPUsername(std::string& name, void* ctx);
+    virtual int setSMTPUsername(const std::string& name, void* ctx);
+    virtual int getSMTPDisplayName(std::string& name, void* ctx);
+    virtual int setSMTPDisplayName(const std::string& name, void* ctx);
+    virtual int setIBMiFSExcludeFilters(const BackupContent& list, void* ctx);
+    virtual int getIBMiFSExcludeFilters(BackupContent& list, bool withTolven, void* ctx);
+
+    int getIsStartTLS(int& startTLS, void* ctx);
+    int setIsStartTLS(const int& startTLS, void* ctx);
+    int setOpenVMSExcludeFilters(const BackupContent& list, void* ctx);
+    int getOpenVMSExcludeFilters(BackupContent& list, bool withTolven, void* ctx);
+
+    // Certificates, private keys and service levels of the domain
+    // (AppMgr/KorvelComponentProps.def). A getter answers the default with
+    // status 0 when nothing is stored. An object that does not know its
+    // Korvel id yet looks the record up first.
+#define YK_KORVEL_TEXT_PROP(getter, setter, propId) \
+    int getter(std::string& value, void* ctx);      \
+    int setter(const std::string& value, void* ctx);
+#define YK_KORVEL_NUMBER_PROP(getter, setter, propId, def) \
+    int getter(unsigned long& value, void* ctx);           \
+    int setter(unsigned long value, void* ctx);
+#include "AppMgr/KorvelComponentProps.def"
 
     int getKorvelGUID(std::string& guid, void* ctx);
     int setKorvelGUID(const std::string& guid, void* ctx);
@@ -98,6 +176,25 @@ public:
     };
 
 private:
+    // Global-parameter recipes of the mail and interval settings.
+    template <class Out, class SetArg>
+    int getWithDefault(const std::string& name, Out& out, const Out& def,
+                       int (YKKorvel::*setter)(SetArg, void*), void* ctx);
+    template <class V>
+    int setParam(const std::string& name, const V& value, bool preservePIT, void* ctx);
+    // Filter-list recipes.
+    int readFilterList(const std::string& name, char delimiter, BackupContent& list, void* ctx);
+    int getFilters(KorvelFilterFamily family, BackupContent& list, bool withTolven,
+                   int (YKKorvel::*tolven)(BackupContent&, void*), void* ctx);
+    int getTolvenFilters(KorvelFilterFamily family, BackupContent& list, void* ctx);
+    int setFilters(KorvelFilterFamily family, const BackupContent& list, void* ctx);
+    // Component-property recipes.
+    int resolveKorvelId(void* ctx);
+    int getComponentText(unsigned long propId, std::string& value, void* ctx);
+    int setComponentText(unsigned long propId, const std::string& value, void* ctx);
+    int getComponentNumber(unsigned long propId, unsigned long& value, unsigned long def, void* ctx);
+    int setComponentNumber(unsigned long propId, unsigned long value, void* ctx);
+
     template <class Op>
     int callBackend(bool write, const char* label, Op&& op);
     int send(bool create, void* ctx);
@@ -113,4 +210,6 @@ private:
     int status_ = 0;
     std::string errorString_;
     long refTime_ = 0;
+    // The Tolven switch once read (-1: not yet).
+    long long useTolven_ = -1;
 };

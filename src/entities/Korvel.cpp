@@ -61,6 +61,7 @@ void YKKorvel::initMembers()
     rec_.userName.clear();
     rec_.userPassword.clear();
     errorString_.clear();
+    useTolven_ = -1;
     refTime_ = 0;
     clearErrors();
 }

@@ -113,6 +113,8 @@ int appendText(std::string& out, std::string_view text, bool asciiOnly)
             case '&': out += "&amp;"; break;
             case '<': out += "&lt;"; break;
             case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            case '\'': out += "&apos;"; break;
             case '\t':
             case '\n': out += static_cast<char>(c); break;
             case '\0': return QM_ERR_UNREPRESENTABLE;

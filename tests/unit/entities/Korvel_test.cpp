@@ -1,6 +1,8 @@
 // The Korvel's record: lookup, writes, the time-zone text and the flags word.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "AppMgr/Korvel.h"
 #include "ScriptableBackend.h"
 
@@ -136,6 +138,7 @@ TEST_F(KorvelTest, TimeZoneText)
     } cases[] = {
         {"", 0, 1500, ""},       {"12", 0, 1500, ""},    {"12:34", 0, 1500, ""}, {"12:34:", 12, 34, ""},
         {"x:y:Zone", 0, 1500, "Zone"}, {"7abc:8:Z", 7, 8, "Z"}, {"::", 0, 1500, ""},
+        {"-1:5:Z", ULONG_MAX, 5, "Z"}, {"1:-300:Pacific: US", 1, -300, "Pacific: US"},
     };
     for (const Case& c : cases) {
         TimeZoneData tz;
@@ -151,6 +154,13 @@ TEST_F(KorvelTest, TimeZoneText)
     std::string text;
     korvel.encodeTimeZone(tz, text);
     EXPECT_EQ(text, "1:-300:Pacific: US");
+
+    // The name is cut to the record's array; the text itself has no limit.
+    TimeZoneData longName;
+    korvel.getErrorString() = "earlier";
+    EXPECT_EQ(korvel.extractTimeZone("2:3:" + std::string(1000, 'n'), longName), 0);
+    EXPECT_EQ(korvel.getErrorString(), "");
+    EXPECT_EQ(longName.getName(), std::string(TimeZoneData::NAME_CAPACITY - 1, 'n'));
 }
 
 // A Korvel whose time-zone reader refuses every text.
