@@ -6,7 +6,7 @@
 
 #include "AppMgr/ClientGroupSettings.h"
 #include "QMMessageClasses.h"
-#include "ScriptableBackend.h"
+#include "ComponentFixture.h"
 
 namespace {
 
@@ -38,13 +38,8 @@ std::string answer(bool withFlag, std::int64_t flag)
     return xml;
 }
 
-class ClientCachingRequestTest : public tb::BackendTest {
+class ClientCachingRequestTest : public tb::ComponentTest {
 protected:
-    void TearDown() override
-    {
-        EXPECT_EQ(backend().live(), 0) << "interface objects left unreleased";
-        BackendTest::TearDown();
-    }
     // The gateway answers with text; the request arrives apart from it.
     void serveAnswer(const std::string& text)
     {

@@ -5,25 +5,15 @@
 #include <gtest/gtest.h>
 
 #include "AppMgr/ComponentLookup.h"
-#include "ScriptableBackend.h"
+#include "ComponentFixture.h"
 #include "VirtualTable.h"
 
 namespace {
 
 void* const kCtx = reinterpret_cast<void*>(0xc0);
 
-using GetFn = YkIfaceOp<AdaptersInterface, 111>::Fn;
-
-class ComponentLookupTest : public tb::BackendTest {
+class ComponentLookupTest : public tb::ComponentTest {
 protected:
-    void TearDown() override
-    {
-        EXPECT_EQ(backend().live(), 0) << "interface objects left unreleased";
-        BackendTest::TearDown();
-    }
-    std::vector<tb::Call> reads() { return backend().calls<AdaptersInterface, 111>(); }
-    std::vector<tb::Call> writes() { return backend().calls<AdaptersInterface, 112>(); }
-
     // A read's outputs, with recognisable starting values.
     struct Out {
         unsigned long num = 11;

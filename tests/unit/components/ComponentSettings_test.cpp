@@ -11,7 +11,7 @@
 
 #include "AppMgr/ClientGroupSettings.h"
 #include "AppMgr/ContentIndexEngine.h"
-#include "ScriptableBackend.h"
+#include "ComponentFixture.h"
 
 namespace {
 
@@ -127,16 +127,8 @@ std::vector<Row> settingRows()
 bool isText(PROPERTY_ENUM kind) { return kind == APPMGR_PROP_STRING; }
 bool isWide(PROPERTY_ENUM kind) { return kind == APPMGR_PROP_INT64; }
 
-class ComponentSettingsTest : public tb::BackendTest {
+class ComponentSettingsTest : public tb::ComponentTest {
 protected:
-    void TearDown() override
-    {
-        EXPECT_EQ(backend().live(), 0) << "interface objects left unreleased";
-        BackendTest::TearDown();
-    }
-    std::vector<tb::Call> reads() { return backend().calls<AdaptersInterface, 111>(); }
-    std::vector<tb::Call> writes() { return backend().calls<AdaptersInterface, 112>(); }
-
     // Outputs the back end fills on every read: 7 numeric, 9 64-bit.
     void serveValues()
     {

@@ -9,22 +9,15 @@
 #include <gtest/gtest.h>
 
 #include "AppMgr/ContentIndexEngine.h"
-#include "ScriptableBackend.h"
+#include "ComponentFixture.h"
+#include "VirtualTable.h"
 
 namespace {
 
 void* const kCtx = reinterpret_cast<void*>(0xc1);
 
-class ContentIndexEngineTest : public tb::BackendTest {
+class ContentIndexEngineTest : public tb::ComponentTest {
 protected:
-    void TearDown() override
-    {
-        EXPECT_EQ(backend().live(), 0) << "interface objects left unreleased";
-        BackendTest::TearDown();
-    }
-    std::vector<tb::Call> reads() { return backend().calls<AdaptersInterface, 111>(); }
-    std::vector<tb::Call> writes() { return backend().calls<AdaptersInterface, 112>(); }
-
     // Binds engine to cloud id through a name lookup, then forgets the call.
     void bind(ContentIndexEngine& engine, unsigned long id)
     {
@@ -336,6 +329,25 @@ TEST_F(ContentIndexEngineTest, StagingPasswordPassesUnchanged)
     ASSERT_EQ(writes().size(), 1u);
     EXPECT_EQ(writes()[0].arg<std::string>(8), secret);
     EXPECT_EQ(logText().find("s3cr3t"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ContentIndexEngineLayout, OwnVirtualOperationsFollowComponentLookup)
+{
+    using E = ContentIndexEngine;
+    const long first = tb::tableEntry(&ComponentLookup::setComponentProp) + 1;
+    const long entries[] = {
+        tb::tableEntry(&E::getCloudList),          tb::tableEntry(&E::getCloudClientList),
+        tb::tableEntry(&E::setCloudClientList),    tb::tableEntry(&E::addCloudClient),
+        tb::tableEntry(&E::delCloudClient),        tb::tableEntry(&E::getContentIndexEngineForCloud),
+        tb::tableEntry(&E::getPreviewCloudInfo),   tb::tableEntry(&E::configureContentAnalyzerCloud),
+    };
+    for (long i = 0; i < long(std::size(entries)); ++i) EXPECT_EQ(entries[i], first + i) << i;
+    EXPECT_EQ(tb::tableEntry(&E::getCloudFromName), -1);
+    EXPECT_EQ(tb::tableEntry(&E::getDescription), -1);
 }
 
 }  // namespace
