@@ -4,7 +4,11 @@
 // property value, the typed accessors (the disk-full threshold, the throttle
 // mask, the index logs cache); the specialised client queries the reference
 // back end does not serve answer YK_NOT_IMPLEMENTED with a text naming them.
+// One accessor of every row shape writes and reads back, with secrets that
+// must never reach the debug log.
+#include <fstream>
 #include <list>
+#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -12,6 +16,7 @@
 #include "AppMgr/Client.h"
 #include "AppMgr/ClientProperties.h"
 #include "BackendHome.h"
+#include "EvDebug.h"
 #include "QMMessageClasses.h"
 
 namespace {
@@ -219,6 +224,120 @@ TEST_F(ClientPropertiesBackendTest, IndexLogsCacheIsRemovedAtOnce)
     EXPECT_EQ(alert, 1024u);
     EXPECT_EQ(cp.getIdxCachePath(path, nullptr), 0);
     EXPECT_EQ(path, "/opt/idx");  // not a logs-cache property
+}
+
+TEST_F(ClientPropertiesBackendTest, EveryRowShapeRoundTripsAndNoSecretReachesTheLog)
+{
+    EvDebug::setDebugLevel(10);  // everything the library writes at any level
+    const std::string secrets[] = {"AKIA-access-4711", "secret/key+0815", "initiator-pw-!", "unc-pw-#1",
+                                   "vu2-pw-$2", "passkey-%3", "exchange-pw-&4", "ibmi-pw-*5",
+                                   "<credentials user=\"u\" pw=\"cred-pw-6\"/>"};
+    {
+        ClientProperties cp(client);
+        // Plain setters, flags, templates, native codes and the own row.
+        ASSERT_EQ(cp.setAccessKey(secrets[0], nullptr), 0) << cp.getErrorString();
+        ASSERT_EQ(cp.setSecretKey(secrets[1], nullptr), 0);
+        ASSERT_EQ(cp.setDevsnapInitiatorPassword(secrets[2], nullptr), 0);
+        ASSERT_EQ(cp.setUNCPathPassword(secrets[3], nullptr), 0);
+        ASSERT_EQ(cp.setVu2CacheUserPassword(secrets[4], nullptr), 0);
+        ASSERT_EQ(cp.setPasskey(secrets[5], nullptr), 0);
+        ASSERT_EQ(cp.setExchangeAdminUserPassword(secrets[6], nullptr), 0);
+        ASSERT_EQ(cp.setIBMiUserPassword(secrets[7], nullptr), 0);
+        ASSERT_EQ(cp.setCloudAppsCredentials(secrets[8], nullptr), 0);
+        ASSERT_EQ(cp.setUserCentricClient(nullptr), 0);
+        ASSERT_EQ(cp.setIndexGatewayWebSitePort(8443, nullptr), 0);
+        ASSERT_EQ(cp.setApplianceClient(true, nullptr), 0);
+        ASSERT_EQ(cp.setNutanixArrayId(4000000000u, nullptr), 0);
+        ASSERT_EQ(cp.setVorticDriverInstalled(3, 0, nullptr), 0);
+        ASSERT_EQ(cp.setIndexServerType(12, nullptr), 0);
+        ASSERT_EQ(cp.setAsFBRCapable(true, nullptr), 0);
+        ASSERT_EQ(cp.setVSAMismatchedExtentSizeDetected(1, nullptr), 0);
+        ASSERT_EQ(cp.SetFailedJobAnomalyThresholdForClient(0.25, nullptr), 0);
+        ASSERT_EQ(cp.setJobStartTime(1700000000, nullptr), 0);
+        ASSERT_EQ(cp.setPlanID(12, nullptr), 0);
+        ASSERT_EQ(cp.setMongoDBReadiness("ready", nullptr), 0);
+    }
+    {
+        ClientProperties cp(client);
+        std::string text;
+        EXPECT_EQ(cp.getAccessKey(text, nullptr), 0);
+        EXPECT_EQ(text, secrets[0]);
+        EXPECT_EQ(cp.getSecretKey(text, nullptr), 0);
+        EXPECT_EQ(text, secrets[1]);
+        EXPECT_EQ(cp.getDevsnapInitiatorPassword(text, nullptr), 0);
+        EXPECT_EQ(text, secrets[2]);
+        EXPECT_EQ(cp.getUNCPathPassword(text, nullptr), 0);
+        EXPECT_EQ(text, secrets[3]);
+        EXPECT_EQ(cp.getVu2CacheUserPassword(text, nullptr), 0);
+        EXPECT_EQ(text, secrets[4]);
+        EXPECT_EQ(cp.getPasskey(text, nullptr), 0);
+        EXPECT_EQ(text, secrets[5]);
+        EXPECT_EQ(cp.getExchangeAdminUserPassword(text, nullptr), 0);
+        EXPECT_EQ(text, secrets[6]);
+        EXPECT_EQ(cp.getIBMiUserPassword(text, nullptr), 0);
+        EXPECT_EQ(text, secrets[7]);
+        EXPECT_EQ(cp.getCloudAppsCredentials(text, nullptr), 0);
+        EXPECT_EQ(text, secrets[8]);
+        bool flag = false;
+        EXPECT_EQ(cp.isUserCentricClient(flag, nullptr), 0);
+        EXPECT_TRUE(flag);
+        int number = 0;
+        EXPECT_EQ(cp.getIndexGatewayWebSitePort(number, nullptr), 0);
+        EXPECT_EQ(number, 8443);
+        flag = false;
+        EXPECT_EQ(cp.getApplianceClient(flag, nullptr), 0);
+        EXPECT_TRUE(flag);
+        unsigned int u = 0;
+        EXPECT_EQ(cp.getNutanixArrayId(u, nullptr), 0);
+        EXPECT_EQ(u, 4000000000u);
+        EXPECT_EQ(cp.getVorticDriverInstalled(u, nullptr), 0);
+        EXPECT_EQ(u, 3u);
+        flag = false;
+        EXPECT_EQ(cp.isHACClusterClient(flag, nullptr), 0);
+        EXPECT_TRUE(flag);
+        flag = false;
+        EXPECT_EQ(cp.isFBRCapable(flag, nullptr), 0);
+        EXPECT_TRUE(flag);
+        EXPECT_EQ(cp.getVSAMismatchedExtentSizeDetected(number, nullptr), 0);
+        EXPECT_EQ(number, 1);
+        double d = 0;
+        EXPECT_EQ(cp.GetFailedJobAnomalyThresholdForClient(d, nullptr), 0);
+        EXPECT_DOUBLE_EQ(d, 0.25);
+        EXPECT_EQ(cp.getJobStartTime(number, nullptr), 0);
+        EXPECT_EQ(number, 1700000000);
+
+        // Removals: the remove, the list-remove and the start-time removal.
+        EXPECT_EQ(cp.removePlanID(nullptr), 0) << cp.getErrorString();
+        EXPECT_EQ(cp.deleteIndexGatewayWebSitePort(nullptr), 0) << cp.getErrorString();
+        EXPECT_EQ(cp.setJobStartTime(-1, nullptr), 0) << cp.getErrorString();
+        EXPECT_EQ(cp.removePasskey(nullptr), 0) << cp.getErrorString();
+        EXPECT_EQ(cp.removeMongoDBReadiness(nullptr), 0) << cp.getErrorString();
+    }
+    {
+        ClientProperties cp(client);
+        int number = 0;
+        EXPECT_EQ(cp.getPlanID(number, nullptr), 0);
+        EXPECT_EQ(number, -1);
+        number = 5;
+        EXPECT_EQ(cp.getIndexGatewayWebSitePort(number, nullptr), YK_PROP_NOT_FOUND);
+        EXPECT_EQ(number, 5);
+        EXPECT_EQ(cp.getJobStartTime(number, nullptr), 0);
+        EXPECT_EQ(number, -1);
+        std::string text = "x";
+        EXPECT_EQ(cp.getPasskey(text, nullptr), 0);
+        EXPECT_EQ(text, "");
+        EXPECT_EQ(cp.getMongoDBReadiness(text, nullptr), 0);
+        EXPECT_EQ(text, "");
+    }
+
+    // The log is live (a marker reaches it), and no secret is in it.
+    EvDebug().Debug("ClientPropertiesBackendTest", "secrets check marker");
+    std::ifstream in(EvGetDefaultDebugFileInstance()->getFilePath());
+    std::stringstream log;
+    log << in.rdbuf();
+    ASSERT_NE(log.str().find("secrets check marker"), std::string::npos);
+    for (const std::string& secret : secrets) EXPECT_EQ(log.str().find(secret), std::string::npos) << secret;
+    EvDebug::setDebugLevel(1);
 }
 
 }  // namespace
