@@ -7,9 +7,11 @@
 // One accessor of every row shape writes and reads back, with secrets that
 // must never reach the debug log.
 #include <fstream>
+#include <functional>
 #include <list>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -229,21 +231,42 @@ TEST_F(ClientPropertiesBackendTest, IndexLogsCacheIsRemovedAtOnce)
 TEST_F(ClientPropertiesBackendTest, EveryRowShapeRoundTripsAndNoSecretReachesTheLog)
 {
     EvDebug::setDebugLevel(10);  // everything the library writes at any level
-    const std::string secrets[] = {"AKIA-access-4711", "secret/key+0815", "initiator-pw-!", "unc-pw-#1",
-                                   "vu2-pw-$2", "passkey-%3", "exchange-pw-&4", "ibmi-pw-*5",
-                                   "<credentials user=\"u\" pw=\"cred-pw-6\"/>"};
+    // The secret-bearing accessors: a setter and its getter each.
+    using Set = std::function<int(ClientProperties&, const std::string&)>;
+    using Get = std::function<int(ClientProperties&, std::string&)>;
+    struct Secret {
+        std::string value;
+        Set set;
+        Get get;
+    };
+    const std::vector<Secret> secrets = {
+        {"AKIA-access-4711", [](ClientProperties& cp, const std::string& v) { return cp.setAccessKey(v, nullptr); },
+         [](ClientProperties& cp, std::string& v) { return cp.getAccessKey(v, nullptr); }},
+        {"secret/key+0815", [](ClientProperties& cp, const std::string& v) { return cp.setSecretKey(v, nullptr); },
+         [](ClientProperties& cp, std::string& v) { return cp.getSecretKey(v, nullptr); }},
+        {"initiator-pw-!",
+         [](ClientProperties& cp, const std::string& v) { return cp.setDevsnapInitiatorPassword(v, nullptr); },
+         [](ClientProperties& cp, std::string& v) { return cp.getDevsnapInitiatorPassword(v, nullptr); }},
+        {"unc-pw-#1", [](ClientProperties& cp, const std::string& v) { return cp.setUNCPathPassword(v, nullptr); },
+         [](ClientProperties& cp, std::string& v) { return cp.getUNCPathPassword(v, nullptr); }},
+        {"vu2-pw-$2",
+         [](ClientProperties& cp, const std::string& v) { return cp.setVu2CacheUserPassword(v, nullptr); },
+         [](ClientProperties& cp, std::string& v) { return cp.getVu2CacheUserPassword(v, nullptr); }},
+        {"passkey-%3", [](ClientProperties& cp, const std::string& v) { return cp.setPasskey(v, nullptr); },
+         [](ClientProperties& cp, std::string& v) { return cp.getPasskey(v, nullptr); }},
+        {"exchange-pw-&4",
+         [](ClientProperties& cp, const std::string& v) { return cp.setExchangeAdminUserPassword(v, nullptr); },
+         [](ClientProperties& cp, std::string& v) { return cp.getExchangeAdminUserPassword(v, nullptr); }},
+        {"ibmi-pw-*5", [](ClientProperties& cp, const std::string& v) { return cp.setIBMiUserPassword(v, nullptr); },
+         [](ClientProperties& cp, std::string& v) { return cp.getIBMiUserPassword(v, nullptr); }},
+        {"<credentials user=\"u\" pw=\"cred-pw-6\"/>",
+         [](ClientProperties& cp, const std::string& v) { return cp.setCloudAppsCredentials(v, nullptr); },
+         [](ClientProperties& cp, std::string& v) { return cp.getCloudAppsCredentials(v, nullptr); }},
+    };
     {
         ClientProperties cp(client);
-        // Plain setters, flags, templates, native codes and the own row.
-        ASSERT_EQ(cp.setAccessKey(secrets[0], nullptr), 0) << cp.getErrorString();
-        ASSERT_EQ(cp.setSecretKey(secrets[1], nullptr), 0);
-        ASSERT_EQ(cp.setDevsnapInitiatorPassword(secrets[2], nullptr), 0);
-        ASSERT_EQ(cp.setUNCPathPassword(secrets[3], nullptr), 0);
-        ASSERT_EQ(cp.setVu2CacheUserPassword(secrets[4], nullptr), 0);
-        ASSERT_EQ(cp.setPasskey(secrets[5], nullptr), 0);
-        ASSERT_EQ(cp.setExchangeAdminUserPassword(secrets[6], nullptr), 0);
-        ASSERT_EQ(cp.setIBMiUserPassword(secrets[7], nullptr), 0);
-        ASSERT_EQ(cp.setCloudAppsCredentials(secrets[8], nullptr), 0);
+        for (const Secret& secret : secrets) ASSERT_EQ(secret.set(cp, secret.value), 0) << cp.getErrorString();
+        // Flags, templates, native codes and the row written by hand.
         ASSERT_EQ(cp.setUserCentricClient(nullptr), 0);
         ASSERT_EQ(cp.setIndexGatewayWebSitePort(8443, nullptr), 0);
         ASSERT_EQ(cp.setApplianceClient(true, nullptr), 0);
@@ -259,25 +282,11 @@ TEST_F(ClientPropertiesBackendTest, EveryRowShapeRoundTripsAndNoSecretReachesThe
     }
     {
         ClientProperties cp(client);
-        std::string text;
-        EXPECT_EQ(cp.getAccessKey(text, nullptr), 0);
-        EXPECT_EQ(text, secrets[0]);
-        EXPECT_EQ(cp.getSecretKey(text, nullptr), 0);
-        EXPECT_EQ(text, secrets[1]);
-        EXPECT_EQ(cp.getDevsnapInitiatorPassword(text, nullptr), 0);
-        EXPECT_EQ(text, secrets[2]);
-        EXPECT_EQ(cp.getUNCPathPassword(text, nullptr), 0);
-        EXPECT_EQ(text, secrets[3]);
-        EXPECT_EQ(cp.getVu2CacheUserPassword(text, nullptr), 0);
-        EXPECT_EQ(text, secrets[4]);
-        EXPECT_EQ(cp.getPasskey(text, nullptr), 0);
-        EXPECT_EQ(text, secrets[5]);
-        EXPECT_EQ(cp.getExchangeAdminUserPassword(text, nullptr), 0);
-        EXPECT_EQ(text, secrets[6]);
-        EXPECT_EQ(cp.getIBMiUserPassword(text, nullptr), 0);
-        EXPECT_EQ(text, secrets[7]);
-        EXPECT_EQ(cp.getCloudAppsCredentials(text, nullptr), 0);
-        EXPECT_EQ(text, secrets[8]);
+        for (const Secret& secret : secrets) {
+            std::string text;
+            EXPECT_EQ(secret.get(cp, text), 0);
+            EXPECT_EQ(text, secret.value);
+        }
         bool flag = false;
         EXPECT_EQ(cp.isUserCentricClient(flag, nullptr), 0);
         EXPECT_TRUE(flag);
@@ -336,7 +345,8 @@ TEST_F(ClientPropertiesBackendTest, EveryRowShapeRoundTripsAndNoSecretReachesThe
     std::stringstream log;
     log << in.rdbuf();
     ASSERT_NE(log.str().find("secrets check marker"), std::string::npos);
-    for (const std::string& secret : secrets) EXPECT_EQ(log.str().find(secret), std::string::npos) << secret;
+    for (const Secret& secret : secrets)
+        EXPECT_EQ(log.str().find(secret.value), std::string::npos) << secret.value;
     EvDebug::setDebugLevel(1);
 }
 
