@@ -211,6 +211,27 @@ enum ClientDeduplication : int {
     YK_CLIENT_DEDUP_OFF = 2,
 };
 
+// How a client stands in reference copies, stored as its int value under
+// "ReferenceCopyClientType" (absent: 0).
+enum RefCopyClientType : int {
+    YK_REFCOPY_CLIENT_NONE = 0,
+    YK_REFCOPY_CLIENT_INLINE = 1,
+    YK_REFCOPY_CLIENT_OFFLINE = 2,
+};
+
+namespace App {
+// What changed on a client whose data-interface pairs are to follow: its IP
+// addresses (6) or its host names (7).
+enum WildcardDIPProcessRequestType : int {
+    WILDCARD_DIP_IP_ADDRESSES_CHANGED = 6,
+    WILDCARD_DIP_HOST_NAMES_CHANGED = 7,
+};
+}  // namespace App
+
+// Called after a client's IP addresses or host names were written. This
+// library keeps no data-interface pairs: the call has no effect.
+void UpdateDataInterfacePairs(int clientId, App::WildcardDIPProcessRequestType requestType);
+
 // Declarations of the rows of AppMgr/ClientAccessors.def (see there for the
 // shapes). YK_CA_VIRTUAL is set per section before each expansion.
 #define YK_CA_GET(fn, T, R, name, code, def, absent) YK_CA_VIRTUAL int fn(T& value, void* ctx);
@@ -228,6 +249,13 @@ enum ClientDeduplication : int {
 #define YK_CA_SET_FIXED(fn, T, name, code, value) YK_CA_VIRTUAL int fn(void* ctx);
 #define YK_CA_SET_CTEXT(fn, name, code) YK_CA_VIRTUAL int fn(const char* value, void* ctx);
 #define YK_CA_OWN(fn, params) YK_CA_VIRTUAL int fn params;
+#define YK_CA_GET_ZERO_FIRST(fn, T, name, code) YK_CA_VIRTUAL int fn(T& value, void* ctx);
+#define YK_CA_GET_EQUALS(fn, name, code, match) YK_CA_VIRTUAL int fn(bool& value, void* ctx);
+#define YK_CA_GET_BY_TYPE(fn, T, name, code, def, useDefault) YK_CA_VIRTUAL int fn(T& value, void* ctx);
+#define YK_CA_SET_BY_TYPE(fn, P, T, name, code) YK_CA_VIRTUAL int fn(P value, void* ctx);
+#define YK_CA_SET_OR_REMOVE(fn, name, code, none) YK_CA_VIRTUAL int fn(int value, void* ctx);
+#define YK_CA_REMOVE(fn, name, code) YK_CA_VIRTUAL int fn(void* ctx);
+#define YK_CA_DELETE(fn, name, code) YK_CA_VIRTUAL int fn(void* ctx);
 #define YK_CA_VIRTUAL virtual
 #define YK_CA_KEEP_ROWS
 
@@ -385,7 +413,35 @@ public:
     virtual int setClientTimeZoneId(unsigned int id, void* ctx);
 
     // ---- Typed accessors that are plain members ------------------------------
-    // Rows of AppMgr/ClientAccessors.def. Besides them:
+    // Rows of AppMgr/ClientAccessors.def. None is virtual. What they share:
+    // - Credentials, keys, passkeys and passwords (cloud access and secret
+    //   keys, cloud-application credentials, initiator, UNC-path, VU2-cache,
+    //   Exchange and IBM i passwords, the restore passkey) are stored and
+    //   returned exactly as the caller gives them: no cipher on either side,
+    //   and never written to a log.
+    // - An absent property gives the row's default and status 0, except: the
+    //   six VM description getters (getVMDatastore, getVMHardwareVersion,
+    //   getVMHostVersion, getVMInstanceSize, getVMOperatingSystem,
+    //   getVMToolsVersion), getVMVirtualEntityFlags and
+    //   getSourceFilerMigrationDetails give the default and return
+    //   YK_PROP_NOT_FOUND, which also stays as the object's error code.
+    // - The getters over getPropertyByType (getAutoProxyClient,
+    //   getFailoverNodeHwConfig, getApplianceClient, getActiveZSClient,
+    //   getLinkedZSClient, getFailoverZSInstance, getCustomRolesProp,
+    //   getInitialInstallationUserID/Name, getIndexGatewayWebSitePort,
+    //   getIndexGatewaySearchWebAlias) store nothing: the error code stays
+    //   what the load left. The two index-gateway getters return
+    //   YK_PROP_NOT_FOUND for an absent property and leave the output.
+    // - A failed load leaves the output as it was, except in the getters that
+    //   set a bool false first (their rows say so) and in
+    //   getVSAMismatchedExtentSizeDetected, which gives 0 on any failure.
+    // - A load whose own interface getter finds no interface after
+    //   YK_APPMGR_LQSDB_NET_FALLBACK answers YK_GET_INTERFACE_FAILED, not 0:
+    //   a getter never passes off a load that did not happen as an absent
+    //   property.
+    // - setJobStartTime(-1) removes "JobStartTime" (read back as -1);
+    //   setVorticDriverInstalled ignores its int and writes type code 8.
+    // Besides them:
     // removeIdxLogsCache removes the nine index-logs-cache properties in one
     // back-end call. GetASMInstanceList asks the back end (client operation
     // 13, always the client's own interface getter, never repeated) for the
@@ -588,6 +644,13 @@ protected:
         value = false;
         return getProp(name, type, value, false, ctx);
     }
+    // Numeric read that sets value to 0 before anything: 0 after any failure.
+    template <class T>
+    int getPropZeroFirst(const std::string& name, int type, T& value, void* ctx)
+    {
+        value = T{};
+        return getProp(name, type, value, T{}, ctx);
+    }
 
     template <class T>
     int setProp(const std::string& name, int type, const T& value, void* ctx)
@@ -666,6 +729,25 @@ protected:
         int status = getProp(name, type, stored, off, ctx);
         if (status == 0) value = stored != off;
         return status;
+    }
+    // value false first; then true when the stored int equals match (an
+    // absent property is false with status 0).
+    int getPropEquals(const std::string& name, int type, bool& value, int match, void* ctx)
+    {
+        value = false;
+        int stored = 0;
+        int status = getPropNoDefault<int>(name, type, stored, ctx);
+        if (status == 0) value = stored == match;
+        if (status == YK_PROP_NOT_FOUND) errorCode_ = status = 0;
+        return status;
+    }
+    // Writes value, or removes the property when value is `none`; either
+    // way the one status is stored and returned.
+    int setPropOrRemove(const std::string& name, int type, int value, int none, void* ctx)
+    {
+        if (value != none) return setProp(name, type, value, ctx);
+        clearErrors();
+        return removeProp(name, type, ctx);
     }
     // value false first; then true when the stored text equals marker
     // exactly (length, bytes and letter case).

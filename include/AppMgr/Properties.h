@@ -50,7 +50,10 @@ template <class R, class T>
 int takeCachedValue(const ApplProperty* record, int status, T& out, const T* def, int absentStatus)
 {
     if (record != nullptr) {
-        out = static_cast<T>(getPropertyValue<R>(*record));
+        if constexpr (std::is_same<R, std::string>::value && std::is_same<T, std::string>::value)
+            out = record->getValueString();  // copied into out's own room: no temporary
+        else
+            out = static_cast<T>(getPropertyValue<R>(*record));
         return 0;
     }
     if (status == YK_PROP_NOT_FOUND) {

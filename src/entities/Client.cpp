@@ -18,11 +18,6 @@
 
 namespace {
 
-// Client settings that these accessors reach in the client's property set.
-const std::string kDistributedAppClient = "Distributed Plx Client";
-const std::string kPowerManagementEnabled = "Cloud VM Managment Power Management Enabled";
-const std::string kPowerOnPending = "Cloud VM Managment Power On Pending";
-
 const char* const kClientIdKey = "nTempCLIENTID";
 
 // Overwrites a buffer in a way the compiler cannot drop.
@@ -619,7 +614,7 @@ int YKClient::isDistributedAgentClient(bool& out, void* ctx)
     return withClientProperties(
         false,
         [&](ClientProperties& props) {
-            return props.getPropertyByType(out, kDistributedAppClient, APPMGR_PROP_BOOL, false, ctx, true);
+            return props.isDistributedAppClient(out, ctx);
         },
         ctx);
 }
@@ -630,7 +625,7 @@ int YKClient::setDistributedAgentClient(void* ctx)
     return withClientProperties(
         true,
         [&](ClientProperties& props) {
-            return props.setPropertyByType(true, kDistributedAppClient, APPMGR_PROP_BOOL, ctx);
+            return props.setDistributedAppClient(ctx);
         },
         ctx);
 }
@@ -641,7 +636,7 @@ int YKClient::clearDistributedAgentClient(void* ctx)
     return withClientProperties(
         true,
         [&](ClientProperties& props) {
-            return props.setPropertyByType(false, kDistributedAppClient, APPMGR_PROP_BOOL, ctx);
+            return props.clearDistributedAppClient(ctx);
         },
         ctx);
 }
@@ -660,20 +655,13 @@ int YKClient::powerTest(Getter&& getter, bool& out, void* ctx)
 int YKClient::isPowerManagementEnabled(bool& out, void* ctx)
 {
     return powerTest(
-        [](ClientProperties& props, int& value, void* c) {
-            bool enabled = false;
-            int status = props.getPropertyByType(enabled, kPowerManagementEnabled, APPMGR_PROP_BOOL, false, c, true);
-            if (status == 0) value = enabled ? 1 : 0;
-            return status;
-        },
+        [](ClientProperties& props, int& value, void* c) { return props.getPowerManagementEnabled(value, c); },
         out, ctx);
 }
 
 int YKClient::isPowerOnRequestPending(bool& out, void* ctx)
 {
     return powerTest(
-        [](ClientProperties& props, int& value, void* c) {
-            return props.getPropertyByType(value, kPowerOnPending, APPMGR_PROP_INT, 0, c, true);
-        },
+        [](ClientProperties& props, int& value, void* c) { return props.getIsPowerRequestPending(value, c); },
         out, ctx);
 }

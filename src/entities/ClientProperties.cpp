@@ -832,7 +832,36 @@ std::string defaultServicePassword()
     int ClientProperties::fn(void* ctx) { return setProp(name, code, rowValue<T>(value), ctx); }
 #define YK_CA_SET_CTEXT(fn, name, code) \
     int ClientProperties::fn(const char* value, void* ctx) { return setPropCText(name, code, value, ctx); }
+#define YK_CA_GET_ZERO_FIRST(fn, T, name, code) \
+    int ClientProperties::fn(T& value, void* ctx) { return getPropZeroFirst(name, code, value, ctx); }
+#define YK_CA_GET_EQUALS(fn, name, code, match) \
+    int ClientProperties::fn(bool& value, void* ctx) { return getPropEquals(name, code, value, match, ctx); }
+#define YK_CA_GET_BY_TYPE(fn, T, name, code, def, useDefault)                                           \
+    int ClientProperties::fn(T& value, void* ctx)                                                         \
+    {                                                                                                     \
+        constexpr PROPERTY_ENUM kCode = static_cast<PROPERTY_ENUM>(code);                                    \
+        return getPropertyByType<T>(value, name, kCode, rowValue<T>(def), ctx, useDefault);              \
+    }
+#define YK_CA_SET_BY_TYPE(fn, P, T, name, code)                                                         \
+    int ClientProperties::fn(P value, void* ctx)                                                          \
+    {                                                                                                     \
+        constexpr PROPERTY_ENUM kCode = static_cast<PROPERTY_ENUM>(code);                                    \
+        return setPropertyByType<T>(value, name, kCode, ctx);                                             \
+    }
+#define YK_CA_SET_OR_REMOVE(fn, name, code, none) \
+    int ClientProperties::fn(int value, void* ctx) { return setPropOrRemove(name, code, value, none, ctx); }
+#define YK_CA_REMOVE(fn, name, code) \
+    int ClientProperties::fn(void* ctx) { return removeProp(name, code, ctx); }
+#define YK_CA_DELETE(fn, name, code) \
+    int ClientProperties::fn(void* ctx) { return deleteProp(name, code, ctx); }
 #include "AppMgr/ClientAccessors.def"
+
+int ClientProperties::setVorticDriverInstalled(unsigned int value, int, void* ctx)
+{
+    return setPropNative(YK_PROP_VORTIC_DRIVER, value, ctx);
+}
+
+void UpdateDataInterfacePairs(int, App::WildcardDIPProcessRequestType) {}
 
 int ClientProperties::setGuid(const std::string& guid, void* ctx)
 {

@@ -4,14 +4,21 @@
 // property value, the typed accessors (the disk-full threshold, the throttle
 // mask, the index logs cache); the specialised client queries the reference
 // back end does not serve answer YK_NOT_IMPLEMENTED with a text naming them.
+// One accessor of every row shape writes and reads back, with secrets that
+// must never reach the debug log.
+#include <fstream>
+#include <functional>
 #include <list>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "AppMgr/Client.h"
 #include "AppMgr/ClientProperties.h"
 #include "BackendHome.h"
+#include "EvDebug.h"
 #include "QMMessageClasses.h"
 
 namespace {
@@ -219,6 +226,128 @@ TEST_F(ClientPropertiesBackendTest, IndexLogsCacheIsRemovedAtOnce)
     EXPECT_EQ(alert, 1024u);
     EXPECT_EQ(cp.getIdxCachePath(path, nullptr), 0);
     EXPECT_EQ(path, "/opt/idx");  // not a logs-cache property
+}
+
+TEST_F(ClientPropertiesBackendTest, EveryRowShapeRoundTripsAndNoSecretReachesTheLog)
+{
+    EvDebug::setDebugLevel(10);  // everything the library writes at any level
+    // The secret-bearing accessors: a setter and its getter each.
+    using Set = std::function<int(ClientProperties&, const std::string&)>;
+    using Get = std::function<int(ClientProperties&, std::string&)>;
+    struct Secret {
+        std::string value;
+        Set set;
+        Get get;
+    };
+    const std::vector<Secret> secrets = {
+        {"AKIA-access-4711", [](ClientProperties& cp, const std::string& v) { return cp.setAccessKey(v, nullptr); },
+         [](ClientProperties& cp, std::string& v) { return cp.getAccessKey(v, nullptr); }},
+        {"secret/key+0815", [](ClientProperties& cp, const std::string& v) { return cp.setSecretKey(v, nullptr); },
+         [](ClientProperties& cp, std::string& v) { return cp.getSecretKey(v, nullptr); }},
+        {"initiator-pw-!",
+         [](ClientProperties& cp, const std::string& v) { return cp.setDevsnapInitiatorPassword(v, nullptr); },
+         [](ClientProperties& cp, std::string& v) { return cp.getDevsnapInitiatorPassword(v, nullptr); }},
+        {"unc-pw-#1", [](ClientProperties& cp, const std::string& v) { return cp.setUNCPathPassword(v, nullptr); },
+         [](ClientProperties& cp, std::string& v) { return cp.getUNCPathPassword(v, nullptr); }},
+        {"vu2-pw-$2",
+         [](ClientProperties& cp, const std::string& v) { return cp.setVu2CacheUserPassword(v, nullptr); },
+         [](ClientProperties& cp, std::string& v) { return cp.getVu2CacheUserPassword(v, nullptr); }},
+        {"passkey-%3", [](ClientProperties& cp, const std::string& v) { return cp.setPasskey(v, nullptr); },
+         [](ClientProperties& cp, std::string& v) { return cp.getPasskey(v, nullptr); }},
+        {"exchange-pw-&4",
+         [](ClientProperties& cp, const std::string& v) { return cp.setExchangeAdminUserPassword(v, nullptr); },
+         [](ClientProperties& cp, std::string& v) { return cp.getExchangeAdminUserPassword(v, nullptr); }},
+        {"ibmi-pw-*5", [](ClientProperties& cp, const std::string& v) { return cp.setIBMiUserPassword(v, nullptr); },
+         [](ClientProperties& cp, std::string& v) { return cp.getIBMiUserPassword(v, nullptr); }},
+        {"<credentials user=\"u\" pw=\"cred-pw-6\"/>",
+         [](ClientProperties& cp, const std::string& v) { return cp.setCloudAppsCredentials(v, nullptr); },
+         [](ClientProperties& cp, std::string& v) { return cp.getCloudAppsCredentials(v, nullptr); }},
+    };
+    {
+        ClientProperties cp(client);
+        for (const Secret& secret : secrets) ASSERT_EQ(secret.set(cp, secret.value), 0) << cp.getErrorString();
+        // Flags, templates, native codes and the row written by hand.
+        ASSERT_EQ(cp.setUserCentricClient(nullptr), 0);
+        ASSERT_EQ(cp.setIndexGatewayWebSitePort(8443, nullptr), 0);
+        ASSERT_EQ(cp.setApplianceClient(true, nullptr), 0);
+        ASSERT_EQ(cp.setNutanixArrayId(4000000000u, nullptr), 0);
+        ASSERT_EQ(cp.setVorticDriverInstalled(3, 0, nullptr), 0);
+        ASSERT_EQ(cp.setIndexServerType(12, nullptr), 0);
+        ASSERT_EQ(cp.setAsFBRCapable(true, nullptr), 0);
+        ASSERT_EQ(cp.setVSAMismatchedExtentSizeDetected(1, nullptr), 0);
+        ASSERT_EQ(cp.SetFailedJobAnomalyThresholdForClient(0.25, nullptr), 0);
+        ASSERT_EQ(cp.setJobStartTime(1700000000, nullptr), 0);
+        ASSERT_EQ(cp.setPlanID(12, nullptr), 0);
+        ASSERT_EQ(cp.setMongoDBReadiness("ready", nullptr), 0);
+    }
+    {
+        ClientProperties cp(client);
+        for (const Secret& secret : secrets) {
+            std::string text;
+            EXPECT_EQ(secret.get(cp, text), 0);
+            EXPECT_EQ(text, secret.value);
+        }
+        bool flag = false;
+        EXPECT_EQ(cp.isUserCentricClient(flag, nullptr), 0);
+        EXPECT_TRUE(flag);
+        int number = 0;
+        EXPECT_EQ(cp.getIndexGatewayWebSitePort(number, nullptr), 0);
+        EXPECT_EQ(number, 8443);
+        flag = false;
+        EXPECT_EQ(cp.getApplianceClient(flag, nullptr), 0);
+        EXPECT_TRUE(flag);
+        unsigned int u = 0;
+        EXPECT_EQ(cp.getNutanixArrayId(u, nullptr), 0);
+        EXPECT_EQ(u, 4000000000u);
+        EXPECT_EQ(cp.getVorticDriverInstalled(u, nullptr), 0);
+        EXPECT_EQ(u, 3u);
+        flag = false;
+        EXPECT_EQ(cp.isHACClusterClient(flag, nullptr), 0);
+        EXPECT_TRUE(flag);
+        flag = false;
+        EXPECT_EQ(cp.isFBRCapable(flag, nullptr), 0);
+        EXPECT_TRUE(flag);
+        EXPECT_EQ(cp.getVSAMismatchedExtentSizeDetected(number, nullptr), 0);
+        EXPECT_EQ(number, 1);
+        double d = 0;
+        EXPECT_EQ(cp.GetFailedJobAnomalyThresholdForClient(d, nullptr), 0);
+        EXPECT_DOUBLE_EQ(d, 0.25);
+        EXPECT_EQ(cp.getJobStartTime(number, nullptr), 0);
+        EXPECT_EQ(number, 1700000000);
+
+        // Removals: the remove, the list-remove and the start-time removal.
+        EXPECT_EQ(cp.removePlanID(nullptr), 0) << cp.getErrorString();
+        EXPECT_EQ(cp.deleteIndexGatewayWebSitePort(nullptr), 0) << cp.getErrorString();
+        EXPECT_EQ(cp.setJobStartTime(-1, nullptr), 0) << cp.getErrorString();
+        EXPECT_EQ(cp.removePasskey(nullptr), 0) << cp.getErrorString();
+        EXPECT_EQ(cp.removeMongoDBReadiness(nullptr), 0) << cp.getErrorString();
+    }
+    {
+        ClientProperties cp(client);
+        int number = 0;
+        EXPECT_EQ(cp.getPlanID(number, nullptr), 0);
+        EXPECT_EQ(number, -1);
+        number = 5;
+        EXPECT_EQ(cp.getIndexGatewayWebSitePort(number, nullptr), YK_PROP_NOT_FOUND);
+        EXPECT_EQ(number, 5);
+        EXPECT_EQ(cp.getJobStartTime(number, nullptr), 0);
+        EXPECT_EQ(number, -1);
+        std::string text = "x";
+        EXPECT_EQ(cp.getPasskey(text, nullptr), 0);
+        EXPECT_EQ(text, "");
+        EXPECT_EQ(cp.getMongoDBReadiness(text, nullptr), 0);
+        EXPECT_EQ(text, "");
+    }
+
+    // The log is live (a marker reaches it), and no secret is in it.
+    EvDebug().Debug("ClientPropertiesBackendTest", "secrets check marker");
+    std::ifstream in(EvGetDefaultDebugFileInstance()->getFilePath());
+    std::stringstream log;
+    log << in.rdbuf();
+    ASSERT_NE(log.str().find("secrets check marker"), std::string::npos);
+    for (const Secret& secret : secrets)
+        EXPECT_EQ(log.str().find(secret.value), std::string::npos) << secret.value;
+    EvDebug::setDebugLevel(1);
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 // table (AppMgr/ClientAccessors.def): every getter on an absent property, on
 // stored texts and on a failed load; every setter's stored name, type code,
 // text and write flag, a failed write, and the round trip through every
-// getter of the same key.
+// getter of the same key; every removal's stored name and type code; and
+// the cache after a write or removal: kept in place elsewhere, loaded again
+// on the Ruvadare.
 #include <cctype>
 #include <cstdlib>
 #include <functional>
@@ -14,6 +16,8 @@
 
 #include "AppMgr/ClientProperties.h"
 #include "ClientBackend.h"
+#include "AppMgr/Platform.h"
+#include "VirtualTable.h"
 #include "entities/ClientAccessorKeys.h"
 
 // The unit's own name constants, as the library's unit builds them (the
@@ -49,6 +53,8 @@ R parse(const std::string& text)
         return text;
     } else if constexpr (std::is_same<R, bool>::value) {
         return !(text.empty() || text[0] == '0' || text == "false");
+    } else if constexpr (std::is_floating_point<R>::value) {
+        return static_cast<R>(std::strtod(text.c_str(), nullptr));
     } else if constexpr (std::is_signed<R>::value) {
         return static_cast<R>(std::strtoll(text.c_str(), nullptr, 10));
     } else {
@@ -98,16 +104,60 @@ protected:
     struct Setter {
         std::string fn;
         std::string key;
+        std::string text;
+        std::function<int(CP&)> write;
         std::function<void()> check;
+    };
+    // A removal: its row's name and type code.
+    struct Remover {
+        std::string fn;
+        std::string key;
+        int code;
+        std::function<int(CP&)> remove;
     };
     std::vector<Getter> getters;
     std::vector<Setter> setters;
+    std::vector<Remover> removers;
+    // Every plain row must stay out of the table of virtual operations.
+    std::vector<std::pair<std::string, long>> entries;
+
+    // Removals (slot 8) are served here: each record's name and type code
+    // is kept, then the name leaves the store; removeFails answers once.
+    std::vector<std::pair<std::string, unsigned long>> removed;
+    int removeFails = 0;
+    void SetUp() override
+    {
+        tb::ClientBackendTest::SetUp();
+        backend().on<ClientInterface, 8>([this](unsigned long id, const std::list<const ApplProperty*>& records,
+                                                bool, std::string& err, void*, int*) -> int {
+            if (removeFails != 0) {
+                err = "removal refused";
+                return std::exchange(removeFails, 0);
+            }
+            std::vector<tb::StoredProperty> kept = store.properties(id);
+            for (const ApplProperty* r : records) {
+                removed.emplace_back(r->getNameString(), r->getType());
+                for (auto it = kept.begin(); it != kept.end();)
+                    it = sameName(it->name, r->getNameString()) ? kept.erase(it) : it + 1;
+            }
+            store.clear();
+            for (const tb::StoredProperty& p : kept) store.put(id, p.name, p.type, p.value, p.propId);
+            return 0;
+        });
+    }
+
+    template <class M>
+    void plain(const char* fn, M member)
+    {
+        entries.emplace_back(fn, tb::tableEntry(member));
+    }
 
     // ---- Rows -------------------------------------------------------------
     template <class T, class R, class Expect>
     void getter(const char* fn, int (CP::*m)(T&, void*), const std::string& key, const T& def, int absent,
-                OnFailure onFailure, const T& failed, Expect expect)
+                OnFailure onFailure, const T& failed, Expect expect, int absentStored = -1)
     {
+        if (absentStored == -1) absentStored = absent;
         Getter g;
         g.fn = fn;
         g.key = key;
@@ -128,7 +178,7 @@ protected:
             T value = sentinel<T>();
             EXPECT_EQ((cp.*m)(value, kCtx), absent);
             EXPECT_EQ(shown(value), shown(def));
-            EXPECT_EQ(cp.getErrorCode(), absent);
+            EXPECT_EQ(cp.getErrorCode(), absentStored);
         }
         // A failed load: the load's status; the value as the row says.
         store.fail(6, kLoadFailed, "load failed");
@@ -163,6 +213,8 @@ protected:
         Setter s;
         s.fn = fn;
         s.key = key;
+        s.text = text;
+        s.write = call;
         s.check = [=] {
             SCOPED_TRACE(fn);
             store.clear();
@@ -192,6 +244,11 @@ protected:
             EXPECT_EQ(cp.getErrorString(), "refused");
         };
         setters.push_back(s);
+    }
+    template <class Call>
+    void remover(const char* fn, const std::string& key, int code, Call call)
+    {
+        removers.push_back({fn, key, code, call});
     }
 
     void walk();
@@ -265,6 +322,49 @@ void AccessorTableTest::walk()
     setter<std::string>(#fn, name, code, "value of " #fn, false,                                          \
                         [](CP& cp) { return cp.fn("value of " #fn, kCtx); });                              \
     setter<std::string>(#fn " (null)", name, code, "", false, [](CP& cp) { return cp.fn(nullptr, kCtx); });
+#define YK_CA_GET_ZERO_FIRST(fn, T, name, code)                                                            \
+    getter<T, T>(#fn, &CP::fn, name, zero<T>(), 0, OnFailure::Fills, zero<T>(),                            \
+                 [](const std::string& t) { return parse<T>(t); });
+#define YK_CA_GET_EQUALS(fn, name, code, match)                                                            \
+    getter<bool, int>(#fn, &CP::fn, name, false, 0, OnFailure::False, false,                                \
+                      [](const std::string& t) { return parse<int>(t) == (match); });
+#define YK_CA_GET_BY_TYPE(fn, T, name, code, def, useDefault)                                              \
+    getter<T, T>(#fn, &CP::fn, name, (useDefault) ? asT<T>(def) : sentinel<T>(),                             \
+                 (useDefault) ? 0 : YK_PROP_NOT_FOUND, OnFailure::Keeps, zero<T>(),                          \
+                 [](const std::string& t) { return parse<T>(t); }, 0);
+#define YK_CA_SET_BY_TYPE(fn, P, T, name, code)                                                            \
+    setter<T>(#fn, name, code, getStringValue(sample<T>(#fn)), false, [](CP& cp) {                        \
+        T v = sample<T>(#fn);                                                                              \
+        return cp.fn(v, kCtx);                                                                             \
+    });
+#define YK_CA_SET_OR_REMOVE(fn, name, code, none)                                                          \
+    setter<int>(#fn, name, code, "7", false, [](CP& cp) { return cp.fn(7, kCtx); });                      \
+    remover(#fn "(" #none ")", name, code, [](CP& cp) { return cp.fn(none, kCtx); });
+#define YK_CA_REMOVE(fn, name, code) remover(#fn, name, code, [](CP& cp) { return cp.fn(kCtx); });
+#define YK_CA_DELETE(fn, name, code) remover(#fn, name, code, [](CP& cp) { return cp.fn(kCtx); });
+#include "AppMgr/ClientAccessors.def"
+    // The rows of the plain section, by their member pointers.
+#define YK_CA_SECTION(n) ((n) == 0)
+#define YK_CA_GET(fn, T, R, name, code, def, absent) plain(#fn, &CP::fn);
+#define YK_CA_GET_FALSE_FIRST(fn, name, code, def) plain(#fn, &CP::fn);
+#define YK_CA_GET_ZERO_FIRST(fn, T, name, code) plain(#fn, &CP::fn);
+#define YK_CA_GET_EQUALS(fn, name, code, match) plain(#fn, &CP::fn);
+#define YK_CA_GET_BY_TYPE(fn, T, name, code, def, useDefault) plain(#fn, &CP::fn);
+#define YK_CA_SET(fn, P, T, name, code, recipe) plain(#fn, &CP::fn);
+#define YK_CA_SET_FIXED(fn, T, name, code, value) plain(#fn, &CP::fn);
+#define YK_CA_SET_BY_TYPE(fn, P, T, name, code) plain(#fn, &CP::fn);
+#define YK_CA_SET_OR_REMOVE(fn, name, code, none) plain(#fn, &CP::fn);
+#define YK_CA_REMOVE(fn, name, code) plain(#fn, &CP::fn);
+#define YK_CA_DELETE(fn, name, code) plain(#fn, &CP::fn);
+#define YK_CA_GET_CLIENT_ID(fn, name, code) plain(#fn, &CP::fn);
+#define YK_CA_GET_NONZERO(fn, T, name, code, def) plain(#fn, &CP::fn);
+#define YK_CA_GET_ALWAYS(fn, T, R, name, code, def, failed) plain(#fn, &CP::fn);
+#define YK_CA_GET_NOT_FOUND_TEXT(fn, name) plain(#fn, &CP::fn);
+#define YK_CA_GET_NOT(fn, name, code, off) plain(#fn, &CP::fn);
+#define YK_CA_GET_MARKER(fn, name, code, marker) plain(#fn, &CP::fn);
+#define YK_CA_MASK_BIT(is, set, name, code, bit) plain(#is, &CP::is); plain(#set, &CP::set);
+#define YK_CA_SET_CTEXT(fn, name, code) plain(#fn, &CP::fn);
+#define YK_CA_OWN(fn, params) plain(#fn, &CP::fn);
 #include "AppMgr/ClientAccessors.def"
 }
 
@@ -275,6 +375,75 @@ TEST_F(AccessorTableTest, EveryRowReadsWritesAndRoundTripsAsItsShapeSays)
     EXPECT_GT(setters.size(), 190u);
     for (const Setter& s : setters) s.check();
     EXPECT_EQ(backend().live(), 0);
+}
+
+TEST_F(AccessorTableTest, PlainRowsStayOutOfTheVirtualTable)
+{
+    walk();
+    ASSERT_GT(entries.size(), 600u);
+    for (const auto& entry : entries) EXPECT_EQ(entry.second, -1) << entry.first;
+}
+
+TEST_F(AccessorTableTest, EveryRemovalNamesItsRowsKeyAndCodeAndReportsFailure)
+{
+    walk();
+    ASSERT_EQ(removers.size(), 14u);
+    for (const Remover& r : removers) {
+        SCOPED_TRACE(r.fn);
+        store.clear();
+        store.put(kClient, r.key, static_cast<unsigned long>(r.code), "5");
+        store.put(kClient, "Other", 1, "kept");
+        CP cp(kClient);
+        ASSERT_EQ(cp.init(kCtx), 0);
+        removed.clear();
+        EXPECT_EQ(r.remove(cp), 0);
+        ASSERT_EQ(removed.size(), 1u);
+        EXPECT_EQ(removed[0].first, r.key);
+        EXPECT_EQ(removed[0].second, static_cast<unsigned long>(r.code));
+        EXPECT_EQ(store.find(kClient, r.key), nullptr);
+        EXPECT_NE(store.find(kClient, "Other"), nullptr);
+        EXPECT_EQ(cp.getErrorCode(), 0);
+        // Gone from the cache as well.
+        std::string text = "untouched";
+        EXPECT_EQ(cp.getStrProperty(r.key, text, kCtx), 0);
+        EXPECT_EQ(text, "");
+
+        removeFails = kWriteFailed;
+        EXPECT_EQ(r.remove(cp), kWriteFailed);
+        EXPECT_EQ(cp.getErrorCode(), kWriteFailed);
+        EXPECT_EQ(cp.getErrorString(), "removal refused");
+    }
+}
+
+// A write or removal on a loaded cache: elsewhere the cache takes the change
+// in place and nothing is loaded again; on the Ruvadare the cache is dropped
+// and the next read loads everything again.
+TEST_F(AccessorTableTest, AChangeReloadsTheCacheOnTheRuvadareOnly)
+{
+    walk();
+    for (bool ruvadare : {false, true}) {
+        SCOPED_TRACE(ruvadare ? "Ruvadare" : "client");
+        setPlatformType(ruvadare ? 1 : 4);
+        PlatformInfoSingleton::deletePlatformInfoSingleton();
+        PlatformInfoSingleton::getPlatformInfoSingleton();
+        auto afterChange = [&](const std::string& fn, const std::string& key,
+                               const std::function<int(CP&)>& change, const std::string& text) {
+            SCOPED_TRACE(fn);
+            store.clear();
+            store.put(kClient, "Other", 1, "kept");
+            CP cp(kClient);
+            ASSERT_EQ(cp.init(kCtx), 0);
+            const int before = loads();
+            ASSERT_EQ(change(cp), 0);
+            EXPECT_EQ(cp.arePropsInitialized(), !ruvadare);
+            std::string value = "untouched";
+            EXPECT_EQ(cp.getStrProperty(key, value, kCtx), 0);
+            EXPECT_EQ(value, text);
+            EXPECT_EQ(loads() - before, ruvadare ? 1 : 0);
+        };
+        for (const Setter& s : setters) afterChange(s.fn, s.key, s.write, s.text);
+        for (const Remover& r : removers) afterChange(r.fn, r.key, r.remove, "");
+    }
 }
 
 }  // namespace
