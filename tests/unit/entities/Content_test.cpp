@@ -122,6 +122,22 @@ Items naiveCaseDifference(const Items& a, const Items& b)
     return out;
 }
 
+// Every comparison of la with lb gives what the plain scans give.
+void expectPlainScanResults(const BackupContent& la, const BackupContent& lb)
+{
+    const Items a = texts(la), b = texts(lb);
+    for (bool exact : {true, false}) {
+        BackupContent::ItemList diff, common;
+        ApplBackupContent::getContentDifference(la, lb, diff, exact);
+        ApplBackupContent::getCommonContent(la, lb, common, exact);
+        EXPECT_EQ(texts(diff), naiveDifference(a, b, exact, false));
+        EXPECT_EQ(texts(common), naiveDifference(a, b, exact, true));
+    }
+    BackupContent::ItemList recased;
+    ApplBackupContent::getCaseContentDifference(la, lb, recased);
+    EXPECT_EQ(texts(recased), naiveCaseDifference(a, b));
+}
+
 TEST(ContentComparison, AgreesWithPlainScansOnRandomLists)
 {
     std::mt19937 rng(7);
@@ -131,16 +147,7 @@ TEST(ContentComparison, AgreesWithPlainScansOnRandomLists)
         for (int i = rng() % 8; i > 0; --i) a.push_back(alphabet[rng() % alphabet.size()]);
         for (int i = rng() % 8; i > 0; --i) b.push_back(alphabet[rng() % alphabet.size()]);
         BackupContent la = contentOf(a), lb = contentOf(b);
-        for (bool exact : {true, false}) {
-            BackupContent::ItemList diff, common;
-            ApplBackupContent::getContentDifference(la, lb, diff, exact);
-            ApplBackupContent::getCommonContent(la, lb, common, exact);
-            EXPECT_EQ(texts(diff), naiveDifference(a, b, exact, false));
-            EXPECT_EQ(texts(common), naiveDifference(a, b, exact, true));
-        }
-        BackupContent::ItemList recased;
-        ApplBackupContent::getCaseContentDifference(la, lb, recased);
-        EXPECT_EQ(texts(recased), naiveCaseDifference(a, b));
+        expectPlainScanResults(la, lb);
     }
 }
 
@@ -178,17 +185,7 @@ TEST(ContentComparison, AgreesWithPlainScansAfterListsChange)
             if (target.size() > 400) target.cleanUpContent();
             break;
         }
-        const Items a = texts(la), b = texts(lb);
-        for (bool exact : {true, false}) {
-            BackupContent::ItemList diff, common;
-            ApplBackupContent::getContentDifference(la, lb, diff, exact);
-            ApplBackupContent::getCommonContent(la, lb, common, exact);
-            EXPECT_EQ(texts(diff), naiveDifference(a, b, exact, false));
-            EXPECT_EQ(texts(common), naiveDifference(a, b, exact, true));
-        }
-        BackupContent::ItemList recased;
-        ApplBackupContent::getCaseContentDifference(la, lb, recased);
-        EXPECT_EQ(texts(recased), naiveCaseDifference(a, b));
+        expectPlainScanResults(la, lb);
     }
 }
 
