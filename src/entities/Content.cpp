@@ -129,7 +129,13 @@ public:
         }
     }
 
-    void prefetchSlot(std::size_t hash) const { __builtin_prefetch(&slots_[hash & mask_]); }
+    // The home slot and the two after it (the next cache line, mostly): a
+    // probe that finds no match reads on to the next free slot.
+    void prefetchSlot(std::size_t hash) const
+    {
+        __builtin_prefetch(&slots_[hash & mask_]);
+        __builtin_prefetch(&slots_[(hash + 2) & mask_]);
+    }
 
     // The text a probe for hash will compare first, once its slot is near.
     void prefetchText(std::size_t hash) const
