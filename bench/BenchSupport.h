@@ -2,7 +2,9 @@
 // this header in one file of a benchmark program only: it replaces the
 // global operator new) and a reporter that keeps the time per iteration, or
 // per item where a run counts items, of every run for the ratios a
-// benchmark prints.
+// benchmark prints. A program that wants the ratios without the counting
+// (which adds an atomic increment to every allocation it times) defines
+// BENCH_NO_ALLOCATION_COUNT before including it.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -14,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#ifndef BENCH_NO_ALLOCATION_COUNT
 inline std::atomic<long long> g_allocations{0};
 
 // The replacements below pair malloc with free; GCC cannot see that through
@@ -35,6 +38,7 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
 #endif
+#endif  // BENCH_NO_ALLOCATION_COUNT
 
 class RatioReporter : public benchmark::ConsoleReporter {
 public:

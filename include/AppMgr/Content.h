@@ -11,6 +11,9 @@
 // both hold, which the second holds only in another letter case) index the
 // second list in a hash set once, so comparing lists of N and M items costs
 // O(N + M) rather than O(N * M). Results keep the order of the first list.
+// A BackupContent keeps its item pointers in an array beside the list as
+// well, so that comparing large lists reads the items without walking the
+// list's nodes.
 #pragma once
 
 #include <cstddef>
@@ -113,9 +116,17 @@ public:
     std::size_t size() const { return items_.size(); }
 
 private:
+    friend class ApplBackupContent;  // its comparisons read the items from flat_
+
     void appendCopies(const_iterator first, std::size_t count);
+    // Appends an item this list now owns.
+    void adopt(std::string* item);
 
     ItemList items_;
+    // The pointers of items_ again, in the same order: the comparisons of
+    // two lists read them from here rather than walking the list node by
+    // node, which at large sizes costs a cache miss per item.
+    std::vector<std::string*> flat_;
 };
 
 // ---- Comparisons of two lists of item pointers ---------------------------

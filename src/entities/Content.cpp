@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <iterator>
+#include <memory>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -29,214 +30,176 @@ using ItemList = BackupContent::ItemList;
 // The C-string form of a text (what strcmp and strcasecmp compare).
 std::string_view cText(const std::string& s) { return std::string_view(s.c_str()); }
 
-// A set of texts in one flat open-addressing table, under one matching rule:
-// byte for byte, or without regard to ASCII letter case (folded). Each text
-// is hashed once; a probe looks at another text only where the hashes agree.
-// The views point into the texts, which must outlive the table. Batches are
-// inserted and probed with the slots of later texts fetched ahead: at large
-// sizes the table is far bigger than the caches.
+// How far ahead the loops below fetch what a later step will read: at large
+// sizes the items, their texts and the tables are far bigger than the caches,
+// and a step reads from all of them.
+constexpr std::size_t kAhead = 8;
+
+// A run of item pointers (none null), in list order.
+struct Items {
+    std::string* const* data;
+    std::size_t size;
+};
+
+Items itemsOf(const std::vector<std::string*>& items) { return Items{items.data(), items.size()}; }
+
+// The non-null items of a list of pointers, gathered in list order.
+std::vector<std::string*> gather(const ItemList& list)
+{
+    std::vector<std::string*> items;
+    items.reserve(list.size());
+    for (std::string* item : list)
+        if (item != nullptr) items.push_back(item);
+    return items;
+}
+
+// One text to look up or to hold, hashed once. The hash is that of the text
+// without regard to ASCII letter case, so that it serves both matching rules:
+// texts equal byte for byte are equal without regard to case as well. A null
+// data pointer stands for no text (matches nothing).
+struct Key {
+    std::size_t hash;
+    const char* data;
+    std::size_t size;
+
+    std::string_view text() const { return {data, size}; }
+};
+
+Key keyOf(std::string_view text) { return Key{PropNameHash()(text), text.data(), text.size()}; }
+
+// The keys of items: the whole text, or (cString) its C-string form.
+std::vector<Key> keysOf(Items items, bool cString)
+{
+    std::vector<Key> keys;
+    keys.reserve(items.size);
+    for (std::size_t i = 0; i < items.size; ++i) {
+        // Two stages ahead: the text object, then the characters it points to.
+        if (i + 2 * kAhead < items.size) __builtin_prefetch(items.data[i + 2 * kAhead]);
+        if (i + kAhead < items.size) __builtin_prefetch(items.data[i + kAhead]->data());
+        const std::string& text = *items.data[i];
+        keys.push_back(keyOf(cString ? cText(text) : std::string_view(text)));
+    }
+    return keys;
+}
+
+// A set of texts in one flat open-addressing table (linear probing, at most
+// half full, sized once). folded: texts equal without regard to ASCII letter
+// case are one text; otherwise texts equal byte for byte are. The table
+// points into the texts, which must outlive it.
 class TextTable {
 public:
-    explicit TextTable(bool folded) : folded_(folded) {}
-
-    std::size_t hash(std::string_view text) const
+    TextTable(const std::vector<Key>& keys, bool folded) : folded_(folded)
     {
-        return folded_ ? PropNameHash()(text) : std::hash<std::string_view>()(text);
-    }
-
-    // Adds the texts (a text already held is kept once).
-    void addAll(const std::vector<std::string_view>& texts)
-    {
-        std::vector<std::size_t> hashes = hashesOf(texts);
-        reserve(used_ + texts.size());
-        const std::size_t n = texts.size();
+        std::size_t capacity = 16;
+        while (capacity < 2 * keys.size()) capacity *= 2;
+        slots_.assign(capacity, Key{0, nullptr, 0});
+        mask_ = capacity - 1;
+        const std::size_t n = keys.size();
         for (std::size_t i = 0; i < n; ++i) {
-            if (i + kAhead < n) prefetch(hashes[i + kAhead]);
-            insert(hashes[i], texts[i]);
+            if (i + kAhead < n) prefetchSlot(keys[i + kAhead].hash);
+            if (keys[i].data != nullptr) insert(keys[i]);
         }
     }
 
-    // fn(i, held) for each text, in order; a text with a null view is not
-    // held.
-    template <class Fn>
-    void probeAll(const std::vector<std::string_view>& texts, Fn&& fn) const
+    bool contains(const Key& key) const
     {
-        std::vector<std::size_t> hashes = hashesOf(texts);
-        const std::size_t n = texts.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            // Two stages ahead: the slot, then the text it holds, which
-            // the comparison reads when the hashes agree.
-            if (i + 2 * kAhead < n) prefetch(hashes[i + 2 * kAhead]);
-            if (i + kAhead < n && !slots_.empty()) {
-                const Slot& slot = slots_[hashes[i + kAhead] & (slots_.size() - 1)];
-                if (slot.data != nullptr && slot.hash == hashes[i + kAhead]) __builtin_prefetch(slot.data);
-            }
-            fn(i, texts[i].data() != nullptr && contains(hashes[i], texts[i]));
+        if (key.data == nullptr) return false;
+        for (std::size_t i = key.hash & mask_;; i = (i + 1) & mask_) {
+            const Key& slot = slots_[i];
+            if (slot.data == nullptr) return false;
+            if (slot.hash == key.hash && same(slot.text(), key.text())) return true;
         }
     }
 
-    bool matches(std::string_view text) const { return contains(hash(text), text); }
+    // True when the table holds the text without regard to case but not
+    // byte for byte (a table of texts that are one when equal byte for byte).
+    bool holdsOnlyOtherCase(const Key& key) const
+    {
+        if (key.data == nullptr) return false;
+        bool folded = false;
+        // Every text with this hash lies between its home slot and the next
+        // free one: texts are placed at the first free slot from home, and
+        // none is ever removed.
+        for (std::size_t i = key.hash & mask_;; i = (i + 1) & mask_) {
+            const Key& slot = slots_[i];
+            if (slot.data == nullptr) return folded;
+            if (slot.hash != key.hash) continue;
+            if (slot.text() == key.text()) return false;
+            folded = folded || PropNameEqual()(slot.text(), key.text());
+        }
+    }
+
+    // The home slot and the two after it (the next cache line, mostly): a
+    // probe that finds no match reads on to the next free slot.
+    void prefetchSlot(std::size_t hash) const
+    {
+        __builtin_prefetch(&slots_[hash & mask_]);
+        __builtin_prefetch(&slots_[(hash + 2) & mask_]);
+    }
+
+    // The text a probe for hash will compare first, once its slot is near.
+    void prefetchText(std::size_t hash) const
+    {
+        const Key& slot = slots_[hash & mask_];
+        if (slot.data != nullptr && slot.hash == hash) __builtin_prefetch(slot.data);
+    }
 
 private:
-    static constexpr std::size_t kAhead = 8;
-
-    struct Slot {
-        std::size_t hash;
-        const char* data;  // null: free
-        std::size_t size;
-    };
-
-    std::vector<std::size_t> hashesOf(const std::vector<std::string_view>& texts) const
-    {
-        std::vector<std::size_t> hashes;
-        const std::size_t n = texts.size();
-        hashes.reserve(n);
-        for (std::size_t i = 0; i < n; ++i) {
-            if (i + kAhead < n) __builtin_prefetch(texts[i + kAhead].data());
-            hashes.push_back(texts[i].data() != nullptr ? hash(texts[i]) : 0);
-        }
-        return hashes;
-    }
-
     bool same(std::string_view a, std::string_view b) const { return folded_ ? PropNameEqual()(a, b) : a == b; }
 
-    void prefetch(std::size_t hash) const
+    void insert(const Key& key)
     {
-        if (!slots_.empty()) __builtin_prefetch(&slots_[hash & (slots_.size() - 1)]);
-    }
-
-    // Room for n texts with the table at most half full.
-    void reserve(std::size_t n)
-    {
-        std::size_t capacity = slots_.empty() ? 16 : slots_.size();
-        while (capacity < 2 * n) capacity *= 2;
-        if (capacity == slots_.size()) return;
-        std::vector<Slot> old(capacity, Slot{0, nullptr, 0});
-        old.swap(slots_);
-        for (const Slot& slot : old)
-            if (slot.data != nullptr) place(slot);
-    }
-
-    // False when the table already holds the text.
-    bool place(const Slot& entry)
-    {
-        const std::size_t mask = slots_.size() - 1;
-        for (std::size_t i = entry.hash & mask;; i = (i + 1) & mask) {
-            Slot& slot = slots_[i];
+        for (std::size_t i = key.hash & mask_;; i = (i + 1) & mask_) {
+            Key& slot = slots_[i];
             if (slot.data == nullptr) {
-                slot = entry;
-                return true;
+                slot = key;
+                return;
             }
-            if (slot.hash == entry.hash && same({slot.data, slot.size}, {entry.data, entry.size})) return false;
-        }
-    }
-
-    void insert(std::size_t hash, std::string_view text)
-    {
-        if (text.data() != nullptr && place(Slot{hash, text.data(), text.size()})) ++used_;
-    }
-
-    bool contains(std::size_t hash, std::string_view text) const
-    {
-        if (slots_.empty()) return false;
-        const std::size_t mask = slots_.size() - 1;
-        for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
-            const Slot& slot = slots_[i];
-            if (slot.data == nullptr) return false;
-            if (slot.hash == hash && same({slot.data, slot.size}, text)) return true;
+            if (slot.hash == key.hash && same(slot.text(), key.text())) return;
         }
     }
 
     bool folded_;
-    std::vector<Slot> slots_;
-    std::size_t used_ = 0;
+    std::size_t mask_ = 0;
+    std::vector<Key> slots_;
 };
 
-// The texts of a list as a set under one matching rule: case-sensitive, the
-// whole text; otherwise its C-string form without regard to case.
-class TextIndex {
-public:
-    explicit TextIndex(bool caseSensitive) : caseSensitive_(caseSensitive), table_(!caseSensitive) {}
-
-    std::string_view keyOf(const std::string& text) const
-    {
-        return caseSensitive_ ? std::string_view(text) : cText(text);
-    }
-    void addAll(const std::vector<std::string_view>& keys) { table_.addAll(keys); }
-    template <class Fn>
-    void probeAll(const std::vector<std::string_view>& keys, Fn&& fn) const
-    {
-        table_.probeAll(keys, std::forward<Fn>(fn));
-    }
-
-private:
-    bool caseSensitive_;
-    TextTable table_;
-};
-
-// The keys of the non-null items of a list, in list order, with the items.
-// The items are gathered first, so that their strings and texts can be
-// fetched ahead instead of one after the other.
-void keysOf(const ItemList& list, const TextIndex& index, std::vector<std::string_view>& keys,
-            std::vector<std::string*>& items)
+// Appends items[i] to out for each key the test accepts, in order.
+template <class Test>
+void select(const TextTable& table, const std::vector<Key>& keys, Items items, Test test, ItemList& out)
 {
-    items.reserve(list.size());
-    for (std::string* item : list)
-        if (item != nullptr) items.push_back(item);
-    constexpr std::size_t ahead = 8;
-    const std::size_t n = items.size();
-    keys.reserve(n);
+    const std::size_t n = keys.size();
     for (std::size_t i = 0; i < n; ++i) {
-        if (i + 2 * ahead < n) __builtin_prefetch(items[i + 2 * ahead]);
-        if (i + ahead < n) __builtin_prefetch(items[i + ahead]->data());
-        keys.push_back(index.keyOf(*items[i]));
+        // Two stages ahead: the slot, then the text it holds.
+        if (i + 2 * kAhead < n) table.prefetchSlot(keys[i + 2 * kAhead].hash);
+        if (i + kAhead < n) table.prefetchText(keys[i + kAhead].hash);
+        if (test(keys[i])) out.push_back(items.data[i]);
     }
 }
 
-TextIndex indexOf(const ItemList& list, bool caseSensitive)
+// Items of first (one key each) for which a match among the keys of second
+// is what wantMatch says. Case-sensitive: keys equal byte for byte;
+// otherwise equal without regard to case.
+void selectByMatch(Items first, const std::vector<Key>& firstKeys, const std::vector<Key>& secondKeys,
+                   bool caseSensitive, bool wantMatch, ItemList& out)
 {
-    TextIndex index(caseSensitive);
-    std::vector<std::string_view> keys;
-    std::vector<std::string*> items;
-    keysOf(list, index, keys, items);
-    index.addAll(keys);
-    return index;
+    TextTable table(secondKeys, !caseSensitive);
+    select(table, firstKeys, first, [&](const Key& key) { return table.contains(key) == wantMatch; }, out);
 }
 
-// Items of first whose presence in the index equals wantMatch.
-void selectByMatch(const ItemList& first, const TextIndex& index, bool wantMatch, ItemList& out)
+void selectByMatch(Items first, Items second, bool caseSensitive, bool wantMatch, ItemList& out)
 {
-    std::vector<std::string_view> keys;
-    std::vector<std::string*> items;
-    keysOf(first, index, keys, items);
-    index.probeAll(keys, [&](std::size_t i, bool held) {
-        if (held == wantMatch) out.push_back(items[i]);
-    });
+    selectByMatch(first, keysOf(first, !caseSensitive), keysOf(second, !caseSensitive), caseSensitive, wantMatch,
+                  out);
 }
 
 // Items of first that second holds in another letter case but not exactly
-// (C-string forms, as strcmp and strcasecmp see them). firstKeys holds the
-// key of each non-null item of first, a null view for none (matches
-// nothing).
-void selectCaseVariants(const ItemList& first, const std::vector<std::string_view>& firstKeys,
-                        const std::vector<const std::string*>& secondTexts, ItemList& out)
+// (C-string forms, as strcmp and strcasecmp see them).
+void selectCaseVariants(Items first, const std::vector<Key>& firstKeys, const std::vector<Key>& secondKeys,
+                        ItemList& out)
 {
-    std::vector<std::string_view> secondKeys;
-    secondKeys.reserve(secondTexts.size());
-    for (const std::string* text : secondTexts) secondKeys.push_back(cText(*text));
-    TextTable folded(true), exact(false);
-    folded.addAll(secondKeys);
-    exact.addAll(secondKeys);
-    std::vector<char> variant(firstKeys.size(), 0);
-    folded.probeAll(firstKeys, [&](std::size_t i, bool held) { variant[i] = held; });
-    exact.probeAll(firstKeys, [&](std::size_t i, bool held) {
-        if (held) variant[i] = 0;
-    });
-    std::size_t i = 0;
-    for (std::string* item : first) {
-        if (item == nullptr) continue;
-        if (variant[i++]) out.push_back(item);
-    }
+    TextTable table(secondKeys, false);
+    select(table, firstKeys, first, [&](const Key& key) { return table.holdsOnlyOtherCase(key); }, out);
 }
 
 // Keys of the XML items of a list, in list order (null items skipped). An
@@ -264,6 +227,20 @@ XmlKeys xmlKeysOf(const ItemList& list, XMLDecoder& decoder, EvDebug& log, const
         keys.texts.push_back(message.getstringByRef(kItemKeyIndex, kItemKeyPosition, kItemKeyOwnerTag,
                                                       kItemKeyFieldTag));
         keys.parsed.push_back(true);
+    }
+    return keys;
+}
+
+// The keys of XML items: the whole key text, or (cString) its C-string
+// form; an item that did not parse has no key.
+std::vector<Key> keysOf(const XmlKeys& items, bool cString)
+{
+    std::vector<Key> keys;
+    keys.reserve(items.texts.size());
+    for (std::size_t i = 0; i < items.texts.size(); ++i) {
+        const std::string& text = items.texts[i];
+        keys.push_back(items.parsed[i] ? keyOf(cString ? cText(text) : std::string_view(text))
+                                       : Key{0, nullptr, 0});
     }
     return keys;
 }
@@ -296,15 +273,30 @@ BackupContent& BackupContent::operator+(const BackupContent& other)
     return *this;
 }
 
-void BackupContent::addToContent(const std::string& text) { items_.push_back(new std::string(text.c_str())); }
+void BackupContent::addToContent(const std::string& text) { adopt(new std::string(text.c_str())); }
+
+void BackupContent::adopt(std::string* item)
+{
+    std::unique_ptr<std::string> owned(item);
+    items_.push_back(item);
+    try {
+        flat_.push_back(item);
+    } catch (...) {
+        items_.pop_back();
+        throw;
+    }
+    owned.release();
+}
 
 void BackupContent::delFromContent(const std::string& text, bool caseSensitive)
 {
     SearchContentItem match(text, caseSensitive);
-    for (auto it = items_.begin(); it != items_.end(); ++it) {
+    std::size_t position = 0;
+    for (auto it = items_.begin(); it != items_.end(); ++it, ++position) {
         if (match(*it)) {
             std::string* item = *it;
             items_.erase(it);
+            flat_.erase(flat_.begin() + static_cast<std::ptrdiff_t>(position));
             delete item;
             return;
         }
@@ -322,7 +314,7 @@ void BackupContent::appendCopies(const_iterator first, std::size_t count)
     // lie in this very list.
     for (std::size_t i = 0; i < count; ++i, ++first) {
         const std::string* item = *first;
-        items_.push_back(new std::string(item != nullptr ? item->c_str() : ""));
+        adopt(new std::string(item != nullptr ? item->c_str() : ""));
     }
 }
 
@@ -333,49 +325,45 @@ void BackupContent::cleanUpContent()
         item = nullptr;
     }
     items_.clear();
+    flat_.clear();
 }
 
 // ---------------------------------------------------------------- comparisons
 
 void getDifference(const ItemList& first, const ItemList& second, ItemList& out, bool caseSensitive)
 {
-    selectByMatch(first, indexOf(second, caseSensitive), false, out);
+    selectByMatch(itemsOf(gather(first)), itemsOf(gather(second)), caseSensitive, false, out);
 }
 
 void getIntersection(const ItemList& first, const ItemList& second, ItemList& out, bool caseSensitive)
 {
-    selectByMatch(first, indexOf(second, caseSensitive), true, out);
+    selectByMatch(itemsOf(gather(first)), itemsOf(gather(second)), caseSensitive, true, out);
 }
 
 void getCaseDifference(const ItemList& first, const ItemList& second, ItemList& out)
 {
-    std::vector<std::string_view> firstKeys;
-    firstKeys.reserve(first.size());
-    for (const std::string* item : first)
-        if (item != nullptr) firstKeys.push_back(cText(*item));
-    std::vector<const std::string*> secondTexts;
-    secondTexts.reserve(second.size());
-    for (const std::string* item : second)
-        if (item != nullptr) secondTexts.push_back(item);
-    selectCaseVariants(first, firstKeys, secondTexts, out);
+    const std::vector<std::string*> firstItems = gather(first);
+    selectCaseVariants(itemsOf(firstItems), keysOf(itemsOf(firstItems), true), keysOf(itemsOf(gather(second)), true),
+                       out);
 }
 
 void ApplBackupContent::getContentDifference(const BackupContent& first, const BackupContent& second,
                                              ItemList& out, bool caseSensitive)
 {
-    getDifference(first.getList(), second.getList(), out, caseSensitive);
+    selectByMatch(itemsOf(first.flat_), itemsOf(second.flat_), caseSensitive, false, out);
 }
 
 void ApplBackupContent::getCommonContent(const BackupContent& first, const BackupContent& second,
                                          ItemList& out, bool caseSensitive)
 {
-    getIntersection(first.getList(), second.getList(), out, caseSensitive);
+    selectByMatch(itemsOf(first.flat_), itemsOf(second.flat_), caseSensitive, true, out);
 }
 
 void ApplBackupContent::getCaseContentDifference(const BackupContent& first, const BackupContent& second,
                                                  ItemList& out)
 {
-    getCaseDifference(first.getList(), second.getList(), out);
+    selectCaseVariants(itemsOf(first.flat_), keysOf(itemsOf(first.flat_), true), keysOf(itemsOf(second.flat_), true),
+                       out);
 }
 
 bool ApplBackupContent::getXMLItemKey(const std::string& item, std::string& key)
@@ -394,24 +382,10 @@ void ApplBackupContent::getXMLContentDifference(const BackupContent& first, cons
     EvDebug log;
     XMLDecoder decoder;
     initDecoder(decoder, log, op);
-    XmlKeys secondKeys = xmlKeysOf(second.getList(), decoder, log, op);
-    TextIndex index(caseSensitive);
-    std::vector<std::string_view> keys;
-    keys.reserve(secondKeys.texts.size());
-    for (std::size_t i = 0; i < secondKeys.texts.size(); ++i)
-        if (secondKeys.parsed[i]) keys.push_back(index.keyOf(secondKeys.texts[i]));
-    index.addAll(keys);
-    XmlKeys firstKeys = xmlKeysOf(first.getList(), decoder, log, op);
-    keys.clear();
-    for (std::size_t i = 0; i < firstKeys.texts.size(); ++i)
-        keys.push_back(firstKeys.parsed[i] ? index.keyOf(firstKeys.texts[i]) : std::string_view());
-    std::vector<std::string*> items;
-    items.reserve(keys.size());
-    for (std::string* item : first.getList())
-        if (item != nullptr) items.push_back(item);
-    index.probeAll(keys, [&](std::size_t i, bool held) {
-        if (!held) out.push_back(items[i]);
-    });
+    const XmlKeys secondKeys = xmlKeysOf(second.getList(), decoder, log, op);
+    const XmlKeys firstKeys = xmlKeysOf(first.getList(), decoder, log, op);
+    selectByMatch(itemsOf(first.flat_), keysOf(firstKeys, !caseSensitive), keysOf(secondKeys, !caseSensitive),
+                  caseSensitive, false, out);
 }
 
 void ApplBackupContent::getXMLCaseContentDifference(const BackupContent& first, const BackupContent& second,
@@ -421,16 +395,9 @@ void ApplBackupContent::getXMLCaseContentDifference(const BackupContent& first, 
     EvDebug log;
     XMLDecoder decoder;
     initDecoder(decoder, log, op);
-    XmlKeys secondKeys = xmlKeysOf(second.getList(), decoder, log, op);
-    std::vector<const std::string*> secondTexts;
-    for (std::size_t i = 0; i < secondKeys.texts.size(); ++i)
-        if (secondKeys.parsed[i]) secondTexts.push_back(&secondKeys.texts[i]);
-    XmlKeys firstKeys = xmlKeysOf(first.getList(), decoder, log, op);
-    std::vector<std::string_view> keys;
-    keys.reserve(firstKeys.texts.size());
-    for (std::size_t i = 0; i < firstKeys.texts.size(); ++i)
-        keys.push_back(firstKeys.parsed[i] ? cText(firstKeys.texts[i]) : std::string_view());
-    selectCaseVariants(first.getList(), keys, secondTexts, out);
+    const XmlKeys secondKeys = xmlKeysOf(second.getList(), decoder, log, op);
+    const XmlKeys firstKeys = xmlKeysOf(first.getList(), decoder, log, op);
+    selectCaseVariants(itemsOf(first.flat_), keysOf(firstKeys, true), keysOf(secondKeys, true), out);
 }
 
 // ---------------------------------------------------------------- the cache

@@ -122,6 +122,22 @@ Items naiveCaseDifference(const Items& a, const Items& b)
     return out;
 }
 
+// Every comparison of la with lb gives what the plain scans give.
+void expectPlainScanResults(const BackupContent& la, const BackupContent& lb)
+{
+    const Items a = texts(la), b = texts(lb);
+    for (bool exact : {true, false}) {
+        BackupContent::ItemList diff, common;
+        ApplBackupContent::getContentDifference(la, lb, diff, exact);
+        ApplBackupContent::getCommonContent(la, lb, common, exact);
+        EXPECT_EQ(texts(diff), naiveDifference(a, b, exact, false));
+        EXPECT_EQ(texts(common), naiveDifference(a, b, exact, true));
+    }
+    BackupContent::ItemList recased;
+    ApplBackupContent::getCaseContentDifference(la, lb, recased);
+    EXPECT_EQ(texts(recased), naiveCaseDifference(a, b));
+}
+
 TEST(ContentComparison, AgreesWithPlainScansOnRandomLists)
 {
     std::mt19937 rng(7);
@@ -131,17 +147,76 @@ TEST(ContentComparison, AgreesWithPlainScansOnRandomLists)
         for (int i = rng() % 8; i > 0; --i) a.push_back(alphabet[rng() % alphabet.size()]);
         for (int i = rng() % 8; i > 0; --i) b.push_back(alphabet[rng() % alphabet.size()]);
         BackupContent la = contentOf(a), lb = contentOf(b);
-        for (bool exact : {true, false}) {
-            BackupContent::ItemList diff, common;
-            ApplBackupContent::getContentDifference(la, lb, diff, exact);
-            ApplBackupContent::getCommonContent(la, lb, common, exact);
-            EXPECT_EQ(texts(diff), naiveDifference(a, b, exact, false));
-            EXPECT_EQ(texts(common), naiveDifference(a, b, exact, true));
-        }
-        BackupContent::ItemList recased;
-        ApplBackupContent::getCaseContentDifference(la, lb, recased);
-        EXPECT_EQ(texts(recased), naiveCaseDifference(a, b));
+        expectPlainScanResults(la, lb);
     }
+}
+
+TEST(ContentComparison, AgreesWithPlainScansAfterListsChange)
+{
+    // Longer lists than above, changed between comparisons by every
+    // operation that adds or removes items.
+    std::mt19937 rng(11);
+    auto randomText = [&] {
+        static const char letters[] = {'a', 'A', 'b', 'B', '/'};
+        std::string text;
+        for (int i = rng() % 4; i > 0; --i) text += letters[rng() % sizeof letters];
+        return text;
+    };
+    BackupContent la, lb;
+    for (int round = 0; round < 60; ++round) {
+        BackupContent& target = round % 2 == 0 ? la : lb;
+        switch (rng() % 6) {
+        case 0:
+            for (int i = rng() % 200; i > 0; --i) target.addToContent(randomText());
+            break;
+        case 1:
+            for (int i = rng() % 40; i > 0; --i) target.delFromContent(randomText(), rng() % 2 == 0);
+            break;
+        case 2:
+            target = target + (round % 2 == 0 ? lb : la);
+            break;
+        case 3:
+            target.insertAtEnd(target.begin(), target.end());
+            break;
+        case 4:
+            target = contentOf({randomText(), randomText()});
+            break;
+        default:
+            if (target.size() > 400) target.cleanUpContent();
+            break;
+        }
+        expectPlainScanResults(la, lb);
+    }
+}
+
+TEST(ContentComparison, ListFormsSkipNullsAndCaseRulesReadCStrings)
+{
+    // Lists of pointers that did not come from a BackupContent: null
+    // entries, texts with a NUL inside.
+    std::string cut("ab\0x", 4), cutOther("ab\0y", 4), upper("AB"), mixed("aB"), other("c");
+    const BackupContent::ItemList first = {&cut, nullptr, &mixed, &other};
+    const BackupContent::ItemList second = {nullptr, &upper, &cutOther};
+    struct Case {
+        bool exact;
+        Items difference, intersection;
+    };
+    const Case cases[] = {
+        // Byte for byte the whole texts differ; without regard to case
+        // the C-string forms "ab", "aB" and "AB" are one.
+        {true, {cut, "aB", "c"}, {}},
+        {false, {"c"}, {cut, "aB"}},
+    };
+    for (const Case& c : cases) {
+        BackupContent::ItemList diff, common;
+        getDifference(first, second, diff, c.exact);
+        getIntersection(first, second, common, c.exact);
+        EXPECT_EQ(texts(diff), c.difference) << c.exact;
+        EXPECT_EQ(texts(common), c.intersection) << c.exact;
+    }
+    // "ab\0x" has a C-string twin in "ab\0y"; "aB" only variants.
+    BackupContent::ItemList recased;
+    getCaseDifference(first, second, recased);
+    EXPECT_EQ(texts(recased), Items{"aB"});
 }
 
 TEST(ContentComparison, ResultsBorrowFirstListAndAppend)
