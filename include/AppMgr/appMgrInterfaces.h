@@ -34,6 +34,7 @@
 #include "AppMgr/InstanceInterface.h"     // types of the InstInterface rows
 #include "AppMgr/BackupSetInterface.h"   // types of the BSInterface rows
 #include "AppMgr/ClientGroupInterface.h" // types of the ClientGroupInterface rows
+#include "AppMgr/SnapRecords.h"          // records of the snapshot rows
 
 class QMMessageBase;
 
