@@ -95,6 +95,8 @@ void* newBackupSetInterface();
 void* newSubclientInterface();
 void* newInstanceInterface();
 void* newGlobalParamInterface();
+void* newSnapInterface();
+void* newPlxBackupInterface();
 }  // namespace ykbackend
 
 namespace ykbackend {
