@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "AppMgr/BasicConversion.h"
 #include "AppMgr/appMgrStructDefines.h"
+#include "entities/EntityAccessors.h"
 
 // A request without its key: YK_BAD_REQUEST, nothing sent.
 inline int ykRefuseRequest(int& status, std::string& errorText)
@@ -50,9 +50,5 @@ int ykSetField(T& field, const T& value)
     return 0;
 }
 
-inline int ykSetTrimmed(std::string& field, const std::string& value)
-{
-    field = value;
-    trimWhiteSpace(field);
-    return 0;
-}
+// Text setters that trim: the entities' recipe.
+using ykentity::setTrimmed;

@@ -205,11 +205,11 @@ int SnapshotVolWorkFlow::setFlags(const unsigned long v) { return ykSetField(inf
 int SnapshotVolWorkFlow::setsnapshotVolId(const unsigned long v) { return ykSetField(info.snapshotVolId, v); }
 int SnapshotVolWorkFlow::setMountHostId(const unsigned long v) { return ykSetField(info.mountHostId, v); }
 int SnapshotVolWorkFlow::setUnmountHostId(const unsigned long v) { return ykSetField(info.unmountHostId, v); }
-int SnapshotVolWorkFlow::setName(const std::string& v) { return ykSetTrimmed(info.name, v); }
-int SnapshotVolWorkFlow::setMountHostName(const std::string& v) { return ykSetTrimmed(mountHostName, v); }
-int SnapshotVolWorkFlow::setUnmountHostName(const std::string& v) { return ykSetTrimmed(unmountHostName, v); }
-int SnapshotVolWorkFlow::setMountCommand(const std::string& v) { return ykSetTrimmed(mountCommand, v); }
-int SnapshotVolWorkFlow::setUnmountCommand(const std::string& v) { return ykSetTrimmed(unmountCommand, v); }
+int SnapshotVolWorkFlow::setName(const std::string& v) { return setTrimmed(info.name, v); }
+int SnapshotVolWorkFlow::setMountHostName(const std::string& v) { return setTrimmed(mountHostName, v); }
+int SnapshotVolWorkFlow::setUnmountHostName(const std::string& v) { return setTrimmed(unmountHostName, v); }
+int SnapshotVolWorkFlow::setMountCommand(const std::string& v) { return setTrimmed(mountCommand, v); }
+int SnapshotVolWorkFlow::setUnmountCommand(const std::string& v) { return setTrimmed(unmountCommand, v); }
 
 int SnapshotVolWorkFlow::setWorkFlowOperation(std::list<unsigned long> ops1, std::list<unsigned long> ops2,
                                               std::list<unsigned long> ops3, std::list<unsigned long> ops4,
