@@ -442,7 +442,9 @@ TEST_F(PlxBackupTest, SybaseBackupDetailsRequestFields)
         EXPECT_EQ(d.isSet(3, kSybaseTag, 9142044), c.fourthSet);
         EXPECT_EQ(d.getint64(19, kSybaseTag, 4209912), c.kind);
         EXPECT_EQ(d.isSet(9, kSybaseTag, 15426173), c.lastSet);
-        if (c.lastSet) EXPECT_EQ(d.getint64(9, kSybaseTag, 15426173), std::int64_t(static_cast<unsigned int>(c.last)));
+        if (c.lastSet) {
+            EXPECT_EQ(d.getint64(9, kSybaseTag, 15426173), std::int64_t(static_cast<unsigned int>(c.last)));
+        }
         // An answer without details leaves the request's fields.
         EXPECT_EQ(info.getstring(5, 5, kSybaseTag, 3050537), "db");
     }
