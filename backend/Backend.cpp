@@ -225,13 +225,13 @@ extern "C" __attribute__((visibility("default"))) void* getLibraryInterface(AppM
         case GlobalParamInterfaceType: return newGlobalParamInterface();
         case KorvelInterfaceType: return newKorvelInterface();
         case AdaptersInterfaceType: return newComponentAdaptersInterface();
+        case SnapInterfaceType: return newSnapInterface();
+        case PlxBackupInterfaceType: return newPlxBackupInterface();
 #define YK_BACKEND_NOT_SERVED(Name, Kind) \
     case Kind: return static_cast<::Name*>(new NotServed##Name());
         YK_BACKEND_NOT_SERVED(AppIdInterface, AppIdInterfaceType)
-        YK_BACKEND_NOT_SERVED(SnapInterface, SnapInterfaceType)
         YK_BACKEND_NOT_SERVED(MailBoxDelegateInterface, MailBoxDelegateInterfaceType)
         YK_BACKEND_NOT_SERVED(LogMonitorInterface, LogMonitorInterfaceType)
-        YK_BACKEND_NOT_SERVED(PlxBackupInterface, PlxBackupInterfaceType)
         YK_BACKEND_NOT_SERVED(CACertificateInterface, CACertificateInterfaceType)
         YK_BACKEND_NOT_SERVED(CertificateInterface, CertificateInterfaceType)
 #undef YK_BACKEND_NOT_SERVED

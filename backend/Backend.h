@@ -97,6 +97,8 @@ void* newInstanceInterface();
 void* newGlobalParamInterface();
 void* newKorvelInterface();
 void* newComponentAdaptersInterface();  // component properties and search-engine clouds
+void* newSnapInterface();
+void* newPlxBackupInterface();
 }  // namespace ykbackend
 
 namespace ykbackend {

@@ -457,6 +457,15 @@ bool findEntity(Session& s, int kind, unsigned long id1, unsigned long id2, Enti
     return readEntity(stmt, out);
 }
 
+std::vector<Entity> listEntities(Session& s, int kind)
+{
+    Stmt stmt = s.prepare("SELECT " YK_ENTITY_COLUMNS " FROM entity WHERE kind=?1 ORDER BY id1, id2");
+    stmt.bind(1, kind);
+    std::vector<Entity> out;
+    for (Entity e; readEntity(stmt, e);) out.push_back(e);
+    return out;
+}
+
 bool findEntityBy(Session& s, int kind, EntityColumn column, const std::string& value, Entity& out)
 {
     const char* sql = nullptr;

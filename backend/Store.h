@@ -173,6 +173,8 @@ struct Entity {
 enum class EntityColumn { Name, Host, Guid, Display };
 
 bool findEntity(Session& s, int kind, unsigned long id1, unsigned long id2, Entity& out);
+// Every stored entity of the kind, in id order.
+std::vector<Entity> listEntities(Session& s, int kind);
 bool findEntityBy(Session& s, int kind, EntityColumn column, const std::string& value, Entity& out);
 bool findEntityByHostPort(Session& s, int kind, const std::string& host, unsigned long port, Entity& out);
 bool findEntityByScopeName(Session& s, int kind, unsigned long scope, const std::string& name, Entity& out);

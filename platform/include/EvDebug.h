@@ -98,5 +98,15 @@ public:
     virtual ~YkLogWriter() = default;
     virtual void write(int level, const char* function, int line, const char* format, ...)
         __attribute__((format(printf, 5, 6)));
+    // The writer's current level (that of the debug log): a statement is
+    // written only when this is at least its level; errors (-1) always are.
+    virtual int getLevel() const;
+    // A statement of a job: level, function signature, source line, job id
+    // (0 for none), flags (0), format. The job id follows the label as
+    // "job <id>" when it is not 0.
+    void writeJob(int level, const char* function, int line, long long jobId, int flags, const char* format, ...)
+        __attribute__((format(printf, 7, 8)));
+    virtual void writeJobV(int level, const char* function, int line, long long jobId, int flags,
+                           const char* format, va_list args);
 };
 extern boost::shared_ptr<YkLogWriter> g_ptrLogWriter;

@@ -281,17 +281,41 @@ EvEvent::~EvEvent() = default;
 
 // ------------------------------------------------------------------ YkLogWriter
 
+namespace {
+// One statement of the global writer under "<function>:<line>[ job <id>]".
+void writeWriterLine(int level, const char* function, int line, long long jobId, const std::string& text) {
+    std::string label = function ? function : "";
+    if (line > 0) label += ":" + std::to_string(line);
+    if (jobId != 0) label += " job " + std::to_string(jobId);
+    char tag[16];
+    std::snprintf(tag, sizeof tag, "L%d", level);
+    EvGetDefaultDebugFileInstance()->writeLine(formatEntry(tag, label.c_str(), text));
+}
+}  // namespace
+
 void YkLogWriter::write(int level, const char* function, int line, const char* format, ...) {
     if (level > EvDebug::getDebugLevel()) return;
     va_list args;
     va_start(args, format);
     std::string text = vformat(format, args);
     va_end(args);
-    std::string label = function ? function : "";
-    if (line > 0) label += ":" + std::to_string(line);
-    char tag[16];
-    std::snprintf(tag, sizeof tag, "L%d", level);
-    EvGetDefaultDebugFileInstance()->writeLine(formatEntry(tag, label.c_str(), text));
+    writeWriterLine(level, function, line, 0, text);
+}
+
+int YkLogWriter::getLevel() const { return EvDebug::getDebugLevel(); }
+
+void YkLogWriter::writeJob(int level, const char* function, int line, long long jobId, int flags,
+                           const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    writeJobV(level, function, line, jobId, flags, format, args);
+    va_end(args);
+}
+
+void YkLogWriter::writeJobV(int level, const char* function, int line, long long jobId, int,
+                            const char* format, va_list args) {
+    if (level > getLevel()) return;
+    writeWriterLine(level, function, line, jobId, vformat(format, args));
 }
 
 boost::shared_ptr<YkLogWriter> g_ptrLogWriter(new YkLogWriter());

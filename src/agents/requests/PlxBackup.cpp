@@ -1,0 +1,589 @@
+#include "AppMgr/PlxBackup.h"
+
+#include <cstdarg>
+#include <cstdint>
+#include <cstdio>
+
+#include "AppMgr/BackendCall.h"
+#include "EvDebug.h"
+
+namespace {
+
+// Message ids of the requests (the tag id of the request message where the
+// facade fills it).
+constexpr unsigned int kSybaseCatalogId = 380966727;
+constexpr unsigned int kVSMemberServersId = 512645420;
+constexpr unsigned int kOraDatabaseId = 381226585;
+constexpr unsigned int kOraObjectListId = 379014619;
+constexpr unsigned int kOraDatabaseContentId = 382965728;
+constexpr unsigned int kOraBkpPhaseCheckId = 378645206;
+constexpr unsigned int kOraDataSizeId = 380787625;
+constexpr unsigned int kOraBrowseErrorId = 384053248;
+constexpr unsigned int kRegKeyListId = 381233289;
+constexpr unsigned int kClientDatabasePathsId = 378837512;
+constexpr unsigned int kRacJobControlHostId = 383895928;
+constexpr unsigned int kDisableBlockLevelId = 374594934;
+constexpr unsigned int kProxyDBInstallDirId = 374917782;
+constexpr unsigned int kAppClusterEntitiesId = 371049315;
+
+// Field tags; a client id is field 2438726 in every message.
+constexpr std::uint32_t kClientIdField = 2438726;
+
+// Sybase: the details and their wrapper.
+constexpr std::uint32_t kSybaseTag = 371855493;
+constexpr std::uint32_t kPlxBackupInfoTag = 378120374;
+constexpr std::uint32_t kPlxBackupInfoDetails = 6706277;
+constexpr std::uint32_t kSybaseFirst = 1107017;
+constexpr std::uint32_t kSybaseJobId = 633272;
+constexpr std::uint32_t kSybaseSecond = 3075641;
+constexpr std::uint32_t kSybaseText = 3050537;
+constexpr std::uint32_t kSybaseInstanceId = 12831888;
+constexpr std::uint32_t kSybaseFourth = 9142044;
+constexpr std::uint32_t kSybaseKind = 4209912;
+constexpr std::uint32_t kSybaseLast = 15426173;
+constexpr std::uint32_t kSybaseArchSecond = 5714861;
+
+// Oracle/DB2 redirect-restore paths.
+constexpr std::uint32_t kPathsTag = 373008061;
+constexpr std::uint32_t kPathsFirst = 11371771;
+constexpr std::uint32_t kPathsJobId = 2052042;
+constexpr std::uint32_t kPathsLast = 2168846;
+constexpr std::uint32_t kPathsZero = 15105854;
+constexpr std::uint32_t kPathsErrorCode = 12873970;
+
+// UTC time to a client's local time.
+constexpr std::uint32_t kUtcTag = 379697841;
+constexpr std::uint32_t kUtcTime = 10530417;
+
+// Client base version.
+constexpr std::uint32_t kVersionReqTag = 381254488;
+constexpr std::uint32_t kVersionRespTag = 376827990;
+constexpr std::uint32_t kVersionClient = 1242059;
+constexpr std::uint32_t kClientEntityTag = 305124270;
+constexpr std::uint32_t kVersionText = 2909961;
+constexpr std::uint32_t kVersionError = 12898824;
+constexpr std::uint32_t kErrorTag = 385007143;
+constexpr std::uint32_t kErrorCode = 10268693;
+
+// SAP HANA snapshot backup job.
+constexpr std::uint32_t kHanaTag = 365122329;
+constexpr std::uint32_t kHanaBackupId = 11809882;
+constexpr std::uint32_t kJobSummaryTag = 362365257;
+constexpr std::uint32_t kJobSummaryJobId = 633272;
+
+// Database instances associated with a client.
+constexpr std::uint32_t kAssocReqTag = 516161297;
+constexpr std::uint32_t kAssocEntity = 8864517;
+constexpr std::uint32_t kEntityTag = 315321865;
+constexpr std::uint32_t kEntityAppType = 12057227;
+
+const char* const kNoInterface = "Internal error failed to get the PlxBackupInterface";
+const char* const kNoHandle = "Failed to get the handle PlxBackupInterface";
+const char* const kResponseTrace = "Response XML [%s]";
+const char* const kSerializeFailed = "XML serialization failed. ErrorCode [%d]";
+const char* const kParseFailedTab = "XML Unserialization failed\tfor response [%s] errorCode = [%d]";
+
+std::string vformat(const char* format, va_list args)
+{
+    va_list copy;
+    va_copy(copy, args);
+    char small[512];
+    int n = std::vsnprintf(small, sizeof small, format, copy);
+    va_end(copy);
+    if (n < 0) return {};
+    if (static_cast<size_t>(n) < sizeof small) return std::string(small, static_cast<size_t>(n));
+    std::string text(static_cast<size_t>(n) + 1, '\0');
+    std::vsnprintf(&text[0], text.size(), format, args);
+    text.resize(static_cast<size_t>(n));
+    return text;
+}
+
+}  // namespace
+
+// Where a request writes its lines: the global log writer under the
+// operation's signature text (with the job id where there is one), or the
+// platform debug log under the operation's name.
+struct YkPlxLog {
+    const char* name;
+    long long jobId;
+    bool debugLog;
+
+    void trace(int level, int line, const char* format, ...) const __attribute__((format(printf, 4, 5)))
+    {
+        va_list args;
+        va_start(args, format);
+        write(level, line, format, args);
+        va_end(args);
+    }
+    void error(int line, const char* format, ...) const __attribute__((format(printf, 3, 4)))
+    {
+        va_list args;
+        va_start(args, format);
+        write(-1, line, format, args);
+        va_end(args);
+    }
+
+private:
+    void write(int level, int line, const char* format, va_list args) const
+    {
+        if (debugLog) {
+            std::string text = vformat(format, args);
+            EvEvent ev(name);
+            if (level < 0) ev.Error(name, "%s", text.c_str());
+            else ev.DebugLvl(name, level, "%s", text.c_str());
+            return;
+        }
+        YkLogWriter* writer = g_ptrLogWriter.get();
+        if (writer && (level < 0 || writer->getLevel() >= level))
+            writer->writeJobV(level, name, line, jobId, 0, format, args);
+    }
+};
+
+// The texts of the Oracle job requests, which differ between two groups.
+struct YkPlxJobTexts {
+    const char* serialized;
+    const char* serializeFailed;
+    const char* answer;
+    const char* parseFailed;
+    const char* requestFailed;
+    const char* noHandle;
+};
+
+namespace {
+
+#define YK_PLX_SERIALIZED "After serializing XML errorCode = [%d] errorString = [%s]"
+const YkPlxJobTexts kFirstGroup = {
+    YK_PLX_SERIALIZED,
+    "XML Serialization failed [%d]",
+    "serialized XML = {%s]",
+    "XML UnSerialization failed  for str [%s] errorCode=[%d]",
+    "Call PlxBackupIfc->handleXMLRequest failed with an error [%d]",
+    "Failed to get the handle PlxBackupInterface",
+};
+const YkPlxJobTexts kSecondGroup = {
+    YK_PLX_SERIALIZED,
+    "XML Serialization failed [%d] ",
+    "serialized response XML = [%s]",
+    "XML Unserialize failed for str [%s] errorCode [%d]",
+    " Call PlxBackupIfc->handleXMLRequest failed with an error [%d] ",
+    "Failed to get the handle to PlxBackupInterface",
+};
+const YkPlxJobTexts kRegKeyTexts = {
+    "After serializing req XML errorCode = [%d] errorString = [%s]",
+    kSecondGroup.serializeFailed,
+    kSecondGroup.answer,
+    kSecondGroup.parseFailed,
+    kSecondGroup.requestFailed,
+    kSecondGroup.noHandle,
+};
+#undef YK_PLX_SERIALIZED
+
+YkPlxLog writerLog(const char* signature, long long jobId = 0) { return YkPlxLog{signature, jobId, false}; }
+YkPlxLog debugLog(const char* name) { return YkPlxLog{name, 0, true}; }
+
+}  // namespace
+
+PlxBackup::PlxBackup() = default;
+
+PlxBackup::~PlxBackup() = default;
+
+void PlxBackup::clearErrors()
+{
+    status = 0;
+    errorText.clear();
+}
+
+PlxBackupInterface* PlxBackup::getPlxBackupInterface()
+{
+    return ykDirectInterface<PlxBackupInterface>(platformType, status, errorText, "PlxBackup::getPlxBackupInterface");
+}
+
+// ------------------------------------------------------------ plain text
+
+int PlxBackup::setSybaseCatalogEntries(unsigned long n, std::string& xml, void*)
+{
+    return ykNoThrow(status, errorText, "setSybaseCatalogEntries", [&]() -> int {
+        clearErrors();
+        YkIfacePtr<PlxBackupInterface> iface(getPlxBackupInterface());
+        if (!iface) {
+            debugLog("setSybaseCatalogEntries").error(__LINE__, "%s", kNoInterface);
+            return -1;
+        }
+        return iface->handleXMLRequest(n, kSybaseCatalogId, xml);
+    });
+}
+
+int PlxBackup::getVSMemberServers(unsigned long n, std::string& xml, void*)
+{
+    return ykNoThrow(status, errorText, "getVSMemberServers", [&]() -> int {
+        clearErrors();
+        YkIfacePtr<PlxBackupInterface> iface(getPlxBackupInterface());
+        if (!iface) return status;
+        return iface->handleXMLRequest(n, kVSMemberServersId, xml);
+    });
+}
+
+// ------------------------------------------------------------ Oracle job requests
+
+int PlxBackup::jobRequest(const char* signature, long long jobId, unsigned int messageId, QMMessageBase& msg,
+                          const YkPlxJobTexts& texts, Answer answer, QMMessageBase* pathsErrorCode)
+{
+    const YkPlxLog log = writerLog(signature, jobId);
+    // Only the redirect-restore paths keep every failure in the message.
+    auto failed = [&](int failure) {
+        if (pathsErrorCode) pathsErrorCode->setint64(6, 12, failure, kPathsTag, kPathsErrorCode);
+        return failure;
+    };
+    return ykNoThrow(status, errorText, signature, [&]() -> int {
+        clearErrors();
+        std::string xml;
+        status = msg.serialize(xml, false);
+        log.trace(5, __LINE__, texts.serialized, status, xml.c_str());
+        if (status != 0) {
+            log.error(__LINE__, texts.serializeFailed, status);
+            return failed(status);
+        }
+        YkIfacePtr<PlxBackupInterface> iface(getPlxBackupInterface());
+        if (!iface) {
+            log.error(__LINE__, "%s", texts.noHandle);
+            return failed(-1);
+        }
+        status = iface->handleXMLRequest(2, messageId, xml);
+        if (status != 0) {
+            log.error(__LINE__, texts.requestFailed, status);
+            return failed(status);
+        }
+        if (answer == Answer::None) return 0;
+        if (answer == Answer::Reset) msg.reset();
+        log.trace(5, __LINE__, texts.answer, xml.c_str());
+        status = msg.unserialize(xml);
+        if (status != 0) {
+            log.error(__LINE__, texts.parseFailed, xml.c_str(), status);
+            failed(status);
+        }
+        return status;
+    });
+}
+
+int PlxBackup::updateOracleProperties(const unsigned int&, const long long& jobId, Plx::OraDatabase& msg)
+{
+    return jobRequest("int PlxBackup::updateOracleProperties(const unsigned int&, const longlong_t&, Plx::OraDatabase&)",
+                      jobId, kOraDatabaseId, msg, kFirstGroup, Answer::None);
+}
+
+int PlxBackup::getObjectList(const unsigned int&, const long long& jobId, Plx::OraObjectList& msg)
+{
+    return jobRequest("int PlxBackup::getObjectList(const unsigned int&, const longlong_t&, Plx::OraObjectList&)",
+                      jobId, kOraObjectListId, msg, kFirstGroup, Answer::Reset);
+}
+
+int PlxBackup::getDatabaseContent(const unsigned int&, const long long& jobId, Plx::OraDatabaseContent& msg)
+{
+    return jobRequest(
+        "int PlxBackup::getDatabaseContent(const unsigned int&, const longlong_t&, Plx::OraDatabaseContent&)", jobId,
+        kOraDatabaseContentId, msg, kFirstGroup, Answer::Reset);
+}
+
+int PlxBackup::checkOraPhaseSkip(const unsigned int&, const long long& jobId, Plx::OraBkpPhaseCheck& msg)
+{
+    return jobRequest("int PlxBackup::checkOraPhaseSkip(const unsigned int&, const longlong_t&, Plx::OraBkpPhaseCheck&)",
+                      jobId, kOraBkpPhaseCheckId, msg, kSecondGroup, Answer::Reset);
+}
+
+int PlxBackup::getDataSize(const unsigned int&, const long long& jobId, Plx::OraDataSize& msg)
+{
+    return jobRequest("int PlxBackup::getDataSize(const unsigned int&, const longlong_t&, Plx::OraDataSize&)", jobId,
+                      kOraDataSizeId, msg, kSecondGroup, Answer::Reset);
+}
+
+int PlxBackup::setBrowseError(const unsigned int&, const long long& jobId, Plx::OraBrowseError& msg)
+{
+    return jobRequest("int PlxBackup::setBrowseError(const unsigned int&, const longlong_t&, Plx::OraBrowseError&)",
+                      jobId, kOraBrowseErrorId, msg, kSecondGroup, Answer::Keep);
+}
+
+int PlxBackup::fetchRegKeys(const unsigned int&, const long long& jobId, Plx::RegKeyList& msg)
+{
+    return jobRequest("int PlxBackup::fetchRegKeys(const unsigned int&, const longlong_t&, Plx::RegKeyList&)", jobId,
+                      kRegKeyListId, msg, kRegKeyTexts, Answer::Keep);
+}
+
+int PlxBackup::getOracleDB2RedirectRestorePaths(const unsigned int& first, const long long& jobId,
+                                                Plx::OracleDB2DatabasePaths& msg, const long long& last)
+{
+    msg.setint64(2, 5, static_cast<std::int32_t>(first), kPathsTag, kPathsFirst);
+    msg.setint64(3, 6, jobId, kPathsTag, kPathsJobId);
+    if (last > 0) msg.setint64(10, 19, last, kPathsTag, kPathsLast);
+    msg.setint64(7, 13, 0, kPathsTag, kPathsZero);
+    return jobRequest("int PlxBackup::getOracleDB2RedirectRestorePaths(const unsigned int&, const longlong_t&, "
+                      "Plx::OracleDB2DatabasePaths&, const longlong_t&)",
+                      jobId, kPathsTag, msg, kFirstGroup, Answer::Reset, &msg);
+}
+
+// ------------------------------------------------------------ plain requests
+
+int PlxBackup::plainRequest(const YkPlxLog& log, unsigned int messageId, QMMessageBase& request,
+                            QMMessageBase& answer, const char* serializedTrace, const char* parseFailure,
+                            const char* requestFailure, bool traceRequest, std::string* answerText)
+{
+    return ykNoThrow(status, errorText, log.name, [&]() -> int {
+        clearErrors();
+        std::string xml;
+        status = request.serialize(xml, false);
+        log.trace(5, __LINE__, serializedTrace, status);
+        if (status != 0) {
+            log.error(__LINE__, kSerializeFailed, status);
+            return status;
+        }
+        if (traceRequest) log.trace(6, __LINE__, "Request XML [%s]", xml.c_str());
+        YkIfacePtr<PlxBackupInterface> iface(getPlxBackupInterface());
+        if (!iface) {
+            log.error(__LINE__, "%s", kNoHandle);
+            return -1;
+        }
+        status = iface->handleXMLRequest(2, messageId, xml);
+        if (status != 0) {
+            if (requestFailure) log.error(__LINE__, requestFailure, status);
+            return status;
+        }
+        answer.reset();
+        log.trace(6, __LINE__, kResponseTrace, xml.c_str());
+        status = answer.unserialize(xml);
+        if (status != 0) log.error(__LINE__, parseFailure, xml.c_str(), status);
+        if (answerText) answerText->swap(xml);
+        return status;
+    });
+}
+
+namespace {
+const char* const kSerializedRequest = "XML errorCode after serializing request = [%d]";
+}  // namespace
+
+int PlxBackup::getDatabasePathsForClient(Plx::ClientDatabasePaths& msg)
+{
+    return plainRequest(writerLog("int PlxBackup::getDatabasePathsForClient(Plx::ClientDatabasePaths&)"),
+                        kClientDatabasePathsId, msg, msg, kSerializedRequest,
+                        "XML Unserialization failed for response [%s] errorCode = [%d]");
+}
+
+int PlxBackup::getRacJobControlHost(Plx::GetRacJobControlHostReq& msg)
+{
+    return plainRequest(writerLog("int PlxBackup::getRacJobControlHost(Plx::GetRacJobControlHostReq&)"),
+                        kRacJobControlHostId, msg, msg, kSerializedRequest,
+                        "XML Unserialization failed for response [%s] errorCode\t= [%d]");
+}
+
+int PlxBackup::disableBlockTrackingOnRacNode(Plx::DisableBlockLevelOnRacNodeWorkQReq& msg)
+{
+    return plainRequest(
+        writerLog("int PlxBackup::disableBlockTrackingOnRacNode(Plx::DisableBlockLevelOnRacNodeWorkQReq&)"),
+        kDisableBlockLevelId, msg, msg, kSerializedRequest, kParseFailedTab);
+}
+
+int PlxBackup::getProxyDBInstallDir(Plx::GetProxyDBInstallDirReq& request, Plx::GetProxyDBInstallDirResp& answer)
+{
+    return plainRequest(
+        writerLog("int PlxBackup::getProxyDBInstallDir(Plx::GetProxyDBInstallDirReq&, Plx::GetProxyDBInstallDirResp&)"),
+        kProxyDBInstallDirId, request, answer, "XML error Code after serializing request = [%d]", kParseFailedTab);
+}
+
+// A request whose answer is parsed into the caller's answer message without
+// a reset, whatever the request answered. A request that cannot be
+// serialised is not sent; a parse failure counts only when the request
+// itself succeeded.
+int PlxBackup::requestThenParse(const YkPlxLog& log, unsigned int messageId, QMMessageBase& request,
+                                QMMessageBase& answer, bool traceAnswer)
+{
+    return ykNoThrow(status, errorText, log.name, [&]() -> int {
+        clearErrors();
+        YkIfacePtr<PlxBackupInterface> iface(getPlxBackupInterface());
+        std::string xml;
+        int serialized = request.serialize(xml, false);
+        log.trace(3, __LINE__, "Input XML [%s]", xml.c_str());
+        if (!iface) {
+            log.error(__LINE__, "%s", kNoInterface);
+            return -1;
+        }
+        if (serialized != 0) {
+            log.error(__LINE__, "XML Serialization failed [%d]", serialized);
+            return serialized;
+        }
+        status = iface->handleXMLRequest(2, messageId, xml);
+        if (traceAnswer) log.trace(3, __LINE__, "Output XML [%s]", xml.c_str());
+        int parsed = answer.unserialize(xml);
+        if (status == 0 && parsed != 0) {
+            log.error(__LINE__, "XML Unserialization failed for response [%s] errorCode = [%d]", xml.c_str(), parsed);
+            status = parsed;
+        }
+        return status;
+    });
+}
+
+int PlxBackup::createNewAppClusterEntities(Plx::DiscoverAppClusterEntities& request, Plx::GenericResp& answer)
+{
+    return requestThenParse(
+        writerLog("int PlxBackup::createNewAppClusterEntities(Plx::DiscoverAppClusterEntities&, Plx::GenericResp&)"),
+        kAppClusterEntitiesId, request, answer, true);
+}
+
+int PlxBackup::getAssociatedDBInstances(int clientId, int appTypeId, App::GetAssociatedDBInstanceListResp& answer,
+                                        void*)
+{
+    return ykNoThrow(status, errorText, "getAssociatedDBInstances", [&]() -> int {
+        App::GetAssociatedDBInstanceListReq request;
+        QMMessageBase& entity = request.getObjectAccessor(true, true, 1, 1, kAssocReqTag, kAssocEntity, 18, 5);
+        entity.setint64(0, 0, appTypeId, kEntityTag, kEntityAppType);
+        entity.setint64(4, 10, clientId, kEntityTag, kClientIdField);
+        return requestThenParse(debugLog("getAssociatedDBInstances"), kAssocReqTag, request, answer, false);
+    });
+}
+
+// ------------------------------------------------------------ built messages
+
+int PlxBackup::getSybaseDBBackupDetails(Plx::SybaseDBBackupInfo& info, const unsigned int& first,
+                                        const long long& jobId, const unsigned int& second, const std::string& text,
+                                        const unsigned int& instanceId, const unsigned int& fourth, const int& last,
+                                        void*)
+{
+    info.setint64(1, 1, first, kSybaseTag, kSybaseFirst);
+    info.setint64(7, 10, jobId, kSybaseTag, kSybaseJobId);
+    info.setint64(4, 4, second, kSybaseTag, kSybaseSecond);
+    info.setstring(5, 5, text, kSybaseTag, kSybaseText);
+    info.setint64(2, 2, instanceId, kSybaseTag, kSybaseInstanceId);
+    if (fourth != 0) info.setint64(3, 3, fourth, kSybaseTag, kSybaseFourth);
+    if (last != -1) {
+        info.setint64(16, 19, 1, kSybaseTag, kSybaseKind);
+        info.setint64(6, 9, static_cast<unsigned int>(last), kSybaseTag, kSybaseLast);
+    } else {
+        info.setint64(16, 19, 2, kSybaseTag, kSybaseKind);
+    }
+    return getSybaseDBInfo("PlxBackup::getSybaseDBBackupDetails", info);
+}
+
+int PlxBackup::getSybaseArchFileDetails(Plx::SybaseDBBackupInfo& info, const unsigned int& first,
+                                        const unsigned int& second)
+{
+    info.setint64(1, 1, first, kSybaseTag, kSybaseFirst);
+    info.setint64(10, 13, static_cast<std::int32_t>(second), kSybaseTag, kSybaseArchSecond);
+    info.setint64(16, 19, 3, kSybaseTag, kSybaseKind);
+    return getSybaseDBInfo("PlxBackup::getSybaseArchFileDetails", info);
+}
+
+int& PlxBackup::getSybaseDBInfo(const char* operation, Plx::SybaseDBBackupInfo& info)
+{
+    // The nested details come back as a message of the kind; registered, it
+    // keeps its tag and element name when assigned to the caller's object.
+    static const int registered = QMMessageBase::registerKind(22, 205, kSybaseTag, "Plx_SybaseDBBackupInfo");
+    (void)registered;
+    const YkPlxLog log = debugLog(operation);
+    ykNoThrow(status, errorText, operation, [&]() -> int {
+        clearErrors();
+        Plx::PlxBackupInfo wrapper;
+        wrapper.setObjectAccessor(info, 2, 2, kPlxBackupInfoTag, kPlxBackupInfoDetails);
+        std::string xml;
+        status = wrapper.serialize(xml, false);
+        if (status != 0) {
+            log.error(__LINE__, "XML Serialization failed [%d]", status);
+            return status;
+        }
+        YkIfacePtr<PlxBackupInterface> iface(getPlxBackupInterface());
+        if (!iface) {
+            log.error(__LINE__, "%s", kNoInterface);
+            return -1;
+        }
+        const auto first = static_cast<std::uint32_t>(info.getint64(1, kSybaseTag, kSybaseFirst));
+        status = iface->handleXMLRequest(first, kSybaseTag, xml);
+        iface.reset();
+        log.trace(10, __LINE__, "XML str = [%s] errorCode = [%d]", xml.c_str(), status);
+        if (status != 0) return status;
+        wrapper.reset();
+        status = wrapper.unserialize(xml);
+        if (status != 0) {
+            log.error(__LINE__, "XML UnSerialization failed  for str [%s] errorCode=[%d]", xml.c_str(), status);
+            return status;
+        }
+        if (wrapper.isSet(2, kPlxBackupInfoTag, kPlxBackupInfoDetails))
+            static_cast<QMMessageBase&>(info) =
+                wrapper.getObjectAccessor(true, false, 2, 2, kPlxBackupInfoTag, kPlxBackupInfoDetails, 22, 205);
+        return 0;
+    });
+    return status;
+}
+
+int PlxBackup::getUTCToClientLocalTime(unsigned long n, unsigned long clientId, Plx::GetUTCToLocalTimeofClient& msg,
+                                       unsigned long utcTime)
+{
+    const YkPlxLog log = debugLog("PlxBackup::getUTCToClientLocalTime");
+    return ykNoThrow(status, errorText, log.name, [&]() -> int {
+        clearErrors();
+        msg.setint64(1, 1, static_cast<std::uint32_t>(clientId), kUtcTag, kClientIdField);
+        msg.setint64(2, 2, static_cast<std::int64_t>(utcTime), kUtcTag, kUtcTime);
+        std::string xml;
+        status = msg.serialize(xml, false);
+        if (status != 0) {
+            log.error(__LINE__, "XML serialization failed for client request object clientId=[%lu] UTCTime=[%lu]",
+                      clientId, utcTime);
+            return status;
+        }
+        log.trace(5, __LINE__, "After serializing XML. xmlString=[%s]", xml.c_str());
+        YkIfacePtr<PlxBackupInterface> iface(getPlxBackupInterface());
+        if (!iface) return status;
+        status = iface->handleXMLRequest(n, kUtcTag, xml);
+        if (status != 0) {
+            log.error(__LINE__, "Call to PlxBackupIfc->handleXMLRequest() failed");
+            return status;
+        }
+        msg.reset();
+        status = msg.unserialize(xml);
+        if (status != 0) log.error(__LINE__, "XML unserialization failed for server reponse xmlStr=[%s]", xml.c_str());
+        return status;
+    });
+}
+
+int PlxBackup::getClientBaseVersion(int clientId, std::string& version)
+{
+    const YkPlxLog log = writerLog("int PlxBackup::getClientBaseVersion(int, std::string&)");
+    return ykNoThrow(status, errorText, log.name, [&]() -> int {
+        Plx::GetClientBaseVersionReq request;
+        Plx::GetClientBaseVersionResp answer;
+        request.getObjectAccessor(true, true, 1, 1, kVersionReqTag, kVersionClient, 18, 4)
+            .setint64(0, 0, clientId, kClientEntityTag, kClientIdField);
+        std::string text;
+        if (plainRequest(log, kVersionReqTag, request, answer, kSerializedRequest, kParseFailedTab, nullptr, false,
+                         &text) != 0)
+            return status;
+        if (answer.isSet(5, kVersionRespTag, kVersionError)) {
+            QMMessageBase& error =
+                answer.getObjectAccessor(true, false, 2, 5, kVersionRespTag, kVersionError, 22, 422);
+            if (error.isSet(1, kErrorTag, kErrorCode) &&
+                static_cast<std::int32_t>(error.getint64(1, kErrorTag, kErrorCode)) != 0) {
+                log.error(__LINE__, "Error returned from getClientBaseVersion. Response [%s]", text.c_str());
+                return 0;
+            }
+        }
+        version = answer.getstring(1, 1, kVersionRespTag, kVersionText);
+        return 0;
+    });
+}
+
+int PlxBackup::getHanaSnapBackupJobId(const std::string& internalBackupId, int& jobId)
+{
+    const YkPlxLog log = writerLog("int PlxBackup::getHanaSnapBackupJobId(const string&, int&)");
+    return ykNoThrow(status, errorText, log.name, [&]() -> int {
+        JobManager::SapHanaBkp request;
+        JobManager::JobSummary answer;
+        request.setstring(2, 2, internalBackupId, kHanaTag, kHanaBackupId);
+        std::string text;
+        if (plainRequest(log, kHanaTag, request, answer, kSerializedRequest, kParseFailedTab,
+                         "Failed to get HANA Snap backup jobId.Error code [%d]", true, &text) != 0)
+            return status;
+        const auto found = static_cast<std::int32_t>(answer.getint64(1, kJobSummaryTag, kJobSummaryJobId));
+        if (answer.isSet(1, kJobSummaryTag, kJobSummaryJobId) && found != 0) {
+            jobId = found;
+        } else {
+            log.error(__LINE__, "Snap jobid not found for the internalbackupid [%s]. Response [%s]",
+                      internalBackupId.c_str(), text.c_str());
+        }
+        return 0;
+    });
+}
