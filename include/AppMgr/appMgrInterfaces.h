@@ -34,11 +34,8 @@
 #include "AppMgr/InstanceInterface.h"     // types of the InstInterface rows
 #include "AppMgr/BackupSetInterface.h"   // types of the BSInterface rows
 #include "AppMgr/ClientGroupInterface.h" // types of the ClientGroupInterface rows
-<<<<<<< HEAD
 #include "AppMgr/ComponentInterface.h"   // types of the component-property AdaptersInterface rows
-=======
 #include "AppMgr/SnapRecords.h"          // records of the snapshot rows
->>>>>>> wt-facades
 
 class QMMessageBase;
 
