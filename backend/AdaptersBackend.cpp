@@ -6,7 +6,9 @@
 // instance's parent is the application type (client id, application type
 // id) it belongs to, a backup set's the instance, a subclient's the backup
 // set. Lists are in id order and answer 0 also when they are empty.
+#include <algorithm>
 #include <map>
+#include <vector>
 
 #include "Backend.h"
 #include "NotServed.h"
@@ -76,6 +78,76 @@ const char* const kSubclientsOfInstance =
     "SELECT c.id1, c.name, c.record FROM entity c JOIN entity b ON c.parent=b.ekey "
     "JOIN entity i ON b.parent=i.ekey "
     "WHERE c.kind=?1 AND b.kind=?2 AND i.kind=?3 AND i.id1=?4 ORDER BY c.id1";
+
+// Custom calendars and their months are entities of the adapters kind:
+// a calendar (id2 kCalendarRows) by its id, named by its name; a month
+// (id2 kMonthRows) below its calendar (parent, and scope the calendar id),
+// found by "<year>-<month>" in its display column.
+constexpr unsigned long kCalendarRows = 1;
+constexpr unsigned long kMonthRows = 2;
+
+std::string encodeCalendar(const CustomCalendarInfo& c)
+{
+    return RecordWriter().num(c.flags).num(c.startYear).num(c.startMonth).num(c.firstDayOfWeek).text(c.description)
+        .str();
+}
+
+CustomCalendarInfo decodeCalendar(const Entity& e)
+{
+    CustomCalendarInfo c;
+    c.calendarId = e.id1;
+    c.name = e.name;
+    RecordReader(e.record).num(c.flags).num(c.startYear).num(c.startMonth).num(c.firstDayOfWeek).text(c.description);
+    return c;
+}
+
+std::string monthKey(const CustomCalendarMonthInfo& m)
+{
+    return std::to_string(m.year) + "-" + std::to_string(m.month);
+}
+
+std::string encodeMonth(const CustomCalendarMonthInfo& m)
+{
+    return RecordWriter().num(m.year).num(m.month).num(m.startTime).num(m.endTime).str();
+}
+
+CustomCalendarMonthInfo decodeMonth(const Entity& e)
+{
+    CustomCalendarMonthInfo m;
+    m.calendarId = e.scope;
+    m.name = e.name;
+    RecordReader(e.record).num(m.year).num(m.month).num(m.startTime).num(m.endTime);
+    return m;
+}
+
+// Every entity of the adapters kind of one table (and, for months, one
+// calendar), in id order.
+std::vector<Entity> adaptersRows(Session& s, unsigned long table, unsigned long scope, bool byScope)
+{
+    std::vector<Entity> out;
+    Stmt st = s.prepare("SELECT id1 FROM entity WHERE kind=?1 AND id2=?2 AND (?3=0 OR scope=?4) ORDER BY id1");
+    st.bind(1, int(AdaptersInterfaceType)).bind(2, table).bind(3, byScope ? 1 : 0).bind(4, scope);
+    std::vector<unsigned long> ids;
+    while (st.step()) ids.push_back(st.u64(0));
+    for (unsigned long id : ids) {
+        Entity e;
+        if (findEntity(s, AdaptersInterfaceType, id, table, e)) out.push_back(e);
+    }
+    return out;
+}
+
+// The stored month of (calendar, year, month); false when there is none.
+bool findMonth(Session& s, const CustomCalendarMonthInfo& m, Entity& out)
+{
+    unsigned long id = 0;
+    {
+        Stmt st = s.prepare("SELECT id1 FROM entity WHERE kind=?1 AND id2=?2 AND scope=?3 AND display=?4");
+        st.bind(1, int(AdaptersInterfaceType)).bind(2, kMonthRows).bind(3, m.calendarId).bind(4, monthKey(m));
+        if (!st.step()) return false;
+        id = st.u64(0);
+    }
+    return findEntity(s, AdaptersInterfaceType, id, kMonthRows, out);
+}
 
 class AdaptersBackend final : public NotServedAdaptersInterface {
 public:
@@ -223,6 +295,140 @@ public:
             if (!found)
                 return failWith(errText, op, YK_INSTANCE_NOT_FOUND,
                                 "instance " + std::to_string(instanceId) + " belongs to no stored agent");
+            return 0;
+        });
+    }
+
+    int getCustomCalList(std::list<CustomCalendarInfo>& calendars, std::string& errText, void*) override
+    {
+        return guarded(errText, "AdaptersInterface::getCustomCalList", [&] {
+            Session s;
+            std::vector<Entity> rows = s.read([&] { return adaptersRows(s, kCalendarRows, 0, false); });
+            for (const Entity& e : rows) calendars.push_back(decodeCalendar(e));
+            return 0;
+        });
+    }
+
+    // Stores the calendar under its id; a calendar without an id is the
+    // stored one of the same name, or a new one.
+    int setCustomCalList(const CustomCalendarInfo& calendar, std::string& errText, void*) override
+    {
+        static const char* const op = "AdaptersInterface::setCustomCalList";
+        return guarded(errText, op, [&] {
+            if (calendar.name.empty()) return failWith(errText, op, YK_BAD_ARGS, "a calendar needs a name");
+            Session s;
+            s.write([&] {
+                Entity e;
+                bool stored = calendar.calendarId
+                                  ? findEntity(s, AdaptersInterfaceType, calendar.calendarId, kCalendarRows, e)
+                                  : false;
+                if (!stored && !calendar.calendarId) {
+                    for (const Entity& row : adaptersRows(s, kCalendarRows, 0, false))
+                        if (sameName(row.name, calendar.name)) {
+                            e = row;
+                            stored = true;
+                            break;
+                        }
+                }
+                if (!stored) {
+                    e.kind = AdaptersInterfaceType;
+                    e.id1 = calendar.calendarId ? calendar.calendarId : nextEntityId(s, AdaptersInterfaceType);
+                    e.id2 = kCalendarRows;
+                }
+                e.name = calendar.name;
+                e.record = encodeCalendar(calendar);
+                if (stored)
+                    updateEntity(s, e);
+                else
+                    insertEntity(s, e);
+            });
+            return 0;
+        });
+    }
+
+    // Removes the calendars with their months.
+    int removeCustomCalList(const std::list<CustomCalendarInfo>& calendars, std::string& errText, void*) override
+    {
+        return guarded(errText, "AdaptersInterface::removeCustomCalList", [&] {
+            Session s;
+            s.write([&] {
+                for (const CustomCalendarInfo& c : calendars) {
+                    std::int64_t key = entityKey(s, AdaptersInterfaceType, c.calendarId, kCalendarRows);
+                    if (key) removeEntity(s, key);
+                }
+            });
+            return 0;
+        });
+    }
+
+    // The calendar's months by year and month.
+    int getCustomCalMonthList(unsigned long calendarId, std::list<CustomCalendarMonthInfo>& months,
+                              std::string& errText, void*) override
+    {
+        return guarded(errText, "AdaptersInterface::getCustomCalMonthList", [&] {
+            Session s;
+            std::vector<Entity> rows = s.read([&] { return adaptersRows(s, kMonthRows, calendarId, true); });
+            std::vector<CustomCalendarMonthInfo> found;
+            for (const Entity& e : rows) found.push_back(decodeMonth(e));
+            std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+                return a.year != b.year ? a.year < b.year : a.month < b.month;
+            });
+            months.insert(months.end(), found.begin(), found.end());
+            return 0;
+        });
+    }
+
+    // Stores each month under its calendar (which must be stored); number
+    // := how many were stored.
+    int setCustomCalMonthList(const std::list<CustomCalendarMonthInfo>& months, long& number, std::string& errText,
+                              void*) override
+    {
+        static const char* const op = "AdaptersInterface::setCustomCalMonthList";
+        return guarded(errText, op, [&] {
+            Session s;
+            long stored = 0;
+            bool known = s.write([&] {
+                for (const CustomCalendarMonthInfo& m : months) {
+                    std::int64_t calendar = entityKey(s, AdaptersInterfaceType, m.calendarId, kCalendarRows);
+                    if (!calendar) return false;
+                    Entity e;
+                    bool update = findMonth(s, m, e);
+                    if (!update) {
+                        e = Entity();
+                        e.kind = AdaptersInterfaceType;
+                        e.id1 = nextEntityId(s, AdaptersInterfaceType);
+                        e.id2 = kMonthRows;
+                    }
+                    e.parent = calendar;
+                    e.scope = m.calendarId;
+                    e.display = monthKey(m);
+                    e.name = m.name;
+                    e.record = encodeMonth(m);
+                    if (update)
+                        updateEntity(s, e);
+                    else
+                        insertEntity(s, e);
+                    ++stored;
+                }
+                return true;
+            });
+            if (!known) return failWith(errText, op, YK_DB_NODATA, "a month names a calendar that is not stored");
+            number = stored;
+            return 0;
+        });
+    }
+
+    int removeCustomCalMonthList(const std::list<CustomCalendarMonthInfo>& months, std::string& errText,
+                                 void*) override
+    {
+        return guarded(errText, "AdaptersInterface::removeCustomCalMonthList", [&] {
+            Session s;
+            s.write([&] {
+                for (const CustomCalendarMonthInfo& m : months) {
+                    Entity e;
+                    if (findMonth(s, m, e)) removeEntity(s, e.ekey);
+                }
+            });
             return 0;
         });
     }
