@@ -7,6 +7,7 @@
 // id) it belongs to, a backup set's the instance, a subclient's the backup
 // set. Lists are in id order and answer 0 also when they are empty.
 #include <algorithm>
+#include <ctime>
 #include <map>
 #include <vector>
 
@@ -147,6 +148,82 @@ bool findMonth(Session& s, const CustomCalendarMonthInfo& m, Entity& out)
         id = st.u64(0);
     }
     return findEntity(s, AdaptersInterfaceType, id, kMonthRows, out);
+}
+
+// Operation window rules: one record (id2 kOpWindowRows) per rule set,
+// found by its five key numbers ("k1:k2:k3:k4:k5" in the display column,
+// the first key number as scope). The seven number lists are parallel
+// columns of the rules; the first three are read as a rule's day mask,
+// start and end (seconds since midnight) of a window in which the
+// operation may not run.
+constexpr unsigned long kOpWindowRows = 3;
+using Numbers = std::list<unsigned long>;
+
+std::string ruleKey(unsigned long k1, unsigned long k2, unsigned long k3, unsigned long k4, unsigned long k5)
+{
+    return std::to_string(k1) + ":" + std::to_string(k2) + ":" + std::to_string(k3) + ":" + std::to_string(k4) +
+           ":" + std::to_string(k5);
+}
+
+struct RuleSet {
+    Numbers lists[7];
+    std::list<std::string> texts;
+    std::list<bool> flags;
+};
+
+std::string encodeRules(const RuleSet& r)
+{
+    RecordWriter w;
+    for (const Numbers& l : r.lists) {
+        w.num(l.size());
+        for (unsigned long n : l) w.num(n);
+    }
+    w.num(r.texts.size());
+    for (const std::string& t : r.texts) w.text(t);
+    w.num(r.flags.size());
+    for (bool f : r.flags) w.num(f ? 1 : 0);
+    return w.str();
+}
+
+RuleSet decodeRules(const std::string& record)
+{
+    RuleSet r;
+    RecordReader in(record);
+    auto count = [&] {
+        unsigned long n = 0;
+        in.num(n);
+        return in.complete() ? n : 0UL;
+    };
+    for (Numbers& l : r.lists)
+        for (unsigned long i = 0, n = count(); i < n && in.complete(); ++i) {
+            unsigned long v = 0;
+            in.num(v);
+            l.push_back(v);
+        }
+    for (unsigned long i = 0, n = count(); i < n && in.complete(); ++i) {
+        std::string t;
+        in.text(t);
+        r.texts.push_back(t);
+    }
+    for (unsigned long i = 0, n = count(); i < n && in.complete(); ++i) {
+        unsigned long v = 0;
+        in.num(v);
+        r.flags.push_back(v != 0);
+    }
+    return r;
+}
+
+// The stored rule set of the key; false when there is none.
+bool findRules(Session& s, const std::string& key, Entity& out)
+{
+    unsigned long id = 0;
+    {
+        Stmt st = s.prepare("SELECT id1 FROM entity WHERE kind=?1 AND id2=?2 AND display=?3");
+        st.bind(1, int(AdaptersInterfaceType)).bind(2, kOpWindowRows).bind(3, key);
+        if (!st.step()) return false;
+        id = st.u64(0);
+    }
+    return findEntity(s, AdaptersInterfaceType, id, kOpWindowRows, out);
 }
 
 class AdaptersBackend final : public NotServedAdaptersInterface {
@@ -431,6 +508,117 @@ public:
             });
             return 0;
         });
+    }
+
+    int setOpRules(unsigned long k1, unsigned long k2, unsigned long k3, unsigned long k4, unsigned long k5,
+                   const Numbers& l1, const Numbers& l2, const Numbers& l3, const Numbers& l4, const Numbers& l5,
+                   const Numbers& l6, const Numbers& l7, std::list<std::string>& texts, const std::list<bool>& flags,
+                   void*, unsigned long) override
+    {
+        return guarded(errorText, "AdaptersInterface::setOpRules", [&] {
+            RuleSet r{{l1, l2, l3, l4, l5, l6, l7}, texts, flags};
+            const std::string key = ruleKey(k1, k2, k3, k4, k5);
+            Session s;
+            s.write([&] {
+                Entity e;
+                bool stored = findRules(s, key, e);
+                if (!stored) {
+                    e.kind = AdaptersInterfaceType;
+                    e.id1 = nextEntityId(s, AdaptersInterfaceType);
+                    e.id2 = kOpWindowRows;
+                    e.scope = k1;
+                    e.display = key;
+                }
+                e.record = encodeRules(r);
+                if (stored)
+                    updateEntity(s, e);
+                else
+                    insertEntity(s, e);
+            });
+            return 0;
+        });
+    }
+
+    // The rule set of the first five key numbers into the first seven lists.
+    int getOpRules(unsigned long k1, unsigned long k2, unsigned long k3, unsigned long k4, unsigned long k5,
+                   unsigned long, Numbers& l1, Numbers& l2, Numbers& l3, Numbers& l4, Numbers& l5, Numbers& l6,
+                   Numbers& l7, Numbers&, std::list<bool>& flags, std::list<std::string>& texts, void*,
+                   unsigned long) override
+    {
+        return guarded(errorText, "AdaptersInterface::getOpRules", [&] {
+            Session s;
+            Entity e;
+            if (!s.read([&] { return findRules(s, ruleKey(k1, k2, k3, k4, k5), e); })) return int(YK_DB_NODATA);
+            RuleSet r = decodeRules(e.record);
+            Numbers* out[] = {&l1, &l2, &l3, &l4, &l5, &l6, &l7};
+            for (int i = 0; i < 7; ++i) out[i]->insert(out[i]->end(), r.lists[i].begin(), r.lists[i].end());
+            flags.insert(flags.end(), r.flags.begin(), r.flags.end());
+            texts.insert(texts.end(), r.texts.begin(), r.texts.end());
+            return 0;
+        });
+    }
+
+    // Every rule set whose first key number is first.
+    int deleteOpRules(unsigned long first, void*) override
+    {
+        return guarded(errorText, "AdaptersInterface::deleteOpRules", [&] {
+            Session s;
+            s.write([&] {
+                std::vector<unsigned long> ids;
+                {
+                    Stmt st = s.prepare("SELECT id1 FROM entity WHERE kind=?1 AND id2=?2 AND scope=?3");
+                    st.bind(1, int(AdaptersInterfaceType)).bind(2, kOpWindowRows).bind(3, first);
+                    while (st.step()) ids.push_back(st.u64(0));
+                }
+                for (unsigned long id : ids) {
+                    std::int64_t key = entityKey(s, AdaptersInterfaceType, id, kOpWindowRows);
+                    if (key) removeEntity(s, key);
+                }
+            });
+            return 0;
+        });
+    }
+
+    // Allowed unless a stored rule of the key covers the day and time; the
+    // rule level is 1 when the key has rules, else 0.
+    int IsOperationAllowed(unsigned long k1, unsigned long k2, unsigned long k3, unsigned long dayMask,
+                           unsigned long timeOfDay, bool& allowed, bool& second, unsigned long*,
+                           OpwindowRuleLevel& level, std::string& errText, void*, int k4, int k5, int,
+                           unsigned long, long) override
+    {
+        return guarded(errText, "AdaptersInterface::IsOperationAllowed", [&] {
+            Session s;
+            Entity e;
+            bool found = s.read([&] {
+                return findRules(s, ruleKey(k1, k2, k3, static_cast<unsigned long>(k4), static_cast<unsigned long>(k5)),
+                                 e);
+            });
+            allowed = true;
+            second = false;
+            level = static_cast<OpwindowRuleLevel>(found ? 1 : 0);
+            if (!found) return 0;
+            RuleSet r = decodeRules(e.record);
+            auto days = r.lists[0].begin(), starts = r.lists[1].begin(), ends = r.lists[2].begin();
+            for (; days != r.lists[0].end() && starts != r.lists[1].end() && ends != r.lists[2].end();
+                 ++days, ++starts, ++ends)
+                if ((*days & dayMask) && *starts <= timeOfDay && timeOfDay < *ends) allowed = false;
+            return 0;
+        });
+    }
+
+    // The back end's local day (1 Sunday .. 7 Saturday), time of day and day start.
+    int getOpWindowDayAndTime(unsigned long, unsigned long& dayNumber, unsigned long& timeOfDay,
+                              unsigned long& dayStart, void*) override
+    {
+        std::time_t now = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&now, &local);
+        dayNumber = static_cast<unsigned long>(local.tm_wday + 1);
+        timeOfDay = static_cast<unsigned long>(local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec);
+        local.tm_hour = local.tm_min = local.tm_sec = 0;
+        local.tm_isdst = -1;
+        dayStart = static_cast<unsigned long>(std::mktime(&local));
+        return 0;
     }
 
 private:

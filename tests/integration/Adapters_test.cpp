@@ -12,6 +12,7 @@
 #include "AppMgr/ClientInterface.h"
 #include "AppMgr/CustomCalendar.h"
 #include "AppMgr/NameResolvers.h"
+#include "AppMgr/OperationWindowRule.h"
 #include "AppMgr/appMgrInterfaces.h"
 #include "BackendHome.h"
 
@@ -219,6 +220,41 @@ TEST_F(AdaptersBackendTest, CustomCalendarsAndTheirMonthsAreStoredAsRecords)
     ASSERT_EQ(cal.getCustomCalMonthList(stored.calendarId, read, nullptr), 0);
     EXPECT_TRUE(calendars.empty());
     EXPECT_TRUE(read.empty()) << "the months go with their calendar";
+}
+
+TEST_F(AdaptersBackendTest, OperationWindowRulesAreStoredAndDecideTheAllowedTest)
+{
+    using Numbers = std::list<unsigned long>;
+    OperationWindowRule rules;
+    std::list<std::string> texts{"nightly backups"};
+    // No backups on Wednesdays (mask 8) between 09:00 and 17:00.
+    ASSERT_EQ(rules.setOpRules(5, Numbers{8}, Numbers{9 * 3600}, Numbers{17 * 3600}, {}, {}, {}, {}, texts, {true},
+                               nullptr),
+              0);
+    Numbers l1, l2, l3, l4, l5, l6, l7, l8;
+    std::list<bool> flags;
+    std::list<std::string> readTexts;
+    ASSERT_EQ(rules.getOpRules(5, l1, l2, l3, l4, l5, l6, l7, l8, flags, readTexts, nullptr), 0);
+    EXPECT_EQ(l1, Numbers{8});
+    EXPECT_EQ(l3, Numbers{17 * 3600});
+    EXPECT_EQ(readTexts, texts);
+    EXPECT_EQ(flags, std::list<bool>{true});
+
+    bool allowed = false;
+    EXPECT_EQ(rules.IsOperationAllowed(5, 0, 8, 10 * 3600, 0, allowed, nullptr, nullptr, 0), 0);
+    EXPECT_FALSE(allowed);
+    EXPECT_EQ(rules.IsOperationAllowed(5, 0, 8, 18 * 3600, 0, allowed, nullptr, nullptr, 0), 0);
+    EXPECT_TRUE(allowed);
+    EXPECT_EQ(rules.IsOperationAllowed(5, 0, 4, 10 * 3600, 0, allowed, nullptr, nullptr, 0), 0);
+    EXPECT_TRUE(allowed);
+
+    ASSERT_EQ(rules.deleteOpRules(5, nullptr), 0);
+    EXPECT_EQ(rules.getOpRules(5, l1, l2, l3, l4, l5, l6, l7, l8, flags, readTexts, nullptr), YK_DB_NODATA);
+    allowed = false;
+    bool second = true;
+    OpwindowRuleLevel level{};
+    EXPECT_EQ(rules.IsOperationAllowed(5, 1000, 0, 0, 0, 0, allowed, second, level, nullptr, nullptr, 0), 0);
+    EXPECT_TRUE(allowed);
 }
 
 }  // namespace
