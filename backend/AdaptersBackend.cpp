@@ -80,6 +80,15 @@ const char* const kSubclientsOfInstance =
     "JOIN entity i ON b.parent=i.ekey "
     "WHERE c.kind=?1 AND b.kind=?2 AND i.kind=?3 AND i.id1=?4 ORDER BY c.id1";
 
+// Replaces the stored entity's columns, or stores it as a new one.
+void putEntity(Session& s, Entity& e, bool stored)
+{
+    if (stored)
+        updateEntity(s, e);
+    else
+        insertEntity(s, e);
+}
+
 // Custom calendars and their months are entities of the adapters kind:
 // a calendar (id2 kCalendarRows) by its id, named by its name; a month
 // (id2 kMonthRows) below its calendar (parent, and scope the calendar id),
@@ -414,10 +423,7 @@ public:
                 }
                 e.name = calendar.name;
                 e.record = encodeCalendar(calendar);
-                if (stored)
-                    updateEntity(s, e);
-                else
-                    insertEntity(s, e);
+                putEntity(s, e, stored);
             });
             return 0;
         });
@@ -481,10 +487,7 @@ public:
                     e.display = monthKey(m);
                     e.name = m.name;
                     e.record = encodeMonth(m);
-                    if (update)
-                        updateEntity(s, e);
-                    else
-                        insertEntity(s, e);
+                    putEntity(s, e, update);
                     ++stored;
                 }
                 return true;
@@ -530,10 +533,7 @@ public:
                     e.display = key;
                 }
                 e.record = encodeRules(r);
-                if (stored)
-                    updateEntity(s, e);
-                else
-                    insertEntity(s, e);
+                putEntity(s, e, stored);
             });
             return 0;
         });
