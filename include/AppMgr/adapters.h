@@ -88,8 +88,10 @@ int AdaptersBase::adaptersOp(std::string* callerText, void* ctx, Call&& call, Ou
     case YkOpText::None:
         break;
     }
+    // Sizes of the output lists before the first attempt; the repeat hook
+    // reads them, so they live as long as the road.
+    auto sizes = std::make_tuple(outputs.size()...);
     if (row->repeats) {
-        auto sizes = std::make_tuple(outputs.size()...);
         road.repeatOnFallback([&]() {
             std::apply([&](auto... n) { (ykTrimTo(outputs, n), ...); }, sizes);
         });
