@@ -224,9 +224,9 @@ extern "C" __attribute__((visibility("default"))) void* getLibraryInterface(AppM
         case InstInterfaceType: return newInstanceInterface();
         case GlobalParamInterfaceType: return newGlobalParamInterface();
         case KorvelInterfaceType: return newKorvelInterface();
-        case AdaptersInterfaceType: return newComponentAdaptersInterface();
         case SnapInterfaceType: return newSnapInterface();
         case PlxBackupInterfaceType: return newPlxBackupInterface();
+        case AdaptersInterfaceType: return newAdaptersInterface();
 #define YK_BACKEND_NOT_SERVED(Name, Kind) \
     case Kind: return static_cast<::Name*>(new NotServed##Name());
         YK_BACKEND_NOT_SERVED(AppIdInterface, AppIdInterfaceType)

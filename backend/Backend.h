@@ -96,9 +96,9 @@ void* newSubclientInterface();
 void* newInstanceInterface();
 void* newGlobalParamInterface();
 void* newKorvelInterface();
-void* newComponentAdaptersInterface();  // component properties and search-engine clouds
 void* newSnapInterface();
 void* newPlxBackupInterface();
+void* newAdaptersInterface();  // lists, resolvers, calendars, op windows, component properties
 }  // namespace ykbackend
 
 namespace ykbackend {

@@ -229,9 +229,4 @@ int removeSearchEngineCloud(unsigned long cloudId, std::string& errText)
     });
 }
 
-void* newComponentAdaptersInterface()
-{
-    return static_cast<::AdaptersInterface*>(new ComponentPropsServed<NotServedAdaptersInterface>());
-}
-
 }  // namespace ykbackend

@@ -1,0 +1,260 @@
+// The lists and resolvers of the adapters interface over the reference back
+// end, through the library and the real dynamic-loading road.
+#include <sqlite3.h>
+
+#include <list>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "AppMgr/Client.h"
+#include "AppMgr/ClientApplicationList.h"
+#include "AppMgr/ClientInterface.h"
+#include "AppMgr/CustomCalendar.h"
+#include "AppMgr/NameResolvers.h"
+#include "AppMgr/OperationWindowRule.h"
+#include "AppMgr/appMgrInterfaces.h"
+#include "BackendHome.h"
+
+using namespace tb;
+
+namespace {
+
+using IdList = std::list<unsigned long>;
+using NameList = std::list<std::string>;
+
+unsigned long newClient(const std::string& name, unsigned long korvelId, std::string* guid = nullptr)
+{
+    _AppClientInfo rec;
+    rec.clientName = name;
+    rec.KorvelId = korvelId;
+    std::string err;
+    EXPECT_EQ(iface<ClientInterface>()->createClient(&rec, nullptr, err, nullptr), 0) << err;
+    if (guid) *guid = rec.GUID;
+    return rec.clientId;
+}
+
+// Puts the stored entity (kind, id1) below its owner (ownerKind, ownerId1, ownerId2).
+void linkTo(const std::string& db, int kind, unsigned long id1, int ownerKind, unsigned long ownerId1,
+            unsigned long ownerId2)
+{
+    sqlite3* h = nullptr;
+    ASSERT_EQ(sqlite3_open(db.c_str(), &h), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(h,
+                                 "UPDATE entity SET parent=(SELECT ekey FROM entity WHERE kind=?3 AND id1=?4 AND "
+                                 "id2=?5) WHERE kind=?1 AND id1=?2",
+                                 -1, &st, nullptr),
+              SQLITE_OK);
+    sqlite3_bind_int(st, 1, kind);
+    sqlite3_bind_int64(st, 2, static_cast<sqlite3_int64>(id1));
+    sqlite3_bind_int(st, 3, ownerKind);
+    sqlite3_bind_int64(st, 4, static_cast<sqlite3_int64>(ownerId1));
+    sqlite3_bind_int64(st, 5, static_cast<sqlite3_int64>(ownerId2));
+    EXPECT_EQ(sqlite3_step(st), SQLITE_DONE);
+    sqlite3_finalize(st);
+    sqlite3_close(h);
+}
+
+class AdaptersBackendTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_NE(PlatformInfoSingleton::getLibInterfaceFunction(), nullptr); }
+    TempHome home{"adapters"};
+};
+
+TEST_F(AdaptersBackendTest, ClientListsByKorvelAndById)
+{
+    unsigned long a = newClient("alpha", 2);
+    unsigned long b = newClient("beta", 3);
+    unsigned long c = newClient("gamma", 2);
+    ClientApplicationList list;
+    IdList ids{999};
+    NameList names{"kept"};
+    ASSERT_EQ(list.getClientList(ids, names, 0UL, nullptr, 0), 0) << list.getErrorString();
+    EXPECT_EQ(ids, (IdList{999, a, b, c}));
+    EXPECT_EQ(names, (NameList{"kept", "alpha", "beta", "gamma"}));
+
+    ids.clear();
+    names.clear();
+    ASSERT_EQ(list.getClientList(ids, names, 2UL, nullptr, 0), 0);
+    EXPECT_EQ(names, (NameList{"alpha", "gamma"}));
+
+    ids.clear();
+    names.clear();
+    ASSERT_EQ(list.getClientList(ids, names, IdList{c, 424242, a}, nullptr, false), 0);
+    EXPECT_EQ(ids, (IdList{a, c}));
+}
+
+TEST_F(AdaptersBackendTest, TheHierarchyBelowAClient)
+{
+    std::string err;
+    unsigned long client = newClient("host", 2);
+    ASSERT_EQ(iface<AppTypeInterface>()->createAppType(client, 29, 0, 0, err, nullptr), 0) << err;
+    ASSERT_EQ(iface<AppTypeInterface>()->createAppType(client, 33, 0, 0, err, nullptr), 0) << err;
+    std::string name = "Instance001";
+    unsigned long flags = 0;
+    ASSERT_EQ(iface<InstInterface>()->updateInstance(90, name, flags, 1, 0, 0, err, nullptr), 0) << err;
+    std::string bsName = "defaultBackupSet";
+    flags = 8;
+    ASSERT_EQ(iface<BSInterface>()->updateBackupSet(50, bsName, flags, 1, 0, 0, 0, "", err, nullptr), 0) << err;
+    for (unsigned long sc : {70UL, 71UL}) {
+        std::string scName = sc == 70 ? "default" : "logs";
+        flags = sc == 70 ? 8 : 0;
+        ASSERT_EQ(iface<SCInterface>()->updateSubclient(sc, scName, flags, 1, 0, 0, err, nullptr), 0) << err;
+        linkTo(home.db(), SCInterfaceType, sc, BSInterfaceType, 50, 0);
+    }
+    linkTo(home.db(), InstInterfaceType, 90, AppTypeInterfaceType, 33, client);
+    linkTo(home.db(), BSInterfaceType, 50, InstInterfaceType, 90, 0);
+
+    ClientApplicationList list;
+    IdList ids;
+    NameList names;
+    ASSERT_EQ(list.getApplicationTypes(ids, names, client, nullptr, 0), 0);
+    EXPECT_EQ(ids, (IdList{29, 33}));
+
+    ids.clear();
+    names.clear();
+    ASSERT_EQ(list.getInstanceList(ids, names, 0UL, client, 33UL, nullptr, 1), 0);
+    EXPECT_EQ(ids, (IdList{90}));
+    EXPECT_EQ(names, (NameList{"Instance001"}));
+
+    ids.clear();
+    names.clear();
+    std::list<bool> isDefault;
+    ASSERT_EQ(list.getBackupSetList(ids, names, isDefault, client, 33, 90, nullptr, 1), 0);
+    EXPECT_EQ(names, (NameList{"defaultBackupSet"}));
+    EXPECT_EQ(isDefault, (std::list<bool>{true}));
+
+    ids.clear();
+    names.clear();
+    isDefault.clear();
+    ASSERT_EQ(list.getSubclientList(ids, names, isDefault, 33UL, 50UL, nullptr, 0), 0);
+    EXPECT_EQ(ids, (IdList{70, 71}));
+    EXPECT_EQ(isDefault, (std::list<bool>{true, false}));
+    ids.clear();
+    names.clear();
+    ASSERT_EQ(list.getSubclientList(ids, names, client, 33UL, 90UL, 0UL, nullptr, 1), 0);
+    EXPECT_EQ(names, (NameList{"default", "logs"}));
+
+    ClientFromInstanceId byInstance;
+    unsigned long found = 0, appType = 0;
+    ASSERT_EQ(byInstance.getClientId(90, found, nullptr), 0) << byInstance.getErrorString();
+    EXPECT_EQ(found, client);
+    ASSERT_EQ(byInstance.getAppType(90, appType, nullptr), 0);
+    EXPECT_EQ(appType, 33u);
+    EXPECT_EQ(byInstance.getClientId(91, found, nullptr), YK_INSTANCE_NOT_FOUND);
+}
+
+TEST_F(AdaptersBackendTest, GuidResolversAndOperationsNotServed)
+{
+    std::string guid;
+    unsigned long client = newClient("guided", 2, &guid);
+    ClientFromGUID q(guid);
+    unsigned long id = 0;
+    ASSERT_EQ(q.getClientId(id, nullptr), 0) << q.getErrorString();
+    EXPECT_EQ(id, client);
+    ClientFromGUID missing("00000000-0000-4000-8000-000000000000");
+    id = 5;
+    EXPECT_EQ(missing.getClientId(id, nullptr), YK_CLIENT_NOT_FOUND);
+    EXPECT_EQ(id, 5u);
+
+    ClientApplicationList list;
+    unsigned long count = 0;
+    EXPECT_EQ(list.getEncryptedClientCount(count, nullptr), YK_NOT_IMPLEMENTED);
+    EXPECT_EQ(list.getErrorString(), "AdaptersInterface::getEncryptedClientCount is not served by this back end");
+}
+
+TEST_F(AdaptersBackendTest, CustomCalendarsAndTheirMonthsAreStoredAsRecords)
+{
+    CustomCalendar cal;
+    CustomCalendarInfo fiscal;
+    fiscal.name = "Fiscal";
+    fiscal.description = "April to March";
+    fiscal.startMonth = 4;
+    fiscal.startYear = 2026;
+    ASSERT_EQ(cal.setCustomCalList(fiscal, nullptr), 0) << cal.getErrorString();
+    fiscal.description = "April to March, revised";
+    ASSERT_EQ(cal.setCustomCalList(fiscal, nullptr), 0) << "the same name is the same calendar";
+    std::list<CustomCalendarInfo> calendars;
+    ASSERT_EQ(cal.getCustomCalList(calendars, nullptr), 0);
+    ASSERT_EQ(calendars.size(), 1u);
+    const CustomCalendarInfo stored = calendars.front();
+    EXPECT_NE(stored.calendarId, 0u);
+    EXPECT_EQ(stored.description, "April to March, revised");
+    EXPECT_EQ(stored.startMonth, 4);
+
+    std::list<CustomCalendarMonthInfo> months;
+    for (int m : {2, 1}) {
+        CustomCalendarMonthInfo month;
+        month.calendarId = stored.calendarId;
+        month.year = 2026;
+        month.month = m;
+        month.name = "P" + std::to_string(m);
+        month.startTime = 1000 * m;
+        months.push_back(month);
+    }
+    long count = 0;
+    ASSERT_EQ(cal.setCustomCalMonthList(months, count, nullptr), 0) << cal.getErrorString();
+    EXPECT_EQ(count, 2);
+    months.front().name = "Second";
+    ASSERT_EQ(cal.setCustomCalMonthList(months, count, nullptr), 0);
+    std::list<CustomCalendarMonthInfo> read;
+    ASSERT_EQ(cal.getCustomCalMonthList(stored.calendarId, read, nullptr), 0);
+    ASSERT_EQ(read.size(), 2u);
+    EXPECT_EQ(read.front().month, 1);
+    EXPECT_EQ(read.back().name, "Second");
+    EXPECT_EQ(read.back().startTime, 2000);
+
+    CustomCalendarMonthInfo orphan;
+    orphan.calendarId = stored.calendarId + 100;
+    EXPECT_EQ(cal.setCustomCalMonthList({orphan}, count, nullptr), YK_DB_NODATA);
+
+    ASSERT_EQ(cal.removeCustomCalMonthList({months.back()}, nullptr), 0);
+    read.clear();
+    ASSERT_EQ(cal.getCustomCalMonthList(stored.calendarId, read, nullptr), 0);
+    EXPECT_EQ(read.size(), 1u);
+    ASSERT_EQ(cal.removeCustomCalList({stored}, nullptr), 0);
+    calendars.clear();
+    read.clear();
+    ASSERT_EQ(cal.getCustomCalList(calendars, nullptr), 0);
+    ASSERT_EQ(cal.getCustomCalMonthList(stored.calendarId, read, nullptr), 0);
+    EXPECT_TRUE(calendars.empty());
+    EXPECT_TRUE(read.empty()) << "the months go with their calendar";
+}
+
+TEST_F(AdaptersBackendTest, OperationWindowRulesAreStoredAndDecideTheAllowedTest)
+{
+    using Numbers = std::list<unsigned long>;
+    OperationWindowRule rules;
+    std::list<std::string> texts{"nightly backups"};
+    // No backups on Wednesdays (mask 8) between 09:00 and 17:00.
+    ASSERT_EQ(rules.setOpRules(5, Numbers{8}, Numbers{9 * 3600}, Numbers{17 * 3600}, {}, {}, {}, {}, texts, {true},
+                               nullptr),
+              0);
+    Numbers l1, l2, l3, l4, l5, l6, l7, l8;
+    std::list<bool> flags;
+    std::list<std::string> readTexts;
+    ASSERT_EQ(rules.getOpRules(5, l1, l2, l3, l4, l5, l6, l7, l8, flags, readTexts, nullptr), 0);
+    EXPECT_EQ(l1, Numbers{8});
+    EXPECT_EQ(l3, Numbers{17 * 3600});
+    EXPECT_EQ(readTexts, texts);
+    EXPECT_EQ(flags, std::list<bool>{true});
+
+    bool allowed = false;
+    EXPECT_EQ(rules.IsOperationAllowed(5, 0, 8, 10 * 3600, 0, allowed, nullptr, nullptr, 0), 0);
+    EXPECT_FALSE(allowed);
+    EXPECT_EQ(rules.IsOperationAllowed(5, 0, 8, 18 * 3600, 0, allowed, nullptr, nullptr, 0), 0);
+    EXPECT_TRUE(allowed);
+    EXPECT_EQ(rules.IsOperationAllowed(5, 0, 4, 10 * 3600, 0, allowed, nullptr, nullptr, 0), 0);
+    EXPECT_TRUE(allowed);
+
+    ASSERT_EQ(rules.deleteOpRules(5, nullptr), 0);
+    EXPECT_EQ(rules.getOpRules(5, l1, l2, l3, l4, l5, l6, l7, l8, flags, readTexts, nullptr), YK_DB_NODATA);
+    allowed = false;
+    bool second = true;
+    OpwindowRuleLevel level{};
+    EXPECT_EQ(rules.IsOperationAllowed(5, 1000, 0, 0, 0, 0, allowed, second, level, nullptr, nullptr, 0), 0);
+    EXPECT_TRUE(allowed);
+}
+
+}  // namespace
