@@ -223,9 +223,9 @@ extern "C" __attribute__((visibility("default"))) void* getLibraryInterface(AppM
         case SCInterfaceType: return newSubclientInterface();
         case InstInterfaceType: return newInstanceInterface();
         case GlobalParamInterfaceType: return newGlobalParamInterface();
+        case AdaptersInterfaceType: return newAdaptersInterface();
 #define YK_BACKEND_NOT_SERVED(Name, Kind) \
     case Kind: return static_cast<::Name*>(new NotServed##Name());
-        YK_BACKEND_NOT_SERVED(AdaptersInterface, AdaptersInterfaceType)
         YK_BACKEND_NOT_SERVED(AppIdInterface, AppIdInterfaceType)
         YK_BACKEND_NOT_SERVED(KorvelInterface, KorvelInterfaceType)
         YK_BACKEND_NOT_SERVED(SnapInterface, SnapInterfaceType)

@@ -95,6 +95,7 @@ void* newBackupSetInterface();
 void* newSubclientInterface();
 void* newInstanceInterface();
 void* newGlobalParamInterface();
+void* newAdaptersInterface();
 }  // namespace ykbackend
 
 namespace ykbackend {

@@ -34,6 +34,8 @@
 #include "AppMgr/InstanceInterface.h"     // types of the InstInterface rows
 #include "AppMgr/BackupSetInterface.h"   // types of the BSInterface rows
 #include "AppMgr/ClientGroupInterface.h" // types of the ClientGroupInterface rows
+#include "AppMgr/AppIdInfo.h"            // the identity record of the AdaptersInterface rows
+#include "AppMgr/QueryRecords.h"         // records of the AdaptersInterface query rows
 
 class QMMessageBase;
 
