@@ -16,16 +16,11 @@
 #include "AppMgr/QueryRecords.h"
 #include "AppMgr/adapters.h"
 
-// Which property table getIdsWithProp searches: 1 the clients' (client
-// ids), 4 the subclients' (subclient ids); other values pass unchanged.
-using PropTableType = int;
-// Which content table getIdsWithContent searches: 2 the subclients'.
-using ContentTableType = int;
-
 class PropertiesQuery : public AdaptersBase {
 public:
     // Operation 40: the ids of the entities whose property of that name has
-    // that value.
+    // that value; the table type says whose properties (client or subclient
+    // ids), other values pass unchanged.
     virtual int getIdsWithProp(PropTableType table, const std::string& name, const std::string& value, bool flag,
                                std::list<unsigned long>& ids, void* ctx);
     // Subclients under a replication policy; the number is not used.

@@ -3,11 +3,21 @@
 #pragma once
 
 #include <string>
+#include <tuple>
 
+#include "AppMgr/AdapterOps.h"
 #include "AppMgr/BackendCall.h"
 #include "AppMgr/appMgrInterfaces.h"
 
 class QMMessageBase;
+
+// Cuts a list or vector back to n entries (what a failed attempt appended
+// goes; the caller's earlier entries stay).
+template <class C>
+void ykTrimTo(C& c, std::size_t n)
+{
+    while (c.size() > n) c.pop_back();
+}
 
 // Carries the last status, error text and platform type of a query object
 // and fetches its adapters interface (kind 1).
@@ -35,10 +45,57 @@ protected:
     // and call.
     YkBackendCall<AdaptersInterface> adaptersCall();
 
+    // The road of one adapters-interface operation, as its row in
+    // AppMgr/AdapterOps.def says (flags, error text, context, repeat, road).
+    // call: int(AdaptersInterface&, std::string& text, void* ctx), with the
+    // text and context the row chooses; callerText is the caller's error
+    // text for rows that use it. outputs: the lists the back end appends
+    // to, cut back to their sizes before the first attempt on a repeat.
+    template <int Slot, class Call, class... Outs>
+    int adaptersOp(std::string* callerText, void* ctx, Call&& call, Outs&... outputs);
+
     int status;
     unsigned long platformType;
     std::string errorString;
 };
+
+template <int Slot, class Call, class... Outs>
+int AdaptersBase::adaptersOp(std::string* callerText, void* ctx, Call&& call, Outs&... outputs)
+{
+    constexpr const YkAdapterOp* row = ykAdapterOp(Slot);
+    static_assert(row != nullptr, "the slot has no row in AppMgr/AdapterOps.def");
+    std::string scratch;
+    std::string* text = &errorString;
+    YkBackendCall<AdaptersInterface> road = adaptersCall();
+    road.access(row->access).label(row->label);
+    if (row->road == YkRoad::Direct) road.directRoad();
+    switch (row->text) {
+    case YkOpText::Caller:
+        if (callerText) {
+            road.fetchErrorText(*callerText);
+            text = callerText;
+        }
+        break;
+    case YkOpText::Scratch:
+        road.fetchErrorText(scratch);
+        text = &scratch;
+        break;
+    case YkOpText::ScratchOpOnly:
+        text = &scratch;
+        break;
+    case YkOpText::Object:
+    case YkOpText::None:
+        break;
+    }
+    if (row->repeats) {
+        auto sizes = std::make_tuple(outputs.size()...);
+        road.repeatOnFallback([&]() {
+            std::apply([&](auto... n) { (ykTrimTo(outputs, n), ...); }, sizes);
+        });
+    }
+    void* passed = row->ctx == YkOpCtx::Caller ? ctx : nullptr;
+    return road.run([&](AdaptersInterface& iface) { return call(iface, *text, passed); });
+}
 
 // Runs server-side stored procedures by message id with a request and a
 // response XML text.

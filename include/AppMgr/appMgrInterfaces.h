@@ -24,7 +24,9 @@
 // back end built against this header lines up slot by slot.
 #pragma once
 
+#include <list>
 #include <string>
+#include <vector>
 
 #include "AppMgr/appMgrStructDefines.h"
 #include "AppMgr/ClientInterface.h"     // types of the ClientInterface rows

@@ -16,32 +16,29 @@
 int PropertiesQuery::getIdsWithProp(PropTableType table, const std::string& name, const std::string& value,
                                     bool flag, std::list<unsigned long>& ids, void* ctx)
 {
-    return adaptersCall().plain().label("PropertiesQuery::getIdsWithProp").run([&](AdaptersInterface& iface) {
-        return iface.getIdsWithProp(ids, errorString, table, name, value, flag, ctx);
+    return adaptersOp<40>(nullptr, ctx, [&](AdaptersInterface& iface, std::string& text, void* c) {
+        return iface.getIdsWithProp(ids, text, table, name, value, flag, c);
     });
 }
 
 int PropertiesQuery::getSCListHavingRepPolicy(int, std::list<unsigned long>& ids, void* ctx)
 {
-    return getIdsWithProp(4, YK_REPLICATION_POLICY, YK_APPMGR_PROP_TRUE_STR_VAL, false, ids, ctx);
+    return getIdsWithProp(YK_PROP_TABLE_SUBCLIENT, YK_REPLICATION_POLICY, YK_APPMGR_PROP_TRUE_STR_VAL, false, ids,
+                          ctx);
 }
 
 int PropertiesQuery::getCLListHavingNDMPRestoreEnablerInstalled(std::list<unsigned long>& ids, void* ctx)
 {
-    return getIdsWithProp(1, "NDMP Restore Enabler", YK_APPMGR_PROP_TRUE_STR_VAL, true, ids, ctx);
+    return getIdsWithProp(YK_PROP_TABLE_CLIENT, "NDMP Restore Enabler", YK_APPMGR_PROP_TRUE_STR_VAL, true, ids, ctx);
 }
 
 int PropertiesQuery::getExchMailBoxHistory(std::string& text, std::list<MailBoxHistory>& history,
                                            std::string& errorText, long number1, long number2,
                                            unsigned long number3, void* ctx)
 {
-    return adaptersCall()
-        .plain()
-        .fetchErrorText(errorText)
-        .label("PropertiesQuery::getExchMailBoxHistory")
-        .run([&](AdaptersInterface& iface) {
-            return iface.getExchMailBoxHistory(text, history, errorText, number1, number2, number3, ctx);
-        });
+    return adaptersOp<115>(&errorText, ctx, [&](AdaptersInterface& iface, std::string& err, void* c) {
+        return iface.getExchMailBoxHistory(text, history, err, number1, number2, number3, c);
+    });
 }
 
 // A refusal, and every step that fails on the way (serialisation,
@@ -88,8 +85,8 @@ bool PropertiesQuery::checkIsStoragePolicyEntityAssociationAllowed(int storagePo
 int ContentQuery::getIdsWithContent(ContentTableType table, const std::string& pattern, int number, bool flag,
                                     std::list<unsigned long>& ids, void* ctx)
 {
-    return adaptersCall().plain().label("ContentQuery::getIdsWithContent").run([&](AdaptersInterface& iface) {
-        return iface.getIdsWithContent(ids, errorString, table, pattern, number, flag, ctx);
+    return adaptersOp<41>(nullptr, ctx, [&](AdaptersInterface& iface, std::string& text, void* c) {
+        return iface.getIdsWithContent(ids, text, table, pattern, number, flag, c);
     });
 }
 
@@ -100,55 +97,54 @@ int ContentQuery::getSCListHavingVolId(int volumeId, std::list<unsigned long>& i
     std::string pattern = std::to_string(volumeId);
     pattern.push_back(YK_APPMAN_COMPOUND_CONTENT_DELIM);
     pattern.append(YK_DB_WILDCARD);
-    return getIdsWithContent(2, pattern, 1, true, ids, ctx);
+    return getIdsWithContent(YK_CONTENT_TABLE_SUBCLIENT, pattern, 1, true, ids, ctx);
 }
 
 // ---- ApplicationQuery -------------------------------------------------------
 
 int ApplicationQuery::updateAppIdsSPs(unsigned long id1, unsigned long id2, void* ctx)
 {
-    return adaptersCall().write().label("ApplicationQuery::updateAppIdsSPs").run([&](AdaptersInterface& iface) {
-        return iface.updateAppIdsSPs(id1, id2, errorString, ctx);
+    return adaptersOp<38>(nullptr, ctx, [&](AdaptersInterface& iface, std::string& text, void* c) {
+        return iface.updateAppIdsSPs(id1, id2, text, c);
     });
 }
 
 int ApplicationQuery::pruneUnusedData(unsigned long id, std::string& errorText, void* ctx)
 {
-    return adaptersCall()
-        .write()
-        .fetchErrorText(errorText)
-        .label("ApplicationQuery::pruneUnusedData")
-        .run([&](AdaptersInterface& iface) { return iface.pruneUnusedData(id, errorText, ctx); });
+    return adaptersOp<39>(&errorText, ctx, [&](AdaptersInterface& iface, std::string& text, void* c) {
+        return iface.pruneUnusedData(id, text, c);
+    });
 }
 
 // ---- ClientGroupAssoc -------------------------------------------------------
+// The lists come by value: the back end gets this call's own copy.
 
 int ClientGroupAssoc::setClientGroupList(unsigned long id, std::list<unsigned long> ids, unsigned long number,
                                          void* ctx)
 {
-    return adaptersCall().write().label("ClientGroupAssoc::setClientGroupList").run([&](AdaptersInterface& iface) {
-        return iface.setClientGroupList(id, ids, number, errorString, ctx);
+    return adaptersOp<10>(nullptr, ctx, [&](AdaptersInterface& iface, std::string& text, void* c) {
+        return iface.setClientGroupList(id, ids, number, text, c);
     });
 }
 
 int ClientGroupAssoc::setClientList(unsigned long id, std::list<unsigned long> ids, unsigned long number, void* ctx)
 {
-    return adaptersCall().write().label("ClientGroupAssoc::setClientList").run([&](AdaptersInterface& iface) {
-        return iface.setClientList(id, ids, number, errorString, ctx);
+    return adaptersOp<11>(nullptr, ctx, [&](AdaptersInterface& iface, std::string& text, void* c) {
+        return iface.setClientList(id, ids, number, text, c);
     });
 }
 
 int ClientGroupAssoc::removeClientGroup(unsigned long id, std::list<unsigned long> ids, unsigned long, void* ctx)
 {
-    return adaptersCall().write().label("ClientGroupAssoc::removeClientGroup").run([&](AdaptersInterface& iface) {
-        return iface.removeClientGroup(id, ids, errorString, ctx);
+    return adaptersOp<12>(nullptr, ctx, [&](AdaptersInterface& iface, std::string& text, void* c) {
+        return iface.removeClientGroup(id, ids, text, c);
     });
 }
 
 int ClientGroupAssoc::removeClient(unsigned long id, std::list<unsigned long> ids, unsigned long, void* ctx)
 {
-    return adaptersCall().write().label("ClientGroupAssoc::removeClient").run([&](AdaptersInterface& iface) {
-        return iface.removeClient(id, ids, errorString, ctx);
+    return adaptersOp<13>(nullptr, ctx, [&](AdaptersInterface& iface, std::string& text, void* c) {
+        return iface.removeClient(id, ids, text, c);
     });
 }
 
@@ -156,37 +152,33 @@ int ClientGroupAssoc::removeClient(unsigned long id, std::list<unsigned long> id
 
 int SubclientHelper::getDeletedTime(unsigned long subclientId, long& time, void* ctx)
 {
-    return adaptersCall()
-        .read()
-        .repeatOnFallback()
-        .label("SubclientHelper::getDeletedTime")
-        .run([&](AdaptersInterface& iface) { return iface.getDeletedTime(subclientId, time, errorString, ctx); });
+    return adaptersOp<103>(nullptr, ctx, [&](AdaptersInterface& iface, std::string& text, void* c) {
+        return iface.getSubclientDeletedTime(subclientId, time, text, c);
+    });
 }
 
 int SubclientHelper::getSubclientClientAppTypeInfo(unsigned long subclientId, std::string& text,
                                                    unsigned long& number1, unsigned long& number2, bool& flag,
                                                    void* ctx)
 {
-    return adaptersCall().plain().label("SubclientHelper::getSubclientClientAppTypeInfo").run(
-        [&](AdaptersInterface& iface) {
-            return iface.getSubclientClientAppTypeInfo(subclientId, text, number1, number2, flag, errorString, ctx);
-        });
+    return adaptersOp<125>(nullptr, ctx, [&](AdaptersInterface& iface, std::string& err, void* c) {
+        return iface.getSubclientClientAppTypeInfo(subclientId, text, number1, number2, flag, err, c);
+    });
 }
 
 int SubclientHelper::CleanRQXJobByPairId(unsigned long pairId, unsigned long id2, std::string& errorText, void* ctx)
 {
-    return adaptersCall()
-        .write()
-        .fetchErrorText(errorText)
-        .label("SubclientHelper::CleanRQXJobByPairId")
-        .run([&](AdaptersInterface& iface) { return iface.CleanRQXJobByPairId(pairId, id2, errorText, ctx); });
+    return adaptersOp<128>(&errorText, ctx, [&](AdaptersInterface& iface, std::string& text, void* c) {
+        return iface.cleanRQXJobByPairId(pairId, id2, text, c);
+    });
 }
 
 int SubclientHelper::configRepsetForDDRSnapSubclient(unsigned long subclientId, EvMessageContainer& container,
                                                      void* ctx)
 {
-    return adaptersCall().write().label("SubclientHelper::configRepsetForDDRSnapSubclient").run(
-        [&](AdaptersInterface& iface) { return iface.configRepsetForDDRSnapSubclient(subclientId, container, ctx); });
+    return adaptersOp<137>(nullptr, ctx, [&](AdaptersInterface& iface, std::string&, void* c) {
+        return iface.configRepsetForDDRSnapSubclient(subclientId, container, c);
+    });
 }
 
 // ---- BillingAssociations ----------------------------------------------------

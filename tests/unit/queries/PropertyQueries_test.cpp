@@ -40,9 +40,9 @@ TEST_F(PropertyQueriesTest, EachOperationTakesItsSlotAndAccess)
     ClientGroupAssoc cg;
     SubclientHelper sh;
     const Case cases[] = {
-        {40, false, false, [&] { return pq.getIdsWithProp(4, "n", "v", true, ids, kCtx); }},
+        {40, false, false, [&] { return pq.getIdsWithProp(YK_PROP_TABLE_SUBCLIENT, "n", "v", true, ids, kCtx); }},
         {115, false, false, [&] { return pq.getExchMailBoxHistory(text, history, err, -1, 2, 3, kCtx); }},
-        {41, false, false, [&] { return cq.getIdsWithContent(2, "p", 1, true, ids, kCtx); }},
+        {41, false, false, [&] { return cq.getIdsWithContent(YK_CONTENT_TABLE_SUBCLIENT, "p", 1, true, ids, kCtx); }},
         {38, false, true, [&] { return aq.updateAppIdsSPs(1, 2, kCtx); }},
         {39, false, true, [&] { return aq.pruneUnusedData(1, err, kCtx); }},
         {10, false, true, [&] { return cg.setClientGroupList(1, {2, 3}, 9, kCtx); }},
@@ -72,7 +72,7 @@ TEST_F(PropertyQueriesTest, EachOperationTakesItsSlotAndAccess)
 
 TEST_F(PropertyQueriesTest, IdsByPropertyPassTheirArgumentsInOrder)
 {
-    backend().on<AdaptersInterface, 40>([](std::list<unsigned long>& ids, std::string&, int, const std::string&,
+    backend().on<AdaptersInterface, 40>([](std::list<unsigned long>& ids, std::string&, PropTableType, const std::string&,
                                            const std::string&, bool, void*) { ids.push_back(5); });
     PropertiesQuery pq;
     std::list<unsigned long> ids, again;
@@ -83,12 +83,12 @@ TEST_F(PropertyQueriesTest, IdsByPropertyPassTheirArgumentsInOrder)
     auto calls = backend().calls<AdaptersInterface, 40>();
     ASSERT_EQ(calls.size(), 3u);
     for (int i = 0; i < 2; ++i) {
-        EXPECT_EQ(calls[i].arg<int>(2), 4);
+        EXPECT_EQ(calls[i].arg<PropTableType>(2), YK_PROP_TABLE_SUBCLIENT);
         EXPECT_EQ(calls[i].arg<std::string>(3), "Replication Policy");
         EXPECT_EQ(calls[i].arg<std::string>(4), "1");
         EXPECT_FALSE(calls[i].arg<bool>(5));
     }
-    EXPECT_EQ(calls[2].arg<int>(2), 1);
+    EXPECT_EQ(calls[2].arg<PropTableType>(2), YK_PROP_TABLE_CLIENT);
     EXPECT_EQ(calls[2].arg<std::string>(3), "NDMP Restore Enabler");
     EXPECT_TRUE(calls[2].arg<bool>(5));
 }
@@ -103,7 +103,7 @@ TEST_F(PropertyQueriesTest, VolumePatternHoldsTheDelimiterAndTheWildcard)
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(calls[0].arg<std::string>(3), std::string("12\x15%%"));
     EXPECT_EQ(calls[1].arg<std::string>(3), std::string("0\x15%%"));
-    EXPECT_EQ(calls[0].arg<int>(2), 2);
+    EXPECT_EQ(calls[0].arg<ContentTableType>(2), YK_CONTENT_TABLE_SUBCLIENT);
     EXPECT_EQ(calls[0].arg<int>(4), 1);
     EXPECT_TRUE(calls[0].arg<bool>(5));
 }
@@ -152,7 +152,7 @@ TEST_F(PropertyQueriesTest, DeletedTimeRepeatsOnFallbackWithinTheLimit)
     backend().answer<AdaptersInterface, 40>(YK_APPMGR_LQSDB_NET_FALLBACK);
     PropertiesQuery pq;
     std::list<unsigned long> ids;
-    EXPECT_EQ(pq.getIdsWithProp(1, "n", "v", false, ids, kCtx), YK_APPMGR_LQSDB_NET_FALLBACK);
+    EXPECT_EQ(pq.getIdsWithProp(YK_PROP_TABLE_CLIENT, "n", "v", false, ids, kCtx), YK_APPMGR_LQSDB_NET_FALLBACK);
     EXPECT_EQ((backend().calls<AdaptersInterface, 40>().size()), 1u);
 }
 
