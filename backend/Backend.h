@@ -6,6 +6,7 @@
 #include <list>
 #include <string>
 
+#include "AppMgr/AppIdInfo.h"
 #include "AppMgr/ApplProperty.h"
 #include "AppMgr/Properties.h"
 #include "AppMgr/appMgrStructDefines.h"
