@@ -7,7 +7,10 @@
 // instance's parent is the application type (client id, application type
 // id) it belongs to, a backup set's the instance, a subclient's the backup
 // set. Lists are in id order and answer 0 also when they are empty.
+#include <algorithm>
+#include <ctime>
 #include <map>
+#include <vector>
 
 #include "Backend.h"
 #include "NotServed.h"
@@ -77,6 +80,161 @@ const char* const kSubclientsOfInstance =
     "SELECT c.id1, c.name, c.record FROM entity c JOIN entity b ON c.parent=b.ekey "
     "JOIN entity i ON b.parent=i.ekey "
     "WHERE c.kind=?1 AND b.kind=?2 AND i.kind=?3 AND i.id1=?4 ORDER BY c.id1";
+
+// Replaces the stored entity's columns, or stores it as a new one.
+void putEntity(Session& s, Entity& e, bool stored)
+{
+    if (stored)
+        updateEntity(s, e);
+    else
+        insertEntity(s, e);
+}
+
+// Custom calendars and their months are entities of the adapters kind:
+// a calendar (id2 kCalendarRows) by its id, named by its name; a month
+// (id2 kMonthRows) below its calendar (parent, and scope the calendar id),
+// found by "<year>-<month>" in its display column.
+constexpr unsigned long kCalendarRows = 1;
+constexpr unsigned long kMonthRows = 2;
+
+std::string encodeCalendar(const CustomCalendarInfo& c)
+{
+    return RecordWriter().num(c.flags).num(c.startYear).num(c.startMonth).num(c.firstDayOfWeek).text(c.description)
+        .str();
+}
+
+CustomCalendarInfo decodeCalendar(const Entity& e)
+{
+    CustomCalendarInfo c;
+    c.calendarId = e.id1;
+    c.name = e.name;
+    RecordReader(e.record).num(c.flags).num(c.startYear).num(c.startMonth).num(c.firstDayOfWeek).text(c.description);
+    return c;
+}
+
+std::string monthKey(const CustomCalendarMonthInfo& m)
+{
+    return std::to_string(m.year) + "-" + std::to_string(m.month);
+}
+
+std::string encodeMonth(const CustomCalendarMonthInfo& m)
+{
+    return RecordWriter().num(m.year).num(m.month).num(m.startTime).num(m.endTime).str();
+}
+
+CustomCalendarMonthInfo decodeMonth(const Entity& e)
+{
+    CustomCalendarMonthInfo m;
+    m.calendarId = e.scope;
+    m.name = e.name;
+    RecordReader(e.record).num(m.year).num(m.month).num(m.startTime).num(m.endTime);
+    return m;
+}
+
+// Every entity of the adapters kind of one table (and, for months, one
+// calendar), in id order.
+std::vector<Entity> adaptersRows(Session& s, unsigned long table, unsigned long scope, bool byScope)
+{
+    std::vector<Entity> out;
+    Stmt st = s.prepare("SELECT id1 FROM entity WHERE kind=?1 AND id2=?2 AND (?3=0 OR scope=?4) ORDER BY id1");
+    st.bind(1, int(AdaptersInterfaceType)).bind(2, table).bind(3, byScope ? 1 : 0).bind(4, scope);
+    std::vector<unsigned long> ids;
+    while (st.step()) ids.push_back(st.u64(0));
+    for (unsigned long id : ids) {
+        Entity e;
+        if (findEntity(s, AdaptersInterfaceType, id, table, e)) out.push_back(e);
+    }
+    return out;
+}
+
+// The stored month of (calendar, year, month); false when there is none.
+bool findMonth(Session& s, const CustomCalendarMonthInfo& m, Entity& out)
+{
+    unsigned long id = 0;
+    {
+        Stmt st = s.prepare("SELECT id1 FROM entity WHERE kind=?1 AND id2=?2 AND scope=?3 AND display=?4");
+        st.bind(1, int(AdaptersInterfaceType)).bind(2, kMonthRows).bind(3, m.calendarId).bind(4, monthKey(m));
+        if (!st.step()) return false;
+        id = st.u64(0);
+    }
+    return findEntity(s, AdaptersInterfaceType, id, kMonthRows, out);
+}
+
+// Operation window rules: one record (id2 kOpWindowRows) per rule set,
+// found by its five key numbers ("k1:k2:k3:k4:k5" in the display column,
+// the first key number as scope). The seven number lists are parallel
+// columns of the rules; the first three are read as a rule's day mask,
+// start and end (seconds since midnight) of a window in which the
+// operation may not run.
+constexpr unsigned long kOpWindowRows = 3;
+using Numbers = std::list<unsigned long>;
+
+std::string ruleKey(unsigned long k1, unsigned long k2, unsigned long k3, unsigned long k4, unsigned long k5)
+{
+    return std::to_string(k1) + ":" + std::to_string(k2) + ":" + std::to_string(k3) + ":" + std::to_string(k4) +
+           ":" + std::to_string(k5);
+}
+
+struct RuleSet {
+    Numbers lists[7];
+    std::list<std::string> texts;
+    std::list<bool> flags;
+};
+
+std::string encodeRules(const RuleSet& r)
+{
+    RecordWriter w;
+    for (const Numbers& l : r.lists) {
+        w.num(l.size());
+        for (unsigned long n : l) w.num(n);
+    }
+    w.num(r.texts.size());
+    for (const std::string& t : r.texts) w.text(t);
+    w.num(r.flags.size());
+    for (bool f : r.flags) w.num(f ? 1 : 0);
+    return w.str();
+}
+
+RuleSet decodeRules(const std::string& record)
+{
+    RuleSet r;
+    RecordReader in(record);
+    auto count = [&] {
+        unsigned long n = 0;
+        in.num(n);
+        return in.complete() ? n : 0UL;
+    };
+    for (Numbers& l : r.lists)
+        for (unsigned long i = 0, n = count(); i < n && in.complete(); ++i) {
+            unsigned long v = 0;
+            in.num(v);
+            l.push_back(v);
+        }
+    for (unsigned long i = 0, n = count(); i < n && in.complete(); ++i) {
+        std::string t;
+        in.text(t);
+        r.texts.push_back(t);
+    }
+    for (unsigned long i = 0, n = count(); i < n && in.complete(); ++i) {
+        unsigned long v = 0;
+        in.num(v);
+        r.flags.push_back(v != 0);
+    }
+    return r;
+}
+
+// The stored rule set of the key; false when there is none.
+bool findRules(Session& s, const std::string& key, Entity& out)
+{
+    unsigned long id = 0;
+    {
+        Stmt st = s.prepare("SELECT id1 FROM entity WHERE kind=?1 AND id2=?2 AND display=?3");
+        st.bind(1, int(AdaptersInterfaceType)).bind(2, kOpWindowRows).bind(3, key);
+        if (!st.step()) return false;
+        id = st.u64(0);
+    }
+    return findEntity(s, AdaptersInterfaceType, id, kOpWindowRows, out);
+}
 
 class AdaptersBackend final : public NotServedAdaptersInterface {
 public:
@@ -226,6 +384,242 @@ public:
                                 "instance " + std::to_string(instanceId) + " belongs to no stored agent");
             return 0;
         });
+    }
+
+    int getCustomCalList(std::list<CustomCalendarInfo>& calendars, std::string& errText, void*) override
+    {
+        return guarded(errText, "AdaptersInterface::getCustomCalList", [&] {
+            Session s;
+            std::vector<Entity> rows = s.read([&] { return adaptersRows(s, kCalendarRows, 0, false); });
+            for (const Entity& e : rows) calendars.push_back(decodeCalendar(e));
+            return 0;
+        });
+    }
+
+    // Stores the calendar under its id; a calendar without an id is the
+    // stored one of the same name, or a new one.
+    int setCustomCalList(const CustomCalendarInfo& calendar, std::string& errText, void*) override
+    {
+        static const char* const op = "AdaptersInterface::setCustomCalList";
+        return guarded(errText, op, [&] {
+            if (calendar.name.empty()) return failWith(errText, op, YK_BAD_ARGS, "a calendar needs a name");
+            Session s;
+            s.write([&] {
+                Entity e;
+                bool stored = calendar.calendarId
+                                  ? findEntity(s, AdaptersInterfaceType, calendar.calendarId, kCalendarRows, e)
+                                  : false;
+                if (!stored && !calendar.calendarId) {
+                    for (const Entity& row : adaptersRows(s, kCalendarRows, 0, false))
+                        if (sameName(row.name, calendar.name)) {
+                            e = row;
+                            stored = true;
+                            break;
+                        }
+                }
+                if (!stored) {
+                    e.kind = AdaptersInterfaceType;
+                    e.id1 = calendar.calendarId ? calendar.calendarId : nextEntityId(s, AdaptersInterfaceType);
+                    e.id2 = kCalendarRows;
+                }
+                e.name = calendar.name;
+                e.record = encodeCalendar(calendar);
+                putEntity(s, e, stored);
+            });
+            return 0;
+        });
+    }
+
+    // Removes the calendars with their months.
+    int removeCustomCalList(const std::list<CustomCalendarInfo>& calendars, std::string& errText, void*) override
+    {
+        return guarded(errText, "AdaptersInterface::removeCustomCalList", [&] {
+            Session s;
+            s.write([&] {
+                for (const CustomCalendarInfo& c : calendars) {
+                    std::int64_t key = entityKey(s, AdaptersInterfaceType, c.calendarId, kCalendarRows);
+                    if (key) removeEntity(s, key);
+                }
+            });
+            return 0;
+        });
+    }
+
+    // The calendar's months by year and month.
+    int getCustomCalMonthList(unsigned long calendarId, std::list<CustomCalendarMonthInfo>& months,
+                              std::string& errText, void*) override
+    {
+        return guarded(errText, "AdaptersInterface::getCustomCalMonthList", [&] {
+            Session s;
+            std::vector<Entity> rows = s.read([&] { return adaptersRows(s, kMonthRows, calendarId, true); });
+            std::vector<CustomCalendarMonthInfo> found;
+            for (const Entity& e : rows) found.push_back(decodeMonth(e));
+            std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+                return a.year != b.year ? a.year < b.year : a.month < b.month;
+            });
+            months.insert(months.end(), found.begin(), found.end());
+            return 0;
+        });
+    }
+
+    // Stores each month under its calendar (which must be stored); number
+    // := how many were stored.
+    int setCustomCalMonthList(const std::list<CustomCalendarMonthInfo>& months, long& number, std::string& errText,
+                              void*) override
+    {
+        static const char* const op = "AdaptersInterface::setCustomCalMonthList";
+        return guarded(errText, op, [&] {
+            Session s;
+            long stored = 0;
+            bool known = s.write([&] {
+                for (const CustomCalendarMonthInfo& m : months) {
+                    std::int64_t calendar = entityKey(s, AdaptersInterfaceType, m.calendarId, kCalendarRows);
+                    if (!calendar) return false;
+                    Entity e;
+                    bool update = findMonth(s, m, e);
+                    if (!update) {
+                        e = Entity();
+                        e.kind = AdaptersInterfaceType;
+                        e.id1 = nextEntityId(s, AdaptersInterfaceType);
+                        e.id2 = kMonthRows;
+                    }
+                    e.parent = calendar;
+                    e.scope = m.calendarId;
+                    e.display = monthKey(m);
+                    e.name = m.name;
+                    e.record = encodeMonth(m);
+                    putEntity(s, e, update);
+                    ++stored;
+                }
+                return true;
+            });
+            if (!known) return failWith(errText, op, YK_DB_NODATA, "a month names a calendar that is not stored");
+            number = stored;
+            return 0;
+        });
+    }
+
+    int removeCustomCalMonthList(const std::list<CustomCalendarMonthInfo>& months, std::string& errText,
+                                 void*) override
+    {
+        return guarded(errText, "AdaptersInterface::removeCustomCalMonthList", [&] {
+            Session s;
+            s.write([&] {
+                for (const CustomCalendarMonthInfo& m : months) {
+                    Entity e;
+                    if (findMonth(s, m, e)) removeEntity(s, e.ekey);
+                }
+            });
+            return 0;
+        });
+    }
+
+    int setOpRules(unsigned long k1, unsigned long k2, unsigned long k3, unsigned long k4, unsigned long k5,
+                   const Numbers& l1, const Numbers& l2, const Numbers& l3, const Numbers& l4, const Numbers& l5,
+                   const Numbers& l6, const Numbers& l7, std::list<std::string>& texts, const std::list<bool>& flags,
+                   void*, unsigned long) override
+    {
+        return guarded(errorText, "AdaptersInterface::setOpRules", [&] {
+            RuleSet r{{l1, l2, l3, l4, l5, l6, l7}, texts, flags};
+            const std::string key = ruleKey(k1, k2, k3, k4, k5);
+            Session s;
+            s.write([&] {
+                Entity e;
+                bool stored = findRules(s, key, e);
+                if (!stored) {
+                    e.kind = AdaptersInterfaceType;
+                    e.id1 = nextEntityId(s, AdaptersInterfaceType);
+                    e.id2 = kOpWindowRows;
+                    e.scope = k1;
+                    e.display = key;
+                }
+                e.record = encodeRules(r);
+                putEntity(s, e, stored);
+            });
+            return 0;
+        });
+    }
+
+    // The rule set of the first five key numbers into the first seven lists.
+    int getOpRules(unsigned long k1, unsigned long k2, unsigned long k3, unsigned long k4, unsigned long k5,
+                   unsigned long, Numbers& l1, Numbers& l2, Numbers& l3, Numbers& l4, Numbers& l5, Numbers& l6,
+                   Numbers& l7, Numbers&, std::list<bool>& flags, std::list<std::string>& texts, void*,
+                   unsigned long) override
+    {
+        return guarded(errorText, "AdaptersInterface::getOpRules", [&] {
+            Session s;
+            Entity e;
+            if (!s.read([&] { return findRules(s, ruleKey(k1, k2, k3, k4, k5), e); })) return int(YK_DB_NODATA);
+            RuleSet r = decodeRules(e.record);
+            Numbers* out[] = {&l1, &l2, &l3, &l4, &l5, &l6, &l7};
+            for (int i = 0; i < 7; ++i) out[i]->insert(out[i]->end(), r.lists[i].begin(), r.lists[i].end());
+            flags.insert(flags.end(), r.flags.begin(), r.flags.end());
+            texts.insert(texts.end(), r.texts.begin(), r.texts.end());
+            return 0;
+        });
+    }
+
+    // Every rule set whose first key number is first.
+    int deleteOpRules(unsigned long first, void*) override
+    {
+        return guarded(errorText, "AdaptersInterface::deleteOpRules", [&] {
+            Session s;
+            s.write([&] {
+                std::vector<unsigned long> ids;
+                {
+                    Stmt st = s.prepare("SELECT id1 FROM entity WHERE kind=?1 AND id2=?2 AND scope=?3");
+                    st.bind(1, int(AdaptersInterfaceType)).bind(2, kOpWindowRows).bind(3, first);
+                    while (st.step()) ids.push_back(st.u64(0));
+                }
+                for (unsigned long id : ids) {
+                    std::int64_t key = entityKey(s, AdaptersInterfaceType, id, kOpWindowRows);
+                    if (key) removeEntity(s, key);
+                }
+            });
+            return 0;
+        });
+    }
+
+    // Allowed unless a stored rule of the key covers the day and time; the
+    // rule level is 1 when the key has rules, else 0.
+    int IsOperationAllowed(unsigned long k1, unsigned long k2, unsigned long k3, unsigned long dayMask,
+                           unsigned long timeOfDay, bool& allowed, bool& second, unsigned long*,
+                           OpwindowRuleLevel& level, std::string& errText, void*, int k4, int k5, int,
+                           unsigned long, long) override
+    {
+        return guarded(errText, "AdaptersInterface::IsOperationAllowed", [&] {
+            Session s;
+            Entity e;
+            bool found = s.read([&] {
+                return findRules(s, ruleKey(k1, k2, k3, static_cast<unsigned long>(k4), static_cast<unsigned long>(k5)),
+                                 e);
+            });
+            allowed = true;
+            second = false;
+            level = static_cast<OpwindowRuleLevel>(found ? 1 : 0);
+            if (!found) return 0;
+            RuleSet r = decodeRules(e.record);
+            auto days = r.lists[0].begin(), starts = r.lists[1].begin(), ends = r.lists[2].begin();
+            for (; days != r.lists[0].end() && starts != r.lists[1].end() && ends != r.lists[2].end();
+                 ++days, ++starts, ++ends)
+                if ((*days & dayMask) && *starts <= timeOfDay && timeOfDay < *ends) allowed = false;
+            return 0;
+        });
+    }
+
+    // The back end's local day (1 Sunday .. 7 Saturday), time of day and day start.
+    int getOpWindowDayAndTime(unsigned long, unsigned long& dayNumber, unsigned long& timeOfDay,
+                              unsigned long& dayStart, void*) override
+    {
+        std::time_t now = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&now, &local);
+        dayNumber = static_cast<unsigned long>(local.tm_wday + 1);
+        timeOfDay = static_cast<unsigned long>(local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec);
+        local.tm_hour = local.tm_min = local.tm_sec = 0;
+        local.tm_isdst = -1;
+        dayStart = static_cast<unsigned long>(std::mktime(&local));
+        return 0;
     }
 
 private:

@@ -62,8 +62,9 @@ protected:
 template <int Slot, class Call, class... Outs>
 int AdaptersBase::adaptersOp(std::string* callerText, void* ctx, Call&& call, Outs&... outputs)
 {
-    constexpr const YkAdapterOp* row = ykAdapterOp(Slot);
-    static_assert(row != nullptr, "the slot has no row in AppMgr/AdapterOps.def");
+    static_assert(Slot >= 0 && Slot < kYkAdapterSlotLimit && yk_detail::kAdapterOpIndex[Slot] >= 0,
+                  "the slot has no row in AppMgr/AdapterOps.def");
+    const YkAdapterOp* row = &kYkAdapterOps[yk_detail::kAdapterOpIndex[Slot]];
     std::string scratch;
     std::string* text = &errorString;
     YkBackendCall<AdaptersInterface> road = adaptersCall();

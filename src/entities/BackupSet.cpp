@@ -7,6 +7,7 @@
 
 #include "AppMgr/APPEventWrapper.h"
 #include "AppMgr/BasicConversion.h"
+#include "AppMgr/ClientApplicationList.h"
 #include "AppMgr/Subclient.h"
 #include "entities/EntityAccessors.h"
 #include "entities/PropertyEntity.h"
@@ -488,11 +489,12 @@ int BackupSet::setSubclientPolicyIdForNonUserDefinedSubclientBackset(int appType
     return setSubclientPolicyId(policyId, ctx);
 }
 
-// The subclient list query belongs to the query adapters, which this
-// library does not offer yet.
-int BackupSet::getSubclientList(std::list<unsigned long>&, std::list<std::string>&, unsigned long, void*)
+// The backup set's subclients of the application type (list flag 15).
+int BackupSet::getSubclientList(std::list<unsigned long>& ids, std::list<std::string>& names,
+                                unsigned long appTypeId, void* ctx)
 {
-    return YK_NOT_IMPLEMENTED;
+    ClientApplicationList list;
+    return list.getSubclientList(ids, names, appTypeId, backupSetId_, ctx, 15);
 }
 
 int BackupSet::isDefaultSubclient(unsigned long subclientId, bool& isDefault, void* ctx)

@@ -10,7 +10,9 @@
 #include "AppMgr/Client.h"
 #include "AppMgr/ClientApplicationList.h"
 #include "AppMgr/ClientInterface.h"
+#include "AppMgr/CustomCalendar.h"
 #include "AppMgr/NameResolvers.h"
+#include "AppMgr/OperationWindowRule.h"
 #include "AppMgr/appMgrInterfaces.h"
 #include "BackendHome.h"
 
@@ -160,6 +162,99 @@ TEST_F(AdaptersBackendTest, GuidResolversAndOperationsNotServed)
     unsigned long count = 0;
     EXPECT_EQ(list.getEncryptedClientCount(count, nullptr), YK_NOT_IMPLEMENTED);
     EXPECT_EQ(list.getErrorString(), "AdaptersInterface::getEncryptedClientCount is not served by this back end");
+}
+
+TEST_F(AdaptersBackendTest, CustomCalendarsAndTheirMonthsAreStoredAsRecords)
+{
+    CustomCalendar cal;
+    CustomCalendarInfo fiscal;
+    fiscal.name = "Fiscal";
+    fiscal.description = "April to March";
+    fiscal.startMonth = 4;
+    fiscal.startYear = 2026;
+    ASSERT_EQ(cal.setCustomCalList(fiscal, nullptr), 0) << cal.getErrorString();
+    fiscal.description = "April to March, revised";
+    ASSERT_EQ(cal.setCustomCalList(fiscal, nullptr), 0) << "the same name is the same calendar";
+    std::list<CustomCalendarInfo> calendars;
+    ASSERT_EQ(cal.getCustomCalList(calendars, nullptr), 0);
+    ASSERT_EQ(calendars.size(), 1u);
+    const CustomCalendarInfo stored = calendars.front();
+    EXPECT_NE(stored.calendarId, 0u);
+    EXPECT_EQ(stored.description, "April to March, revised");
+    EXPECT_EQ(stored.startMonth, 4);
+
+    std::list<CustomCalendarMonthInfo> months;
+    for (int m : {2, 1}) {
+        CustomCalendarMonthInfo month;
+        month.calendarId = stored.calendarId;
+        month.year = 2026;
+        month.month = m;
+        month.name = "P" + std::to_string(m);
+        month.startTime = 1000 * m;
+        months.push_back(month);
+    }
+    long count = 0;
+    ASSERT_EQ(cal.setCustomCalMonthList(months, count, nullptr), 0) << cal.getErrorString();
+    EXPECT_EQ(count, 2);
+    months.front().name = "Second";
+    ASSERT_EQ(cal.setCustomCalMonthList(months, count, nullptr), 0);
+    std::list<CustomCalendarMonthInfo> read;
+    ASSERT_EQ(cal.getCustomCalMonthList(stored.calendarId, read, nullptr), 0);
+    ASSERT_EQ(read.size(), 2u);
+    EXPECT_EQ(read.front().month, 1);
+    EXPECT_EQ(read.back().name, "Second");
+    EXPECT_EQ(read.back().startTime, 2000);
+
+    CustomCalendarMonthInfo orphan;
+    orphan.calendarId = stored.calendarId + 100;
+    EXPECT_EQ(cal.setCustomCalMonthList({orphan}, count, nullptr), YK_DB_NODATA);
+
+    ASSERT_EQ(cal.removeCustomCalMonthList({months.back()}, nullptr), 0);
+    read.clear();
+    ASSERT_EQ(cal.getCustomCalMonthList(stored.calendarId, read, nullptr), 0);
+    EXPECT_EQ(read.size(), 1u);
+    ASSERT_EQ(cal.removeCustomCalList({stored}, nullptr), 0);
+    calendars.clear();
+    read.clear();
+    ASSERT_EQ(cal.getCustomCalList(calendars, nullptr), 0);
+    ASSERT_EQ(cal.getCustomCalMonthList(stored.calendarId, read, nullptr), 0);
+    EXPECT_TRUE(calendars.empty());
+    EXPECT_TRUE(read.empty()) << "the months go with their calendar";
+}
+
+TEST_F(AdaptersBackendTest, OperationWindowRulesAreStoredAndDecideTheAllowedTest)
+{
+    using Numbers = std::list<unsigned long>;
+    OperationWindowRule rules;
+    std::list<std::string> texts{"nightly backups"};
+    // No backups on Wednesdays (mask 8) between 09:00 and 17:00.
+    ASSERT_EQ(rules.setOpRules(5, Numbers{8}, Numbers{9 * 3600}, Numbers{17 * 3600}, {}, {}, {}, {}, texts, {true},
+                               nullptr),
+              0);
+    Numbers l1, l2, l3, l4, l5, l6, l7, l8;
+    std::list<bool> flags;
+    std::list<std::string> readTexts;
+    ASSERT_EQ(rules.getOpRules(5, l1, l2, l3, l4, l5, l6, l7, l8, flags, readTexts, nullptr), 0);
+    EXPECT_EQ(l1, Numbers{8});
+    EXPECT_EQ(l3, Numbers{17 * 3600});
+    EXPECT_EQ(readTexts, texts);
+    EXPECT_EQ(flags, std::list<bool>{true});
+
+    bool allowed = false;
+    EXPECT_EQ(rules.IsOperationAllowed(5, 0, 8, 10 * 3600, 0, allowed, nullptr, nullptr, 0), 0);
+    EXPECT_FALSE(allowed);
+    EXPECT_EQ(rules.IsOperationAllowed(5, 0, 8, 18 * 3600, 0, allowed, nullptr, nullptr, 0), 0);
+    EXPECT_TRUE(allowed);
+    EXPECT_EQ(rules.IsOperationAllowed(5, 0, 4, 10 * 3600, 0, allowed, nullptr, nullptr, 0), 0);
+    EXPECT_TRUE(allowed);
+
+    ASSERT_EQ(rules.deleteOpRules(5, nullptr), 0);
+    EXPECT_EQ(rules.getOpRules(5, l1, l2, l3, l4, l5, l6, l7, l8, flags, readTexts, nullptr), YK_DB_NODATA);
+    allowed = false;
+    bool second = true;
+    OpwindowRuleLevel level{};
+    EXPECT_EQ(rules.IsOperationAllowed(5, 1000, 0, 0, 0, 0, allowed, second, level, nullptr, nullptr, 0), 0);
+    EXPECT_TRUE(allowed);
 }
 
 }  // namespace

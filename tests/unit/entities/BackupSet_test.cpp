@@ -443,9 +443,20 @@ TEST_F(BackupSetTest, PolicyGuardForBackupSetsWithDefaultSubclientsOnly)
     EXPECT_EQ(bs.setSubclientPolicyIdForNonUserDefinedSubclientBackset(13, 5, kCtx), 0);
     EXPECT_EQ(calls<6>().size(), 1u);
 
-    // The plain backup set has no subclient list query yet.
+    // The plain backup set reads its subclients through the adapters list
+    // (operation 20, flag 15); without subclients it associates.
     BackupSet plain(kBackupSet);
-    EXPECT_EQ(plain.setSubclientPolicyIdForNonUserDefinedSubclientBackset(13, 5, kCtx), YK_NOT_IMPLEMENTED);
+    EXPECT_EQ(plain.setSubclientPolicyIdForNonUserDefinedSubclientBackset(13, 5, kCtx), 0);
+    auto lists = backend().calls(AdaptersInterfaceType, 20);
+    ASSERT_EQ(lists.size(), 1u);
+    EXPECT_EQ(lists[0].arg<unsigned long>(4), 13u);
+    EXPECT_EQ(lists[0].arg<unsigned long>(5), static_cast<unsigned long>(kBackupSet));
+    EXPECT_EQ(lists[0].arg<int>(7), 15);
+    EXPECT_EQ(lists[0].ctx, kCtx);
+    EXPECT_EQ(calls<6>().size(), 2u);
+    backend().answer(AdaptersInterfaceType, 20, 0x4242);
+    EXPECT_EQ(plain.setSubclientPolicyIdForNonUserDefinedSubclientBackset(13, 5, kCtx), 0x4242);
+    EXPECT_EQ(calls<6>().size(), 2u);
 }
 
 }  // namespace
