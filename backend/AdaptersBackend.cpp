@@ -1,5 +1,6 @@
 // The adapters interface (kind 1): the lists of the hierarchy and the id
-// and GUID resolvers, read from the stored entities. Every other operation
+// and GUID resolvers, read from the stored entities, and the extended
+// properties of a node (ExtendedPropertiesBackend.cpp). Every other operation
 // answers YK_NOT_IMPLEMENTED ("<operation> is not served by this back end").
 //
 // The hierarchy below a client is the entity table's parent column: an
@@ -645,6 +646,27 @@ private:
             id = e.id1;
             return 0;
         });
+    }
+    // Extended properties of a node (ExtendedPropertiesBackend.cpp).
+    int loadExtendedProperties(const AppIdInfo& identity, long refTime, std::string& errorText,
+                               PropCallBack* callback, void*) override
+    {
+        return ykbackend::loadExtendedProperties(identity, refTime, errorText, callback);
+    }
+    int writeExtendedProperties(const AppIdInfo& identity, const std::list<const ApplProperty*>& records, bool,
+                                std::string& errorText, void*, int* extra) override
+    {
+        return ykbackend::writeExtendedProperties(identity, records, errorText, extra);
+    }
+    int removeExtendedProperties(const AppIdInfo& identity, const std::list<const ApplProperty*>& records, bool,
+                                 std::string& errorText, void*, int* extra) override
+    {
+        return ykbackend::removeExtendedProperties(identity, records, errorText, extra);
+    }
+    int removeExtendedPropertiesByName(const AppIdInfo& identity, const std::list<std::string>& names, bool,
+                                       std::string& errorText, void*, int* extra) override
+    {
+        return ykbackend::removeExtendedPropertiesByName(identity, names, errorText, extra);
     }
 };
 

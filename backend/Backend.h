@@ -6,6 +6,7 @@
 #include <list>
 #include <string>
 
+#include "AppMgr/AppIdInfo.h"
 #include "AppMgr/ApplProperty.h"
 #include "AppMgr/Properties.h"
 #include "AppMgr/appMgrStructDefines.h"
@@ -99,6 +100,20 @@ void* newKorvelInterface();
 void* newSnapInterface();
 void* newPlxBackupInterface();
 void* newAdaptersInterface();  // lists, resolvers, calendars, op windows, component properties
+}  // namespace ykbackend
+
+namespace ykbackend {
+// Extended properties of the node the identity record names (the adapters
+// interface's operations 96 to 99): a load answers YK_DB_NODATA when the
+// node holds none; the first write stores the node; removals from a node
+// that holds nothing succeed. extra, when given, receives how many changed.
+int loadExtendedProperties(const AppIdInfo& identity, long refTime, std::string& errorText, PropCallBack* callback);
+int writeExtendedProperties(const AppIdInfo& identity, const std::list<const ApplProperty*>& records,
+                            std::string& errorText, int* extra);
+int removeExtendedProperties(const AppIdInfo& identity, const std::list<const ApplProperty*>& records,
+                             std::string& errorText, int* extra);
+int removeExtendedPropertiesByName(const AppIdInfo& identity, const std::list<std::string>& names,
+                                   std::string& errorText, int* extra);
 }  // namespace ykbackend
 
 namespace ykbackend {

@@ -11,6 +11,7 @@
 
 #include <list>
 #include <string>
+#include <vector>
 
 #include "AppMgr/adapters.h"
 
@@ -83,12 +84,13 @@ public:
     // 19. Row 18 with five scratch numbers.
     virtual int getSiblingSubclientList(unsigned long subclientId, std::list<unsigned long>& ids,
                                         std::list<std::string>& names, void* ctx, bool flag);
-    // 20, 21. The default backup set of a node (a derived query, not served yet).
+    // 20, 21. The default backup set of a node: the first of row 14 flagged
+    // default; 0 also when there is none (the outputs then stay).
     virtual int getDefaultBackupSet(unsigned long id1, unsigned long id2, unsigned long& backupSetId,
                                     std::string& backupSetName, void* ctx);
     virtual int getDefaultBackupSet(unsigned long id1, unsigned long id2, unsigned long id3,
                                     unsigned long& backupSetId, std::string& backupSetName, void* ctx);
-    // 22. Whether an agent type is installed (a derived query, not served yet: false).
+    // 22. Whether an agent type is installed on the client and not deleted.
     virtual bool isAppTypeInstalled(unsigned long clientId, unsigned long appTypeId, void* ctx);
     // 23. Operation 23.
     virtual int getRirOSType(unsigned long id, unsigned long& out1, std::string& text1, std::string& text2,
@@ -122,15 +124,16 @@ public:
                                         std::list<unsigned long>& ids2, std::list<unsigned long>& ids3,
                                         std::list<unsigned long>& ids4, std::list<std::string>& names1,
                                         std::list<std::string>& names2, void* ctx, bool flag);
-    // 34. Replication destination paths of a client (not served yet).
+    // 34. Operation 126: replication destination paths of a client, local
+    // (pathKind 0), network (1) or all (2).
     virtual int GetAllRQXDestinationPathsByClient(unsigned int clientId, std::list<std::string>& paths,
                                                   int pathKind);
     // 35. Operation 127; a failure's text is dropped, only the status tells.
     virtual int GetAllRQXSourcePathsByClient(unsigned int clientId, std::list<std::string>& paths);
-    // 36. Replication destination volumes (not served yet).
+    // 36. Operation 130: one entry per destination volume.
     virtual int GetRQXDestinationVolsByDestClient(unsigned int destClientId, std::list<DestVolumesInfo>& volumes,
                                                   std::string& errorText);
-    // 37. A client's file-system agent type (not served yet).
+    // 37. A client's file-system agent type (0 when none).
     virtual int getDefaultFileSystemAppType(unsigned long clientId, unsigned long& appTypeId, void* ctx);
     // 38. Operation 29; errorText also receives a failed fetch's message.
     virtual int getAllClientNetHostName(unsigned long id, std::list<unsigned long>& ids,
@@ -139,7 +142,7 @@ public:
     virtual int getBackupSetList(std::list<unsigned long>& ids, std::list<std::string>& names,
                                  std::list<int>& values, unsigned long id1, unsigned long id2, unsigned long id3,
                                  void* ctx, int flag);
-    // 40. The backup set flagged 0x1000 (not served yet).
+    // 40. The backup set flagged 0x1000 in row 39: 0, or 1 when none is.
     virtual int getWBABackupSet(unsigned long id1, unsigned long id2, unsigned long& backupSetId,
                                 std::string& backupSetName, void* ctx);
     // 41. Operation 146.
@@ -157,6 +160,18 @@ public:
     // Empties the object's own four lists.
     void clear();
 
+    // The first default subclient of the backup set among row 15's
+    // subclients of the agent type; 0 also when none (the output stays).
+    int getDefaultSubclient(YKAppType appType, unsigned long backupSetId, unsigned long& subclientId, void* ctx);
+    // The file-system backup set of a PostgreSQL instance among row 39's:
+    // 0, or 1 when none is, the list fails or backupSetId is null.
+    int getPostgresFSBackupsetId(unsigned long id1, unsigned long id2, unsigned long id3,
+                                 unsigned long* backupSetId, void* ctx);
+    // The block-level replication subclients whose parent is the subclient
+    // (YK_NOT_IMPLEMENTED until the application identity is built).
+    int getAssociatedBLRSubclients(unsigned long korvelId, unsigned long subclientId,
+                                   std::vector<unsigned long>& result, void* ctx);
+
 protected:
     std::list<unsigned long> idList;
     std::list<std::string> nameList;
@@ -167,3 +182,7 @@ private:
     // Rows whose logic is not built yet: YK_NOT_IMPLEMENTED, stored.
     int notServed();
 };
+
+// Appends a copy of entry unless the list holds an entry of the same path
+// (compared exactly; the volume name plays no part).
+void insertUniqeDestVolInfo(DestVolumesInfo entry, std::list<DestVolumesInfo>& volumes);

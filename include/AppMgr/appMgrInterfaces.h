@@ -38,6 +38,8 @@
 #include "AppMgr/ClientGroupInterface.h" // types of the ClientGroupInterface rows
 #include "AppMgr/ComponentInterface.h"   // types of the component-property AdaptersInterface rows
 #include "AppMgr/SnapRecords.h"          // records of the snapshot rows
+#include "AppMgr/AppIdInfo.h"            // the identity record of the AdaptersInterface rows
+#include "AppMgr/QueryRecords.h"         // records of the AdaptersInterface query rows
 
 class QMMessageBase;
 

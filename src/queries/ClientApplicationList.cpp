@@ -193,23 +193,6 @@ int ClientApplicationList::getSiblingSubclientList(unsigned long subclientId, Id
 }
 
 // Derived queries whose logic is not built yet.
-int ClientApplicationList::getDefaultBackupSet(unsigned long, unsigned long, unsigned long&, std::string&, void*)
-{
-    return notServed();
-}
-
-int ClientApplicationList::getDefaultBackupSet(unsigned long, unsigned long, unsigned long, unsigned long&,
-                                               std::string&, void*)
-{
-    return notServed();
-}
-
-bool ClientApplicationList::isAppTypeInstalled(unsigned long, unsigned long, void*)
-{
-    notServed();
-    return false;
-}
-
 int ClientApplicationList::getRirOSType(unsigned long id, unsigned long& out1, std::string& text1,
                                         std::string& text2, std::string& text3, int& out2, void* ctx)
 {
@@ -302,28 +285,12 @@ int ClientApplicationList::getExMVClientDomainList(const std::string name, IdLis
     });
 }
 
-int ClientApplicationList::GetAllRQXDestinationPathsByClient(unsigned int, NameList&, int)
-{
-    return notServed();
-}
-
 int ClientApplicationList::GetAllRQXSourcePathsByClient(unsigned int clientId, NameList& paths)
 {
     clear();
     return adaptersOp<127>(nullptr, nullptr, [&](Iface& i, std::string& t, void*) {
         return i.getAllRQXSourcePathsByClient(clientId, paths, t);
     });
-}
-
-int ClientApplicationList::GetRQXDestinationVolsByDestClient(unsigned int, std::list<DestVolumesInfo>&,
-                                                             std::string&)
-{
-    return notServed();
-}
-
-int ClientApplicationList::getDefaultFileSystemAppType(unsigned long, unsigned long&, void*)
-{
-    return notServed();
 }
 
 int ClientApplicationList::getAllClientNetHostName(unsigned long id, IdList& ids, NameList& names,
@@ -343,11 +310,6 @@ int ClientApplicationList::getBackupSetList(IdList& ids, NameList& names, std::l
     return adaptersOp<138>(nullptr, ctx, [&](Iface& i, std::string& t, void* c) {
         return i.getBackupSetListWithFlags(ids, names, values, t, id1, id2, id3, c, flag);
     }, ids, names, values);
-}
-
-int ClientApplicationList::getWBABackupSet(unsigned long, unsigned long, unsigned long&, std::string&, void*)
-{
-    return notServed();
 }
 
 int ClientApplicationList::getClientListByAppGroup(IdList& ids, NameList& names, unsigned long id1,

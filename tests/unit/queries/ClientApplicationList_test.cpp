@@ -286,18 +286,8 @@ TEST_F(ClientApplicationListTest, RowsOfLaterQueriesAnswerNotImplemented)
 {
     CAL list;
     unsigned long n = 0;
-    std::string s;
-    NameList paths;
-    std::list<DestVolumesInfo> vols;
-    EXPECT_EQ(list.getDefaultBackupSet(1, 2, n, s, nullptr), YK_NOT_IMPLEMENTED);
-    EXPECT_EQ(list.getDefaultBackupSet(1, 2, 3, n, s, nullptr), YK_NOT_IMPLEMENTED);
-    EXPECT_FALSE(list.isAppTypeInstalled(1, 2, nullptr));
-    EXPECT_EQ(list.getStatus(), YK_NOT_IMPLEMENTED);
-    EXPECT_EQ(list.GetAllRQXDestinationPathsByClient(1, paths, 0), YK_NOT_IMPLEMENTED);
-    EXPECT_EQ(list.GetRQXDestinationVolsByDestClient(1, vols, s), YK_NOT_IMPLEMENTED);
-    EXPECT_EQ(list.getDefaultFileSystemAppType(1, n, nullptr), YK_NOT_IMPLEMENTED);
-    EXPECT_EQ(list.getWBABackupSet(1, 2, n, s, nullptr), YK_NOT_IMPLEMENTED);
     EXPECT_EQ(list.getSAPHANAClientAndInstanceIds(1, "", n, n, n, n, n, nullptr), YK_NOT_IMPLEMENTED);
+    EXPECT_EQ(list.getStatus(), YK_NOT_IMPLEMENTED);
     EXPECT_TRUE(backend().calls().empty());
 }
 

@@ -1,0 +1,118 @@
+// Extended properties of a node, served for the adapters interface (kind
+// 1, operations 96 load, 97 write, 98 and 99 remove). Each node whose
+// extended properties are stored is one store entity of this kind, (1, n, 96), found by the text of
+// its five level ids (client, agent type, instance, backup set, subclient)
+// in its GUID column and made by the first write, so that its properties
+// keep their history like every other property table and load as of a past
+// time. The other parts of the identity record (application id, archive
+// groups, names, access mode) do not name the node here. The write flag
+// changes nothing in this store.
+#include <string>
+#include <vector>
+
+#include "Backend.h"
+
+namespace ykbackend {
+namespace {
+
+constexpr int kKind = AdaptersInterfaceType;
+constexpr unsigned long kExtendedNode = 96;  // id2 of a node's extended-property entity
+
+std::string nodeKey(const AppIdInfo& node)
+{
+    return "extended:" + std::to_string(node.clientId) + ":" + std::to_string(node.appTypeId) + ":" +
+           std::to_string(node.instanceId) + ":" + std::to_string(node.backupSetId) + ":" +
+           std::to_string(node.subclientId);
+}
+
+std::int64_t findNode(Session& s, const std::string& key)
+{
+    Entity e;
+    return findEntityBy(s, kKind, EntityColumn::Guid, key, e) && e.id2 == kExtendedNode ? e.ekey : 0;
+}
+
+std::int64_t ensureNode(Session& s, const std::string& key)
+{
+    if (std::int64_t found = findNode(s, key)) return found;
+    Entity e;
+    e.kind = kKind;
+    e.id1 = nextEntityId(s, kKind);
+    e.id2 = kExtendedNode;
+    e.guid = key;
+    insertEntity(s, e);
+    return e.ekey;
+}
+
+// Runs change(session, node key) in one write transaction; the node is made
+// first when create is set, and a node that is not stored changes nothing.
+template <class Change>
+int changeNode(const AppIdInfo& node, bool create, std::string& errorText, int* extra, const char* operation,
+               Change&& change)
+{
+    return guarded(errorText, operation, [&] {
+        const std::string key = nodeKey(node);
+        Session s;
+        int changed = s.write([&] {
+            std::int64_t ekey = create ? ensureNode(s, key) : findNode(s, key);
+            return ekey ? change(s, ekey) : 0;
+        });
+        if (extra) *extra = changed;
+        return 0;
+    });
+}
+
+}  // namespace
+
+int loadExtendedProperties(const AppIdInfo& identity, long refTime, std::string& errorText, PropCallBack* callback)
+{
+    static const char* const operation = "loadExtendedProperties";
+    return guarded(errorText, operation, [&] {
+        if (!callback) return failWith(errorText, operation, YK_BAD_ARGS, "no callback");
+        const std::string key = nodeKey(identity);
+        StoredProperties rows;
+        {
+            Session s;
+            s.read([&] {
+                rows.clear();
+                if (std::int64_t ekey = findNode(s, key)) loadProperties(s, ekey, refTime, rows);
+            });
+        }
+        // The callbacks run after the database is free again.
+        rows.forEach([callback](const std::string& name, unsigned long type, const std::string& value,
+                                unsigned long propId) { callback->getPropertiesCallback(name, type, value, propId); });
+        if (rows.empty())
+            return failWith(errorText, operation, YK_DB_NODATA, "no extended properties stored for " + key);
+        return 0;
+    });
+}
+
+int writeExtendedProperties(const AppIdInfo& identity, const std::list<const ApplProperty*>& records,
+                            std::string& errorText, int* extra)
+{
+    std::vector<PropertyWrite> writes;
+    for (const ApplProperty* r : records)
+        if (r) writes.push_back(PropertyWrite{&r->getNameString(), r->getType(), &r->getValueString()});
+    return changeNode(identity, true, errorText, extra, "writeExtendedProperties",
+                      [&](Session& s, std::int64_t ekey) { return writeProperties(s, ekey, writes); });
+}
+
+int removeExtendedProperties(const AppIdInfo& identity, const std::list<const ApplProperty*>& records,
+                             std::string& errorText, int* extra)
+{
+    std::vector<const std::string*> names;
+    for (const ApplProperty* r : records)
+        if (r) names.push_back(&r->getNameString());
+    return changeNode(identity, false, errorText, extra, "removeExtendedProperties",
+                      [&](Session& s, std::int64_t ekey) { return removeProperties(s, ekey, names); });
+}
+
+int removeExtendedPropertiesByName(const AppIdInfo& identity, const std::list<std::string>& names,
+                                   std::string& errorText, int* extra)
+{
+    std::vector<const std::string*> list;
+    for (const std::string& n : names) list.push_back(&n);
+    return changeNode(identity, false, errorText, extra, "removeExtendedPropertiesByName",
+                      [&](Session& s, std::int64_t ekey) { return removeProperties(s, ekey, list); });
+}
+
+}  // namespace ykbackend

@@ -1,0 +1,519 @@
+// Extended properties of one node: the property road over the adapters
+// interface, the typed accessors and the Ostrel response files.
+#include "AppMgr/ExtendedProperties.h"
+
+#include <ctime>
+#include <vector>
+
+#include "EvDebug.h"
+
+#include "AppMgr/BasicConversion.h"
+#include "AppMgr/Client.h"
+#include "AppMgr/appMgrPropDefaults.h"
+#include "entities/EntityAccessors.h"
+#include "entities/PropertyEntity.h"
+
+namespace {
+
+#define YK_EXTPROP_TEXT(get, set, id, literal, type) const std::string id = literal;
+#define YK_EXTPROP_LIST YK_EXTPROP_TEXT
+#include "AppMgr/ExtendedPropertyAccessors.def"
+
+const std::string YK_PROP_SERVICE_PACK_INFO = "Service Pack Info";
+const std::string YK_PROP_SERVICE_PACK_INFO_TIME = "Service Pack Info Time";
+const std::string YK_PROP_CI_LOCATION_SHARE_LIST = "Context Indexing List";
+const std::string YK_PROP_VS_CONTENT = "Virtual Server Content";
+
+// Response-file message fields: the bean's client list, an entry's client,
+// and the client entity's id, name and GUID.
+constexpr std::uint32_t kBeanTag = 562186957u;
+constexpr std::uint32_t kClientListTag = 4949512u;
+constexpr std::uint32_t kClientInfoTag = 562219833u;
+constexpr std::uint32_t kClientFieldTag = 1242059u;
+constexpr std::uint32_t kClientEntityTag = 305124270u;
+constexpr std::uint32_t kClientIdTag = 2438726u;
+constexpr std::uint32_t kClientNameTag = 11732214u;
+constexpr std::uint32_t kClientGuidTag = 11510996u;
+
+// A version's name read as an unsigned decimal number; 0 when it holds none.
+unsigned long nameNumber(const ApplProperty& record)
+{
+    unsigned long n = 0;
+    BasicConversion::fromString(n, record.getNameString());
+    return n;
+}
+
+// The entries' texts, as put(text, entry) appends them, joined by separator.
+template <class List, class Put>
+std::string joinList(const List& entries, char separator, Put&& put)
+{
+    std::string text;
+    bool first = true;
+    for (const auto& entry : entries) {
+        if (!first) text.push_back(separator);
+        first = false;
+        put(text, entry);
+    }
+    return text;
+}
+
+}  // namespace
+
+// ---- construction -----------------------------------------------------------
+
+ExtendedProperties::ExtendedProperties() = default;
+
+ExtendedProperties::ExtendedProperties(const AppIdInfo& info) : identity_(info) {}
+
+ExtendedProperties::ExtendedProperties(unsigned long clientId) { initIdentity(clientId, 0, 0, 0, 0); }
+
+ExtendedProperties::ExtendedProperties(unsigned long clientId, unsigned long appTypeId)
+{
+    initIdentity(clientId, appTypeId, 0, 0, 0);
+}
+
+ExtendedProperties::ExtendedProperties(unsigned long clientId, unsigned long appTypeId, unsigned long instanceId)
+{
+    initIdentity(clientId, appTypeId, instanceId, 0, 0);
+}
+
+ExtendedProperties::ExtendedProperties(unsigned long clientId, unsigned long appTypeId, unsigned long,
+                                       unsigned long backupSetId)
+{
+    initIdentity(clientId, appTypeId, 0, backupSetId, 0);
+}
+
+ExtendedProperties::ExtendedProperties(unsigned long clientId, unsigned long appTypeId, unsigned long,
+                                       unsigned long backupSetId, unsigned long subclientId)
+{
+    initIdentity(clientId, appTypeId, 0, backupSetId, subclientId);
+}
+
+ExtendedProperties::ExtendedProperties(const ExtendedProperties& other)
+    : PropCallBack(other),
+      ApplProperties(other),
+      platformType_(other.platformType_),
+      refTime_(ykentity::copyRefTime(other.refTime_.get())),
+      identity_(other.identity_),
+      status_(other.status_),
+      errorText_(other.errorText_),
+      writeFlag_(other.writeFlag_)
+{
+}
+
+ExtendedProperties::~ExtendedProperties() = default;
+
+ExtendedProperties& ExtendedProperties::operator=(const ExtendedProperties& other)
+{
+    if (this == &other) return *this;
+    ApplProperties::operator=(other);
+    identity_ = other.identity_;
+    platformType_ = other.platformType_;
+    refTime_ = ykentity::copyRefTime(other.refTime_.get());
+    status_ = other.status_;
+    errorText_ = other.errorText_;
+    writeFlag_ = other.writeFlag_;
+    return *this;
+}
+
+void ExtendedProperties::initIdentity(unsigned long clientId, unsigned long appTypeId, unsigned long instanceId,
+                                      unsigned long backupSetId, unsigned long subclientId)
+{
+    identity_.clientId = clientId;
+    identity_.appTypeId = appTypeId;
+    identity_.instanceId = instanceId;
+    identity_.backupSetId = backupSetId;
+    identity_.subclientId = subclientId;
+}
+
+void ExtendedProperties::clearErrors()
+{
+    status_ = 0;
+    errorText_.clear();
+}
+
+std::string& ExtendedProperties::getErrorString(int) { return errorText_; }
+
+int ExtendedProperties::initAll(void*) { return 0; }
+
+int ExtendedProperties::init(void* ctx)
+{
+    clearErrors();
+    status_ = initProperties(ctx);
+    if (status_ == 0) status_ = initAll(ctx);
+    return status_;
+}
+
+// ---- reference time ---------------------------------------------------------
+
+YKDate* ExtendedProperties::getRefTime() const { return refTime_.get(); }
+
+int ExtendedProperties::setRefTime(YKDate& date)
+{
+    if (ykentity::changeRefTime(refTime_, date)) resetPropsInitialized();
+    return 0;
+}
+
+void ExtendedProperties::clearRefTime()
+{
+    if (ykentity::dropRefTime(refTime_)) resetPropsInitialized();
+}
+
+// ---- the property road ------------------------------------------------------
+
+AdaptersInterface* ExtendedProperties::getAdaptersInterface()
+{
+    return ykDirectInterface<AdaptersInterface>(platformType_, status_, errorText_,
+                                                "ExtendedProperties::getAdaptersInterface");
+}
+
+YkBackendCall<AdaptersInterface> ExtendedProperties::adaptersCall()
+{
+    return YkBackendCall<AdaptersInterface>(status_, errorText_).platformType(platformType_).getter([this] {
+        return getAdaptersInterface();
+    });
+}
+
+int ExtendedProperties::getPropertiesCallback(const std::string& name, unsigned long type, const std::string& value,
+                                              unsigned long propId)
+{
+    return addLoadedProperty(name, type, value, propId);
+}
+
+// The load repeats on YK_APPMGR_LQSDB_NET_FALLBACK through the object's own
+// getter, within the library-wide limit, each time with an emptied cache; a
+// load that fails leaves the cache empty and unloaded.
+int ExtendedProperties::initProperties(void* ctx)
+{
+    clearErrors();
+    int status = ykentity::loadPropertiesOnce(*this, [&] {
+        return adaptersCall()
+            .read()
+            .label("ExtendedProperties::initProperties")
+            .repeatOnFallback([this] { clearProperties(); })
+            .run([&](AdaptersInterface& iface) {
+                return iface.loadExtendedProperties(identity_, ykentity::refSeconds(refTime_), errorText_, this,
+                                                    ctx);
+            });
+    });
+    if (status != 0) clearProperties();
+    return status;
+}
+
+int ExtendedProperties::setProperties(const PropertiesList& list, void* ctx, int* extra)
+{
+    int status = adaptersCall().write().directRoad().label("ExtendedProperties::setProperties").run(
+        [&](AdaptersInterface& iface) {
+            return iface.writeExtendedProperties(identity_, list.getList(), writeFlag_, errorText_, ctx, extra);
+        });
+    if (status == 0) ykentity::followWrite(*this, onRuvadare(), list);
+    return status;
+}
+
+int ExtendedProperties::removeProperties(const PropertiesList& list, void* ctx, int* extra)
+{
+    int status = adaptersCall().write().directRoad().label("ExtendedProperties::removeProperties").run(
+        [&](AdaptersInterface& iface) {
+            return iface.removeExtendedProperties(identity_, list.getList(), writeFlag_, errorText_, ctx, extra);
+        });
+    if (status == 0) ykentity::followRemoval(*this, onRuvadare(), list);
+    return status;
+}
+
+int ExtendedProperties::removeProperties(const PropNameList& names, void* ctx, int* extra)
+{
+    if (!ykentity::acceptNames(names, status_, errorText_)) return status_;
+    int status = adaptersCall().write().directRoad().label("ExtendedProperties::removeProperties").run(
+        [&](AdaptersInterface& iface) {
+            return iface.removeExtendedPropertiesByName(identity_, names, writeFlag_, errorText_, ctx, extra);
+        });
+    if (status == 0) ykentity::followRemoval(*this, onRuvadare(), names);
+    return status;
+}
+
+int ExtendedProperties::collectByType(PropertiesList& out, int type, void* ctx)
+{
+    const int status = initProperties(ctx);
+    if (status != 0 && status != YK_DB_NODATA) return status;
+    for (const ApplProperty* record : getPropCache())
+        if (record != nullptr && static_cast<int>(record->getType()) == type) out.addToPropList(*record);
+    return status;
+}
+
+// ---- list texts -------------------------------------------------------------
+
+std::string ExtendedProperties::encodeSpaceList(const std::list<std::string>& items)
+{
+    return joinList(items, ' ', [](std::string& text, const std::string& item) {
+        std::string part(item);
+        text.append(transform_string_encode(part, ' ', '+'));
+    });
+}
+
+void ExtendedProperties::decodeSpaceList(const std::string& text, std::list<std::string>& items)
+{
+    StringParser parser(text, ' ');
+    for (std::string& part : parser.getComponents(0)) items.push_back(transform_string_decode(part, ' ', '+'));
+}
+
+std::string ExtendedProperties::encodeShareList(const std::list<DirSharePair>& pairs)
+{
+    return joinList(pairs, '?', [](std::string& text, const DirSharePair& pair) {
+        if (!pair.dir.empty() && !pair.share.empty()) text.append(pair.dir).append(1, '*').append(pair.share);
+    });
+}
+
+void ExtendedProperties::decodeShareList(const std::string& text, std::list<DirSharePair>& pairs)
+{
+    StringParser entries(text, '?');
+    for (const std::string& entry : entries.getComponents(0)) {
+        StringParser pieces(entry, '*');
+        std::vector<std::string>& parts = pieces.getComponents(2);
+        pairs.push_back(DirSharePair{parts[0], parts[1]});
+    }
+}
+
+// ---- typed accessors --------------------------------------------------------
+
+int ExtendedProperties::readText(const std::string& name, std::string& value, void* ctx)
+{
+    clearErrors();
+    return status_ = ykentity::readSetting<std::string>(*this, name, value, YK_DEFAULT_STR_PROP_VALUE, 0, ctx);
+}
+
+int ExtendedProperties::writeText(const std::string& name, int type, const std::string& value, void* ctx)
+{
+    clearErrors();
+    return status_ = setNamedProperty(name, type, value, ctx);
+}
+
+int ExtendedProperties::readList(const std::string& name, std::list<std::string>& items, void* ctx)
+{
+    std::string text;
+    if (readText(name, text, ctx) == 0) decodeSpaceList(text, items);
+    return status_;
+}
+
+#define YK_EXTPROP_TEXT(get, set, id, literal, type)                                                          \
+    int ExtendedProperties::get(std::string& value, void* ctx) { return readText(id, value, ctx); }           \
+    int ExtendedProperties::set(const std::string& value, void* ctx) { return writeText(id, type, value, ctx); }
+#define YK_EXTPROP_LIST(get, set, id, literal, type)                                                          \
+    int ExtendedProperties::get(std::list<std::string>& items, void* ctx) { return readList(id, items, ctx); } \
+    int ExtendedProperties::set(const std::list<std::string>& items, void* ctx)                               \
+    {                                                                                                         \
+        return writeText(id, type, encodeSpaceList(items), ctx);                                              \
+    }
+#include "AppMgr/ExtendedPropertyAccessors.def"
+
+// Both parts are read (written) whatever the first gave; the first failure,
+// with its error text, is the answer.
+int ExtendedProperties::getServicePackInfo(std::string& info, unsigned long& time, void* ctx)
+{
+    const int first = readText(YK_PROP_SERVICE_PACK_INFO, info, ctx);
+    std::string firstText = errorText_;
+    const int second = ykentity::readSetting<unsigned long>(*this, YK_PROP_SERVICE_PACK_INFO_TIME, time,
+                                                            static_cast<unsigned long>(YK_DEFAULT_ULONG_PROP_VALUE),
+                                                            0, ctx);
+    return firstFailure(first, firstText, second);
+}
+
+int ExtendedProperties::setServicePackInfo(const std::string& info, unsigned long time, void* ctx)
+{
+    const int first = writeText(YK_PROP_SERVICE_PACK_INFO, APPMGR_PROP_STRING, info, ctx);
+    std::string firstText = errorText_;
+    const int second = writeText(YK_PROP_SERVICE_PACK_INFO_TIME, APPMGR_PROP_ULONG, std::to_string(time), ctx);
+    return firstFailure(first, firstText, second);
+}
+
+int ExtendedProperties::firstFailure(int first, std::string& firstText, int second)
+{
+    if (first == 0) return status_ = second;
+    errorText_.swap(firstText);
+    return status_ = first;
+}
+
+int ExtendedProperties::getOnlineContextIndexingLocationShareNameList(std::list<DirSharePair>& pairs, void* ctx)
+{
+    std::string text;
+    if (readText(YK_PROP_CI_LOCATION_SHARE_LIST, text, ctx) == 0) decodeShareList(text, pairs);
+    return status_;
+}
+
+int ExtendedProperties::setOnlineContextIndexingLocationShareNameList(const std::list<DirSharePair>& pairs,
+                                                                      void* ctx)
+{
+    return writeText(YK_PROP_CI_LOCATION_SHARE_LIST, APPMGR_PROP_STRING, encodeShareList(pairs), ctx);
+}
+
+int ExtendedProperties::setVirtualServerContentForClient(const std::string& xml, void* ctx)
+{
+    writeFlag_ = false;
+    return writeText(YK_PROP_VS_CONTENT, APPMGR_PROP_VS_CONTENT_METADATA, xml, ctx);
+}
+
+// The new metadata is written before the older ones are removed, so that a
+// failed write leaves what was stored in place.
+int ExtendedProperties::setClientMetadataXMLForJobId(const int& jobId, const std::string& xml, void* ctx)
+{
+    clearErrors();
+    PropertiesList older;
+    int status = collectByType(older, APPMGR_PROP_VS_CONTENT_METADATA, ctx);
+    if (status != 0 && status != YK_DB_NODATA) return status_ = status;
+    writeFlag_ = false;
+    const std::string name = std::to_string(jobId);
+    const bool hadAny = status == 0;
+    status = writeText(name, APPMGR_PROP_VS_CONTENT_METADATA, xml, ctx);
+    if (status != 0 || !hadAny) return status;
+    PropertiesList stale;
+    for (const ApplProperty* record : older)
+        if (record != nullptr && !propertyNamesMatch(record->getNameString(), name, false)) stale.addToPropList(*record);
+    if (stale.empty()) return status_ = 0;
+    clearErrors();
+    status = removeProperties(stale, ctx, nullptr);
+    return status_ = status == YK_DB_NODATA ? 0 : status;
+}
+
+int ExtendedProperties::getClientMetadataXML(std::string& xml, void* ctx)
+{
+    clearErrors();
+    PropertiesList list;
+    const int status = collectByType(list, APPMGR_PROP_VS_CONTENT_METADATA, ctx);
+    if (status != 0) return status_ = status;
+    unsigned long best = 0;
+    for (const ApplProperty* record : list) {
+        if (record == nullptr) continue;
+        const unsigned long n = nameNumber(*record);
+        if (n > best) {
+            best = n;
+            xml = record->getValueString();
+        }
+    }
+    return status_ = 0;
+}
+
+// ---- Ostrel response files --------------------------------------------------
+
+int ExtendedProperties::setOstrelResponseFile(const std::string& xml, void* ctx)
+{
+    return storeResponseFile(xml, nullptr, ctx);
+}
+
+int ExtendedProperties::setOstrelResponseFile(const std::string& xml, unsigned long& time, void* ctx)
+{
+    return storeResponseFile(xml, &time, ctx);
+}
+
+int ExtendedProperties::storeResponseFile(const std::string& xml, unsigned long* time, void* ctx)
+{
+    clearErrors();
+    const long long now = static_cast<long long>(std::time(nullptr));
+    if (time) *time = static_cast<unsigned long>(now);
+    PropertiesList versions;
+    int status = collectByType(versions, APPMGR_PROP_BMR_RESPONSE_FILE, ctx);
+    unsigned long latest = 0;
+    const std::string* latestText = &YK_DEFAULT_STR_PROP_VALUE;
+    if (status == 0) {
+        for (const ApplProperty* record : versions) {
+            if (record == nullptr) continue;
+            const unsigned long n = nameNumber(*record);
+            if (n > latest) {
+                latest = n;
+                latestText = &record->getValueString();
+            }
+        }
+    }
+    if (*latestText != xml) return writeText(std::to_string(now), APPMGR_PROP_BMR_RESPONSE_FILE, xml, ctx);
+    if (time) *time = latest;
+    return status_ = status;
+}
+
+int ExtendedProperties::getOstrelResponseFileTimes(std::list<unsigned long>& times, void* ctx)
+{
+    clearErrors();
+    PropertiesList versions;
+    const int status = collectByType(versions, APPMGR_PROP_BMR_RESPONSE_FILE, ctx);
+    if (status == 0)
+        for (const ApplProperty* record : versions)
+            if (record != nullptr) times.push_back(nameNumber(*record));
+    return status_ = status;
+}
+
+int ExtendedProperties::getAllOstrelResponseFilesAndTimes(std::list<unsigned long>& times,
+                                                          std::list<std::string>& files, void* ctx)
+{
+    clearErrors();
+    PropertiesList versions;
+    const int status = collectByType(versions, APPMGR_PROP_BMR_RESPONSE_FILE, ctx);
+    if (status == 0) {
+        for (const ApplProperty* record : versions) {
+            if (record == nullptr) continue;
+            times.push_back(nameNumber(*record));
+            files.push_back(record->getValueString());
+        }
+    }
+    return status_ = status;
+}
+
+// A collection that fails is the answer, with xml untouched; without stored
+// versions (100), or without one of that time, the caller's own text is
+// refreshed.
+int ExtendedProperties::getOstrelResponseFileByTime(unsigned long time, std::string& xml, void* ctx)
+{
+    clearErrors();
+    PropertiesList versions;
+    const int status = collectByType(versions, APPMGR_PROP_BMR_RESPONSE_FILE, ctx);
+    if (status != 0 && status != YK_DB_NODATA) return status_ = status;
+    if (status == 0) {
+        for (const ApplProperty* record : versions) {
+            if (record != nullptr && nameNumber(*record) == time) {
+                xml = record->getValueString();
+                break;
+            }
+        }
+    }
+    return status_ = refreshResponseFile(xml);
+}
+
+// Every client entry of the response file gets the current name and GUID of
+// the node's client. xml changes only when the whole refresh succeeded. A
+// response file may hold credentials: only its length is ever logged.
+int ExtendedProperties::refreshResponseFile(std::string& xml)
+{
+    static const char* const label = "ExtendedProperties::getOstrelResponseFileByTime";
+    ResponseFile::ResponseFileBean bean;
+    int status = bean.unserialize(xml);
+    if (status != 0) {
+        EvDebug log;
+        log.Error(label, "Error %d while unserializing response XML from DB. XML fetched from DB holds %zu bytes",
+                  status, xml.size());
+        return status;
+    }
+    std::vector<QMMessageBase> clients = bean.getlistobject(7, 13, kBeanTag, kClientListTag, true);
+    for (QMMessageBase& entry : clients) {
+        QMMessageBase entity = entry.getObjectAccessor(false, true, 1, 1, kClientInfoTag, kClientFieldTag, 18, 4);
+        const long long entryClientId = static_cast<long long>(entity.getint64(0, kClientEntityTag, kClientIdTag));
+        YKClient client(identity_.clientId);
+        std::string guid, name;
+        status = client.getGUIDStr(guid, nullptr);
+        if (status != 0) {
+            EvDebug log;
+            log.Error(label, "Error %d while fetching GUID for clientId %lld", status, entryClientId);
+            return status;
+        }
+        status = client.getName(name, nullptr);
+        if (status != 0) {
+            EvDebug log;
+            log.Error(label, "Error %d while fetching Name for clientId %lld", status, entryClientId);
+            return status;
+        }
+        entity.setstring(4, 10, guid, kClientEntityTag, kClientGuidTag);
+        entity.setstring(1, 1, name, kClientEntityTag, kClientNameTag);
+        entry.setObjectAccessor(entity, 1, 1, kClientInfoTag, kClientFieldTag);
+    }
+    bean.setlistobject(7, 13, std::move(clients), kBeanTag, kClientListTag);
+    std::string text;
+    status = bean.serialize(text, false);
+    if (status != 0) return status;
+    xml.swap(text);
+    return 0;
+}
