@@ -13,6 +13,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "AppMgr/appMgrInterfaces.h"
 #include "QMMessageClasses.h"
@@ -78,6 +79,19 @@ public:
     int getHanaSnapBackupJobId(const std::string& internalBackupId, int& jobId);
     int getAssociatedDBInstances(int clientId, int appTypeId, App::GetAssociatedDBInstanceListResp& answer,
                                  void* ctx);
+
+    // Oracle RAC discovery: marks each discovered database of the node new
+    // (5, 14) = 1, or configured (0) with its pseudo-client id (6, 15), keeps
+    // only the instances not yet members of the matching configured entity
+    // and drops a configured database left with none. The configured
+    // entities come from the associated-instances request (associated set;
+    // they replace `configured`) or from the list queries over all Oracle
+    // RAC clients (appended to `configured`). 0, or -1 when the configured
+    // entities cannot be had (the node is then unchanged). Leaves the
+    // object's status alone but for the associated-instances request.
+    int filterOldRACEntitiesFromDiscoverListForClient(Plx::DiscoverRACNode* node, unsigned long clientId,
+                                                      std::vector<App::InstanceInformation>& configured,
+                                                      bool associated, void* ctx);
 
 private:
     enum class Answer { None, Reset, Keep };

@@ -50,4 +50,14 @@ QM_MESSAGE_CLASS(JobManager, JobSummary, 21, 30, 362365257u)
 QM_MESSAGE_CLASS(App, GetAssociatedDBInstanceListReq, 30, 2711, 516161297u)
 QM_MESSAGE_CLASS(App, GetAssociatedDBInstanceListResp, 30, 2712, 515630013u)
 
+// The Oracle RAC discovery of a client and the configured RAC entities it
+// is compared with. The discovery messages take the caller's kind.
+QM_MESSAGE_CLASS(Plx, DiscoverRACNode, 22, 0, 379026413u)
+QM_MESSAGE_CLASS(Plx, DiscoverRACDB, 22, 0, 373577993u)
+QM_MESSAGE_CLASS(Plx, DiscoverRACInstance, 22, 0, 381383936u)
+QM_MESSAGE_CLASS(App, InstanceInformation, 30, 231, 513675575u)
+QM_MESSAGE_CLASS(App, OracleRACInstance, 30, 221, 510036043u)
+QM_MESSAGE_CLASS(App, OracleRACDBInstance, 30, 220, 510109001u)
+QM_MESSAGE_CLASS(YkEntities, InstanceEntity, 18, 8, 304196856u)
+
 #endif

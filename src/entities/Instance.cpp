@@ -386,6 +386,10 @@ int Instance::readInstanceProperty(const std::string& name, int code, T& value, 
     });
 }
 
+// Text reads of the agent-specific instance classes.
+template int Instance::readInstanceProperty<std::string, std::string>(const std::string&, int, std::string&,
+                                                                      const std::string&, void*, int);
+
 template <class T>
 int Instance::writeInstanceProperty(const std::string& name, int code, const T& value, void* ctx, Pit pit)
 {

@@ -6,6 +6,7 @@
 
 #include "AppMgr/BackendCall.h"
 #include "EvDebug.h"
+#include "PlxLog.h"
 
 namespace {
 
@@ -83,61 +84,7 @@ const char* const kResponseTrace = "Response XML [%s]";
 const char* const kSerializeFailed = "XML serialization failed. ErrorCode [%d]";
 const char* const kParseFailedTab = "XML Unserialization failed\tfor response [%s] errorCode = [%d]";
 
-std::string vformat(const char* format, va_list args)
-{
-    va_list copy;
-    va_copy(copy, args);
-    char small[512];
-    int n = std::vsnprintf(small, sizeof small, format, copy);
-    va_end(copy);
-    if (n < 0) return {};
-    if (static_cast<size_t>(n) < sizeof small) return std::string(small, static_cast<size_t>(n));
-    std::string text(static_cast<size_t>(n) + 1, '\0');
-    std::vsnprintf(&text[0], text.size(), format, args);
-    text.resize(static_cast<size_t>(n));
-    return text;
-}
-
 }  // namespace
-
-// Where a request writes its lines: the global log writer under the
-// operation's signature text (with the job id where there is one), or the
-// platform debug log under the operation's name.
-struct YkPlxLog {
-    const char* name;
-    long long jobId;
-    bool debugLog;
-
-    void trace(int level, int line, const char* format, ...) const __attribute__((format(printf, 4, 5)))
-    {
-        va_list args;
-        va_start(args, format);
-        write(level, line, format, args);
-        va_end(args);
-    }
-    void error(int line, const char* format, ...) const __attribute__((format(printf, 3, 4)))
-    {
-        va_list args;
-        va_start(args, format);
-        write(-1, line, format, args);
-        va_end(args);
-    }
-
-private:
-    void write(int level, int line, const char* format, va_list args) const
-    {
-        if (debugLog) {
-            std::string text = vformat(format, args);
-            EvEvent ev(name);
-            if (level < 0) ev.Error(name, "%s", text.c_str());
-            else ev.DebugLvl(name, level, "%s", text.c_str());
-            return;
-        }
-        YkLogWriter* writer = g_ptrLogWriter.get();
-        if (writer && (level < 0 || writer->getLevel() >= level))
-            writer->writeJobV(level, name, line, jobId, 0, format, args);
-    }
-};
 
 // The texts of the Oracle job requests, which differ between two groups.
 struct YkPlxJobTexts {

@@ -1,0 +1,12 @@
+#include "AppMgr/OracleInstance.h"
+
+#include "AppMgr/InstanceFamilyPropNames.h"
+
+OracleInstance::OracleInstance(unsigned long instanceId) : Instance(instanceId) {}
+
+OracleInstance::~OracleInstance() = default;
+
+int OracleInstance::getDatabaseId(std::string& id, void* ctx)
+{
+    return readInstanceProperty<std::string>(YK_ORACLE_DB_ID, 1, id, std::string(), ctx);
+}
