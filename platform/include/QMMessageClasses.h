@@ -37,7 +37,7 @@ QM_MESSAGE_CLASS(Plx, DisableBlockLevelOnRacNodeWorkQReq, 22, 0, 374594934u)
 QM_MESSAGE_CLASS(Plx, GetProxyDBInstallDirReq, 22, 0, 374917782u)
 QM_MESSAGE_CLASS(Plx, GetProxyDBInstallDirResp, 22, 0, 0u)
 QM_MESSAGE_CLASS(Plx, DiscoverAppClusterEntities, 22, 0, 371049315u)
-QM_MESSAGE_CLASS(Plx, GenericResp, 22, 0, 0u)
+QM_MESSAGE_CLASS(Plx, GenericResp, 22, 422, 385007143u)
 // Requests built field by field.
 QM_MESSAGE_CLASS(Plx, SybaseDBBackupInfo, 22, 205, 371855493u)
 QM_MESSAGE_CLASS(Plx, PlxBackupInfo, 22, 206, 378120374u)
@@ -49,5 +49,38 @@ QM_MESSAGE_CLASS(JobManager, SapHanaBkp, 21, 243, 365122329u)
 QM_MESSAGE_CLASS(JobManager, JobSummary, 21, 30, 362365257u)
 QM_MESSAGE_CLASS(App, GetAssociatedDBInstanceListReq, 30, 2711, 516161297u)
 QM_MESSAGE_CLASS(App, GetAssociatedDBInstanceListResp, 30, 2712, 515630013u)
+
+// Generic answers and service requests to the Ruvadare.
+// A generic answer: error code (field 1) and error text (field 2); the error
+// element of App answers.
+QM_MESSAGE_CLASS(App, GenericResp, 30, 1595, 519224871u)
+QM_MESSAGE_CLASS(App, GenericEntityResponse, 30, 291, 518941403u)
+QM_MESSAGE_CLASS(YkEntities, SubClientEntity, 18, 10, 316205518u)
+// Virtual-server site replication records and their requests.
+namespace App {
+// The state of a site replication, carried as a 64-bit integer (negative
+// means absent).
+enum VSAReplicationStatus : int {
+    VSA_REPLICATION_STATUS_UNKNOWN = -1,
+    VSA_REPLICATION_STATUS_NONE = 0,
+    VSA_REPLICATION_STATUS_IN_SYNC = 1,
+    VSA_REPLICATION_STATUS_SYNC_PENDING = 2,
+    VSA_REPLICATION_STATUS_SYNC_FAILED = 3,
+    VSA_REPLICATION_STATUS_FAILED_OVER = 4,
+};
+}  // namespace App
+QM_MESSAGE_CLASS(App, VSAReplicationTrakingIdInfo, 30, 8, 519407003u)
+QM_MESSAGE_CLASS(App, VSAReplicationInfo, 30, 9, 509548758u)
+QM_MESSAGE_CLASS(App, SetVSAReplicationReq, 30, 10, 511993716u)
+QM_MESSAGE_CLASS(App, VSAReplicationResp, 30, 11, 509808632u)
+QM_MESSAGE_CLASS(App, GetVSAReplicationReq, 30, 12, 518937344u)
+QM_MESSAGE_CLASS(App, GetVSAReplicationResp, 30, 13, 517801390u)
+QM_MESSAGE_CLASS(App, DeleteVSAReplicationReq, 30, 14, 516676875u)
+// DoroDave replication records (filled and read by their callers) and their
+// requests.
+QM_MESSAGE_CLASS(App, DoroDaveReplicationInfo, 30, 639, 516576502u)
+QM_MESSAGE_CLASS(App, DoroDaveReplicationResp, 30, 640, 516576501u)
+QM_MESSAGE_CLASS(App, DoroDaveReplicationReq, 30, 641, 503744217u)
+QM_MESSAGE_CLASS(App, SetDoroDaveReplicationReq, 30, 1882, 516312475u)
 
 #endif

@@ -72,7 +72,8 @@ TEST(AdaptersInterfaceTest, OperationsAnswerNotImplementedByDefault)
     std::list<std::string> names;
     std::string err;
     EXPECT_EQ(iface.getKorvelList(ids, names, err, 1, nullptr, false), YK_NOT_IMPLEMENTED);
-    EXPECT_EQ(iface.reserved49(), YK_NOT_IMPLEMENTED);
+    std::string request;
+    EXPECT_EQ(iface.handleXMLRequest(1, 2, request, err, "", 0), YK_NOT_IMPLEMENTED);
 }
 
 }  // namespace
