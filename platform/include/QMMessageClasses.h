@@ -83,4 +83,21 @@ QM_MESSAGE_CLASS(App, DoroDaveReplicationResp, 30, 640, 516576501u)
 QM_MESSAGE_CLASS(App, DoroDaveReplicationReq, 30, 641, 503744217u)
 QM_MESSAGE_CLASS(App, SetDoroDaveReplicationReq, 30, 1882, 516312475u)
 
+// Journal recipients of mail journaling and the SMTP gateway report.
+namespace Plx {
+// The level of the properties a list query asks for.
+enum ListPropertyLevels : int {
+    LIST_PROPERTY_LEVEL_BASIC = 10,
+    LIST_PROPERTY_LEVEL_DETAILED = 20,
+    LIST_PROPERTY_LEVEL_ALL = 30,
+};
+}  // namespace Plx
+QM_MESSAGE_CLASS(Plx, EmailAssociationsResp, 22, 333, 384979614u)
+QM_MESSAGE_CLASS(Plx, JournalRecipientsInfo, 22, 337, 377057046u)
+QM_MESSAGE_CLASS(Plx, SetJuornalRecipientsInfoReq, 22, 338, 383516141u)
+QM_MESSAGE_CLASS(Plx, GetJuornalRecipientsInfoReq, 22, 339, 370095329u)
+QM_MESSAGE_CLASS(Plx, JuornalRecipientsResp, 22, 340, 377057045u)
+QM_MESSAGE_CLASS(Plx, RemoveJuornalRecipientsReq, 22, 341, 382653277u)
+QM_MESSAGE_CLASS(ExchangeVirtualAgent, SmtpGatewayReport, 109, 1, 1837679042u)
+
 #endif
