@@ -126,13 +126,14 @@ class XMLHandler : public AdaptersBase {
 public:
     XMLHandler() = default;
     ~XMLHandler() override = default;
-    // Operation 140, written; a failed fetch leaves its message in response.
+    // Operation 140, written: request is replaced by the answer; errorText
+    // receives the back end's error text, or the failed fetch's message.
     virtual int handleXMLReq(unsigned long kind, unsigned long messageId, std::string& request,
-                             std::string& response, std::string extra, unsigned long number);
+                             std::string& errorText, std::string extra, unsigned long number);
     // The same request, always over the network back end ("libYKVevOvuRud.so"),
     // which this class opens itself, apart from the platform singleton.
     virtual int handleXMLReq_Service(unsigned long kind, unsigned long messageId, std::string& request,
-                                     std::string& response, std::string extra, unsigned long number);
+                                     std::string& errorText, std::string extra, unsigned long number);
     // Operation 168, written; the back end answers with a message object.
     virtual int processXMLRequest(QMMessageBase& request, QMMessageBase** response, std::string& errorText,
                                   void* ctx);

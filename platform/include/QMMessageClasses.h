@@ -37,7 +37,7 @@ QM_MESSAGE_CLASS(Plx, DisableBlockLevelOnRacNodeWorkQReq, 22, 0, 374594934u)
 QM_MESSAGE_CLASS(Plx, GetProxyDBInstallDirReq, 22, 0, 374917782u)
 QM_MESSAGE_CLASS(Plx, GetProxyDBInstallDirResp, 22, 0, 0u)
 QM_MESSAGE_CLASS(Plx, DiscoverAppClusterEntities, 22, 0, 371049315u)
-QM_MESSAGE_CLASS(Plx, GenericResp, 22, 0, 0u)
+QM_MESSAGE_CLASS(Plx, GenericResp, 22, 422, 385007143u)
 // Requests built field by field.
 QM_MESSAGE_CLASS(Plx, SybaseDBBackupInfo, 22, 205, 371855493u)
 QM_MESSAGE_CLASS(Plx, PlxBackupInfo, 22, 206, 378120374u)
@@ -59,5 +59,54 @@ QM_MESSAGE_CLASS(App, InstanceInformation, 30, 231, 513675575u)
 QM_MESSAGE_CLASS(App, OracleRACInstance, 30, 221, 510036043u)
 QM_MESSAGE_CLASS(App, OracleRACDBInstance, 30, 220, 510109001u)
 QM_MESSAGE_CLASS(YkEntities, InstanceEntity, 18, 8, 304196856u)
+// Generic answers and service requests to the Ruvadare.
+// A generic answer: error code (field 1) and error text (field 2); the error
+// element of App answers.
+QM_MESSAGE_CLASS(App, GenericResp, 30, 1595, 519224871u)
+QM_MESSAGE_CLASS(App, GenericEntityResponse, 30, 291, 518941403u)
+QM_MESSAGE_CLASS(YkEntities, SubClientEntity, 18, 10, 316205518u)
+// Virtual-server site replication records and their requests.
+namespace App {
+// The state of a site replication, carried as a 64-bit integer (negative
+// means absent).
+enum VSAReplicationStatus : int {
+    VSA_REPLICATION_STATUS_UNKNOWN = -1,
+    VSA_REPLICATION_STATUS_NONE = 0,
+    VSA_REPLICATION_STATUS_IN_SYNC = 1,
+    VSA_REPLICATION_STATUS_SYNC_PENDING = 2,
+    VSA_REPLICATION_STATUS_SYNC_FAILED = 3,
+    VSA_REPLICATION_STATUS_FAILED_OVER = 4,
+};
+}  // namespace App
+QM_MESSAGE_CLASS(App, VSAReplicationTrakingIdInfo, 30, 8, 519407003u)
+QM_MESSAGE_CLASS(App, VSAReplicationInfo, 30, 9, 509548758u)
+QM_MESSAGE_CLASS(App, SetVSAReplicationReq, 30, 10, 511993716u)
+QM_MESSAGE_CLASS(App, VSAReplicationResp, 30, 11, 509808632u)
+QM_MESSAGE_CLASS(App, GetVSAReplicationReq, 30, 12, 518937344u)
+QM_MESSAGE_CLASS(App, GetVSAReplicationResp, 30, 13, 517801390u)
+QM_MESSAGE_CLASS(App, DeleteVSAReplicationReq, 30, 14, 516676875u)
+// DoroDave replication records (filled and read by their callers) and their
+// requests.
+QM_MESSAGE_CLASS(App, DoroDaveReplicationInfo, 30, 639, 516576502u)
+QM_MESSAGE_CLASS(App, DoroDaveReplicationResp, 30, 640, 516576501u)
+QM_MESSAGE_CLASS(App, DoroDaveReplicationReq, 30, 641, 503744217u)
+QM_MESSAGE_CLASS(App, SetDoroDaveReplicationReq, 30, 1882, 516312475u)
+
+// Journal recipients of mail journaling and the SMTP gateway report.
+namespace Plx {
+// The level of the properties a list query asks for.
+enum ListPropertyLevels : int {
+    LIST_PROPERTY_LEVEL_BASIC = 10,
+    LIST_PROPERTY_LEVEL_DETAILED = 20,
+    LIST_PROPERTY_LEVEL_ALL = 30,
+};
+}  // namespace Plx
+QM_MESSAGE_CLASS(Plx, EmailAssociationsResp, 22, 333, 384979614u)
+QM_MESSAGE_CLASS(Plx, JournalRecipientsInfo, 22, 337, 377057046u)
+QM_MESSAGE_CLASS(Plx, SetJuornalRecipientsInfoReq, 22, 338, 383516141u)
+QM_MESSAGE_CLASS(Plx, GetJuornalRecipientsInfoReq, 22, 339, 370095329u)
+QM_MESSAGE_CLASS(Plx, JuornalRecipientsResp, 22, 340, 377057045u)
+QM_MESSAGE_CLASS(Plx, RemoveJuornalRecipientsReq, 22, 341, 382653277u)
+QM_MESSAGE_CLASS(ExchangeVirtualAgent, SmtpGatewayReport, 109, 1, 1837679042u)
 
 #endif

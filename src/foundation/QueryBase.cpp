@@ -90,11 +90,11 @@ int App_ExecuteSP::executeSetStoredProcedure(unsigned long messageId, const std:
 // ------------------------------------------------------------------ XMLHandler
 
 int XMLHandler::handleXMLReq(unsigned long kind, unsigned long messageId, std::string& request,
-                             std::string& response, std::string extra, unsigned long number)
+                             std::string& errorText, std::string extra, unsigned long number)
 {
-    return adaptersCall().write().fetchErrorText(response).label("XMLHandler::handleXMLReq").run(
+    return adaptersCall().write().fetchErrorText(errorText).label("XMLHandler::handleXMLReq").run(
         [&](AdaptersInterface& iface) {
-            return iface.handleXMLRequest(kind, messageId, request, response, extra, number);
+            return iface.handleXMLRequest(kind, messageId, request, errorText, extra, number);
         });
 }
 
@@ -151,14 +151,14 @@ AdaptersInterface* XMLHandler::getServiceInterface()
 }
 
 int XMLHandler::handleXMLReq_Service(unsigned long kind, unsigned long messageId, std::string& request,
-                                     std::string& response, std::string extra, unsigned long number)
+                                     std::string& errorText, std::string extra, unsigned long number)
 {
     return YkBackendCall<AdaptersInterface>(status, errorString)
         .directRoad()
         .getter([this] { return getServiceInterface(); })
         .label("XMLHandler::handleXMLReq_Service")
         .run([&](AdaptersInterface& iface) {
-            return iface.handleXMLRequest(kind, messageId, request, response, extra, number);
+            return iface.handleXMLRequest(kind, messageId, request, errorText, extra, number);
         });
 }
 

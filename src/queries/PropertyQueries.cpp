@@ -9,7 +9,7 @@
 #include "AppMgr/Content.h"
 #include "AppMgr/SubclientDerivedPropNames.h"
 #include "AppMgr/ApplicationType.h"
-#include "queries/ServiceRequest.h"
+#include "services/ServiceRoad.h"
 
 // ---- PropertiesQuery --------------------------------------------------------
 
@@ -45,7 +45,6 @@ int PropertiesQuery::getExchMailBoxHistory(std::string& text, std::list<MailBoxH
 // decoding), answers false with that step's status as the notice code.
 bool PropertiesQuery::checkIsStoragePolicyEntityAssociationAllowed(int storagePolicyId, int& noticeCode, void*)
 {
-    static const char* const label = "PropertiesQuery::checkIsStoragePolicyEntityAssociationAllowed";
     constexpr std::uint32_t kRequestTag = 505275274u;
     constexpr std::uint32_t kAnswerTag = 513707620u;
     clearErrors();
@@ -63,11 +62,10 @@ bool PropertiesQuery::checkIsStoragePolicyEntityAssociationAllowed(int storagePo
     request.setint64(2, 2, static_cast<std::int64_t>(static_cast<int>(consider)), kRequestTag, 3104363u);
     request.setint64(1, 1, static_cast<std::int64_t>(storagePolicyId), kRequestTag, 3535960u);
 
-    ykquery::ServiceRequestRoad road{label, kRequestTag};
-    road.answerLog = nullptr;
-    road.decodeFailure = "Unserialize Failed.Input XML[%s]";
     int stepStatus = 0;
-    const int failed = ykquery::runServiceRequest(road, request, answer, nullptr, stepStatus);
+    std::string stepText;
+    const int failed = ykservice::runServiceRoad(ykservice::Road::StoragePolicyAssociationCheck, request, answer,
+                                                 nullptr, stepStatus, stepText);
     if (failed != 0) {
         noticeCode = failed;
         return false;

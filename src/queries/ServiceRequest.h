@@ -1,10 +1,9 @@
-// The road of a request that travels as an XML message to the Ruvadare:
-// serialise the request, hand the text to the stored-procedure gateway,
-// decode the answer text, and look at the answer's error element. Each
-// operation gives its own texts and choices in a ServiceRequestRoad.
+// The service request road for requests whose choices are made at run time:
+// a thin use of the one road of services/ServiceRoad.h.
 #pragma once
 
 #include "QMMessageBase.h"
+#include "services/ServiceRoad.h"
 
 namespace ykquery {
 
@@ -22,17 +21,18 @@ struct ServiceRequestRoad {
     const char* decodeFailure = "Unserialize Failed. Output XML[%s]";
 };
 
-// Walks the road with a gateway of its own. status receives each step's
-// result in turn, as the operation's stored status: the serialiser's (on
-// failure logged, the request text emptied, nothing sent), the gateway's
-// (never examined), then the decoder's (on failure logged with the answer
-// text). Returns the final status: 0 when answer holds the decoded answer.
+// The road of ykservice::runServiceRoad with the caller's context and no
+// error rule: status receives each step's result; 0 when answer holds the
+// decoded answer.
 int runServiceRequest(const ServiceRequestRoad& road, const QMMessageBase& request, QMMessageBase& answer,
                       void* ctx, int& status);
 
 // The answer's error element (field 1, position 1, tag 3496912, a generic
 // answer of the App or Plx family): true with its error code when the
 // element and its code are both set.
-bool answerErrorCode(QMMessageBase& answer, long long& code);
+inline bool answerErrorCode(QMMessageBase& answer, long long& code)
+{
+    return ykservice::answerErrorCode(answer, ykservice::ErrorRule::Element, code);
+}
 
 }  // namespace ykquery

@@ -1,0 +1,64 @@
+// Answers of the service requests: an arbitrary answer text, handed back by
+// the stored-procedure gateway, is read by the replication requests without
+// harm (any status, no crash, no leak).
+#include <cstddef>
+#include <cstdint>
+#include <list>
+#include <string>
+
+#include "AppMgr/DoroDaveReplication.h"
+#include "AppMgr/Platform.h"
+#include "AppMgr/VSASiteReplication.h"
+#include "AppMgr/appMgrInterfaces.h"
+
+namespace {
+
+std::string answerText;
+
+class FuzzAdapters : public AdaptersInterface {
+public:
+    int executeGetStoredProcedure(unsigned long, const std::string&, std::string& response, std::string&,
+                                  void*) override
+    {
+        response = answerText;
+        return 0;
+    }
+    int executeSetStoredProcedure(unsigned long, const std::string&, std::string& response, std::string&,
+                                  void*) override
+    {
+        response = answerText;
+        return 0;
+    }
+};
+
+void* entryPoint(AppMgrLibInterfaceType type)
+{
+    return type == AdaptersInterfaceType ? static_cast<AdaptersInterface*>(new FuzzAdapters) : nullptr;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static const bool installed = (PlatformInfoSingleton::setLibInterfaceFunction(&entryPoint), true);
+    (void)installed;
+    answerText.assign(reinterpret_cast<const char*>(data), size);
+
+    VSASiteReplication site;
+    std::string n2, t4, n3, t6, t13, t14, t15, t16;
+    std::list<std::string> first, second;
+    int reference = 0, backupSetId = 0, subclientId = 0, flags = 0;
+    App::VSAReplicationStatus status = App::VSA_REPLICATION_STATUS_NONE;
+    std::int64_t restore = 0, backup = 0, number11 = 0;
+    site.getReplication("n1", n2, t4, n3, t6, first, second, reference, backupSetId, subclientId, status, flags, t13,
+                        t14, t15, t16, restore, backup, number11, nullptr);
+    site.setFlags("a", "b", "c", 1, nullptr);
+    site.deleteReplication("a", "b", "c", nullptr);
+
+    DoroDaveReplication doroDave;
+    App::DoroDaveReplicationInfo query;
+    std::list<App::DoroDaveReplicationInfo> records;
+    doroDave.getSiteReplication(&query, &records, nullptr, nullptr);
+    doroDave.setSiteReplication(&query, nullptr, nullptr);
+    return 0;
+}

@@ -1,0 +1,167 @@
+#include "services/ServiceRoad.h"
+
+#include <exception>
+
+#include "EvDebug.h"
+#include "XMLDecoder.h"
+
+#include "AppMgr/APPEventWrapper.h"
+#include "AppMgr/BackendCall.h"
+#include "AppMgr/adapters.h"
+
+namespace ykservice {
+
+#define YK_SERVICE_ROAD(id, label, messageId, gateway, context, serializer, serializeFailure, requestLog,   \
+                        requestLevel, answerLog, answerLevel, decodeFailure, errorRule, handlerKind)       \
+    {#id,          label,         messageId,     Gateway::gateway,    Context::context,                    \
+     Serializer::serializer,      serializeFailure, requestLog,       requestLevel,                        \
+     answerLog,    answerLevel,   decodeFailure, ErrorRule::errorRule, handlerKind},
+const ServiceRoad kServiceRoads[static_cast<int>(Road::Count)] = {
+#include "services/ServiceRoads.def"
+};
+#undef YK_SERVICE_ROAD
+
+namespace {
+
+constexpr std::uint32_t kErrorElementTag = 3496912u;
+constexpr std::uint32_t kErrorCodeTag = 10268693u;
+constexpr std::uint32_t kErrorTextTag = 12053727u;
+constexpr std::uint32_t kAppGenericTag = 519224871u;
+constexpr std::uint32_t kPlxGenericTag = 385007143u;
+
+// The generic answer that holds the error code: the answer itself or its
+// error element; null when there is none.
+const QMMessageBase* genericAnswer(const QMMessageBase& answer, ErrorRule rule, std::uint32_t& tag)
+{
+    const bool plx = answer.getFamily() == 22;
+    switch (rule) {
+    case ErrorRule::None:
+        return nullptr;
+    case ErrorRule::Bare:
+        tag = answer.getTagID();
+        return &answer;
+    case ErrorRule::Element:
+        break;
+    }
+    const std::uint32_t answerTag = answer.getTagID();
+    if (!answer.isSet(1, answerTag, kErrorElementTag)) return nullptr;
+    tag = plx ? kPlxGenericTag : kAppGenericTag;
+    // Reading through the holder never changes the answer: the field is set.
+    return &const_cast<QMMessageBase&>(answer).getObjectAccessor(true, false, 1, 1, answerTag, kErrorElementTag,
+                                                                  plx ? 22 : 30, plx ? 422 : 1595);
+}
+
+int send(const ServiceRoad& row, std::string& requestText, std::string& answerText, void* ctx,
+         std::string& gatewayText)
+{
+    void* passed = row.context == Context::Caller ? ctx : nullptr;
+    int result = 0;
+    switch (row.gateway) {
+    case Gateway::GetSP:
+    case Gateway::SetSP:
+    case Gateway::ExecuteSP: {
+        App_ExecuteSP gateway;
+        if (row.gateway == Gateway::GetSP)
+            result = gateway.executeGetStoredProcedure(row.messageId, requestText, answerText, passed);
+        else if (row.gateway == Gateway::SetSP)
+            result = gateway.executeSetStoredProcedure(row.messageId, requestText, answerText, passed);
+        else
+            result = gateway.executeStoredProcedure(row.messageId, requestText, answerText, passed);
+        gatewayText = gateway.getErrorString();
+        break;
+    }
+    case Gateway::Handler:
+    case Gateway::HandlerService: {
+        // The handler answers in place of the request text; its fourth
+        // argument receives the error text.
+        XMLHandler gateway;
+        answerText = requestText;
+        result = row.gateway == Gateway::Handler
+                     ? gateway.handleXMLReq(row.handlerKind, row.messageId, answerText, gatewayText, "", 0)
+                     : gateway.handleXMLReq_Service(row.handlerKind, row.messageId, answerText, gatewayText, "", 0);
+        if (gatewayText.empty()) gatewayText = gateway.getErrorString();
+        break;
+    }
+    }
+    return result;
+}
+
+int walk(const ServiceRoad& row, const QMMessageBase& request, QMMessageBase& answer, void* ctx, int& status,
+         std::string& errorText)
+{
+    EvDebug log;
+    std::string requestText, answerText;
+    status = row.serializer == Serializer::Utf8 ? request.serializeUTF8(requestText, false)
+                                                : request.serialize(requestText, false);
+    if (status != 0) {
+        log.Error(row.label, "%s", row.serializeFailure);
+        requestText.clear();
+        return status;
+    }
+    EvEventWrapper ev(row.label);
+    if (row.requestLog) ev.Debug(row.label, row.requestLogLevel, row.requestLog, requestText.c_str());
+    std::string gatewayText;
+    const int gatewayStatus = send(row, requestText, answerText, ctx, gatewayText);
+    if (row.answerLog) ev.Debug(row.label, row.answerLogLevel, row.answerLog, answerText.c_str());
+
+    XMLDecoder decoder;
+    int decoded = decoder.initialize();
+    if (decoded == 0) decoded = decoder.unSerialize(answer, answerText, nullptr);
+    long long code = 0;
+    if (gatewayStatus != 0) {
+        status = gatewayStatus;
+        errorText = gatewayText;
+        if (decoded == 0 && answerErrorCode(answer, row.errorRule, code) && code != 0) return static_cast<int>(code);
+        return gatewayStatus;
+    }
+    status = decoded;
+    if (status != 0) {
+        log.Error(row.label, row.decodeFailure, answerText.c_str());
+        return status;
+    }
+    if (answerErrorCode(answer, row.errorRule, code)) return static_cast<int>(code);
+    return status;
+}
+
+}  // namespace
+
+int runServiceRoad(const ServiceRoad& row, const QMMessageBase& request, QMMessageBase& answer, void* ctx,
+                   int& status, std::string& errorText)
+{
+    // The result is not always the stored status (an answer's error code is
+    // returned only), so the exception guard is this road's own.
+    try {
+        return walk(row, request, answer, ctx, status, errorText);
+    } catch (const std::exception& e) {
+        errorText = e.what();
+    } catch (...) {
+        errorText = "Unhandled exception occurred!";
+    }
+    ykLogUnhandledException(row.label);
+    return status = YK_NEW_UNKNOWN_EXCEPTION;
+}
+
+bool answerErrorCode(const QMMessageBase& answer, ErrorRule rule, long long& code)
+{
+    std::uint32_t tag = 0;
+    const QMMessageBase* generic = genericAnswer(answer, rule, tag);
+    if (!generic || !generic->isSet(1, tag, kErrorCodeTag)) return false;
+    code = generic->getint64(1, tag, kErrorCodeTag);
+    return true;
+}
+
+std::string answerErrorText(const QMMessageBase& answer, ErrorRule rule)
+{
+    std::uint32_t tag = 0;
+    const QMMessageBase* generic = genericAnswer(answer, rule, tag);
+    return generic ? generic->getstring(2, 2, tag, kErrorTextTag) : std::string();
+}
+
+void setRequestHeader(QMMessageBase& request, std::int64_t userId)
+{
+    QMMessageBase& header = request.getObjectAccessor(true, true, 0, 0, request.getTagID(), 13288137u, 18, 74);
+    QMMessageBase& user = header.getObjectAccessor(true, true, 1, 1, 306532009u, 3599307u, 18, 15);
+    user.setint64(0, 0, userId, 310399918u, 2829894u);
+}
+
+}  // namespace ykservice

@@ -1,0 +1,90 @@
+// The road of a request that travels as an XML message to the Ruvadare:
+// serialise the request, hand the text to a gateway (the stored-procedure
+// gateway or the XML handler), decode the answer text and look at the
+// answer's error element. Every request is one row of ServiceRoads.def; the
+// road reads its choices from the row and nothing else.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "QMMessageBase.h"
+
+namespace ykservice {
+
+enum class Gateway {
+    GetSP,          // App_ExecuteSP::executeGetStoredProcedure
+    SetSP,          // App_ExecuteSP::executeSetStoredProcedure
+    ExecuteSP,      // App_ExecuteSP::executeStoredProcedure
+    Handler,        // XMLHandler::handleXMLReq
+    HandlerService  // XMLHandler::handleXMLReq_Service
+};
+// The context the gateway receives: the caller's, or none.
+enum class Context { Caller, Null };
+enum class Serializer { Utf8, Plain };
+// Where the answer's error code is: in the error element (field 1), in the
+// answer itself (a bare generic answer), or not read at all.
+enum class ErrorRule { Element, Bare, None };
+
+struct ServiceRoad {
+    const char* name;         // the row's own name (tests, tools)
+    const char* label;        // log name of every line of the road
+    std::uint32_t messageId;  // the request's tag id, given to the gateway
+    Gateway gateway;
+    Context context;
+    Serializer serializer;
+    const char* serializeFailure;
+    const char* requestLog;  // logged with the request text before sending, or none
+    int requestLogLevel;
+    const char* answerLog;  // logged with the answer text after sending, or none
+    int answerLogLevel;
+    const char* decodeFailure;
+    ErrorRule errorRule;
+    unsigned long handlerKind;  // the kind given to the XML handler
+};
+
+#define YK_SERVICE_ROAD(id, label, messageId, gateway, context, serializer, serializeFailure, requestLog,  \
+                        requestLevel, answerLog, answerLevel, decodeFailure, errorRule, handlerKind)      \
+    id,
+enum class Road : int {
+#include "services/ServiceRoads.def"
+    Count
+};
+#undef YK_SERVICE_ROAD
+
+// Every row, in the order of ServiceRoads.def.
+extern const ServiceRoad kServiceRoads[static_cast<int>(Road::Count)];
+inline const ServiceRoad& serviceRoad(Road road) { return kServiceRoads[static_cast<int>(road)]; }
+
+// Walks the road of row. status and errorText are the operation's stored
+// status and text (locals where an operation stores nothing): each step
+// stores its result in status.
+//  - a failed serialisation is logged, nothing is sent, its status returned;
+//  - a failed gateway stores its status and text; the answer's non-zero
+//    error code is returned when the answer decodes and carries one,
+//    otherwise the gateway's status: never 0 after a failed gateway;
+//  - a failed decoding is logged with the answer text, its status returned;
+//  - after a good decoding, the row's error rule: a set error code is
+//    returned (not stored), otherwise the stored status.
+// No exception leaves: "Unhandled exception occurred!" is logged under the
+// label and YK_NEW_UNKNOWN_EXCEPTION stored and returned.
+int runServiceRoad(const ServiceRoad& row, const QMMessageBase& request, QMMessageBase& answer, void* ctx,
+                   int& status, std::string& errorText);
+inline int runServiceRoad(Road road, const QMMessageBase& request, QMMessageBase& answer, void* ctx, int& status,
+                          std::string& errorText)
+{
+    return runServiceRoad(serviceRoad(road), request, answer, ctx, status, errorText);
+}
+
+// The error code of an answer by the rule: true with the code when the
+// element (or the bare generic answer) holds one. The error element is a
+// generic answer of the App family, or of the Plx family in Plx answers.
+bool answerErrorCode(const QMMessageBase& answer, ErrorRule rule, long long& code);
+// The error text of the answer's error element, "" when absent.
+std::string answerErrorText(const QMMessageBase& answer, ErrorRule rule);
+
+// The request header: field 0 of the request, whose requesting user has
+// userId.
+void setRequestHeader(QMMessageBase& request, std::int64_t userId);
+
+}  // namespace ykservice

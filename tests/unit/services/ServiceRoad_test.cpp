@@ -1,0 +1,231 @@
+// The service request road, row by row, against the scriptable back end.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "EvDebug.h"
+#include "QMMessageClasses.h"
+#include "ScriptableBackend.h"
+#include "services/ServiceRoad.h"
+
+#include "AppMgr/appMgrStructDefines.h"
+
+namespace {
+
+using namespace ykservice;
+
+void* const kCtx = reinterpret_cast<void*>(0x5e);
+constexpr std::uint32_t kAnswerTag = 519000099u;
+
+class ServiceRoadTest : public tb::BackendTest {
+protected:
+    void SetUp() override
+    {
+        tb::BackendTest::SetUp();
+        EvDebug::setDebugLevel(10);
+    }
+    void TearDown() override
+    {
+        EvDebug::setDebugLevel(1);
+        EXPECT_EQ(backend().live(), 0) << "interface objects left unreleased";
+        tb::BackendTest::TearDown();
+    }
+
+    // The gateway of the row answers text with status (and error text).
+    void script(const ServiceRoad& row, std::string text, int status = 0, std::string err = {})
+    {
+        auto sp = [text, status, err](unsigned long, const std::string&, std::string& response, std::string& e,
+                                      void*) {
+            response = text;
+            if (!err.empty()) e = err;
+            return status;
+        };
+        switch (row.gateway) {
+        case Gateway::GetSP: backend().on<AdaptersInterface, 162>(sp); break;
+        case Gateway::SetSP: backend().on<AdaptersInterface, 161>(sp); break;
+        case Gateway::ExecuteSP: backend().on<AdaptersInterface, 122>(sp); break;
+        case Gateway::Handler:
+        case Gateway::HandlerService:
+            backend().on<AdaptersInterface, 140>([text, status, err](unsigned long, unsigned long,
+                                                                     std::string& request, std::string& e,
+                                                                     std::string, unsigned long) {
+                request = text;
+                if (!err.empty()) e = err;
+                return status;
+            });
+            break;
+        }
+    }
+    std::vector<tb::Call> sent(const ServiceRoad& row)
+    {
+        switch (row.gateway) {
+        case Gateway::GetSP: return backend().calls<AdaptersInterface, 162>();
+        case Gateway::SetSP: return backend().calls<AdaptersInterface, 161>();
+        case Gateway::ExecuteSP: return backend().calls<AdaptersInterface, 122>();
+        default: return backend().calls<AdaptersInterface, 140>();
+        }
+    }
+};
+
+// An answer of the row's shape whose error code is code (none when absent).
+QMMessageBase answerOf(const ServiceRoad& row, const long long* code, bool withElement = true)
+{
+    if (row.errorRule == ErrorRule::Bare) {
+        App::GenericResp bare;
+        bare.setstring(2, 2, "said so", bare.getTagID(), 12053727u);
+        if (code) bare.setint64(1, 1, *code, bare.getTagID(), 10268693u);
+        return bare;
+    }
+    QMMessageBase answer(30, 998, kAnswerTag, "App_RoadTestResp");
+    answer.setstring(3, 3, "payload", kAnswerTag, 4444444u);
+    if (withElement) {
+        QMMessageBase& element = answer.getObjectAccessor(true, true, 1, 1, kAnswerTag, 3496912u, 30, 1595);
+        if (code) element.setint64(1, 1, *code, 519224871u, 10268693u);
+    }
+    return answer;
+}
+
+QMMessageBase emptyAnswerOf(const ServiceRoad& row)
+{
+    if (row.errorRule == ErrorRule::Bare) return App::GenericResp();
+    return QMMessageBase(30, 998, kAnswerTag, "App_RoadTestResp");
+}
+
+std::string xmlOf(const QMMessageBase& m)
+{
+    std::string xml;
+    EXPECT_EQ(m.serializeUTF8(xml), 0);
+    return xml;
+}
+
+TEST_F(ServiceRoadTest, EveryRowSendsItsIdThroughItsGatewayWithItsContext)
+{
+    for (const ServiceRoad& row : kServiceRoads) {
+        SCOPED_TRACE(row.name);
+        backend().reset();
+        QMMessageBase request(30, 997, row.messageId, "App_RoadTestReq");
+        request.setstring(1, 1, "asked", row.messageId, 5555555u);
+        const long long five = 5;
+        script(row, xmlOf(answerOf(row, &five)));
+        QMMessageBase answer = emptyAnswerOf(row);
+        int status = -1;
+        std::string text = "old";
+        const int result = runServiceRoad(row, request, answer, kCtx, status, text);
+
+        auto calls = sent(row);
+        ASSERT_EQ(calls.size(), 1u);
+        const int idArg = row.gateway == Gateway::Handler || row.gateway == Gateway::HandlerService ? 1 : 0;
+        EXPECT_EQ(calls[0].arg<unsigned long>(idArg), row.messageId);
+        EXPECT_EQ(calls[0].ctx, row.context == Context::Caller ? kCtx : nullptr);
+        EXPECT_NE(calls[0].arg<std::string>(idArg + 1).find("asked"), std::string::npos);
+        // The error code is returned, never stored.
+        EXPECT_EQ(result, row.errorRule == ErrorRule::None ? 0 : 5);
+        EXPECT_EQ(status, 0);
+        const std::string log = logText();
+        if (row.answerLog) {
+            EXPECT_NE(log.find(std::string(row.label)), std::string::npos);
+            const std::string head(row.answerLog, std::string(row.answerLog).find('%'));
+            EXPECT_NE(log.find(head), std::string::npos);
+        }
+    }
+}
+
+TEST_F(ServiceRoadTest, AnElementWithoutCodeIsASuccess)
+{
+    for (const ServiceRoad& row : kServiceRoads) {
+        SCOPED_TRACE(row.name);
+        backend().reset();
+        QMMessageBase request(30, 997, row.messageId, "App_RoadTestReq");
+        script(row, xmlOf(answerOf(row, nullptr)));
+        QMMessageBase answer = emptyAnswerOf(row);
+        int status = -1;
+        std::string text;
+        EXPECT_EQ(runServiceRoad(row, request, answer, kCtx, status, text), 0);
+        EXPECT_EQ(status, 0);
+    }
+}
+
+TEST_F(ServiceRoadTest, AFailedGatewayIsNeverASuccess)
+{
+    for (const ServiceRoad& row : kServiceRoads) {
+        SCOPED_TRACE(row.name);
+        backend().reset();
+        QMMessageBase request(30, 997, row.messageId, "App_RoadTestReq");
+        // Nothing came back: the gateway's status and text are stored.
+        script(row, "", 0x1234, "no server");
+        QMMessageBase answer = emptyAnswerOf(row);
+        int status = 0;
+        std::string text;
+        EXPECT_EQ(runServiceRoad(row, request, answer, kCtx, status, text), 0x1234);
+        EXPECT_EQ(status, 0x1234);
+        EXPECT_EQ(text, "no server");
+        // A decodable answer that carries a code: the code wins.
+        if (row.errorRule != ErrorRule::None) {
+            const long long seven = 7;
+            script(row, xmlOf(answerOf(row, &seven)), 0x1234, "no server");
+            EXPECT_EQ(runServiceRoad(row, request, answer, kCtx, status, text), 7);
+            EXPECT_EQ(status, 0x1234);
+        }
+    }
+}
+
+TEST_F(ServiceRoadTest, AnAnswerThatDoesNotDecodeIsLoggedWhole)
+{
+    for (const ServiceRoad& row : kServiceRoads) {
+        SCOPED_TRACE(row.name);
+        backend().reset();
+        QMMessageBase request(30, 997, row.messageId, "App_RoadTestReq");
+        script(row, "<broken");
+        QMMessageBase answer = emptyAnswerOf(row);
+        int status = 0;
+        std::string text;
+        const int result = runServiceRoad(row, request, answer, kCtx, status, text);
+        EXPECT_NE(result, 0);
+        EXPECT_EQ(status, result);
+        char expected[200];
+        std::snprintf(expected, sizeof expected, row.decodeFailure, "<broken");
+        EXPECT_NE(logText().find(expected), std::string::npos);
+    }
+}
+
+TEST_F(ServiceRoadTest, AnExceptionStopsAtTheRoad)
+{
+    const ServiceRoad& row = serviceRoad(Road::VsaSetReplication);
+    backend().on<AdaptersInterface, 161>(
+        [](unsigned long, const std::string&, std::string&, std::string&, void*) -> int { throw 3; });
+    QMMessageBase request(30, 997, row.messageId, "App_RoadTestReq");
+    QMMessageBase answer = emptyAnswerOf(row);
+    int status = 0;
+    std::string text;
+    const int result = runServiceRoad(row, request, answer, kCtx, status, text);
+    EXPECT_NE(result, 0);
+    EXPECT_EQ(status, result);
+}
+
+TEST_F(ServiceRoadTest, ARequestThatCannotBeWrittenSendsNothing)
+{
+    const ServiceRoad& row = serviceRoad(Road::VsaSetReplication);
+    QMMessageBase request(30, 997, row.messageId, "App_RoadTestReq");
+    request.setstring(1, 1, std::string("a\0b", 3), row.messageId, 5555555u);  // a NUL cannot be written
+    QMMessageBase answer = emptyAnswerOf(row);
+    int status = 0;
+    std::string text;
+    EXPECT_EQ(runServiceRoad(row, request, answer, kCtx, status, text), QM_ERR_UNREPRESENTABLE);
+    EXPECT_EQ(status, QM_ERR_UNREPRESENTABLE);
+    EXPECT_TRUE((backend().calls<AdaptersInterface, 161>().empty()));
+    EXPECT_NE(logText().find("Failed to serialize XML Response."), std::string::npos);
+}
+
+TEST_F(ServiceRoadTest, TheRequestHeaderNamesTheUser)
+{
+    QMMessageBase request(30, 997, 519000077u, "App_RoadTestReq");
+    setRequestHeader(request, 0x1'0000'0005LL);
+    QMMessageBase copy(30, 997, 519000077u, "App_RoadTestReq");
+    ASSERT_EQ(copy.unserialize(xmlOf(request)), 0);
+    ASSERT_TRUE(copy.isSet(0, 519000077u, 13288137u));
+    QMMessageBase& header = copy.getObjectAccessor(true, false, 0, 0, 519000077u, 13288137u, 18, 74);
+    QMMessageBase& user = header.getObjectAccessor(true, false, 1, 1, 306532009u, 3599307u, 18, 15);
+    EXPECT_EQ(user.getint64(0, 310399918u, 2829894u), 0x1'0000'0005LL);
+}
+
+}  // namespace
