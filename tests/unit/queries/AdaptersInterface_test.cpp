@@ -72,7 +72,7 @@ TEST(AdaptersInterfaceTest, OperationsAnswerNotImplementedByDefault)
     std::list<std::string> names;
     std::string err;
     EXPECT_EQ(iface.getKorvelList(ids, names, err, 1, nullptr, false), YK_NOT_IMPLEMENTED);
-    EXPECT_EQ(iface.reserved49(), YK_NOT_IMPLEMENTED);
+    EXPECT_EQ(iface.reserved55(), YK_NOT_IMPLEMENTED);
 }
 
 }  // namespace
