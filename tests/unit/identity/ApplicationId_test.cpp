@@ -242,3 +242,25 @@ TEST_F(IdentityTest, ForwardingAndIncrementalSupport)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(IdentityTest, DefaultSubclientSearchGoesOnAfterAFailure)
+{
+    AppIdInfo n = store.nodes[34];
+    n.appId = 41;
+    store.add(n);
+    backend().on<AdaptersInterface, 3>([](std::list<std::string>& ids, std::string&, unsigned long, unsigned long,
+                                          unsigned long, unsigned long, unsigned long, void*, bool) {
+        ids = {"12:35", "12:34", "12:41"};
+    });
+    ApplicationId node(12, 2, 33, 1ul, 5ul, 6ul);
+    Subclient out(999);
+    EXPECT_EQ(node.getDefaultSubClient(out), YK_APPID_NOT_FOUND);
+    EXPECT_EQ(node.getLastError(), 0);
+    EXPECT_EQ((backend().calls<AppIdInterface, 3>().size()), 3u);
+    EXPECT_EQ(out.getSubclientId(), 999u);
+    EXPECT_NE(logText().find("Failed to get appId [12:35]"), std::string::npos);
+}
+
+}  // namespace
