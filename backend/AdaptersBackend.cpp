@@ -239,6 +239,16 @@ bool findRules(Session& s, const std::string& key, Entity& out)
 
 class AdaptersBackend final : public ComponentPropsServed<NotServedAdaptersInterface> {
 public:
+    int getApplications(std::list<std::string>& appIds, std::string& errText, unsigned long korvelId,
+                        unsigned long clientId, unsigned long appTypeId, unsigned long instanceId,
+                        unsigned long backupSetId, void*, bool) override
+    {
+        return guarded(errText, "AdaptersInterface::getApplications", [&] {
+            listApplicationIds(appIds, korvelId, clientId, appTypeId, instanceId, backupSetId);
+            return 0;
+        });
+    }
+
     int getKorvelList(IdList& ids, NameList& names, std::string& errText, unsigned long, void*, bool) override
     {
         return listRows(kEntitiesOfScope, [](Stmt& st) { st.bind(1, int(KorvelInterfaceType)).bind(2, 0UL); },

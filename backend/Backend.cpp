@@ -227,9 +227,9 @@ extern "C" __attribute__((visibility("default"))) void* getLibraryInterface(AppM
         case SnapInterfaceType: return newSnapInterface();
         case PlxBackupInterfaceType: return newPlxBackupInterface();
         case AdaptersInterfaceType: return newAdaptersInterface();
+        case AppIdInterfaceType: return newAppIdInterface();
 #define YK_BACKEND_NOT_SERVED(Name, Kind) \
     case Kind: return static_cast<::Name*>(new NotServed##Name());
-        YK_BACKEND_NOT_SERVED(AppIdInterface, AppIdInterfaceType)
         YK_BACKEND_NOT_SERVED(MailBoxDelegateInterface, MailBoxDelegateInterfaceType)
         YK_BACKEND_NOT_SERVED(LogMonitorInterface, LogMonitorInterfaceType)
         YK_BACKEND_NOT_SERVED(CACertificateInterface, CACertificateInterfaceType)

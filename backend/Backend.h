@@ -99,6 +99,10 @@ void* newGlobalParamInterface();
 void* newKorvelInterface();
 void* newSnapInterface();
 void* newPlxBackupInterface();
+void* newAppIdInterface();     // application rows
+// The application id texts of the stored nodes under the given ids (0: any).
+void listApplicationIds(std::list<std::string>& out, unsigned long korvelId, unsigned long clientId,
+                        unsigned long appTypeId, unsigned long instanceId, unsigned long backupSetId);
 void* newAdaptersInterface();  // lists, resolvers, calendars, op windows, component properties
 }  // namespace ykbackend
 

@@ -8,7 +8,8 @@
 // client when it is not stored yet, writes its "DiskFullPercent" through
 // the client's property set, and reads it back through a second, fresh
 // client object, so the value comes from the database and not from a
-// cache. Every step prints its status.
+// cache. It then creates an application node of the client by names and
+// resolves it again. Every step prints its status.
 #include <unistd.h>
 
 #include <cstdio>
@@ -18,6 +19,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "AppMgr/ApplicationId.h"
 #include "AppMgr/Client.h"
 #include "AppMgr/ClientProperties.h"
 #include "AppMgr/Platform.h"
@@ -180,6 +182,20 @@ int main(int argc, char** argv)
     if (step("YKGlobalParam::get", paramReader.get(kParamName, readLevel, nullptr), paramReader.getErrorString()) != 0)
         return 1;
     std::printf("global parameter %s is %d\n", kParamName, readLevel);
+
+    // A node of the client named by names: created (or found), then
+    // resolved by a second object from the same names.
+    std::printf("5. Create the node \"default\" / \"default\" / \"default\" and resolve it by names\n");
+    {
+        const unsigned long kKorvelId = 2, kFileSystemType = 33;
+        ApplicationId node(kKorvelId, clientId, kFileSystemType, "default", "default", "default");
+        if (step("ApplicationId::createApplicationId", node.createApplicationId(nullptr), node.getErrorString()) != 0)
+            return 1;
+        ApplicationId found(kKorvelId, clientId, kFileSystemType, "default", "default", "default");
+        if (step("ApplicationId::getApplicationId", found.getApplicationId(nullptr), found.getErrorString()) != 0)
+            return 1;
+        std::printf("node %s, subclient id %lu\n", found.toString(nullptr).c_str(), found.getAppIdInfo()->subclientId);
+    }
     PlatformInfoSingleton::deletePlatformInfoSingleton();
     return value == percent && readLevel == level ? 0 : 1;
 }
