@@ -9,6 +9,7 @@
 #include "AppMgr/ClientProperties.h"
 #include "ClientBackend.h"
 #include "QMMessageClasses.h"
+#include "EvDebug.h"
 #include "YKPassword.h"
 
 namespace {
@@ -176,6 +177,36 @@ TEST_F(CredentialsTest, CredentialReferencesAreNotResolvedYet)
     EXPECT_EQ(cp.getFileServerCredentials(user, password, true, kCtx), YK_NOT_IMPLEMENTED);
     EXPECT_EQ(user, "u0");
     EXPECT_EQ(password, "p0");
+}
+
+TEST_F(CredentialsTest, NoSecretReachesTheLog)
+{
+    EvDebug::setDebugLevel(100);  // every entry written, whatever its level
+    const std::string sealed = seal("Xfs-Secret!9");
+    const std::string xml = userPasswordXml("svc-user", sealed);
+    store.put(kClient, "File Server Credentials", 1, xml);
+    store.put(kClient, "Cloud User Password", 1, "not-a-cipher-text");
+    ClientProperties cp(kClient);
+    std::string user, password, text;
+    EXPECT_EQ(cp.getFileServerCredentials(user, password, true, kCtx), 0);
+    EXPECT_EQ(cp.getFileServerCredentials(text, kCtx), 0);
+    EXPECT_EQ(cp.getCloudUserPassword(text, false, kCtx), YK_INVALID_DATA);
+    EXPECT_EQ(cp.setCloudUserPassword("Cld-Secret!7", kCtx), 0);
+    const std::string cloudSealed = store.find(kClient, "Cloud User Password")->value;
+    EXPECT_EQ(cp.getCloudUserPassword(text, false, kCtx), 0);
+    store.fail(7, 0x7050, "refused");
+    EXPECT_EQ(cp.setCloudUserPassword("Cld-Secret!7", kCtx), 0x7050);
+    EXPECT_EQ(cp.setFileServerCredentials(xml, kCtx), 0);
+    bool on = false;
+    EXPECT_EQ(cp.setForceEncryption(true, kCtx), 0);
+    EXPECT_EQ(cp.isForceEncryptionEnabled(on, kCtx), 0);
+    EvDebug().refreshAllParams();
+
+    const std::string log = logText();
+    for (const std::string& secret : {std::string("Xfs-Secret!9"), sealed, xml, std::string("Cld-Secret!7"),
+                                      cloudSealed, std::string("not-a-cipher-text")})
+        EXPECT_EQ(log.find(secret), std::string::npos) << secret;
+    EXPECT_EQ(log.find("sPasswordCipherKey"), std::string::npos);
 }
 
 TEST_F(CredentialsTest, ForceEncryptionSwitch)
