@@ -28,6 +28,7 @@
 #include <string>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "EvDebug.h"
 
@@ -513,6 +514,95 @@ public:
     // parsing; a text that does not parse gives -1 and appends nothing.
     int getMemberServerIds(std::list<unsigned long>& ids, void* ctx);
 
+    // ---- Host names, IP addresses, discovered subclients ------------------------
+    // Kept as component properties of the client (2103 host names, 2102 IP
+    // addresses), each one text of items joined by ",". Getters empty the
+    // vector first and give the items in order (empty items kept; an absent
+    // value is no item, status 0). setHostnames joins the names and trims
+    // the separators at the right end; setIPAddresses joins without trimming.
+    // An item holding "," would be split when read: refused with
+    // YK_INVALID_DATA, nothing written. After a successful write
+    // UpdateDataInterfacePairs follows (7 host names, 6 IP addresses).
+    int getHostnames(std::vector<std::string>& names, void* ctx);
+    int setHostnames(const std::vector<std::string>& names, void* ctx);
+    int getIPAddresses(std::vector<std::string>& addresses, void* ctx);
+    int setIPAddresses(const std::vector<std::string>& addresses, void* ctx);
+    // Appends the ids of the subclients named by the int properties "VSA
+    // Discover Subclient ID" (exact name) that look up with a non-zero id.
+    // Status: that of the last lookup, else that of the read (100 when the
+    // client has no int property).
+    int getVSADiscoveredSubclientIdList(std::list<unsigned long>& ids, void* ctx);
+    // The first of those ids; id kept when there is none.
+    int getVSADiscoveredSubclientId(unsigned long& id, void* ctx);
+
+    // ---- Lists kept in one property ------------------------------------------
+    // Getters append the stored items to the caller's list (absent: nothing,
+    // status 0; a failed read leaves the list). Setters write the items
+    // joined by the separator (an empty list: the empty text).
+    // Object-server member ids: "%ld" joined by ":", read back unsigned.
+    int getObjServerMemberServers(std::list<unsigned long>& ids, void* ctx);
+    int setObjServerMemberServers(const std::list<unsigned long>& ids, void* ctx);
+    // Ints joined by ":" (user groups) or "," (AD servers).
+    int getOutlookAdddinAssociatedUserGroups(std::list<int>& groups, void* ctx);
+    int setOutlookAdddinAssociatedUserGroups(std::list<int> groups, void* ctx);
+    int getAssociatedADservers(std::list<int>& servers, void* ctx);
+    int setAssociatedADservers(std::list<int> servers, void* ctx);
+    // The SharePoint member servers: component property 1046 of the client,
+    // the UTF-8 form of the wide text. Absent: "" and 0. A stored text that
+    // is not UTF-8 gives YK_UTF8_TO_UCS2_CONV_FAILED and leaves the text; a
+    // wide text with no UTF-8 form gives YK_UCS2_TO_UTF8_CONV_FAILED and
+    // writes nothing.
+    int getSharePointMemberServers(std::wstring& servers, void* ctx);
+    int setSharePointMemberServers(const std::wstring& servers, void* ctx);
+
+    // ---- OpenVMS and IBM i proxy clients ----------------------------------------
+    // The proxies as the Ruvadare lists them (a stored-procedure request with
+    // the client id and `selector`). An answer with nodes replaces the ids;
+    // no node, an empty answer or a failure leave them. Ids keep 64 bits.
+    int getOpenVMSProxyClientList(std::vector<unsigned long>& ids, int selector, void* ctx);
+    // The first proxy of that answer (selector 1), -1 when none came back.
+    int getOpenVMSProxyClientId(int& id, void* ctx);
+    // Writes "Open VMS proxy client" and a one-node list text; returns the
+    // first failure of the two writes.
+    int setOpenVMSProxyClientId(int id, void* ctx);
+    // The list text as stored; absent: "<App_BackupConfigurationNodes />".
+    int getOpenVMSProxyClientList(std::string& text, void* ctx);
+    int setOpenVMSProxyClientList(const std::string& text, void* ctx);
+
+    // ---- Passwords and credentials ------------------------------------------------
+    // "Cloud User Password", kept enciphered by the platform's password
+    // cipher. asStored true gives the stored cipher text, false the password
+    // (a text that does not decipher: YK_INVALID_DATA, output kept). Absent:
+    // "" and 0. A password the cipher cannot encipher is not written:
+    // YK_APPMGR_GENERIC_ERROR.
+    int getCloudUserPassword(std::string& password, bool asStored, void* ctx);
+    int setCloudUserPassword(const std::string& password, void* ctx);
+    // "File Server Credentials", an XML text kept as given. Absent: "" and
+    // YK_PROP_NOT_FOUND.
+    int setFileServerCredentials(const std::string& xml, void* ctx);
+    int getFileServerCredentials(std::string& xml, void* ctx);
+    // The user name and password of that text (a Common::UserPassword);
+    // decrypt true deciphers the password (YK_INVALID_DATA, outputs kept, when
+    // it does not decipher). No usable text: status 1, outputs kept. A
+    // reference to the credential manager: YK_NOT_IMPLEMENTED.
+    int getFileServerCredentials(std::string& user, std::string& password, bool decrypt, void* ctx);
+    // The force-encryption switch: on unless the stored value is the off text
+    // (absent: off, status 0). enabled is false first.
+    int isForceEncryptionEnabled(bool& enabled, void* ctx);
+    int setForceEncryption(bool on, void* ctx);
+
+    // ---- File activity anomaly ------------------------------------------------------
+    // Writes "Anomaly Flag" (0 first, then the flag). For a positive flag,
+    // when the global parameter "bDisableDataAgingOnFileAnomaly" is "true"
+    // and the first "File Activity Anomaly Alert" of the domain is active,
+    // asks the Ruvadare to switch data aging off for the client; a failure
+    // of that request is logged and returned.
+    int setAnomalyFlag(int flag, void* ctx);
+    // Writes the flag (setAnomalyFlag) and the four counts, every write made
+    // whatever the others gave, then reports the anomaly with a link to the
+    // client's page of the admin console. Returns the first failure.
+    int setFileActivityAnomaly(int flag, int created, int modified, int deleted, int renamed, void* ctx);
+
     // ---- Indexing V2 -----------------------------------------------------------
     // One bool switch per family and the mask "IndexingV2_EnabledMask" of the
     // switches that are on (bit per family: client 0, VSA 1, NDMP 2, Azure AD
@@ -849,6 +939,18 @@ private:
     // The key recipes behind the four RSA key properties.
     int readKey(const std::string& name, YkcBucket& key, const char* label, void* ctx);
     int writeKey(const std::string& name, const YkcBucket& key, void* ctx);
+    // Stores status with its catalogue text as the error; returns it.
+    int failWith(int status);
+    // The items of a list kept in one text property, split at `separator`
+    // (empty items kept). Absent: no item and 0. Errors cleared first.
+    int readListItems(const std::string& name, char separator, std::vector<std::string>& items, void* ctx);
+    // Writes the items joined by `separator` as a text property.
+    int writeListItems(const std::string& name, const std::vector<std::string>& items, char separator, void* ctx);
+    // Host names or IP addresses (component property) read into a vector.
+    int readNetworkList(bool hostnames, std::vector<std::string>& items, void* ctx);
+    // Runs the list request for setAnomalyFlag; 0 when data aging was asked
+    // to be switched off or did not need to be.
+    int disableDataAgingOnAnomaly(EvEvent& log);
     // An Indexing V2 switch and then its bit of the mask.
     int setIndexingV2Switch(const std::string& name, unsigned int bit, bool on, void* ctx);
 

@@ -108,5 +108,22 @@ QM_MESSAGE_CLASS(Plx, GetJuornalRecipientsInfoReq, 22, 339, 370095329u)
 QM_MESSAGE_CLASS(Plx, JuornalRecipientsResp, 22, 340, 377057045u)
 QM_MESSAGE_CLASS(Plx, RemoveJuornalRecipientsReq, 22, 341, 382653277u)
 QM_MESSAGE_CLASS(ExchangeVirtualAgent, SmtpGatewayReport, 109, 1, 1837679042u)
+// The Ruvadare's list of a client's OpenVMS / IBM i proxy clients: the
+// request names the client and a selector; the answer is an
+// App::BackupConfigurationNodes, a list of YkEntities::GenericEntity.
+QM_MESSAGE_CLASS(App, OpenVMSProxyClientListReq, 30, 2134, 0x1E98D279u)
+QM_MESSAGE_CLASS(App, BackupConfigurationNodes, 30, 1639, 0x1E3980DDu)
+// A stored credential of the credential manager, by its id.
+QM_MESSAGE_CLASS(YkEntities, CredentialEntity, 18, 149, 0x12BB1F3Au)
+// A user name and its enciphered password.
+QM_MESSAGE_CLASS(Common, UserPassword, 20, 0, 0x148F63A6u)
+// The domain's alerts: request, answer, and one entry of the answer's list.
+QM_MESSAGE_CLASS(YKGui, AlertListReq, 1, 168, 16778217u)
+QM_MESSAGE_CLASS(YKGui, AlertListResp, 1, 41, 16778218u)
+QM_MESSAGE_CLASS(YKGui, AlertListItem, 1, 0, 16777220u)
+// Changes to client properties on the Ruvadare (activity control among them).
+QM_MESSAGE_CLASS(App, SetClientPropertiesRequest, 30, 293, 519516847u)
+QM_MESSAGE_CLASS(App, ActivityControlOptions, 30, 295, 519752592u)
+QM_MESSAGE_CLASS(YkEntities, ClientEntity, 18, 4, 305124270u)
 
 #endif

@@ -15,10 +15,15 @@
 #include "AppMgr/ClientProperties.h"
 #include "AppMgr/Korvel.h"
 #include "entities/EntityAccessors.h"
+#include "entities/PasswordCipher.h"
 
 namespace {
 
 const char* const kClientIdKey = "nTempCLIENTID";
+
+}  // namespace
+
+namespace ykentity {
 
 // Overwrites a buffer in a way the compiler cannot drop.
 void wipe(char* data, std::size_t size)
@@ -42,7 +47,10 @@ bool runCipher(bool encrypt, const std::string& in, std::string& out, std::strin
     return ok != 0;
 }
 
-}  // namespace
+}  // namespace ykentity
+
+using ykentity::runCipher;
+using ykentity::wipe;
 
 // ---- construction -----------------------------------------------------------
 

@@ -67,3 +67,12 @@ inline constexpr char YK_CA_DEFAULT_PASSWORD_FALLBACK[] = "0";
 // cache password getters deliver when their property is absent: the store's
 // setting, else the one-character fallback. Never logged.
 std::string defaultServicePassword();
+
+// The file-activity anomaly report of a client.
+inline const std::string YK_CA_KEY_ANOMALY_FLAG = "Anomaly Flag";
+inline const std::string YK_CA_KEY_ANOMALY_CREATED_FILES = "Anomaly Created Files";
+inline const std::string YK_CA_KEY_ANOMALY_RENAMED_FILES = "Anomaly Renamed Files";
+inline const std::string YK_CA_KEY_ANOMALY_MODIFIED_FILES = "Anomaly Modified Files";
+inline const std::string YK_CA_KEY_ANOMALY_DELETED_FILES = "Anomaly Deleted Files";
+inline const std::string YK_CA_KEY_ANOMALY_TOTAL_FILES = "Anomaly Total Files";
+inline const std::string YK_CA_KEY_ANOMALY_APPLICATION_SIZE = "Anomaly Application Size";

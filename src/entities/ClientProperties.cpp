@@ -2,9 +2,17 @@
 
 #include <cstdint>
 #include <string>
+#include <unistd.h>
 
 #include "AppMgr/Client.h"  // the client record of getClientInfoWithProperty
 #include "AppMgr/Korvel.h"
+#include "entities/PasswordCipher.h"
+#include "FXString.h"
+#include "AppMgr/utilities.h"
+#include "AppMgr/ykGlobalParam.h"
+#include "AppMgr/adapters.h"
+#include "AppMgr/Subclient.h"
+#include "AppMgr/ComponentLookup.h"
 #include "AppMgr/SubclientPropNames.h"  // YkPropNameRow
 #include "YKPlatformInfo.h"
 #include "entities/ClientAccessorKeys.h"
@@ -867,13 +875,15 @@ int ClientProperties::setGuid(const std::string& guid, void* ctx)
 {
     int status = setProp(YK_PROP_GUID, APPMGR_PROP_STRING, guid, ctx);
     if (getClientId() == 2) {
-        // The Ruvadare's own client: its Korvel carries the same GUID. The
-        // lookup and the save answer nobody.
+        // The Ruvadare's own client: its Korvel carries the same GUID. Only
+        // a Korvel that was found is saved (a failed lookup would otherwise
+        // make a new record). The lookup and the save answer nobody.
         int ignored = 0;
         std::string ignoredText;
         ykNoThrow(ignored, ignoredText, "ClientProperties::setGuid", [&] {
             YKKorvel korvel(2UL);
-            korvel.init(nullptr);
+            int found = korvel.init(nullptr);
+            if (found != 0) return found;
             korvel.setKorvelGUID(guid, ctx);
             EvDebug log;
             log.Debug("ClientProperties::setGuid", "Successfully Intercepted Korvel GUID update.");
@@ -916,4 +926,626 @@ int ClientProperties::GetASMInstanceList(unsigned long id, std::list<unsigned lo
     return clientCall(YK_ACCESS_PLAIN, "ClientProperties::GetASMInstanceList")
         .directRoad()
         .run([&](ClientInterface& iface) { return iface.getASMInstanceList(getClientId(), id, ids, errText, ctx); });
+}
+
+// ---- Shared helpers of the operations below ----------------------------------------
+
+int ClientProperties::failWith(int status)
+{
+    const char* text = ykStatusText(status);
+    errorString_ = text != nullptr ? text : "";
+    return errorCode_ = status;
+}
+
+int ClientProperties::readListItems(const std::string& name, char separator, std::vector<std::string>& items,
+                                    void* ctx)
+{
+    clearErrors();
+    return guarded("ClientProperties::getProperty", [&] {
+        int status = 0;
+        const ApplProperty* record = ApplProperties::getProperty(name, status, ctx);
+        if (record == nullptr) return status == YK_PROP_NOT_FOUND ? 0 : status;
+        StringParser parser(record->getValueString(), separator);
+        items.swap(parser.getComponents(0));
+        return 0;
+    });
+}
+
+int ClientProperties::writeListItems(const std::string& name, const std::vector<std::string>& items,
+                                     char separator, void* ctx)
+{
+    std::string text;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i != 0) text.push_back(separator);
+        text.append(items[i]);
+    }
+    return setProp(name, APPMGR_PROP_STRING, text, ctx);
+}
+
+namespace {
+
+// True when an item would be split at `separator` when read back.
+bool holdsSeparator(const std::vector<std::string>& items, char separator)
+{
+    for (const std::string& item : items)
+        if (item.find(separator) != std::string::npos) return true;
+    return false;
+}
+
+template <class List>
+std::vector<std::string> asTexts(const List& numbers, const char* format)
+{
+    std::vector<std::string> texts;
+    char buffer[32];
+    for (const auto& n : numbers) {
+        std::snprintf(buffer, sizeof buffer, format, n);
+        texts.emplace_back(buffer);
+    }
+    return texts;
+}
+
+}  // namespace
+
+// ---- Host names, IP addresses, discovered subclients ---------------------------------
+
+int ClientProperties::readNetworkList(bool hostnames, std::vector<std::string>& items, void* ctx)
+{
+    clearErrors();
+    items.clear();
+    return guarded(hostnames ? "ClientProperties::getHostnames" : "ClientProperties::getIPAddresses", [&] {
+        ClientNetworkInfo network;
+        std::string text;
+        int status = hostnames ? network.getHostnames(getClientId(), text, errorString_, ctx)
+                               : network.getIPAddresses(getClientId(), text, errorString_, ctx);
+        if (ykComponentPropAbsent(status)) return 0;
+        if (status != 0) return status;
+        StringParser parser(text, ipAddress_delimiter[0]);
+        items.swap(parser.getComponents(0));
+        return 0;
+    });
+}
+
+int ClientProperties::getHostnames(std::vector<std::string>& names, void* ctx)
+{
+    return readNetworkList(true, names, ctx);
+}
+
+int ClientProperties::getIPAddresses(std::vector<std::string>& addresses, void* ctx)
+{
+    return readNetworkList(false, addresses, ctx);
+}
+
+int ClientProperties::setHostnames(const std::vector<std::string>& names, void* ctx)
+{
+    clearErrors();
+    if (holdsSeparator(names, ipAddress_delimiter[0])) return failWith(YK_INVALID_DATA);
+    return guarded("ClientProperties::setHostnames", [&] {
+        std::string text;
+        for (const std::string& name : names) text.append(name).append(ipAddress_delimiter);
+        text = FXString::TrimRight(text, ipAddress_delimiter);
+        ClientNetworkInfo network;
+        int status = network.setHostnames(getClientId(), text, errorString_, ctx);
+        if (status == 0)
+            UpdateDataInterfacePairs(static_cast<int>(getClientId()), App::WILDCARD_DIP_HOST_NAMES_CHANGED);
+        return status;
+    });
+}
+
+int ClientProperties::setIPAddresses(const std::vector<std::string>& addresses, void* ctx)
+{
+    clearErrors();
+    if (holdsSeparator(addresses, ipAddress_delimiter[0])) return failWith(YK_INVALID_DATA);
+    return guarded("ClientProperties::setIPAddresses", [&] {
+        std::string text;
+        for (std::size_t i = 0; i < addresses.size(); ++i) {
+            if (i != 0) text.append(ipAddress_delimiter);
+            text.append(addresses[i]);
+        }
+        ClientNetworkInfo network;
+        int status = network.setIPAddresses(getClientId(), text, errorString_, ctx);
+        if (status == 0)
+            UpdateDataInterfacePairs(static_cast<int>(getClientId()), App::WILDCARD_DIP_IP_ADDRESSES_CHANGED);
+        return status;
+    });
+}
+
+int ClientProperties::getVSADiscoveredSubclientIdList(std::list<unsigned long>& ids, void* ctx)
+{
+    static const std::string kDiscovered = "VSA Discover Subclient ID";
+    clearErrors();
+    return guarded("ClientProperties::getVSADiscoveredSubclientIdList", [&] {
+        PropertiesList ints;
+        int status = getPropertiesByType(ints, APPMGR_PROP_INT, ctx);
+        std::list<unsigned long> found;
+        for (const ApplProperty* record : ints) {
+            if (record == nullptr || record->getName() != kDiscovered) continue;
+            Subclient subclient(static_cast<unsigned long>(static_cast<long>(record->getIntegerValue())));
+            unsigned long id = 0;
+            status = subclient.getSubclientId(id, ctx);
+            if (status == 0 && id != 0) found.push_back(id);
+        }
+        ids.splice(ids.end(), found);
+        return status;
+    });
+}
+
+int ClientProperties::getVSADiscoveredSubclientId(unsigned long& id, void* ctx)
+{
+    std::list<unsigned long> ids;
+    int status = getVSADiscoveredSubclientIdList(ids, ctx);
+    if (!ids.empty()) id = ids.front();
+    return status;
+}
+
+// ---- Lists kept in one property ----------------------------------------------------------
+
+int ClientProperties::getWebServerProxyList(std::list<std::string>& proxies, void* ctx)
+{
+    std::vector<std::string> items;
+    int status = readListItems(YK_PROP_WEB_SERVER_PROXY_LIST, tz_delimiter[0], items, ctx);
+    for (std::string& item : items) proxies.push_back(std::move(transform_string_decode(item, ' ', '+')));
+    return status;
+}
+
+int ClientProperties::setWebServerProxyList(const std::list<std::string>& proxies, void* ctx)
+{
+    clearErrors();
+    std::vector<std::string> items(proxies.begin(), proxies.end());
+    // The separator is not escaped: an item holding it would come back split.
+    if (holdsSeparator(items, tz_delimiter[0])) return failWith(YK_INVALID_DATA);
+    for (std::string& item : items) transform_string_encode(item, ' ', '+');
+    return writeListItems(YK_PROP_WEB_SERVER_PROXY_LIST, items, tz_delimiter[0], ctx);
+}
+
+int ClientProperties::getObjServerMemberServers(std::list<unsigned long>& ids, void* ctx)
+{
+    std::vector<std::string> items;
+    int status = readListItems(YK_PROP_OBJ_SERVER_MEMBER_SERVERS, tz_delimiter[0], items, ctx);
+    for (const std::string& item : items) ids.push_back(std::strtoul(item.c_str(), nullptr, 10));
+    return status;
+}
+
+int ClientProperties::setObjServerMemberServers(const std::list<unsigned long>& ids, void* ctx)
+{
+    clearErrors();
+    return writeListItems(YK_PROP_OBJ_SERVER_MEMBER_SERVERS, asTexts(ids, "%ld"), tz_delimiter[0], ctx);
+}
+
+int ClientProperties::getOutlookAdddinAssociatedUserGroups(std::list<int>& groups, void* ctx)
+{
+    std::vector<std::string> items;
+    int status = readListItems(YK_PROP_OUTLOOK_ADDIN_USERGROUPS, tz_delimiter[0], items, ctx);
+    for (const std::string& item : items) groups.push_back(std::atoi(item.c_str()));
+    return status;
+}
+
+int ClientProperties::setOutlookAdddinAssociatedUserGroups(std::list<int> groups, void* ctx)
+{
+    clearErrors();
+    return writeListItems(YK_PROP_OUTLOOK_ADDIN_USERGROUPS, asTexts(groups, "%d"), tz_delimiter[0], ctx);
+}
+
+int ClientProperties::getAssociatedADservers(std::list<int>& servers, void* ctx)
+{
+    std::vector<std::string> items;
+    int status = readListItems(YK_PROP_AD_SERVERS, ipAddress_delimiter[0], items, ctx);
+    for (const std::string& item : items) servers.push_back(std::atoi(item.c_str()));
+    return status;
+}
+
+int ClientProperties::setAssociatedADservers(std::list<int> servers, void* ctx)
+{
+    clearErrors();
+    return writeListItems(YK_PROP_AD_SERVERS, asTexts(servers, "%d"), ipAddress_delimiter[0], ctx);
+}
+
+namespace {
+constexpr unsigned long kSharePointMemberServersProp = 1046;
+}
+
+int ClientProperties::getSharePointMemberServers(std::wstring& servers, void* ctx)
+{
+    clearErrors();
+    return guarded("ClientProperties::getSharePointMemberServers", [&] {
+        ComponentLookup lookup;
+        unsigned long number = 0, componentId = 0;
+        long long number64 = 0;
+        std::string text;
+        int status = lookup.getComponentProp(kSharePointMemberServersProp, COMPONENT_TYPE_CLIENT, getClientId(),
+                                             static_cast<PROPERTY_ENUM>(APPMGR_PROP_STRING), number, number64, text,
+                                             componentId, 0, errorString_, ctx);
+        if (ykComponentPropAbsent(status)) {
+            servers.clear();
+            return 0;
+        }
+        if (status != 0) return status;
+        std::wstring wide;
+        if (utf8ToUnicode(std::string(text.c_str()), wide) != YK_UTF_SUCCESS)
+            return failWith(YK_UTF8_TO_UCS2_CONV_FAILED);
+        servers.swap(wide);
+        return 0;
+    });
+}
+
+int ClientProperties::setSharePointMemberServers(const std::wstring& servers, void* ctx)
+{
+    (void)ctx;  // the write goes without the caller's context
+    clearErrors();
+    return guarded("ClientProperties::setSharePointMemberServers", [&] {
+        std::string text;
+        if (unicodeToUtf8(servers, text) != YK_UTF_SUCCESS) return failWith(YK_UCS2_TO_UTF8_CONV_FAILED);
+        ComponentLookup lookup;
+        unsigned long componentId = 0;
+        return lookup.setComponentProp(componentId, kSharePointMemberServersProp, COMPONENT_TYPE_CLIENT,
+                                       getClientId(), static_cast<PROPERTY_ENUM>(APPMGR_PROP_STRING), 0, 0, text,
+                                       errorString_, false, nullptr);
+    });
+}
+
+// ---- OpenVMS and IBM i proxy clients --------------------------------------------------------
+
+namespace {
+
+constexpr std::uint32_t kProxyListReqTag = 0x1E98D279u;
+constexpr std::uint32_t kProxyListReqClientField = 0x253646u;
+constexpr std::uint32_t kProxyListReqSelectorField = 0x2B2E46u;
+constexpr std::uint32_t kConfigNodesTag = 0x1E3980DDu;
+constexpr std::uint32_t kConfigNodesListField = 0x201B81u;
+constexpr std::uint32_t kEntityTypeField = 0xB7BB66u;
+constexpr std::uint32_t kEntityField360 = 0x9B3DBDu;
+const char* const kEmptyProxyList = "<App_BackupConfigurationNodes />";
+
+}  // namespace
+
+int ClientProperties::getOpenVMSProxyClientList(std::vector<unsigned long>& ids, int selector, void* ctx)
+{
+    static const char* const op = "getOpenVMSProxyClientList";
+    clearErrors();
+    return guarded("ClientProperties::getOpenVMSProxyClientList", [&] {
+        App::OpenVMSProxyClientListReq request;
+        request.setint64(1, 1, static_cast<std::int64_t>(getClientId()), kProxyListReqTag,
+                         kProxyListReqClientField);
+        request.setint64(2, 2, selector, kProxyListReqTag, kProxyListReqSelectorField);
+        std::string requestXml;
+        request.serialize(requestXml, false);
+        EvEvent log(op);
+        log.DebugLvl(op, 3, "Request XML to get Open VMS/IBMi proxy list [%s]", requestXml.c_str());
+        App_ExecuteSP gateway;
+        std::string answer;
+        int status = gateway.executeStoredProcedure(request.getTagID(), requestXml, answer, ctx);
+        log.DebugLvl(op, 3, "Response XML of Open VMS/IBMi proxy list [%s]", answer.c_str());
+        if (status != 0 || answer.empty()) {
+            log.Debug(op, "Failed to get Open VMS/IBMi proxy list. Request XML [%s]. Error [%s]", requestXml.c_str(),
+                      gateway.getErrorString().c_str());
+            return status;
+        }
+        App::BackupConfigurationNodes nodes;
+        if (nodes.unserialize(answer) != 0) return 0;
+        std::vector<QMMessageBase>& list = nodes.getlistobject(1, 1, kConfigNodesTag, kConfigNodesListField, false);
+        if (list.empty()) return 0;
+        ids.clear();
+        for (const QMMessageBase& node : list)
+            ids.push_back(static_cast<unsigned long>(node.getint64(47, kGenericEntityTag, kEntityClientIdField)));
+        return 0;
+    });
+}
+
+int ClientProperties::getOpenVMSProxyClientId(int& id, void* ctx)
+{
+    std::vector<unsigned long> ids;
+    int status = getOpenVMSProxyClientList(ids, 1, ctx);
+    id = ids.empty() ? -1 : static_cast<int>(ids.front());
+    return status;
+}
+
+int ClientProperties::setOpenVMSProxyClientId(int id, void* ctx)
+{
+    int first = setProp(YK_PROP_OPEN_VMS_PROXY_CLIENT, APPMGR_PROP_INT, id, ctx);
+    std::string firstText = errorString_;
+    std::string xml;
+    int built = guarded("ClientProperties::setOpenVMSProxyClientId", [&] {
+        App::BackupConfigurationNodes nodes;
+        YkEntities::GenericEntity entity;
+        entity.setint64(17, 47, id, kGenericEntityTag, kEntityClientIdField);
+        entity.setint64(0, 0, 3, kGenericEntityTag, kEntityTypeField);
+        entity.setint64(147, 360, 3, kGenericEntityTag, kEntityField360);
+        nodes.getlistobject(1, 1, kConfigNodesTag, kConfigNodesListField, true).push_back(entity);
+        return nodes.serialize(xml, true);
+    });
+    int second = built == 0 ? setOpenVMSProxyClientList(xml, ctx) : built;
+    // The first failure is the answer.
+    if (first != 0) {
+        errorString_ = firstText;
+        return errorCode_ = first;
+    }
+    return second;
+}
+
+int ClientProperties::getOpenVMSProxyClientList(std::string& text, void* ctx)
+{
+    return getProp(YK_PROP_OPEN_VMS_PROXY_CLIENT_LIST, APPMGR_PROP_STRING, text, std::string(kEmptyProxyList), ctx);
+}
+
+int ClientProperties::setOpenVMSProxyClientList(const std::string& text, void* ctx)
+{
+    return setProp(YK_PROP_OPEN_VMS_PROXY_CLIENT_LIST, APPMGR_PROP_STRING, text, ctx);
+}
+
+// ---- Passwords and credentials ------------------------------------------------------------------
+
+namespace {
+
+constexpr std::uint32_t kCredentialEntityTag = 0x12BB1F3Au;
+constexpr std::uint32_t kCredentialIdField = 0xEB37D2u;
+constexpr std::uint32_t kUserPasswordTag = 0x148F63A6u;
+constexpr std::uint32_t kUserNameField = 0x1AFCF6u;
+constexpr std::uint32_t kPasswordField = 0x89BA9Bu;
+
+// A stored cipher text deciphered into `out` (an empty text stays empty).
+bool decipher(const std::string& sealed, std::string& out)
+{
+    if (sealed.empty()) {
+        out.clear();
+        return true;
+    }
+    std::string why;
+    return ykentity::runCipher(false, sealed, out, why);
+}
+
+}  // namespace
+
+int ClientProperties::getCloudUserPassword(std::string& password, bool asStored, void* ctx)
+{
+    clearErrors();
+    return guarded("ClientProperties::getCloudUserPassword", [&] {
+        int status = 0;
+        const ApplProperty* record = ApplProperties::getProperty(YK_CLOUD_USER_PASSWORD, status, ctx);
+        if (record == nullptr) {
+            if (status != YK_PROP_NOT_FOUND) return status;
+            password = YK_DEFAULT_STR_PROP_VALUE;
+            return 0;
+        }
+        if (asStored) {
+            password = record->getValueString();
+            return 0;
+        }
+        std::string plain;
+        if (!decipher(record->getValueString(), plain)) return failWith(YK_INVALID_DATA);
+        password.swap(plain);
+        ykentity::wipe(&plain[0], plain.size());
+        return 0;
+    });
+}
+
+int ClientProperties::setCloudUserPassword(const std::string& password, void* ctx)
+{
+    clearErrors();
+    std::string sealed, why;
+    if (!ykentity::runCipher(true, password, sealed, why)) return failWith(YK_APPMGR_GENERIC_ERROR);
+    return setProp(YK_CLOUD_USER_PASSWORD, APPMGR_PROP_STRING, sealed, ctx);
+}
+
+int ClientProperties::setFileServerCredentials(const std::string& xml, void* ctx)
+{
+    return setProp(YK_PROP_FILESERVER_CREDENTIALS, APPMGR_PROP_STRING, xml, ctx);
+}
+
+int ClientProperties::getFileServerCredentials(std::string& xml, void* ctx)
+{
+    return getProp(YK_PROP_FILESERVER_CREDENTIALS, APPMGR_PROP_STRING, xml, std::string(), ctx, YK_PROP_NOT_FOUND);
+}
+
+int ClientProperties::getFileServerCredentials(std::string& user, std::string& password, bool decrypt, void* ctx)
+{
+    std::string xml;
+    int status = getFileServerCredentials(xml, ctx);
+    return guarded("ClientProperties::getFileServerCredentials", [&] {
+        if (status == 0) {
+            YkEntities::CredentialEntity reference;
+            if (reference.unserialize(xml) == 0 && reference.isSet(0, kCredentialEntityTag, kCredentialIdField)) {
+                // Resolving a credential id needs the credential manager's
+                // request of the adapters interface, which this library does
+                // not have yet.
+                return failWith(YK_NOT_IMPLEMENTED);
+            }
+        }
+        Common::UserPassword pair;
+        if (status != 0 || pair.unserialize(xml) != 0 || !pair.isSet(1, kUserPasswordTag, kUserNameField)) {
+            return 1;
+        }
+        std::string stored = pair.getpstringobject(2, 5, kUserPasswordTag, kPasswordField).c_str();
+        std::string plain;
+        if (decrypt && !decipher(stored, plain)) return failWith(YK_INVALID_DATA);
+        user = pair.getstring(1, 1, kUserPasswordTag, kUserNameField);
+        password = decrypt ? plain : stored;
+        ykentity::wipe(&plain[0], plain.size());
+        return 0;
+    });
+}
+
+int ClientProperties::isForceEncryptionEnabled(bool& enabled, void* ctx)
+{
+    enabled = false;
+    std::string stored;
+    int status = getProp(YK_FORCE_ENCRYPTION_PROP_NAME, APPMGR_PROP_STRING, stored,
+                         std::string(YK_FORCE_ENCRYPTION_OFF), ctx);
+    if (status == 0) enabled = stored != YK_FORCE_ENCRYPTION_OFF;
+    return status;
+}
+
+int ClientProperties::setForceEncryption(bool on, void* ctx)
+{
+    return setProp(YK_FORCE_ENCRYPTION_PROP_NAME, APPMGR_PROP_STRING,
+                   std::string(on ? YK_FORCE_ENCRYPTION_ON : YK_FORCE_ENCRYPTION_OFF), ctx);
+}
+
+// ---- File activity anomaly ---------------------------------------------------------------------
+
+namespace {
+
+constexpr std::uint32_t kAlertListReqTag = 16778217u;
+constexpr std::uint32_t kAlertListRespTag = 16778218u;
+constexpr std::uint32_t kAlertListField = 13738010u;
+constexpr std::uint32_t kAlertItemTag = 16777220u;
+constexpr std::uint32_t kAlertItemObjectField = 9013596u;
+constexpr std::uint32_t kAlertItemStateField = 13488114u;
+constexpr std::uint32_t kAlertObjectTag = 16777219u;
+constexpr std::uint32_t kAlertNameField = 3373707u;
+constexpr std::uint32_t kSetClientPropsTag = 519516847u;
+constexpr std::uint32_t kClientPropsObjectTag = 511888185u;
+constexpr std::uint32_t kClientEntityHolderTag = 511172587u;
+constexpr std::uint32_t kClientEntityTag = 305124270u;
+constexpr std::uint32_t kActivityHolderTag = 507196485u;
+constexpr std::uint32_t kActivityListHolderTag = 509201611u;
+constexpr std::uint32_t kActivityOptionTag = 519752592u;
+constexpr int kActivityKindDataAging = 16;
+
+// The client-properties request that switches data aging off for a client.
+App::SetClientPropertiesRequest dataAgingOffRequest(unsigned long clientId)
+{
+    App::SetClientPropertiesRequest request;
+    QMMessageBase& props = request.getObjectAccessor(true, true, 2, 2, kSetClientPropsTag, 3693406u, 30, 163);
+    props.getObjectAccessor(true, true, 1, 1, kClientPropsObjectTag, 1242059u, 30, 115)
+        .getObjectAccessor(true, true, 1, 1, kClientEntityHolderTag, 6586254u, 18, 4)
+        .setint64(0, 0, static_cast<std::int64_t>(clientId), kClientEntityTag, 2438726u);
+    App::ActivityControlOptions option;
+    option.setint64(1, 1, kActivityKindDataAging, kActivityOptionTag, 1431273u);
+    option.setint64(2, 2, 0, kActivityOptionTag, 15934476u);
+    option.setint64(3, 3, 0, kActivityOptionTag, 10878235u);
+    request.getObjectAccessor(true, true, 2, 2, kSetClientPropsTag, 3693406u, 30, 163)
+        .getObjectAccessor(true, true, 3, 3, kClientPropsObjectTag, 13732965u, 30, 136)
+        .getObjectAccessor(true, true, 57, 78, kActivityHolderTag, 9740291u, 30, 294)
+        .getlistobject(2, 2, kActivityListHolderTag, 11673456u, true)
+        .push_back(option);
+    return request;
+}
+
+}  // namespace
+
+int ClientProperties::disableDataAgingOnAnomaly(EvEvent& log)
+{
+    static const char* const op = "setAnomalyFlag";
+    YKGui::AlertListReq alerts;
+    alerts.setint64(2, 2, 1, kAlertListReqTag, 2094723u);
+    alerts.setint64(1, 1, 1, kAlertListReqTag, 2829862u);
+    std::string xml;
+    if (int status = alerts.serialize(xml, false)) {
+        log.Debug(op, "Serialization failed for object AlertListReq.");
+        return status;
+    }
+    XMLHandler handler;
+    std::string error;
+    if (int status = handler.handleXMLReq(1, alerts.getTagID(), xml, error, std::string(), 0)) {
+        log.Debug(op, "error [%s] in sending xml Request", error.c_str());
+        return status;
+    }
+    log.DebugLvl(op, 10, "Response xml[%s]", xml.c_str());
+    YKGui::AlertListResp answer;
+    if (int status = answer.unserialize(xml)) {
+        log.Debug(op, "unserialization failed for xml[%s]", xml.c_str());
+        return status;
+    }
+    bool active = false;
+    for (QMMessageBase& item : answer.getlistobject(1, 1, kAlertListRespTag, kAlertListField, false)) {
+        const std::string& name = item.getObjectAccessor(true, false, 1, 1, kAlertItemTag, kAlertItemObjectField, 1, 50)
+                                      .getstringByRef(2, 2, kAlertObjectTag, kAlertNameField);
+        if (name.find("File Activity Anomaly Alert") == std::string::npos) continue;
+        active = (item.getint64(12, kAlertItemTag, kAlertItemStateField) & 0x3) == 0;
+        break;
+    }
+    if (!active) return 0;
+
+    App::SetClientPropertiesRequest request = dataAgingOffRequest(getClientId());
+    xml.clear();
+    if (int status = request.serialize(xml, false)) {
+        log.Debug(op, "Serialization failed for object SetClientPropertiesRequest.");
+        return status;
+    }
+    error.clear();
+    int status = handler.handleXMLReq(1, request.getTagID(), xml, error, std::string(), 0);
+    log.DebugLvl(op, 10, "Response xml[%s].", xml.c_str());
+    if (status != 0)
+        log.Error(op, "error [%s] in switching data aging off for client [%lu]", error.c_str(), getClientId());
+    return status;
+}
+
+int ClientProperties::setAnomalyFlag(int flag, void* ctx)
+{
+    static const char* const op = "setAnomalyFlag";
+    EvEvent log(op);
+    if (setProp(YK_CA_KEY_ANOMALY_FLAG, APPMGR_PROP_INT, 0, ctx) != 0)
+        log.Debug(op, "Failed to reset the Anomaly flag");
+    int status = setProp(YK_CA_KEY_ANOMALY_FLAG, APPMGR_PROP_INT, flag, ctx);
+    std::string disable = "false";
+    {
+        YKGlobalParam params;
+        params.get("bDisableDataAgingOnFileAnomaly", disable, nullptr);
+    }
+    log.DebugLvl(op, 10, "bDisableDataAgingOnFileAnomaly [%s].", disable.c_str());
+    if (flag <= 0 || status != 0 || disable != "true") return status;
+    return guarded("ClientProperties::setAnomalyFlag", [&] { return disableDataAgingOnAnomaly(log); });
+}
+
+namespace {
+
+// The name of this machine, as the log knows the client it runs on.
+std::string thisClientName()
+{
+    char name[256] = {};
+    if (gethostname(name, sizeof name - 1) != 0) return std::string();
+    return name;
+}
+
+}  // namespace
+
+int ClientProperties::setFileActivityAnomaly(int flag, int created, int modified, int deleted, int renamed, void* ctx)
+{
+    static const char* const op = "setFileActivityAnomaly";
+    clearErrors();
+    EvEvent log(op);
+    std::string link = "/adminconsole/#/fileAnomaly/<clientId>/?clientName=<clientName>";
+    std::string url;
+    {
+        YKGlobalParam params;
+        params.getWebConsoleURL(url, nullptr);
+    }
+    std::string::size_type cut = url.rfind("/webconsole");
+    if (cut == std::string::npos)
+        log.Error(op, "Could not find proper webconsole URL [%s]", url.c_str());
+    else
+        url.erase(cut);
+    link = FXString::ReplaceAll(url + link, "<clientId>", std::to_string(getClientId()));
+    link = FXString::ReplaceAll(link, "<clientName>", thisClientName());
+
+    // Every write is made; the first failure is the answer.
+    int first = setAnomalyFlag(flag, ctx);
+    std::string firstText = errorString_;
+    const std::pair<const std::string*, int> counts[] = {
+        {&YK_CA_KEY_ANOMALY_DELETED_FILES, deleted},
+        {&YK_CA_KEY_ANOMALY_CREATED_FILES, created},
+        {&YK_CA_KEY_ANOMALY_MODIFIED_FILES, modified},
+        {&YK_CA_KEY_ANOMALY_RENAMED_FILES, renamed},
+    };
+    for (const auto& count : counts) {
+        int status = setProp(*count.first, APPMGR_PROP_INT, count.second, ctx);
+        if (first == 0 && status != 0) {
+            first = status;
+            firstText = errorString_;
+        }
+    }
+
+    std::string kinds;
+    if (flag & 0x1) kinds += "Created ";
+    if (flag & 0x2) kinds += "Renamed ";
+    if (flag & 0x4) kinds += "Modified ";
+    if (flag & 0x8) kinds += "Deleted ";
+    char text[1024];
+    std::snprintf(text, sizeof text,
+                  "File activity anomaly on client: %s activity seen. Modified [%d] Deleted [%d] Renamed [%d] "
+                  "Created [%d]. Details: %s",
+                  kinds.c_str(), modified, deleted, renamed, created, link.c_str());
+    log.Error(op, "setting anomaly flag %s", text);
+
+    errorString_ = firstText;
+    return errorCode_ = first;
 }

@@ -631,6 +631,8 @@ TEST(ClientPropertiesTable, OperationsKeepTheirOrderAfterTheCacheOperations)
         {"setProxyForExchange", tableEntry(&CP::setProxyForExchange)},
         {"getGlobalZoneHost", tableEntry(&CP::getGlobalZoneHost)},
         {"setGlobalZoneHost", tableEntry(&CP::setGlobalZoneHost)},
+        {"getWebServerProxyList", tableEntry(&CP::getWebServerProxyList)},
+        {"setWebServerProxyList", tableEntry(&CP::setWebServerProxyList)},
         {"getCloudId", tableEntry(&CP::getCloudId)},
         {"setCloudId", tableEntry(&CP::setCloudId)},
         {"getCloudType", tableEntry(&CP::getCloudType)},
