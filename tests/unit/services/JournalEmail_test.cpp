@@ -5,34 +5,19 @@
 #include <vector>
 
 #include "AppMgr/JournalEmail.h"
-#include "EvDebug.h"
-#include "ScriptableBackend.h"
+#include "ServiceFixture.h"
 
 namespace {
 
 void* const kCtx = reinterpret_cast<void*>(0x3c);
 constexpr std::uint32_t kAnyTag = 1111111u;
 
-class JournalEmailTest : public tb::BackendTest {
+class JournalEmailTest : public ServiceTestBase {
 protected:
     void SetUp() override
     {
-        tb::BackendTest::SetUp();
-        EvDebug::setDebugLevel(10);
-    }
-    void TearDown() override
-    {
-        EvDebug::setDebugLevel(1);
-        EXPECT_EQ(backend().live(), 0) << "interface objects left unreleased";
-        tb::BackendTest::TearDown();
-    }
-    template <int Slot>
-    void answerWith(const QMMessageBase& answer)
-    {
-        std::string xml;
-        ASSERT_EQ(answer.serializeUTF8(xml), 0);
-        backend().on<AdaptersInterface, Slot>(
-            [xml](unsigned long, const std::string&, std::string& response, std::string&, void*) { response = xml; });
+        ServiceTestBase::SetUp();
+        logEverything();
     }
 };
 

@@ -8,7 +8,7 @@
 #include "AppMgr/DoroDaveReplication.h"
 #include "AppMgr/VSASiteReplication.h"
 #include "AppMgr/appMgrStructDefines.h"
-#include "ScriptableBackend.h"
+#include "ServiceFixture.h"
 
 namespace {
 
@@ -16,21 +16,8 @@ void* const kCtx = reinterpret_cast<void*>(0x7a);
 constexpr std::uint32_t kRecordTag = 509548758u;
 constexpr std::uint32_t kRecords = 3783829u;
 
-class ReplicationTest : public tb::BackendTest {
+class ReplicationTest : public ServiceTestBase {
 protected:
-    void TearDown() override
-    {
-        EXPECT_EQ(backend().live(), 0) << "interface objects left unreleased";
-        tb::BackendTest::TearDown();
-    }
-    template <int Slot>
-    void answerWith(const QMMessageBase& answer)
-    {
-        std::string xml;
-        ASSERT_EQ(answer.serializeUTF8(xml), 0);
-        backend().on<AdaptersInterface, Slot>(
-            [xml](unsigned long, const std::string&, std::string& response, std::string&, void*) { response = xml; });
-    }
     // The first record of the last request sent through the slot.
     template <int Slot, class Request>
     QMMessageBase sentRecord(bool list)

@@ -5,7 +5,7 @@
 
 #include "EvDebug.h"
 #include "QMMessageClasses.h"
-#include "ScriptableBackend.h"
+#include "ServiceFixture.h"
 #include "services/ServiceRoad.h"
 
 #include "AppMgr/appMgrStructDefines.h"
@@ -17,18 +17,12 @@ using namespace ykservice;
 void* const kCtx = reinterpret_cast<void*>(0x5e);
 constexpr std::uint32_t kAnswerTag = 519000099u;
 
-class ServiceRoadTest : public tb::BackendTest {
+class ServiceRoadTest : public ServiceTestBase {
 protected:
     void SetUp() override
     {
-        tb::BackendTest::SetUp();
-        EvDebug::setDebugLevel(10);
-    }
-    void TearDown() override
-    {
-        EvDebug::setDebugLevel(1);
-        EXPECT_EQ(backend().live(), 0) << "interface objects left unreleased";
-        tb::BackendTest::TearDown();
+        ServiceTestBase::SetUp();
+        logEverything();
     }
 
     // The gateway of the row answers text with status (and error text).
