@@ -77,6 +77,9 @@ pid_t spawnChild(const std::string& task)
     pid_t pid = ::fork();
     if (pid == 0) {
         ::setenv("APPMGR_BACKEND_CHILD", task.c_str(), 1);
+        // The child runs its one test whatever shard the parent ran in.
+        ::unsetenv("GTEST_TOTAL_SHARDS");
+        ::unsetenv("GTEST_SHARD_INDEX");
         if (FILE* quiet = std::fopen("/dev/null", "w")) ::dup2(fileno(quiet), STDOUT_FILENO);  // failures go to stderr
         char exe[] = "/proc/self/exe";
         char filter[] = "--gtest_filter=BackendChild.Run";

@@ -153,9 +153,10 @@ protected:
     }
 
     // ---- Rows -------------------------------------------------------------
-    template <class T, class R, class Expect>
+    // Rows pass plain functions, so each value type instantiates this once.
+    template <class T, class R>
     void getter(const char* fn, int (CP::*m)(T&, void*), const std::string& key, const T& def, int absent,
-                OnFailure onFailure, const T& failed, Expect expect, int absentStored = -1)
+                OnFailure onFailure, const T& failed, T (*expect)(const std::string&), int absentStored = -1)
     {
         if (absentStored == -1) absentStored = absent;
         Getter g;
@@ -206,9 +207,9 @@ protected:
     }
     // Writes value with setter m and checks the stored record and the write
     // flag; then the round trip through every getter of the key.
-    template <class V, class Call>
+    template <class V>
     void setter(const char* fn, const std::string& key, int storedCode, const std::string& text, bool writeFlag,
-                Call call)
+                int (*call)(CP&))
     {
         Setter s;
         s.fn = fn;
@@ -245,8 +246,7 @@ protected:
         };
         setters.push_back(s);
     }
-    template <class Call>
-    void remover(const char* fn, const std::string& key, int code, Call call)
+    void remover(const char* fn, const std::string& key, int code, int (*call)(CP&))
     {
         removers.push_back({fn, key, code, call});
     }

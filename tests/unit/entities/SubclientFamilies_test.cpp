@@ -148,19 +148,19 @@ std::vector<Row> familyRows()
         r.absentStatus = absent;                                                                                    \
         r.options = opts;                                                                                           \
         r.getterEntry = tableEntry(&Subclient::getterFn);                                                           \
-        r.readAbsent = [](Subclient& sc, bool& asDefault) {                                                         \
+        r.readAbsent = +[](Subclient& sc, bool& asDefault) {                                                         \
             using Value = T;                                                                                        \
             const Value start = sampleOther<Value>(def);                                                            \
             return readFrom(start, absentValue<Value>(def, preset, start), asDefault,                               \
                             [&](Value& v) { return sc.getterFn(v, nullptr); });                                     \
         };                                                                                                          \
-        r.readFailing = [](Subclient& sc, bool& asExpected) {                                                       \
+        r.readFailing = +[](Subclient& sc, bool& asExpected) {                                                       \
             using Value = T;                                                                                        \
             const Value start = sampleOther<Value>(def);                                                            \
             return readFrom(start, defaultOf<Value>(preset, start), asExpected,                                     \
                             [&](Value& v) { return sc.getterFn(v, nullptr); });                                     \
         };                                                                                                          \
-        r.readStored = [](Subclient& sc, const std::string& text, bool& asStored) {                                 \
+        r.readStored = +[](Subclient& sc, const std::string& text, bool& asStored) {                                 \
             using Value = T;                                                                                        \
             using Reader = ReadAs;                                                                                  \
             Value v{};                                                                                              \
@@ -180,7 +180,7 @@ std::vector<Row> familyRows()
         r.setCode = sCode;                                                                                          \
         r.setterEntry = tableEntry(&Subclient::setterFn);                                                           \
         r.typedCodeOfValue = typedCode<V>();                                                                        \
-        r.write = [](Subclient& sc, std::string& text) {                                                            \
+        r.write = +[](Subclient& sc, std::string& text) {                                                            \
             V sample = sampleOther<V>(def);                                                                         \
             text = storedText(sample);                                                                              \
             return sc.setterFn(sample, nullptr);                                                                    \
@@ -205,7 +205,7 @@ std::vector<Writer> writerRows()
     std::vector<Writer> rows;
 #define YK_SC_WRITER(setterFn, SetParam, nameId, lit, sCode, opts)                                             \
     rows.push_back({#setterFn, lit, sCode, opts, tableEntry(&Subclient::setterFn),                             \
-                    typedCode<std::decay_t<SetParam>>(), [](Subclient& sc, std::string& text) {                \
+                    typedCode<std::decay_t<SetParam>>(), +[](Subclient& sc, std::string& text) {                \
                         std::decay_t<SetParam> sample = sampleOther<std::decay_t<SetParam>>(YK_SC_KEEP);       \
                         text = storedText(sample);                                                             \
                         return sc.setterFn(sample, nullptr);                                                   \

@@ -55,8 +55,10 @@ struct Row {
     std::function<std::string(int)> shownPreset;
 };
 
-template <class T, class G, class S>
-Row row(const char* label, const char* name, const char* def, int code, T sample, const char* written, G get, S set)
+// The rows' accessors arrive as plain functions: one instantiation per value type.
+template <class T>
+Row row(const char* label, const char* name, const char* def, int code, T sample, const char* written,
+        int (*get)(YKGlobalParam&, T&), int (*set)(YKGlobalParam&, const T&))
 {
     Row r;
     r.label = label;
@@ -223,13 +225,13 @@ std::vector<Row> rows()
         PAIR(UL, getGuiTimeout, setGuiTimeout, "Gui timeout", "0", 10, ULONG_MAX, "18446744073709551615"),
         PAIR(int, getAutoRefreshGUI, setAutoRefreshGUI, "AutoRefreshGUI", "0", 7, 30, "30"),
         row<int>("getMaxJavaConnections", "MaxJavaConnections", "50", 7, 60, "60", GETTER(getMaxJavaConnections),
-                 [](YKGlobalParam& gp, int v) { return gp.setMaxJavaConnections(unsigned(v), kCtx); }),
+                 [](YKGlobalParam& gp, const int& v) { return gp.setMaxJavaConnections(unsigned(v), kCtx); }),
         row<int>("getMaxOutlookAddinConnections", "MaxOutlookAddinConnections", "100", 7, 120, "120",
                  GETTER(getMaxOutlookAddinConnections),
-                 [](YKGlobalParam& gp, int v) { return gp.setMaxOutlookAddinConnections(unsigned(v), kCtx); }),
+                 [](YKGlobalParam& gp, const int& v) { return gp.setMaxOutlookAddinConnections(unsigned(v), kCtx); }),
         row<int>("getMaxOutlookAddinInactivityMinutes", "MaxOutlookAddinInactivityMinutes", "3", 7, 9, "9",
                  GETTER(getMaxOutlookAddinInactivityMinutes),
-                 [](YKGlobalParam& gp, int v) { return gp.setMaxOutlookAddinInactivityMinutes(unsigned(v), kCtx); }),
+                 [](YKGlobalParam& gp, const int& v) { return gp.setMaxOutlookAddinInactivityMinutes(unsigned(v), kCtx); }),
         ONLY(int, getHideSRMAgentlessNode, "HideSRMAgentlessNode", "1", 0, "0"),
         ONLY(int, getPerformancedata, "Performancedata", "0", 1, "1"),
         PAIR(bool, isLumoavailable, setLumoavailable, "Lumoavailable", "false", 2, true, "1"),
