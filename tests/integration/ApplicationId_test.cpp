@@ -100,10 +100,13 @@ TEST_F(AppIdBackendTest, LevelsAreEntitiesAndNodesShareThem)
     ASSERT_EQ(elsewhere.createApplicationId(nullptr), 0);
     EXPECT_NE(elsewhere.getAppIdInfo()->instanceId, a.instanceId);
 
-    // Creating a node that is stored already answers that node.
+    // Creating a node that is stored already answers that node, and the
+    // callback still gives the object its objects.
     ApplicationId again(3, 7, 58, "inst", "SET'; DROP TABLE ENTITY; --", "ONE");
     ASSERT_EQ(again.createApplicationId(nullptr), 0);
     EXPECT_EQ(again.getAppIdInfo()->appId, a.appId);
+    ASSERT_NE(again.getSubclient(nullptr), nullptr);
+    EXPECT_EQ(again.getSubclient(nullptr)->getSubclientId(), a.subclientId);
 
     // Resolution level by level: ids, names, or a mix.
     struct Case {

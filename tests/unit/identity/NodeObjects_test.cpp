@@ -1,8 +1,6 @@
 // Application identity: where its operations stand in the virtual table,
 // what the creation callback does on and off the Ruvadare and when it
 // fails, and which listed node counts as the default subclient.
-#include <cstdlib>
-#include <new>
 #include <stdexcept>
 
 #include <gtest/gtest.h>
@@ -13,23 +11,9 @@
 #include "SubclientBackend.h"
 #include "VirtualTable.h"
 
-// One allocation of this thread fails when armed: the only way anything can
-// throw inside the creation callback is its objects' allocation.
-namespace {
-thread_local bool failNextAllocation = false;
-}
-
-void* operator new(std::size_t size)
-{
-    if (failNextAllocation) {
-        failNextAllocation = false;
-        throw std::bad_alloc();
-    }
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+// The only way anything can throw inside the creation callback is its
+// objects' allocation.
+#include "FailingAllocation.h"
 
 namespace {
 
@@ -180,9 +164,9 @@ TEST_F(CallbackTest, ExceptionsStayInsideTheCreation)
         r.appId = 60;
         r.subclientId = 6;
         nodes.add(r);
-        failNextAllocation = true;
+        tb::failNextAllocation = 1;
         int status = cb->postCreateCallBack(0, err, ctx, 5);
-        failNextAllocation = false;
+        tb::failNextAllocation = 0;
         if (status) nodes.nodes.erase(60);
         return status;
     });
