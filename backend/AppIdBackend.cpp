@@ -1,9 +1,14 @@
-// Application rows of the reference back end: one entity of the
-// application-identity kind per node (id1 the application id, id2 the
-// Korvel id), its record the five ids, the three names and both archive
-// groups.
-#include <vector>
-
+// Application nodes of the reference back end. A node is one row of the
+// app_node table: its Korvel id and application id, its place in the
+// hierarchy (client, agent type, instance, backup set, subclient) and its
+// two archive groups. The node's application row (an entity of the
+// application-identity kind: id1 the application id, id2 the Korvel id)
+// owns it. The instance, backup set and subclient of a node are the
+// entities the rest of the back end serves (kinds 6, 7 and 8, found by id);
+// their names are the names a node is resolved by. The backup set is owned
+// by its instance, the subclient by its backup set and the application row
+// by its subclient, each where the owner is stored, so that removing a
+// level removes what lies under it.
 #include "AppMgr/appMgrInterfaces.h"
 #include "Backend.h"
 #include "NotServed.h"
@@ -13,57 +18,172 @@ namespace ykbackend {
 
 namespace {
 
-std::string encode(const AppIdInfo& n)
+constexpr int kApp = AppIdInterfaceType;
+constexpr int kInstance = InstInterfaceType;
+constexpr int kBackupSet = BSInterfaceType;
+constexpr int kSubclient = SCInterfaceType;
+// The instance id that nodes of agent types without instances carry.
+constexpr unsigned long kDefaultInstance = 1;
+
+// A node with its level names; ?1 to ?3 are the three level kinds.
+#define YK_NODE_SELECT                                                                                         \
+    "SELECT n.app_id, n.korvel, n.client, n.app_type, n.instance, n.backup_set, n.subclient, n.data_group, "   \
+    "n.index_group, COALESCE(i.name, ''), COALESCE(b.name, ''), COALESCE(s.name, '') FROM app_node n "         \
+    "LEFT JOIN entity i ON i.kind=?1 AND i.id1=n.instance AND i.id2=0 "                                        \
+    "LEFT JOIN entity b ON b.kind=?2 AND b.id1=n.backup_set AND b.id2=0 "                                      \
+    "LEFT JOIN entity s ON s.kind=?3 AND s.id1=n.subclient AND s.id2=0 "
+
+// A level named by its id, else by its (non-empty) name; names compare as
+// the name column does (without regard to case).
+#define YK_LEVEL(column, alias, id, name) \
+    "(CASE WHEN " id "<>0 THEN n." column "=" id " ELSE " name "<>'' AND " alias ".name=" name " END)"
+
+Stmt& bindLevelKinds(Stmt& stmt) { return stmt.bind(1, kInstance).bind(2, kBackupSet).bind(3, kSubclient); }
+
+void readNode(const Stmt& stmt, AppIdInfo& n)
 {
-    RecordWriter w;
-    w.num(n.clientId).num(n.appTypeId).num(n.instanceId).num(n.backupSetId).num(n.subclientId);
-    w.text(n.instanceName).text(n.backupSetName).text(n.subclientName);
-    w.num(n.dataArchiveGroupId).num(n.indexArchiveGroupId);
-    return w.str();
+    n.appId = stmt.u64(0);
+    n.korvelId = stmt.u64(1);
+    n.clientId = stmt.u64(2);
+    n.appTypeId = stmt.u64(3);
+    n.instanceId = stmt.u64(4);
+    n.backupSetId = stmt.u64(5);
+    n.subclientId = stmt.u64(6);
+    n.dataArchiveGroupId = stmt.u64(7);
+    n.indexArchiveGroupId = stmt.u64(8);
+    n.instanceName = stmt.text(9);
+    n.backupSetName = stmt.text(10);
+    n.subclientName = stmt.text(11);
 }
 
-AppIdInfo decode(const Entity& e)
+// The stored node the record names: by Korvel id and application id when
+// the application id is given, else level by level.
+bool findNode(Session& s, const AppIdInfo& want, AppIdInfo& out)
 {
-    AppIdInfo n;
-    n.appId = e.id1;
-    n.korvelId = e.id2;
-    RecordReader r(e.record);
-    r.num(n.clientId).num(n.appTypeId).num(n.instanceId).num(n.backupSetId).num(n.subclientId);
-    r.text(n.instanceName).text(n.backupSetName).text(n.subclientName);
-    r.num(n.dataArchiveGroupId).num(n.indexArchiveGroupId);
-    return n;
+    if (want.appId) {
+        Stmt stmt = s.prepare(YK_NODE_SELECT "WHERE n.korvel=?4 AND n.app_id=?5");
+        bindLevelKinds(stmt).bind(4, want.korvelId).bind(5, want.appId);
+        if (!stmt.step()) return false;
+        readNode(stmt, out);
+        return true;
+    }
+    Stmt stmt = s.prepare(YK_NODE_SELECT "WHERE n.korvel=?4 AND n.client=?5 AND n.app_type=?6 AND "
+                          YK_LEVEL("instance", "i", "?7", "?8") " AND "
+                          YK_LEVEL("backup_set", "b", "?9", "?10") " AND "
+                          YK_LEVEL("subclient", "s", "?11", "?12") " ORDER BY n.app_id LIMIT 1");
+    bindLevelKinds(stmt).bind(4, want.korvelId).bind(5, want.clientId).bind(6, want.appTypeId);
+    stmt.bind(7, want.instanceId).bind(8, want.instanceName);
+    stmt.bind(9, want.backupSetId).bind(10, want.backupSetName);
+    stmt.bind(11, want.subclientId).bind(12, want.subclientName);
+    if (!stmt.step()) return false;
+    readNode(stmt, out);
+    return true;
 }
 
-// A level named by its id, else by its name.
-bool levelMatches(unsigned long wantId, const std::string& wantName, unsigned long id, const std::string& name)
+#undef YK_LEVEL
+#undef YK_NODE_SELECT
+
+// The id of the instance of that name that a node of the client's agent
+// type uses, 0 when there is none.
+unsigned long findInstance(Session& s, const AppIdInfo& want)
 {
-    return wantId ? wantId == id : (!wantName.empty() && sameName(wantName, name));
+    Stmt stmt = s.prepare(
+        "SELECT n.instance FROM app_node n JOIN entity i ON i.kind=?1 AND i.id1=n.instance AND i.id2=0 "
+        "WHERE n.korvel=?2 AND n.client=?3 AND n.app_type=?4 AND i.name=?5 ORDER BY n.instance LIMIT 1");
+    stmt.bind(1, kInstance).bind(2, want.korvelId).bind(3, want.clientId).bind(4, want.appTypeId);
+    stmt.bind(5, want.instanceName);
+    return stmt.step() ? stmt.u64(0) : 0;
 }
 
-bool nodeMatches(const AppIdInfo& want, const AppIdInfo& n)
+// The id of the backup set of that name that a node of the instance uses.
+unsigned long findBackupSet(Session& s, const AppIdInfo& want)
 {
-    if (want.appId) return want.appId == n.appId && want.korvelId == n.korvelId;
-    return want.korvelId == n.korvelId && want.clientId == n.clientId && want.appTypeId == n.appTypeId &&
-           levelMatches(want.instanceId, want.instanceName, n.instanceId, n.instanceName) &&
-           levelMatches(want.backupSetId, want.backupSetName, n.backupSetId, n.backupSetName) &&
-           levelMatches(want.subclientId, want.subclientName, n.subclientId, n.subclientName);
+    Stmt stmt = s.prepare(
+        "SELECT n.backup_set FROM app_node n JOIN entity b ON b.kind=?1 AND b.id1=n.backup_set AND b.id2=0 "
+        "WHERE n.korvel=?2 AND n.client=?3 AND n.app_type=?4 AND n.instance=?5 AND b.name=?6 "
+        "ORDER BY n.backup_set LIMIT 1");
+    stmt.bind(1, kBackupSet).bind(2, want.korvelId).bind(3, want.clientId).bind(4, want.appTypeId);
+    stmt.bind(5, want.instanceId).bind(6, want.backupSetName);
+    return stmt.step() ? stmt.u64(0) : 0;
 }
 
-std::vector<AppIdInfo> allNodes(Session& s)
-{
-    std::vector<AppIdInfo> out;
-    for (const Entity& e : listEntities(s, AppIdInterfaceType)) out.push_back(decode(e));
-    return out;
-}
-
-Entity toEntity(const AppIdInfo& n)
+// A new level entity of the kind with its name, in the record shape the
+// kind's own interface reads (flags, KRPid, KRPtime, Korvel of origin).
+Entity newLevel(Session& s, int kind, const std::string& name, std::int64_t owner)
 {
     Entity e;
-    e.kind = AppIdInterfaceType;
-    e.id1 = n.appId;
-    e.id2 = n.korvelId;
-    e.record = encode(n);
+    e.kind = kind;
+    e.id1 = nextEntityId(s, kind);
+    // A new instance never takes the default instance's id.
+    if (kind == kInstance && e.id1 == kDefaultInstance) e.id1 += 1;
+    e.name = name;
+    e.guid = newGuid();
+    e.parent = owner;
+    e.record = RecordWriter().num(0ul).num(0ul).num(0ul).num(0ul).str();
+    insertEntity(s, e);
     return e;
+}
+
+// What a creation stored: the highest level it created (3 instance, 4
+// backup set, 5 subclient, 0 none) and the row key of the topmost entity
+// it stored, which owns everything else it stored.
+struct Created {
+    unsigned long level = 0;
+    std::int64_t top = 0;
+    std::int64_t row = 0;  // the application row
+};
+
+void store(Session& s, AppIdInfo& info, Created& made)
+{
+    auto mark = [&made](unsigned long level, std::int64_t ekey) {
+        if (!made.level) made.level = level;
+        if (!made.top) made.top = ekey;
+    };
+    if (!info.instanceId) info.instanceId = findInstance(s, info);
+    if (!info.instanceId) {
+        Entity e = newLevel(s, kInstance, info.instanceName, 0);
+        info.instanceId = e.id1;
+        mark(3, e.ekey);
+    }
+    if (!info.backupSetId) info.backupSetId = findBackupSet(s, info);
+    if (!info.backupSetId) {
+        Entity e = newLevel(s, kBackupSet, info.backupSetName, entityKey(s, kInstance, info.instanceId, 0));
+        info.backupSetId = e.id1;
+        mark(4, e.ekey);
+    }
+    if (!info.subclientId) {
+        Entity e = newLevel(s, kSubclient, info.subclientName, entityKey(s, kBackupSet, info.backupSetId, 0));
+        info.subclientId = e.id1;
+        mark(5, e.ekey);
+    }
+    Entity row;
+    row.kind = kApp;
+    row.id1 = nextEntityId(s, kApp);
+    row.id2 = info.korvelId;
+    row.parent = entityKey(s, kSubclient, info.subclientId, 0);
+    insertEntity(s, row);
+    if (!made.top) made.top = row.ekey;
+    info.appId = row.id1;
+    Stmt stmt = s.prepare(
+        "INSERT INTO app_node (ekey, korvel, app_id, client, app_type, instance, backup_set, subclient, "
+        "data_group, index_group) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)");
+    stmt.bind(1, row.ekey).bind(2, info.korvelId).bind(3, info.appId).bind(4, info.clientId);
+    stmt.bind(5, info.appTypeId).bind(6, info.instanceId).bind(7, info.backupSetId).bind(8, info.subclientId);
+    stmt.bind(9, info.dataArchiveGroupId).bind(10, info.indexArchiveGroupId).run();
+    made.row = row.ekey;
+    // What the names now read as, for the level ids that were given.
+    AppIdInfo stored;
+    if (findNode(s, info, stored)) {
+        stored.accessMode = info.accessMode;
+        info = stored;
+    }
+}
+
+// Each level needs its id or its name; the three ids above them are needed.
+bool complete(const AppIdInfo& info)
+{
+    return info.korvelId && info.clientId && info.appTypeId && (info.instanceId || !info.instanceName.empty()) &&
+           (info.backupSetId || !info.backupSetName.empty()) && (info.subclientId || !info.subclientName.empty());
 }
 
 }  // namespace
@@ -75,13 +195,11 @@ void listApplicationIds(std::list<std::string>& out, unsigned long korvelId, uns
 {
     Session s;
     s.read([&] {
-        for (const AppIdInfo& n : allNodes(s)) {
-            if ((korvelId && n.korvelId != korvelId) || (clientId && n.clientId != clientId) ||
-                (appTypeId && n.appTypeId != appTypeId) || (instanceId && n.instanceId != instanceId) ||
-                (backupSetId && n.backupSetId != backupSetId))
-                continue;
-            out.push_back(std::to_string(n.korvelId) + ":" + std::to_string(n.appId));
-        }
+        Stmt stmt = s.prepare(
+            "SELECT korvel, app_id FROM app_node WHERE (?1=0 OR korvel=?1) AND (?2=0 OR client=?2) AND "
+            "(?3=0 OR app_type=?3) AND (?4=0 OR instance=?4) AND (?5=0 OR backup_set=?5) ORDER BY app_id, korvel");
+        stmt.bind(1, korvelId).bind(2, clientId).bind(3, appTypeId).bind(4, instanceId).bind(5, backupSetId);
+        while (stmt.step()) out.push_back(std::to_string(stmt.u64(0)) + ":" + std::to_string(stmt.u64(1)));
     });
 }
 
@@ -89,43 +207,41 @@ namespace {
 
 class AppIdBackend final : public NotServedAppIdInterface {
 public:
-    // Creates the levels the record names only by name, assigns the ids,
-    // commits, then calls back (outside the store's lock) with the highest
-    // level it created. A failed callback removes the node again.
+    // Creates the levels the record names only by name (an instance or
+    // backup set of that name under the same parent is used again), assigns
+    // the ids, commits, then calls back (outside the store's lock) with the
+    // highest level it created, 0 for none. A failed callback removes what
+    // the creation stored. A record that names a stored node answers that
+    // node, and the callback creates nothing.
     int createApplicationId(AppIdInfo& info, std::string& errText, AppIdCallBack* callback, void* ctx) override
     {
         static const char* const op = "AppIdInterface::createApplicationId";
-        unsigned long level = 0;
+        Created made;
         int status = guarded(errText, op, [&] {
+            if (!complete(info)) return failWith(errText, op, YK_APPID_BAD_ARGS, "the node is not named completely");
             Session s;
             return s.write([&] {
-                std::vector<AppIdInfo> nodes = allNodes(s);
-                for (const AppIdInfo& n : nodes)
-                    if (!info.appId && nodeMatches(info, n)) {
-                        info = n;
-                        return 0;
-                    }
-                unsigned long top = 0;
-                for (const AppIdInfo& n : nodes)
-                    for (unsigned long id : {n.appId, n.instanceId, n.backupSetId, n.subclientId})
-                        if (id > top) top = id;
-                info.appId = nextEntityId(s, AppIdInterfaceType);
-                if (info.appId <= top) info.appId = top + 1;
-                top = info.appId;
-                if (!info.instanceId) { info.instanceId = ++top; level = 3; }
-                if (!info.backupSetId) { info.backupSetId = ++top; if (!level) level = 4; }
-                if (!info.subclientId) { info.subclientId = ++top; if (!level) level = 5; }
-                Entity e = toEntity(info);
-                insertEntity(s, e);
+                AppIdInfo existing;
+                if (!info.appId && findNode(s, info, existing)) {
+                    existing.accessMode = info.accessMode;
+                    info = existing;
+                    return 0;
+                }
+                info.appId = 0;
+                store(s, info, made);
                 return 0;
             });
         });
-        if (status || !callback || !level) return status;
-        status = callback->postCreateCallBack(0, errText, ctx, level);
-        if (status) {
-            guarded(errText, op, [&] {
+        if (status || !callback) return status;
+        status = callback->postCreateCallBack(0, errText, ctx, made.level);
+        if (status && made.top) {
+            std::string ignored;
+            guarded(ignored, op, [&] {
                 Session s;
-                s.write([&] { removeEntity(s, entityKey(s, AppIdInterfaceType, info.appId, info.korvelId)); });
+                s.write([&] {
+                    removeEntity(s, made.top);
+                    if (entityKey(s, kApp, info.appId, info.korvelId)) removeEntity(s, made.row);
+                });
                 return 0;
             });
         }
@@ -137,29 +253,35 @@ public:
     {
         static const char* const op = "AppIdInterface::getApplicationId";
         return guarded(errText, op, [&] {
-            Session s;
-            return s.read([&] {
-                for (const AppIdInfo& n : allNodes(s))
-                    if (nodeMatches(info, n)) {
-                        int mode = info.accessMode;
-                        info = n;
-                        info.accessMode = mode;
-                        return 0;
-                    }
-                return failWith(errText, op, YK_APPID_NOT_FOUND, "no such application");
-            });
+            AppIdInfo found;
+            bool hit;
+            {
+                Session s;
+                hit = s.read([&] { return findNode(s, info, found); });
+            }
+            if (!hit) return failWith(errText, op, YK_APPID_NOT_FOUND, "no such application");
+            found.accessMode = info.accessMode;
+            info = found;
+            return 0;
         });
     }
 
+    // Removes the node's subclient (with the application row it owns) and
+    // the row; the instance and backup set stay for their other nodes.
     int removeApplicationId(AppIdInfo& info, std::string& errText, void*) override
     {
         static const char* const op = "AppIdInterface::removeApplicationId";
         return guarded(errText, op, [&] {
             Session s;
             return s.write([&] {
-                std::int64_t key = entityKey(s, AppIdInterfaceType, info.appId, info.korvelId);
-                if (!key) return failWith(errText, op, YK_APPID_NOT_FOUND, "no such application");
-                removeEntity(s, key);
+                AppIdInfo node;
+                AppIdInfo want;
+                want.korvelId = info.korvelId;
+                want.appId = info.appId;
+                if (!info.appId || !findNode(s, want, node))
+                    return failWith(errText, op, YK_APPID_NOT_FOUND, "no such application");
+                if (std::int64_t key = entityKey(s, kSubclient, node.subclientId, 0)) removeEntity(s, key);
+                if (std::int64_t key = entityKey(s, kApp, node.appId, node.korvelId)) removeEntity(s, key);
                 return 0;
             });
         });
@@ -172,16 +294,9 @@ public:
         return guarded(errText, op, [&] {
             Session s;
             return s.write([&] {
-                for (AppIdInfo n : allNodes(s))
-                    if (n.appId == appId) {
-                        n.dataArchiveGroupId = dataGroupId;
-                        n.indexArchiveGroupId = indexGroupId;
-                        Entity e = toEntity(n);
-                        e.ekey = entityKey(s, AppIdInterfaceType, n.appId, n.korvelId);
-                        updateEntity(s, e);
-                        return 0;
-                    }
-                return failWith(errText, op, YK_APPID_NOT_FOUND, "no such application");
+                Stmt stmt = s.prepare("UPDATE app_node SET data_group=?1, index_group=?2 WHERE app_id=?3");
+                stmt.bind(1, dataGroupId).bind(2, indexGroupId).bind(3, appId).run();
+                return s.changes() ? 0 : failWith(errText, op, YK_APPID_NOT_FOUND, "no such application");
             });
         });
     }

@@ -20,7 +20,7 @@ namespace ykbackend {
 
 namespace {
 
-constexpr int kSchemaVersion = 2;
+constexpr int kSchemaVersion = 3;
 constexpr int kBusyTimeoutMs = 30000;
 
 const char* const kSchema = R"sql(
@@ -85,6 +85,24 @@ CREATE TABLE IF NOT EXISTS content (
     removed    INTEGER
 );
 CREATE INDEX IF NOT EXISTS content_by_entity ON content(ekey, type, removed);
+
+-- One row per application node: its Korvel id and application id, its
+-- place in the hierarchy and its two archive groups. The node's
+-- application row (an entity) owns it.
+CREATE TABLE IF NOT EXISTS app_node (
+    ekey        INTEGER PRIMARY KEY REFERENCES entity(ekey) ON DELETE CASCADE,
+    korvel      INTEGER NOT NULL,
+    app_id      INTEGER NOT NULL,
+    client      INTEGER NOT NULL,
+    app_type    INTEGER NOT NULL,
+    instance    INTEGER NOT NULL,
+    backup_set  INTEGER NOT NULL,
+    subclient   INTEGER NOT NULL,
+    data_group  INTEGER NOT NULL DEFAULT 0,
+    index_group INTEGER NOT NULL DEFAULT 0
+);
+CREATE INDEX IF NOT EXISTS app_node_by_id ON app_node(app_id, korvel);
+CREATE INDEX IF NOT EXISTS app_node_by_level ON app_node(korvel, client, app_type, instance, backup_set);
 )sql";
 
 std::string sqliteText(sqlite3* db, int rc)
@@ -224,7 +242,7 @@ private:
             exec("BEGIN IMMEDIATE", "create schema");
             try {
                 exec(kSchema, "create schema");
-                exec("PRAGMA user_version=2", "create schema");
+                exec("PRAGMA user_version=3", "create schema");
                 exec("COMMIT", "create schema");
             } catch (...) {
                 sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);

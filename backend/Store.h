@@ -13,6 +13,8 @@
 //                     was current; loads as of a past time read them
 //   content           content entries of an entity by content type, with
 //                     the interval in which each was present
+//   app_node          one row per application node: its ids level by level
+//                     and its archive groups, owned by its application row
 //
 // Every statement binds its values. Each write runs as one IMMEDIATE
 // transaction; a read that takes more than one statement runs in one

@@ -1,13 +1,16 @@
 // Application nodes over the reference back end, loaded through the real
 // dynamic-loading road: created by names, resolved by text, by names and by
-// ids, listed under their backup set, archive groups kept, removed.
+// ids, listed under their backup set, archive groups kept, removed; its
+// instance, backup set and subclient stored as entities of their own.
 #include <list>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "AppMgr/ApplicationId.h"
+#include "AppMgr/BackupSet.h"
 #include "AppMgr/ClientApplicationList.h"
+#include "AppMgr/Instance.h"
 #include "BackendHome.h"
 
 namespace {
@@ -53,6 +56,146 @@ TEST_F(AppIdBackendTest, CreateResolveListRemove)
     EXPECT_EQ(byText.removeApplicationId(nullptr), 0);
     ApplicationId gone(text);
     EXPECT_EQ(gone.getApplicationId(nullptr), YK_APPID_NOT_FOUND);
+}
+
+// The three level names as the levels' own interfaces read them.
+struct LevelNames {
+    int status = 0;
+    std::string instance, backupSet, subclient;
+};
+
+LevelNames levelNames(const AppIdInfo& node)
+{
+    LevelNames out;
+    Instance instance(node.instanceId);
+    BackupSet backupSet(node.backupSetId);
+    Subclient subclient(node.subclientId);
+    out.status = instance.getInstanceName(out.instance, nullptr) | backupSet.getBackupSetName(out.backupSet, nullptr) |
+                 subclient.getSubclientName(out.subclient, nullptr);
+    return out;
+}
+
+TEST_F(AppIdBackendTest, LevelsAreEntitiesAndNodesShareThem)
+{
+    ApplicationId first(3, 7, 58, "Inst", "Set'; DROP TABLE entity; --", "one");
+    ASSERT_EQ(first.createApplicationId(nullptr), 0) << first.getErrorString();
+    const AppIdInfo a = *first.getAppIdInfo();
+    LevelNames names = levelNames(a);
+    EXPECT_EQ(names.status, 0);
+    EXPECT_EQ(names.instance, "Inst");
+    EXPECT_EQ(names.backupSet, "Set'; DROP TABLE entity; --");
+    EXPECT_EQ(names.subclient, "one");
+    EXPECT_NE(a.instanceId, static_cast<unsigned long>(YK_DEFAULT_INSTANCE_ID));
+
+    // A second subclient under the same instance and backup set (named
+    // without regard to case) reuses both; another client gets its own.
+    ApplicationId second(3, 7, 58, "INST", "set'; drop table entity; --", "two");
+    ASSERT_EQ(second.createApplicationId(nullptr), 0) << second.getErrorString();
+    const AppIdInfo b = *second.getAppIdInfo();
+    EXPECT_EQ(b.instanceId, a.instanceId);
+    EXPECT_EQ(b.backupSetId, a.backupSetId);
+    EXPECT_NE(b.subclientId, a.subclientId);
+    EXPECT_EQ(b.instanceName, "Inst");
+    ApplicationId elsewhere(3, 8, 58, "Inst", "Set'; DROP TABLE entity; --", "one");
+    ASSERT_EQ(elsewhere.createApplicationId(nullptr), 0);
+    EXPECT_NE(elsewhere.getAppIdInfo()->instanceId, a.instanceId);
+
+    // Creating a node that is stored already answers that node, and the
+    // callback still gives the object its objects.
+    ApplicationId again(3, 7, 58, "inst", "SET'; DROP TABLE ENTITY; --", "ONE");
+    ASSERT_EQ(again.createApplicationId(nullptr), 0);
+    EXPECT_EQ(again.getAppIdInfo()->appId, a.appId);
+    ASSERT_NE(again.getSubclient(nullptr), nullptr);
+    EXPECT_EQ(again.getSubclient(nullptr)->getSubclientId(), a.subclientId);
+
+    // Resolution level by level: ids, names, or a mix.
+    struct Case {
+        const char* what;
+        ApplicationId id;
+        unsigned long appId;
+    } cases[] = {
+        {"ids", ApplicationId(3, 7, 58, a.instanceId, a.backupSetId, b.subclientId), b.appId},
+        {"instance id", ApplicationId(3, 7, 58, a.instanceId, "set'; DROP TABLE entity; --", "Two"), b.appId},
+        {"backup-set id", ApplicationId(3, 7, 58, a.instanceId, a.backupSetId, "one"), a.appId},
+        {"names", ApplicationId(3, 7, 58, "inst", "SET'; DROP TABLE entity; --", "one"), a.appId},
+    };
+    for (Case& c : cases) {
+        ASSERT_EQ(c.id.getApplicationId(nullptr), 0) << c.what << ": " << c.id.getErrorString();
+        EXPECT_EQ(c.id.getAppIdInfo()->appId, c.appId) << c.what;
+        EXPECT_EQ(c.id.getAppIdInfo()->subclientName, c.appId == a.appId ? "one" : "two") << c.what;
+    }
+    struct Missing {
+        const char* what;
+        ApplicationId id;
+    } missing[] = {
+        {"other client", ApplicationId(3, 9, 58, "Inst", "Set'; DROP TABLE entity; --", "one")},
+        {"other agent type", ApplicationId(3, 7, 59, "Inst", "Set'; DROP TABLE entity; --", "one")},
+        {"other Korvel", ApplicationId(4, 7, 58, "Inst", "Set'; DROP TABLE entity; --", "one")},
+        {"other subclient", ApplicationId(3, 7, 58, a.instanceId, a.backupSetId, "three")},
+        {"other backup set", ApplicationId(3, 7, 58, a.instanceId, a.backupSetId + 1000, "one")},
+        {"wildcard name", ApplicationId(3, 7, 58, "%", "%", "%")},
+    };
+    for (Missing& m : missing) EXPECT_EQ(m.id.getApplicationId(nullptr), YK_APPID_NOT_FOUND) << m.what;
+
+    // Removal takes the node's subclient with it; the shared levels stay.
+    ASSERT_EQ(first.removeApplicationId(nullptr), 0) << first.getErrorString();
+    Subclient gone(a.subclientId);
+    std::string name;
+    EXPECT_NE(gone.getSubclientName(name, nullptr), 0);
+    names = levelNames(b);
+    EXPECT_EQ(names.status, 0);
+    EXPECT_EQ(names.backupSet, "Set'; DROP TABLE entity; --");
+    ApplicationId stillThere(3, 7, 58, "Inst", "Set'; DROP TABLE entity; --", "two");
+    EXPECT_EQ(stillThere.getApplicationId(nullptr), 0);
+    std::list<std::string> texts;
+    ClientApplicationList list;
+    EXPECT_EQ(list.getApplications(texts, 3, 7, 58, a.instanceId, a.backupSetId, nullptr, false), 0);
+    EXPECT_EQ(texts, std::list<std::string>{"3:" + std::to_string(b.appId)});
+    EXPECT_EQ(first.removeApplicationId(nullptr), YK_APPID_NOT_FOUND);
+}
+
+TEST_F(AppIdBackendTest, CallbackFailureAndIncompleteNames)
+{
+    // An agent type without instances keeps the default instance: no
+    // instance entity is made, and the callback starts at the backup set.
+    struct Probe : ApplicationId {
+        using ApplicationId::ApplicationId;
+        unsigned long level = 0;
+        int answer = 0;
+        int postCreateCallBack(int number, std::string text, void* ctx, unsigned long lvl) override
+        {
+            level = lvl;
+            int status = ApplicationId::postCreateCallBack(number, text, ctx, lvl);
+            return answer ? answer : status;
+        }
+    };
+    Probe fs(3, 7, 33, "ignored", "fsbs", "fssc");
+    ASSERT_EQ(fs.createApplicationId(nullptr), 0) << fs.getErrorString();
+    EXPECT_EQ(fs.level, 4ul);
+    EXPECT_EQ(fs.getAppIdInfo()->instanceId, static_cast<unsigned long>(YK_DEFAULT_INSTANCE_ID));
+    EXPECT_NE(fs.getSubclient(nullptr), nullptr);
+    Probe more(3, 7, 33, 1ul, fs.getAppIdInfo()->backupSetId, "fssc2");
+    ASSERT_EQ(more.createApplicationId(nullptr), 0);
+    EXPECT_EQ(more.level, 5ul);
+
+    // A refused callback: nothing the creation stored stays.
+    Probe refused(3, 7, 58, "newinst", "newbs", "newsc");
+    refused.answer = 0x4242;
+    EXPECT_EQ(refused.createApplicationId(nullptr), 0x4242);
+    EXPECT_EQ(refused.level, 3ul);
+    const AppIdInfo r = *refused.getAppIdInfo();
+    ApplicationId lookup(3, 7, 58, "newinst", "newbs", "newsc");
+    EXPECT_EQ(lookup.getApplicationId(nullptr), YK_APPID_NOT_FOUND);
+    Instance instance(r.instanceId);
+    std::string name;
+    EXPECT_NE(instance.getInstanceName(name, nullptr), 0);
+    std::list<std::string> texts;
+    ClientApplicationList list;
+    EXPECT_EQ(list.getApplications(texts, 3, 7, 58, 0, 0, nullptr, false), 0);
+    EXPECT_TRUE(texts.empty());
+
+    ApplicationId incomplete(3, 7, 58, "", "bs", "sc");
+    EXPECT_EQ(incomplete.createApplicationId(nullptr), YK_APPID_BAD_ARGS);
 }
 
 }  // namespace

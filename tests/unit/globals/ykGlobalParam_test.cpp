@@ -14,20 +14,7 @@
 
 // One-shot allocation failure on the calling thread, for the out-of-memory
 // path of the cache.
-namespace {
-thread_local int g_failNextAlloc = 0;
-}
-void* operator new(std::size_t n)
-{
-    if (g_failNextAlloc) {
-        g_failNextAlloc = 0;
-        throw std::bad_alloc();
-    }
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "FailingAllocation.h"
 
 namespace {
 
@@ -245,10 +232,10 @@ TEST_F(GlobalParamTest, CacheThatCannotTakeAWrittenValueDropsTheName)
     } cases[] = {{"NewName", false}, {"OldName", true}};
     for (const Case& k : cases) {
         if (k.cachedBefore) cache()->addToLru(k.name, "stale", false);
-        backend().on<GP, 3>([](const ApplProperty&, std::string&, bool, void*) { g_failNextAlloc = 1; });
+        backend().on<GP, 3>([](const ApplProperty&, std::string&, bool, void*) { tb::failNextAllocation = 1; });
         YKGlobalParam gp;
         EXPECT_EQ(gp.set(k.name, longValue, kCtx), 0) << k.name;
-        EXPECT_EQ(g_failNextAlloc, 0) << "the failure was not consumed";
+        EXPECT_EQ(tb::failNextAllocation, 0) << "the failure was not consumed";
         EXPECT_FALSE(cached(k.name)) << k.name;
     }
     EXPECT_TRUE(logged("Error - out of memory adding GlobalParam [OldName]"));

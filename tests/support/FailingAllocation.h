@@ -1,0 +1,25 @@
+// One-shot allocation failure on the calling thread: set
+// tb::failNextAllocation to make the thread's next operator new throw
+// std::bad_alloc (it is reset as the failure is raised). The header
+// replaces the global operator new and delete: include it in one source
+// file of a test program only.
+#pragma once
+
+#include <cstdlib>
+#include <new>
+
+namespace tb {
+inline thread_local int failNextAllocation = 0;
+}
+
+void* operator new(std::size_t n)
+{
+    if (tb::failNextAllocation) {
+        tb::failNextAllocation = 0;
+        throw std::bad_alloc();
+    }
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
