@@ -188,7 +188,8 @@ TEST_F(EmailPolicyAssociationTest, PlainGetOfPstIngestionStaysOnTheSubclient)
     };
     const std::string wide = std::to_string(kWideSubclient);
     const Case cases[] = {
-        {"one record", {-1, true, "pst7", -1}, YK_NOT_IMPLEMENTED, "Received get PST pst7 request for subclient " + wide},
+        {"one record", {-1, true, "pst7", -1}, YK_NOT_IMPLEMENTED,
+         "Received get PST pst7 request for subclient " + wide},
         {"all records", {-1, true, nullptr, -1}, YK_NOT_IMPLEMENTED,
          "Received get all PST tasks request for subclient " + wide},
         {"no subclient", {-1, false, nullptr, -1}, EmailPolicyAssociation::kNoPstSubclient,

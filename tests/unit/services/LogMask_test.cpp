@@ -25,7 +25,8 @@ TEST(LogMask, SecretValuesAreMaskedAndTheRestKept)
         std::string out;
     };
     const Case cases[] = {
-        {"password field", R"(<A><str idx="2" pos="5" tag="9026203">hunter2</str><str idx="1" pos="1" tag="1">u</str></A>)",
+        {"password field",
+         R"(<A><str idx="2" pos="5" tag="9026203">hunter2</str><str idx="1" pos="1" tag="1">u</str></A>)",
          R"(<A><str idx="2" pos="5" tag="9026203">******</str><str idx="1" pos="1" tag="1">u</str></A>)"},
         {"token field", R"(<int idx="1" pos="1" tag="633240">5</int><str tag='2030652'>tok</str>)",
          R"(<int idx="1" pos="1" tag="633240">5</int><str tag='2030652'>******</str>)"},
