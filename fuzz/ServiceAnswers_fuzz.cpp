@@ -1,12 +1,18 @@
 // Answers of the service requests: an arbitrary answer text, handed back by
-// the stored-procedure gateway, is read by the replication requests without
-// harm (any status, no crash, no leak).
+// the stored-procedure gateway, is read by the replication, configuration
+// policy, e-mail and cloud-app association requests without harm (any
+// status, no crash, no leak). An answer that does not decode is logged
+// whole, so the masking of secrets in the log reads the same text.
 #include <cstddef>
 #include <cstdint>
 #include <list>
 #include <string>
+#include <vector>
 
+#include "AppMgr/CloudAppPolicyAssociation.h"
+#include "AppMgr/ConfigurationPolicy.h"
 #include "AppMgr/DoroDaveReplication.h"
+#include "AppMgr/EmailPolicyAssociation.h"
 #include "AppMgr/Platform.h"
 #include "AppMgr/VSASiteReplication.h"
 #include "AppMgr/appMgrInterfaces.h"
@@ -60,5 +66,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::list<App::DoroDaveReplicationInfo> records;
     doroDave.getSiteReplication(&query, &records, nullptr, nullptr);
     doroDave.setSiteReplication(&query, nullptr, nullptr);
+
+    std::string errorText;
+    ConfigurationPolicy policies;
+    Plx::ConfigurationPolicy policy;
+    std::vector<Plx::ConfigurationPolicy> policyList;
+    policies.getConfigurationPolicy(&policy, Plx::LIST_PROPERTY_LEVEL_ALL, &policyList, errorText, nullptr);
+    policies.setConfigurationPolicy(&policy, errorText, nullptr);
+    YkEntities::ConfigurationPolicyEntity policyEntity;
+    policies.removeConfigurationPolicy(&policyEntity, errorText, nullptr);
+
+    EmailPolicyAssociation email;
+    Plx::EmailPolicyAssociation association;
+    std::vector<Plx::EmailAssociation> emailList;
+    email.getEmailPolicyAssociation(&association, Plx::EMAIL_DISCOVER_BY_MAILBOX, "x", &emailList, errorText,
+                                    nullptr);
+    email.setEmailPolicyAssociation(&association, errorText, true, nullptr);
+
+    OneDriveUserPolicyAssociation oneDrive;
+    Plx::GetCloudAppPolicyAssociationReq cloudQuery;
+    std::vector<Plx::CloudAppAssociation> cloudList;
+    oneDrive.GetOneDriveUserPolicyAssociations(&cloudQuery, &cloudList, errorText, nullptr);
+    Plx::SetCloudAppUserBackupStats stats;
+    oneDrive.SetCloudAppUserBackupStatsInfo(&stats, errorText, nullptr);
+    SharePointWebSitePlanPolicyAssociation sharePoint;
+    std::vector<YkEntities::ClientEntity> clients;
+    sharePoint.GetO365SharePointMemberServers(1, &clients, errorText, 2);
+    sharePoint.GetO365SharePointPseudoClients(&clients, errorText, 0);
     return 0;
 }

@@ -126,4 +126,66 @@ QM_MESSAGE_CLASS(App, SetClientPropertiesRequest, 30, 293, 519516847u)
 QM_MESSAGE_CLASS(App, ActivityControlOptions, 30, 295, 519752592u)
 QM_MESSAGE_CLASS(YkEntities, ClientEntity, 18, 4, 305124270u)
 
+// Configuration policies (the policy and its entity are filled by the caller;
+// their kinds are this catalogue's).
+namespace Plx {
+enum ConfigurationPolicyType : int {
+    CONFIGURATION_POLICY_TYPE_NONE = 0,
+    CONFIGURATION_POLICY_TYPE_ARCHIVE = 1,
+    CONFIGURATION_POLICY_TYPE_JOURNAL = 2,
+    CONFIGURATION_POLICY_TYPE_CLEANUP = 3,
+    CONFIGURATION_POLICY_TYPE_RETENTION = 4,
+    CONFIGURATION_POLICY_TYPE_CONTENT_INDEXING = 5,
+};
+enum PLXConfigurationPolicyType : int {
+    PLX_CONFIGURATION_POLICY_DETAIL_NONE = 0,
+    PLX_CONFIGURATION_POLICY_DETAIL_EMAIL = 1,
+    PLX_CONFIGURATION_POLICY_DETAIL_FILE_SYSTEM = 2,
+    PLX_CONFIGURATION_POLICY_DETAIL_CLOUD_APPS = 3,
+};
+}  // namespace Plx
+QM_MESSAGE_CLASS(Plx, ConfigurationPolicy, 22, 310, 380420135u)
+QM_MESSAGE_CLASS(YkEntities, ConfigurationPolicyEntity, 18, 121, 312764529u)
+QM_MESSAGE_CLASS(Plx, ConfigurationPolicyResp, 22, 311, 382695832u)
+QM_MESSAGE_CLASS(Plx, GetConfigurationPolicyReq, 22, 312, 382004364u)
+QM_MESSAGE_CLASS(Plx, GetConfigurationPolicyResp, 22, 313, 383296930u)
+QM_MESSAGE_CLASS(Plx, SetConfigurationPolicyReq, 22, 314, 369658008u)
+QM_MESSAGE_CLASS(Plx, DeleteConfigurationPolicyReq, 22, 315, 382597473u)
+QM_MESSAGE_CLASS(Plx, GetSubclientsForConfigurationPolicyReq, 22, 487, 382273505u)
+QM_MESSAGE_CLASS(Plx, GetNodesAssociatedForConfigurationPolicyReq, 22, 489, 372014174u)
+// E-mail policy associations (Plx::EmailAssociationsResp is above).
+namespace Plx {
+// How the mail entities of an association are found.
+enum EmailDiscoverByType : int {
+    EMAIL_DISCOVER_BY_NONE = 0,
+    EMAIL_DISCOVER_BY_MAILBOX = 1,
+    EMAIL_DISCOVER_BY_GROUP = 2,
+    EMAIL_DISCOVER_BY_ADVANCED_FILTER = 3,
+    EMAIL_DISCOVER_BY_PST_INGESTION = 9,
+};
+}  // namespace Plx
+QM_MESSAGE_CLASS(Plx, EmailPolicyAssociationDetails, 22, 326, 373066195u)
+QM_MESSAGE_CLASS(Plx, EmailPolicyAssociation, 22, 330, 379443155u)
+QM_MESSAGE_CLASS(Plx, SetEmailPolicyAssociationReq, 22, 331, 379231689u)
+QM_MESSAGE_CLASS(Plx, EmailAssociation, 22, 334, 380134245u)
+QM_MESSAGE_CLASS(Plx, GetEmailPolicyAssociationReq, 22, 335, 382616917u)
+QM_MESSAGE_CLASS(Plx, GetEmailAssociationsResp, 22, 336, 378206504u)
+QM_MESSAGE_CLASS(Plx, PSTIngestion, 22, 575, 378396531u)
+QM_MESSAGE_CLASS(Plx, SearchInfo, 22, 709, 376702614u)
+// Cloud-app user policy associations: the requests are filled by the caller
+// (their types are this catalogue's); the answers and the Office 365
+// SharePoint lookups.
+QM_MESSAGE_CLASS(Plx, CloudAppAssociation, 22, 567, 371960155u)
+QM_MESSAGE_CLASS(Plx, SetCloudAppPolicyAssociationReq, 22, 563, 371744093u)
+QM_MESSAGE_CLASS(Plx, UpdateCloudAppPolicyAssociationReq, 22, 564, 370822532u)
+QM_MESSAGE_CLASS(Plx, GetCloudAppPolicyAssociationReq, 22, 565, 373226065u)
+QM_MESSAGE_CLASS(Plx, SetCloudAppV1PolicyAssociationReq, 22, 566, 374112504u)
+QM_MESSAGE_CLASS(Plx, SetCloudAppUserBackupStats, 22, 570, 376078148u)
+QM_MESSAGE_CLASS(Plx, CloudAppAssociationsResp, 22, 568, 379139822u)
+QM_MESSAGE_CLASS(Plx, GetCloudAppAssociationsResp, 22, 569, 380996644u)
+QM_MESSAGE_CLASS(Plx, GetOffice365SPV2PseudoClientsReq, 22, 683, 376839437u)
+QM_MESSAGE_CLASS(Plx, GetOffice365SPV2PseudoClientsResp, 22, 684, 374179137u)
+QM_MESSAGE_CLASS(Plx, GetOffice365SPV2MemberServerReq, 22, 685, 385189512u)
+QM_MESSAGE_CLASS(Plx, GetOffice365SPV2MemberServerResp, 22, 686, 381373222u)
+
 #endif

@@ -8,6 +8,7 @@
 #include "AppMgr/APPEventWrapper.h"
 #include "AppMgr/BackendCall.h"
 #include "AppMgr/adapters.h"
+#include "services/LogMask.h"
 
 namespace ykservice {
 
@@ -99,10 +100,13 @@ int walk(const ServiceRoad& row, const QMMessageBase& request, QMMessageBase& an
         return status;
     }
     EvEventWrapper ev(row.label);
-    if (row.requestLog) ev.Debug(row.label, row.requestLogLevel, row.requestLog, requestText.c_str());
+    // Secrets in the texts are masked before they reach the log.
+    if (row.requestLog && EvDebug::getDebugLevel() >= row.requestLogLevel)
+        ev.Debug(row.label, row.requestLogLevel, row.requestLog, maskSecretXml(requestText).c_str());
     std::string gatewayText;
     const int gatewayStatus = send(row, requestText, answerText, ctx, gatewayText);
-    if (row.answerLog) ev.Debug(row.label, row.answerLogLevel, row.answerLog, answerText.c_str());
+    if (row.answerLog && EvDebug::getDebugLevel() >= row.answerLogLevel)
+        ev.Debug(row.label, row.answerLogLevel, row.answerLog, maskSecretXml(answerText).c_str());
 
     XMLDecoder decoder;
     int decoded = decoder.initialize();
@@ -116,7 +120,7 @@ int walk(const ServiceRoad& row, const QMMessageBase& request, QMMessageBase& an
     }
     status = decoded;
     if (status != 0) {
-        log.Error(row.label, row.decodeFailure, answerText.c_str());
+        log.Error(row.label, row.decodeFailure, maskSecretXml(answerText).c_str());
         return status;
     }
     if (answerErrorCode(answer, row.errorRule, code)) return static_cast<int>(code);

@@ -1,0 +1,212 @@
+// E-mail policy associations: the requests to the Ruvadare and the PST
+// ingestion road, which stays on the mail subclient.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "AppMgr/EmailPolicyAssociation.h"
+#include "AppMgr/appMgrStructDefines.h"
+#include "SentFields.h"
+#include "ServiceFixture.h"
+
+namespace {
+
+void* const kCtx = reinterpret_cast<void*>(0x2e);
+constexpr std::uint32_t kAssociationTag = 14950213u;
+constexpr long long kWideSubclient = 0x1'0000'0007LL;  // beyond 32 bits
+constexpr std::uint32_t kNameTag = 7654321u;
+
+class EmailPolicyAssociationTest : public ServiceTestBase {
+protected:
+    void SetUp() override
+    {
+        ServiceTestBase::SetUp();
+        logEverything();
+    }
+    EmailPolicyAssociation associations;
+    std::string err;
+};
+
+struct AssociationShape {
+    long long discovery = -1;  // -1: no details
+    bool subclient = false;
+    const char* pstKey = nullptr;  // a PST ingestion record with this key
+    long long operation = -1;      // -1: no operation field
+};
+
+Plx::EmailPolicyAssociation association(const AssociationShape& shape)
+{
+    Plx::EmailPolicyAssociation a;
+    const std::uint32_t tag = a.getTagID();
+    if (shape.discovery >= 0 || shape.pstKey) {
+        QMMessageBase& details = a.getObjectAccessor(true, true, 1, 1, tag, 8836563u, 22, 326);
+        if (shape.discovery >= 0) details.setint64(1, 1, shape.discovery, 373066195u, 13639034u);
+        if (shape.pstKey) {
+            Plx::PSTIngestion record;
+            record.setstring(1, 1, shape.pstKey, record.getTagID(), 7573409u);
+            details.setObjectAccessor(record, 10, 10, 373066195u, 8849235u);
+        }
+    }
+    if (shape.subclient) {
+        YkEntities::SubClientEntity subclient;
+        subclient.setint64(0, 0, kWideSubclient, subclient.getTagID(), 10794118u);
+        a.setObjectAccessor(subclient, 4, 4, tag, 8052174u);
+    }
+    if (shape.operation >= 0) a.setint64(5, 5, shape.operation, tag, 1893038u);
+    return a;
+}
+
+Plx::GetEmailAssociationsResp listAnswer(int entries)
+{
+    Plx::GetEmailAssociationsResp answer;
+    auto& list = answer.getlistobject(1, 1, answer.getTagID(), 5420050u, true);
+    for (int i = 0; i < entries; ++i) {
+        Plx::EmailAssociation entry;
+        entry.setstring(1, 1, "e" + std::to_string(i), entry.getTagID(), kNameTag);
+        list.push_back(entry);
+    }
+    return answer;
+}
+
+TEST_F(EmailPolicyAssociationTest, SetSendsTheAssociationWithUserOneAndTheFlag)
+{
+    answerWith<162>(plxCodeAnswer<Plx::EmailAssociationsResp>(5));
+    Plx::EmailPolicyAssociation a = association({2, true, nullptr, -1});
+    EXPECT_EQ(associations.setEmailPolicyAssociation(&a, err, true, kCtx), 5);
+    EXPECT_EQ(associations.getStatus(), 0);
+    auto calls = backend().calls<AdaptersInterface, 162>();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].arg<unsigned long>(0), 379231689u);
+    EXPECT_EQ(calls[0].ctx, kCtx);
+    const std::string xml = calls[0].arg<std::string>(1);
+    EXPECT_TRUE(fieldSent(xml, 1, 1, kAssociationTag)) << xml;
+    EXPECT_TRUE(fieldSent(xml, 2, 2, 667208u)) << xml;
+    Plx::SetEmailPolicyAssociationReq sent;
+    ASSERT_EQ(sent.unserialize(xml), 0);
+    EXPECT_EQ(headerUser(sent), 1);
+    EXPECT_EQ(sent.getint64(2, sent.getTagID(), 667208u), 1);
+    EXPECT_NE(logText().find("output xml = ["), std::string::npos);
+
+    answerWith<162>(Plx::EmailAssociationsResp());
+    EXPECT_EQ(associations.setEmailPolicyAssociation(&a, err, false, kCtx), 0);
+    EXPECT_EQ(associations.setEmailPolicyAssociation(nullptr, err, false, kCtx), YK_BAD_ARGS);
+}
+
+TEST_F(EmailPolicyAssociationTest, PstIngestionStaysOnTheSubclient)
+{
+    struct Case {
+        const char* name;
+        AssociationShape shape;
+        int expected;
+        const char* logged;
+    };
+    const std::string wide = std::to_string(kWideSubclient);
+    const Case cases[] = {
+        {"remove", {9, true, "pst1", 1}, YK_NOT_IMPLEMENTED, "Received remove PST task request for subclient "},
+        {"set, operation 0", {9, true, "pst1", 0}, YK_NOT_IMPLEMENTED, "Received add PST task request for subclient "},
+        {"set, operation 2", {9, true, "pst1", 2}, YK_NOT_IMPLEMENTED, "Received add PST task request for subclient "},
+        {"set, no operation", {9, true, "pst1", -1}, YK_NOT_IMPLEMENTED,
+         "Received add PST task request for subclient "},
+        {"type 9 in the low 32 bits", {0x1'0000'0009LL, true, "pst1", -1}, YK_NOT_IMPLEMENTED,
+         "Received add PST task request for subclient "},
+        {"no subclient", {9, false, "pst1", -1}, EmailPolicyAssociation::kNoPstSubclient,
+         "No subclient entity or PST info found for given request <"},
+        {"no record", {9, true, nullptr, -1}, EmailPolicyAssociation::kNoPstSubclient,
+         "No subclient entity or PST info found for given request <"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        backend().reset();
+        Plx::EmailPolicyAssociation a = association(c.shape);
+        EXPECT_EQ(associations.setEmailPolicyAssociation(&a, err, false, kCtx), c.expected);
+        EXPECT_EQ(associations.getStatus(), c.expected);
+        EXPECT_TRUE((backend().calls<AdaptersInterface, 162>().empty()));
+        const std::string log = logText();
+        EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+        // The subclient id keeps its 64 bits.
+        if (c.expected == YK_NOT_IMPLEMENTED) {
+            EXPECT_NE(log.find(c.logged + wide), std::string::npos) << log;
+        }
+    }
+}
+
+TEST_F(EmailPolicyAssociationTest, GetFormsAskTheRuvadareAndAppend)
+{
+    std::vector<Plx::EmailAssociation> out(1);
+    // The caller's request as it is.
+    answerWith<162>(listAnswer(2));
+    Plx::GetEmailPolicyAssociationReq request;
+    request.setint64(3, 3, 1, request.getTagID(), 3169987u);
+    EXPECT_EQ(associations.getEmailPolicyAssociation(&request, &out, err, kCtx), 0);
+    ASSERT_EQ(out.size(), 3u);
+    EXPECT_EQ(out[2].getstring(1, 1, out[2].getTagID(), kNameTag), "e1");
+    auto calls = backend().calls<AdaptersInterface, 162>();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].arg<unsigned long>(0), 382616917u);
+    EXPECT_EQ(calls[0].ctx, kCtx);
+    EXPECT_NE(logText().find("Input xml = ["), std::string::npos);
+    EXPECT_NE(logText().find("Output xml = ["), std::string::npos);
+
+    // The search form asks the Ruvadare even for PST ingestion.
+    Plx::EmailPolicyAssociation a = association({9, true, "pst1", -1});
+    EXPECT_EQ(associations.getEmailPolicyAssociation(&a, Plx::EMAIL_DISCOVER_BY_PST_INGESTION, "who", &out, err,
+                                                     kCtx),
+              0);
+    EXPECT_EQ(out.size(), 5u);
+    calls = backend().calls<AdaptersInterface, 162>();
+    ASSERT_EQ(calls.size(), 2u);
+    std::string xml = calls[1].arg<std::string>(1);
+    for (auto f : {std::array<std::uint32_t, 3>{1, 1, 2202500u}, {2, 2, kAssociationTag}, {3, 3, 3169987u},
+                   {8, 8, 10627702u}, {1, 1, 2578290u}, {2, 2, 16580503u}})
+        EXPECT_TRUE(fieldSent(xml, f[0], f[1], f[2])) << f[2] << " in " << xml;
+    Plx::GetEmailPolicyAssociationReq sent;
+    ASSERT_EQ(sent.unserialize(xml), 0);
+    EXPECT_EQ(sent.getint64(1, sent.getTagID(), 2202500u), 30);
+    EXPECT_EQ(sent.getint64(3, sent.getTagID(), 3169987u), 9);
+    QMMessageBase& search = sent.getObjectAccessor(true, false, 8, 8, sent.getTagID(), 10627702u, 22, 709);
+    EXPECT_EQ(search.getint64(1, 376702614u, 2578290u), 1);
+    EXPECT_EQ(search.getstring(2, 2, 376702614u, 16580503u), "who");
+
+    // The plain form without PST: no search element.
+    EXPECT_EQ(associations.getEmailPolicyAssociation(&a, Plx::EMAIL_DISCOVER_BY_MAILBOX, &out, err, kCtx), 0);
+    calls = backend().calls<AdaptersInterface, 162>();
+    ASSERT_EQ(calls.size(), 3u);
+    xml = calls[2].arg<std::string>(1);
+    EXPECT_FALSE(fieldSent(xml, 8, 8, 10627702u)) << xml;
+    EXPECT_TRUE(fieldSent(xml, 3, 3, 3169987u)) << xml;
+}
+
+TEST_F(EmailPolicyAssociationTest, PlainGetOfPstIngestionStaysOnTheSubclient)
+{
+    struct Case {
+        const char* name;
+        AssociationShape shape;
+        int expected;
+        std::string logged;
+    };
+    const std::string wide = std::to_string(kWideSubclient);
+    const Case cases[] = {
+        {"one record", {-1, true, "pst7", -1}, YK_NOT_IMPLEMENTED,
+         "Received get PST pst7 request for subclient " + wide},
+        {"all records", {-1, true, nullptr, -1}, YK_NOT_IMPLEMENTED,
+         "Received get all PST tasks request for subclient " + wide},
+        {"no subclient", {-1, false, nullptr, -1}, EmailPolicyAssociation::kNoPstSubclient,
+         "No subclient entity not found for given request <"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        backend().reset();
+        Plx::EmailPolicyAssociation a = association(c.shape);
+        std::vector<Plx::EmailAssociation> out(2);
+        EXPECT_EQ(associations.getEmailPolicyAssociation(&a, Plx::EMAIL_DISCOVER_BY_PST_INGESTION, &out, err, kCtx),
+                  c.expected);
+        EXPECT_EQ(associations.getStatus(), c.expected);
+        EXPECT_EQ(out.size(), 2u);
+        EXPECT_TRUE((backend().calls<AdaptersInterface, 162>().empty()));
+        EXPECT_NE(logText().find(c.logged), std::string::npos) << logText();
+    }
+}
+
+}  // namespace
