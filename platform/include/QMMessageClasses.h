@@ -125,6 +125,26 @@ QM_MESSAGE_CLASS(YKGui, AlertListItem, 1, 0, 16777220u)
 QM_MESSAGE_CLASS(App, SetClientPropertiesRequest, 30, 293, 519516847u)
 QM_MESSAGE_CLASS(App, ActivityControlOptions, 30, 295, 519752592u)
 QM_MESSAGE_CLASS(YkEntities, ClientEntity, 18, 4, 305124270u)
+// The job manager's answers about one job: token check, job details, and
+// the job data links of a subclient.
+QM_MESSAGE_CLASS(JobManager, ValidateJobTokenRequest, 21, 327, 365296285u)
+QM_MESSAGE_CLASS(JobManager, ValidateJobTokenResponse, 21, 326, 354487795u)
+QM_MESSAGE_CLASS(JobManager, Error, 21, 0, 352444904u)
+QM_MESSAGE_CLASS(JobManager, JobInfoReq, 21, 67, 356978355u)
+QM_MESSAGE_CLASS(JobManager, QueryInfo, 21, 160, 364539254u)
+QM_MESSAGE_CLASS(JobManager, JobInfoResp, 21, 148, 362465371u)
+QM_MESSAGE_CLASS(JobManager, JobInfo, 21, 47, 360637931u)
+QM_MESSAGE_CLASS(JobManager, GetJMJobDataLinkReq, 21, 316, 361528982u)
+QM_MESSAGE_CLASS(JobManager, GetJMJobDataLinkResp, 21, 315, 352539864u)
+QM_MESSAGE_CLASS(JobManager, JMJobDataLink, 21, 0, 367945822u)
+// HTTP proxy settings of a client, the virtual-server instance of a VM
+// backup set, and a data agent's database-information update (whose kind
+// its caller gives).
+QM_MESSAGE_CLASS(App, GetHTTPProxySettingsReq, 30, 3220, 507064075u)
+QM_MESSAGE_CLASS(App, HTTPProxySettings, 30, 0, 0u)
+QM_MESSAGE_CLASS(App, GetVMParentInstanceIdReq, 30, 1661, 505468855u)
+QM_MESSAGE_CLASS(App, GetVMParentInstanceIdResp, 30, 1662, 519708631u)
+QM_MESSAGE_CLASS(Plx, DBInfoUpdate, 22, 0, 376417845u)
 
 // Configuration policies (the policy and its entity are filled by the caller;
 // their kinds are this catalogue's).

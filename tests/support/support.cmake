@@ -17,3 +17,10 @@ foreach(t tb_backend tb_noentry tb_lqsdb)
   target_link_libraries(${t} PRIVATE ${CMAKE_DL_LIBS})
 endforeach()
 add_dependencies(appmgr_test_support tb_backend tb_noentry tb_lqsdb)
+# A network back end that hands requests on to the installed back end, with
+# the pre-install entry.
+add_library(tb_network SHARED ${TB_LIB_DIR}/NetworkBackendLib.cpp)
+target_include_directories(tb_network PRIVATE ${CMAKE_SOURCE_DIR}/include)
+set_target_properties(tb_network PROPERTIES NO_SONAME ON)
+target_link_libraries(tb_network PRIVATE YKAppMgr)
+add_dependencies(appmgr_test_support tb_network)

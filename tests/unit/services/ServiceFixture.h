@@ -1,6 +1,6 @@
-// Shared fixture of the service-request tests: the scriptable back end, a
-// check that every interface object was released, and a gateway slot that
-// answers with a serialised message.
+// Shared fixture of the service-request tests: the scriptable back end
+// (also behind the network back end), a check that every interface object
+// was released, and a gateway slot that answers with a serialised message.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,10 +8,18 @@
 #include <string>
 
 #include "EvDebug.h"
+#include "QMMessageBase.h"
 #include "ScriptableBackend.h"
 
 class ServiceTestBase : public tb::BackendTest {
 protected:
+    // Requests over the network back end reach the scriptable back end
+    // too: the test network library in the home directory hands them on.
+    void SetUp() override
+    {
+        tb::BackendTest::SetUp();
+        ASSERT_TRUE(tb::copyFile(tb::testLibDir() + "/libtb_network.so", home() + "/libYKVevOvuRud.so"));
+    }
     void TearDown() override
     {
         EvDebug::setDebugLevel(1);
