@@ -23,17 +23,27 @@ constexpr Pass kPasses[] = {{true, true}, {false, true}, {true, false}, {false, 
 
 enum class Outcome { Failed, Kept, Removed, RemoveFailed };
 
-// One default check; a node without the object fails it.
+// One default check of the id's subclient or backup set; a node without
+// that object fails it. False (logged, result set) when the check failed.
 template <class Entity>
-int isDefault(Entity* entity, int (Entity::*check)(bool&, void*), bool& isDefaultOne, std::string& errorText)
+bool checkDefault(const std::string& text, Entity* entity, int (Entity::*check)(bool&, void*), const char* what,
+                  bool& keep, int& result, EvDebug& log)
 {
-    if (!entity) {
-        errorText = "the node has no such object";
-        return YK_APPMGR_GENERIC_ERROR;
+    bool isDefaultOne = false;
+    std::string errorText = "the node has no such object";
+    int status = YK_APPMGR_GENERIC_ERROR;
+    if (entity) {
+        status = (entity->*check)(isDefaultOne, nullptr);
+        if (status != 0) errorText = entity->getErrorString();
     }
-    const int status = (entity->*check)(isDefaultOne, nullptr);
-    if (status != 0) errorText = entity->getErrorString();
-    return status;
+    if (status != 0) {
+        log.Debug(kLabel, "Failed to determine if the %s is default for appId [%s] Error [%s]", what, text.c_str(),
+                  errorText.c_str());
+        result = status;
+        return false;
+    }
+    keep = keep || isDefaultOne;
+    return true;
 }
 
 Outcome visit(const std::string& text, const Pass& pass, int& result, EvDebug& log)
@@ -46,29 +56,12 @@ Outcome visit(const std::string& text, const Pass& pass, int& result, EvDebug& l
         return Outcome::Failed;
     }
     bool keep = false;
-    std::string errorText;
-    if (pass.checkSubclient) {
-        bool isDefaultOne = false;
-        status = isDefault(id.getSubclient(nullptr), &Subclient::isDefaultSubclient, isDefaultOne, errorText);
-        if (status != 0) {
-            log.Debug(kLabel, "Failed to determine if the subclient is default for appId [%s] Error [%s]",
-                      text.c_str(), errorText.c_str());
-            result = status;
-            return Outcome::Failed;
-        }
-        keep = keep || isDefaultOne;
-    }
-    if (pass.checkBackupSet) {
-        bool isDefaultOne = false;
-        status = isDefault(id.getBackupSet(nullptr), &BackupSet::isDefaultBackupSet, isDefaultOne, errorText);
-        if (status != 0) {
-            log.Debug(kLabel, "Failed to determine if the backupset is default for appId [%s] Error [%s]",
-                      text.c_str(), errorText.c_str());
-            result = status;
-            return Outcome::Failed;
-        }
-        keep = keep || isDefaultOne;
-    }
+    if (pass.checkSubclient &&
+        !checkDefault(text, id.getSubclient(nullptr), &Subclient::isDefaultSubclient, "subclient", keep, result, log))
+        return Outcome::Failed;
+    if (pass.checkBackupSet && !checkDefault(text, id.getBackupSet(nullptr), &BackupSet::isDefaultBackupSet,
+                                             "backupset", keep, result, log))
+        return Outcome::Failed;
     if (keep) return Outcome::Kept;
     status = id.removeApplicationId(nullptr);
     if (status != 0) {

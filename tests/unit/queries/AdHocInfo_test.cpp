@@ -267,8 +267,7 @@ TEST_F(AdHocInfoTest, MaskingPolicyAnswers)
 
 TEST_F(AdHocInfoTest, TurboNasListTakesItsRowsRoad)
 {
-    alignas(alignof(std::max_align_t)) static unsigned char storage[64];
-    auto& subclients = *reinterpret_cast<std::list<nasSubClientConf>*>(storage);
+    auto& subclients = tq::opaque<std::list<nasSubClientConf>>();
     std::vector<tq::OpCase> cases = {
         {141, [&](void* c, std::string& ct, std::string& ot) {
              return tq::onFresh<AdHocInfo>(ot, [&](AdHocInfo& a) {

@@ -148,6 +148,9 @@ TEST_F(RemoveAppIdHelperTest, FailuresAreRecordedAndThePassesGoOn)
         EXPECT_EQ(removed, k.removed);
         EXPECT_EQ(count, k.removed.size());
     }
+    const std::string log = logText();
+    EXPECT_NE(log.find("Failed to get appId [1:99] Error ["), std::string::npos);
+    EXPECT_NE(log.find("Failed to determine if the subclient is default for appId [1:13] Error ["), std::string::npos);
 }
 
 TEST_F(RemoveAppIdHelperTest, AnEmptyOrUnlistableNodeChangesNothing)
