@@ -1,8 +1,11 @@
 // Answers of the service requests: an arbitrary answer text, handed back by
 // the stored-procedure gateway, is read by the replication, configuration
 // policy, e-mail and cloud-app association requests without harm (any
-// status, no crash, no leak). An answer that does not decode is logged
-// whole, so the masking of secrets in the log reads the same text.
+// status, no crash, no leak); so are the answers of the disaster-recovery,
+// availability-group, clone and masking-policy requests (through the
+// stored-procedure gateways and the XML handler). An answer that does not
+// decode is logged whole, so the masking of secrets in the log reads the
+// same text.
 #include <cstddef>
 #include <cstdint>
 #include <list>
@@ -13,6 +16,12 @@
 #include "AppMgr/ConfigurationPolicy.h"
 #include "AppMgr/DoroDaveReplication.h"
 #include "AppMgr/EmailPolicyAssociation.h"
+#include "AppMgr/AdHocInfo.h"
+#include "AppMgr/AgentQueries.h"
+#include "AppMgr/DoroDaveReplication.h"
+#include "AppMgr/ERAppId.h"
+#include "AppMgr/Subclient.h"
+#include "QMMessageClasses.h"
 #include "AppMgr/Platform.h"
 #include "AppMgr/VSASiteReplication.h"
 #include "AppMgr/appMgrInterfaces.h"
@@ -33,6 +42,18 @@ public:
                                   void*) override
     {
         response = answerText;
+        return 0;
+    }
+    int executeStoredProcedure(unsigned long, const std::string&, std::string& response, std::string&,
+                               void*) override
+    {
+        response = answerText;
+        return 0;
+    }
+    int handleXMLRequest(unsigned long, unsigned long, std::string& request, std::string&, std::string,
+                         unsigned long) override
+    {
+        request = answerText;
         return 0;
     }
 };
@@ -93,5 +114,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::vector<YkEntities::ClientEntity> clients;
     sharePoint.GetO365SharePointMemberServers(1, &clients, errorText, 2);
     sharePoint.GetO365SharePointPseudoClients(&clients, errorText, 0);
+    ERAppId er;
+    std::int64_t jobId = 0, jobTime = 0;
+    std::string text;
+    er.getLastSuccessFulDRBackup(jobId, jobTime, text, true, nullptr);
+    er.getDRBackupTimeForDelayStubbing(1, jobId, jobTime, text, 1, nullptr);
+    MSSQLInstanceInterfaceCreate sql;
+    bool configured = false;
+    sql.isMSSQLAGConfigured(configured, nullptr);
+    AdHocInfo adHoc;
+    Subclient source(7);
+    adHoc.cloneSubclientEntity(1, &source, "copy", nullptr);
+    App::DBDMPolicy policy;
+    adHoc.getMaskingPolicyConfig(1, policy);
     return 0;
 }

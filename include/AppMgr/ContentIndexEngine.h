@@ -59,6 +59,9 @@ public:
     int addCloud(const std::string& name, const std::string& description, long long numberOfObjects,
                  long long indexSize, long number1004, std::string& errorText, void* ctx);
     int setNewSearchEngineName(std::string& name, void* ctx);
+    // Adapters operation 109 on the plain road (not bound to a cloud): the
+    // tag-list blob of a content-index entity.
+    int getCIEntityTagListBlob(unsigned long id1, unsigned long id2, std::string& blob, void* ctx);
     // Operation 114. The interface carries the id in 32 bits: a larger id is
     // refused with YK_INVALID_DATA. The back end's text goes to getErrorString.
     int removeCloud(unsigned long cloudId, std::string& errorText, void* ctx);

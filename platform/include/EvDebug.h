@@ -1,9 +1,12 @@
 // Debug and event log of the base library (libYkLib).
 #pragma once
 #include <cstdarg>
+#include <cstddef>
 #include <string>
 
 #include <boost/shared_ptr.hpp>
+
+class EvMessageContainer;
 
 // One log file shared by every handle created on it. The file lives in the
 // directory named by YK_LOG_DIR, or "<home>/Log Files" when that is unset
@@ -86,6 +89,20 @@ public:
     explicit EvEvent(const char* name);
     ~EvEvent() override;
     const std::string& getName() const { return name_; }
+
+    // Raises an information event of the message: one "EVENT" line in the
+    // debug log, and the sink's call when one is set. 0.
+    static int InfoEvent(const EvMessageContainer& message, long long eventNumber, int flags);
+    // The message's text from the event catalogue, "%1".."%9" replaced by
+    // its arguments, written into buffer (at most size - 1 characters and a
+    // terminating NUL). An id without a catalogue text reads
+    // "Event message 0x<id>" followed by its arguments. The text's length.
+    static int evPrintf(const EvMessageContainer& message, char* buffer, std::size_t size, int flags);
+    // The catalogue text of an id (process-wide; an empty text removes it).
+    static void setMessageText(int messageId, const std::string& text);
+    // Receives every information event (tests, hosts); null removes it.
+    using InfoEventSink = void (*)(const EvMessageContainer& message, long long eventNumber);
+    static void setInfoEventSink(InfoEventSink sink);
 private:
     std::string name_;
 };

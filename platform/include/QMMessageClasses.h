@@ -208,4 +208,24 @@ QM_MESSAGE_CLASS(Plx, GetOffice365SPV2PseudoClientsResp, 22, 684, 374179137u)
 QM_MESSAGE_CLASS(Plx, GetOffice365SPV2MemberServerReq, 22, 685, 385189512u)
 QM_MESSAGE_CLASS(Plx, GetOffice365SPV2MemberServerResp, 22, 686, 381373222u)
 
+// The last successful disaster-recovery backup: request, answer and the
+// answer's event record.
+QM_MESSAGE_CLASS(App, GetLastSuccessfulDRBackupReq, 30, 506, 518540328u)
+QM_MESSAGE_CLASS(App, GetLastSuccessfulDRBackupResp, 30, 508, 505493894u)
+QM_MESSAGE_CLASS(App, LastSuccessfulDRBackupEvent, 30, 507, 507830814u)
+// SQL Server clients and instances (asked for availability groups).
+QM_MESSAGE_CLASS(App, GetSqlClientAndInstanceReq, 30, 149, 519970037u)
+QM_MESSAGE_CLASS(App, GetSqlClientAndInstanceResp, 30, 150, 516260441u)
+// A subclient's properties, read and created anew under another name.
+QM_MESSAGE_CLASS(App, GetSubClientPropertiesRequest, 30, 45, 507238087u)
+QM_MESSAGE_CLASS(App, GetSubClientPropertiesResponse, 30, 675, 510048009u)
+QM_MESSAGE_CLASS(App, SubClientInfo, 30, 27, 515565913u)
+QM_MESSAGE_CLASS(App, CreateSubClientRequest, 30, 678, 504987424u)
+QM_MESSAGE_CLASS(App, CreateSubClientResponse, 30, 679, 507386320u)
+// Data-masking policies; a policy is handed to the caller whole (its kind
+// and tag id come with the answer's text).
+QM_MESSAGE_CLASS(App, GetDataMaskingPoliciesReq, 30, 1815, 513270264u)
+QM_MESSAGE_CLASS(App, GetDataMaskingPoliciesResponse, 30, 1816, 505852711u)
+QM_MESSAGE_CLASS(App, DBDMPolicy, 30, 0, 0u)
+
 #endif

@@ -11,3 +11,43 @@ int OracleRacInstance::getRacInstanceList(unsigned long racInstanceId, std::list
         return i.getRacInstanceList(racInstanceId, members, t, c);
     });
 }
+
+int OracleRacInstance::setRacInstanceList(const std::list<OracleRacInstanceInfo>& members, void* ctx)
+{
+    return adaptersOp<71>(nullptr, ctx, [&](AdaptersInterface& i, std::string& t, void* c) {
+        return i.setRacInstanceList(members, t, c);
+    });
+}
+
+int OracleRacInstance::removeRacInstanceList(const std::list<OracleRacInstanceInfo>& members, void* ctx)
+{
+    return adaptersOp<72>(nullptr, ctx, [&](AdaptersInterface& i, std::string& t, void* c) {
+        return i.removeRacInstanceList(members, t, c);
+    });
+}
+
+int OracleRacInstance::getRacClientInstanceId(unsigned long id1, unsigned long id2, std::string& text,
+                                              unsigned long& out1, unsigned long& out2, std::list<long>& values,
+                                              void* ctx)
+{
+    return adaptersOp<73>(nullptr, ctx, [&](AdaptersInterface& i, std::string& t, void* c) {
+        return i.getRacClientInstanceId(id1, id2, text, out1, out2, values, t, c);
+    });
+}
+
+int OracleRacInstance::getRacInstanceInfo(unsigned long id1, unsigned long id2, OracleRacInstanceInfo& info,
+                                          void* ctx)
+{
+    return adaptersOp<139>(nullptr, ctx, [&](AdaptersInterface& i, std::string& t, void* c) {
+        return i.getRacInstanceInfo(id1, id2, info, t, c);
+    });
+}
+
+int OracleRacInstance::getPhysicalClientIdfromRACClientId(unsigned long racClientId, int number,
+                                                          unsigned long& physicalClientId, std::string& errorText,
+                                                          void* ctx)
+{
+    return adaptersOp<147>(&errorText, ctx, [&](AdaptersInterface& i, std::string& t, void* c) {
+        return i.getPhysicalClientIdfromRACClientId(racClientId, number, physicalClientId, t, c);
+    });
+}

@@ -52,8 +52,8 @@ const QMMessageBase* genericAnswer(const QMMessageBase& answer, ErrorRule rule, 
                                                                   plx ? 22 : 30, plx ? 422 : 1595);
 }
 
-int send(const ServiceRoad& row, std::string& requestText, std::string& answerText, void* ctx,
-         std::string& gatewayText)
+int send(const ServiceRoad& row, unsigned long handlerKind, std::string& requestText, std::string& answerText,
+         void* ctx, std::string& gatewayText)
 {
     void* passed = row.context == Context::Caller ? ctx : nullptr;
     int result = 0;
@@ -78,8 +78,8 @@ int send(const ServiceRoad& row, std::string& requestText, std::string& answerTe
         XMLHandler gateway;
         answerText = requestText;
         result = row.gateway == Gateway::Handler
-                     ? gateway.handleXMLReq(row.handlerKind, row.messageId, answerText, gatewayText, "", 0)
-                     : gateway.handleXMLReq_Service(row.handlerKind, row.messageId, answerText, gatewayText, "", 0);
+                     ? gateway.handleXMLReq(handlerKind, row.messageId, answerText, gatewayText, "", 0)
+                     : gateway.handleXMLReq_Service(handlerKind, row.messageId, answerText, gatewayText, "", 0);
         if (gatewayText.empty()) gatewayText = gateway.getErrorString();
         break;
     }
@@ -88,23 +88,26 @@ int send(const ServiceRoad& row, std::string& requestText, std::string& answerTe
 }
 
 int walk(const ServiceRoad& row, const QMMessageBase& request, QMMessageBase& answer, void* ctx, int& status,
-         std::string& errorText)
+         std::string& errorText, ServiceExchange& ex)
 {
     EvDebug log;
-    std::string requestText, answerText;
+    std::string& requestText = ex.requestText;
+    std::string& answerText = ex.answerText;
+    std::string& gatewayText = ex.gatewayText;
     status = row.serializer == Serializer::Utf8 ? request.serializeUTF8(requestText, false)
                                                 : request.serialize(requestText, false);
     if (status != 0) {
-        log.Error(row.label, "%s", row.serializeFailure);
+        if (row.serializeFailure) log.Error(row.label, "%s", row.serializeFailure);
         requestText.clear();
+        ex.failed = Step::Serialize;
         return status;
     }
     EvEventWrapper ev(row.label);
     // Secrets in the texts are masked before they reach the log.
     if (row.requestLog && EvDebug::getDebugLevel() >= row.requestLogLevel)
         ev.Debug(row.label, row.requestLogLevel, row.requestLog, maskSecretXml(requestText).c_str());
-    std::string gatewayText;
-    const int gatewayStatus = send(row, requestText, answerText, ctx, gatewayText);
+    const unsigned long kind = ex.handlerKind >= 0 ? static_cast<unsigned long>(ex.handlerKind) : row.handlerKind;
+    const int gatewayStatus = send(row, kind, requestText, answerText, ctx, gatewayText);
     if (row.answerLog && EvDebug::getDebugLevel() >= row.answerLogLevel)
         ev.Debug(row.label, row.answerLogLevel, row.answerLog, maskSecretXml(answerText).c_str());
 
@@ -113,6 +116,7 @@ int walk(const ServiceRoad& row, const QMMessageBase& request, QMMessageBase& an
     if (decoded == 0) decoded = decoder.unSerialize(answer, answerText, nullptr);
     long long code = 0;
     if (gatewayStatus != 0) {
+        ex.failed = Step::Gateway;
         status = gatewayStatus;
         errorText = gatewayText;
         if (decoded == 0 && answerErrorCode(answer, row.errorRule, code) && code != 0) return static_cast<int>(code);
@@ -120,7 +124,8 @@ int walk(const ServiceRoad& row, const QMMessageBase& request, QMMessageBase& an
     }
     status = decoded;
     if (status != 0) {
-        log.Error(row.label, row.decodeFailure, maskSecretXml(answerText).c_str());
+        if (row.decodeFailure) log.Error(row.label, row.decodeFailure, maskSecretXml(answerText).c_str());
+        ex.failed = Step::Decode;
         return status;
     }
     if (answerErrorCode(answer, row.errorRule, code)) return static_cast<int>(code);
@@ -130,12 +135,14 @@ int walk(const ServiceRoad& row, const QMMessageBase& request, QMMessageBase& an
 }  // namespace
 
 int runServiceRoad(const ServiceRoad& row, const QMMessageBase& request, QMMessageBase& answer, void* ctx,
-                   int& status, std::string& errorText)
+                   int& status, std::string& errorText, ServiceExchange* exchange)
 {
+    ServiceExchange own;
+    ServiceExchange& ex = exchange ? *exchange : own;
     // The result is not always the stored status (an answer's error code is
     // returned only), so the exception guard is this road's own.
     try {
-        return walk(row, request, answer, ctx, status, errorText);
+        return walk(row, request, answer, ctx, status, errorText, ex);
     } catch (const std::exception& e) {
         errorText = e.what();
     } catch (...) {

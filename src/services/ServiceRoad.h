@@ -56,6 +56,19 @@ enum class Road : int {
 extern const ServiceRoad kServiceRoads[static_cast<int>(Road::Count)];
 inline const ServiceRoad& serviceRoad(Road road) { return kServiceRoads[static_cast<int>(road)]; }
 
+// What an operation may want of one walk beyond its status: the handler
+// kind when the caller chooses it, and back the texts that travelled, the
+// gateway's error text and the step that failed (for the operation's own
+// log lines and results).
+enum class Step { None, Serialize, Gateway, Decode };
+struct ServiceExchange {
+    long handlerKind = -1;  // in: the kind given to the XML handler; -1: the row's
+    std::string requestText;
+    std::string answerText;
+    std::string gatewayText;
+    Step failed = Step::None;
+};
+
 // Walks the road of row. status and errorText are the operation's stored
 // status and text (locals where an operation stores nothing): each step
 // stores its result in status.
@@ -68,12 +81,14 @@ inline const ServiceRoad& serviceRoad(Road road) { return kServiceRoads[static_c
 //    returned (not stored), otherwise the stored status.
 // No exception leaves: "Unhandled exception occurred!" is logged under the
 // label and YK_NEW_UNKNOWN_EXCEPTION stored and returned.
+// A row without a failed-serialisation or failed-decoding text leaves that
+// line to the operation (its text takes more than the road knows).
 int runServiceRoad(const ServiceRoad& row, const QMMessageBase& request, QMMessageBase& answer, void* ctx,
-                   int& status, std::string& errorText);
+                   int& status, std::string& errorText, ServiceExchange* exchange = nullptr);
 inline int runServiceRoad(Road road, const QMMessageBase& request, QMMessageBase& answer, void* ctx, int& status,
-                          std::string& errorText)
+                          std::string& errorText, ServiceExchange* exchange = nullptr)
 {
-    return runServiceRoad(serviceRoad(road), request, answer, ctx, status, errorText);
+    return runServiceRoad(serviceRoad(road), request, answer, ctx, status, errorText, exchange);
 }
 
 // The error code of an answer by the rule: true with the code when the

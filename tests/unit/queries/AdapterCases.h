@@ -5,6 +5,7 @@
 // end's message, and the repeat on the local-database fallback.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -67,6 +68,15 @@ inline void runOpCases(tb::ScriptableBackend& backend, const std::vector<OpCase>
         EXPECT_EQ(backend.calls(AdaptersInterfaceType, k.slot).size(), row->repeats ? 2u : 1u);
         EXPECT_EQ(backend.live(), 0);
     }
+}
+
+// Records whose layout belongs to the platform are only passed on by
+// reference; a stand-in object of the right alignment does for the tests.
+template <class T>
+T& opaque()
+{
+    alignas(alignof(std::max_align_t)) static unsigned char storage[256];
+    return *reinterpret_cast<T*>(storage);
 }
 
 // Runs op on a fresh T and copies its error text out.

@@ -14,15 +14,7 @@ namespace {
 
 using tq::expectArg;
 using tq::onFresh;
-
-// Records whose layout belongs to the platform are only passed on by
-// reference; a stand-in object of the right alignment does for the tests.
-template <class T>
-T& opaque()
-{
-    alignas(alignof(std::max_align_t)) static unsigned char storage[256];
-    return *reinterpret_cast<T*>(storage);
-}
+using tq::opaque;
 
 class DomainQueriesTest : public tb::BackendTest {};
 

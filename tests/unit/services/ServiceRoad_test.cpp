@@ -173,13 +173,47 @@ TEST_F(ServiceRoadTest, AnAnswerThatDoesNotDecodeIsLoggedWhole)
         QMMessageBase answer = emptyAnswerOf(row);
         int status = 0;
         std::string text;
-        const int result = runServiceRoad(row, request, answer, kCtx, status, text);
+        ServiceExchange ex;
+        const int result = runServiceRoad(row, request, answer, kCtx, status, text, &ex);
         EXPECT_NE(result, 0);
         EXPECT_EQ(status, result);
+        EXPECT_EQ(ex.failed, Step::Decode);
+        EXPECT_EQ(ex.answerText, "<broken");
+        // A row without its own text leaves the line to its operation.
+        if (!row.decodeFailure) continue;
         char expected[200];
         std::snprintf(expected, sizeof expected, row.decodeFailure, "<broken");
         EXPECT_NE(logText().find(expected), std::string::npos);
     }
+}
+
+TEST_F(ServiceRoadTest, TheExchangeCarriesTextsKindAndTheFailedStep)
+{
+    const ServiceRoad& row = serviceRoad(Road::CloneSubclientProperties);
+    QMMessageBase request(30, 997, row.messageId, "App_RoadTestReq");
+    request.setstring(1, 1, "asked", row.messageId, 5555555u);
+    const std::string answerXml = xmlOf(answerOf(row, nullptr));
+    script(row, answerXml);
+    QMMessageBase answer = emptyAnswerOf(row);
+    int status = -1;
+    std::string text;
+    ServiceExchange ex;
+    ex.handlerKind = 42;
+    EXPECT_EQ(runServiceRoad(row, request, answer, kCtx, status, text, &ex), 0);
+    EXPECT_EQ(ex.failed, Step::None);
+    EXPECT_EQ(ex.answerText, answerXml);
+    EXPECT_NE(ex.requestText.find("asked"), std::string::npos);
+    auto calls = sent(row);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].arg<unsigned long>(0), 42u);
+
+    script(row, "", 0x77, "handler down");
+    ServiceExchange failed;
+    EXPECT_EQ(runServiceRoad(row, request, answer, kCtx, status, text, &failed), 0x77);
+    EXPECT_EQ(failed.failed, Step::Gateway);
+    EXPECT_EQ(failed.gatewayText, "handler down");
+    // Without a kind of the caller's the row's kind goes.
+    EXPECT_EQ(sent(row).back().arg<unsigned long>(0), row.handlerKind);
 }
 
 TEST_F(ServiceRoadTest, AnExceptionStopsAtTheRoad)
@@ -204,8 +238,10 @@ TEST_F(ServiceRoadTest, ARequestThatCannotBeWrittenSendsNothing)
     QMMessageBase answer = emptyAnswerOf(row);
     int status = 0;
     std::string text;
-    EXPECT_EQ(runServiceRoad(row, request, answer, kCtx, status, text), QM_ERR_UNREPRESENTABLE);
+    ServiceExchange ex;
+    EXPECT_EQ(runServiceRoad(row, request, answer, kCtx, status, text, &ex), QM_ERR_UNREPRESENTABLE);
     EXPECT_EQ(status, QM_ERR_UNREPRESENTABLE);
+    EXPECT_EQ(ex.failed, Step::Serialize);
     EXPECT_TRUE((backend().calls<AdaptersInterface, 161>().empty()));
     EXPECT_NE(logText().find("Failed to serialize XML Response."), std::string::npos);
 }

@@ -1,0 +1,186 @@
+#include "AppMgr/ERAppId.h"
+
+#include <exception>
+#include <list>
+
+#include "EvDebug.h"
+#include "EvMessageContainer.h"
+#include "QMMessageClasses.h"
+#include "YKPlatformInfo.h"
+#include "services/ServiceRoad.h"
+
+#include "AppMgr/ApplicationId.h"
+#include "AppMgr/ClientApplicationList.h"
+#include "AppMgr/Korvel.h"
+
+using namespace ykservice;
+
+namespace {
+
+constexpr unsigned long kDisasterRecoveryAppType = 1000;
+constexpr int kEventThreeArguments = 0x23000ad8;
+constexpr int kEventWithJobId = 0x23000ad9;
+
+// Request and answer fields.
+constexpr std::uint32_t kFlagField = 7114010u;
+constexpr std::uint32_t kSubclientField = 14483979u;
+constexpr std::uint32_t kSubclientEntityTag = 316205518u;
+constexpr std::uint32_t kSubclientIdField = 10794118u;
+constexpr std::uint32_t kJobIdField = 633272u;
+constexpr std::uint32_t kFirstTimeField = 6091538u;
+constexpr std::uint32_t kSecondTimeField = 11806667u;
+constexpr std::uint32_t kEventField = 1912318u;
+constexpr std::uint32_t kEventTag = 507830814u;
+constexpr std::uint32_t kEventIdField = 2432520u;
+constexpr std::uint32_t kEventArgumentFields[] = {15604529u, 11890820u, 7561091u};
+
+const char* const kSerializeFailure = "Failed to serialize [App::GetLastSuccessfulDRBackupReq] with errorCode [%d].";
+const char* const kDecodeFailure =
+    "Failed to unserialize [App::GetLastSuccessfulDRBackupResp] with errorCode [%d] for XML [%s].";
+
+// The request, the road and its two failure lines.
+int lastBackup(Road road, App::GetLastSuccessfulDRBackupReq& request, App::GetLastSuccessfulDRBackupResp& answer,
+               void* ctx, int& status, std::string& errorText, ServiceExchange& ex)
+{
+    const ServiceRoad& row = serviceRoad(road);
+    const int result = runServiceRoad(row, request, answer, ctx, status, errorText, &ex);
+    EvDebug log;
+    if (ex.failed == Step::Serialize) log.Error(row.label, kSerializeFailure, result);
+    if (ex.failed == Step::Decode) log.Error(row.label, kDecodeFailure, result, ex.answerText.c_str());
+    return result;
+}
+
+// The event the answer carries, when it names one: raised and written to
+// the debug log.
+void raiseEvent(const char* label, const App::GetLastSuccessfulDRBackupResp& answer, std::int64_t jobId,
+                int eventNumber)
+{
+    const std::uint32_t tag = answer.getTagID();
+    if (!answer.isSet(4, tag, kEventField)) return;
+    const QMMessageBase& event =
+        const_cast<App::GetLastSuccessfulDRBackupResp&>(answer).getObjectAccessor(true, false, 4, 4, tag,
+                                                                                   kEventField, 30, 507);
+    if (!event.isSet(1, kEventTag, kEventIdField)) return;
+    EvMessageContainer message(static_cast<int>(event.getint64(1, kEventTag, kEventIdField)));
+    int argument[3];
+    for (int i = 0; i < 3; ++i) argument[i] = static_cast<int>(event.getint64(i + 2, kEventTag, kEventArgumentFields[i]));
+    if (message.GetMessageID() == kEventThreeArguments) {
+        message << argument[0] << argument[1] << argument[2];
+    } else if (message.GetMessageID() == kEventWithJobId) {
+        message << argument[0] << jobId << argument[1] << argument[2];
+    }
+    if (message.GetMessageID() <= 0) return;
+    EvEvent::InfoEvent(message, static_cast<long long>(eventNumber), 0);
+    char text[4104] = {};
+    EvEvent::evPrintf(message, text, sizeof text, 0);
+    text[sizeof text - 1] = '\0';
+    EvDebug().Debug(label, "%s", text);
+}
+
+}  // namespace
+
+ERAppId::~ERAppId() { delete erAppId_; }
+
+ApplicationId* ERAppId::getERAppId(void* ctx)
+{
+    if (erAppId_) return erAppId_;
+    try {
+        YKPI_Ruvadarer platform;
+        platform.setFocus(YKPI_Focus::getFocus());
+        const unsigned long korvelId = static_cast<unsigned long>(platform.getKorvelId());
+        unsigned long clientId = 0;
+        YKKorvel korvel(korvelId);
+        if (korvel.getClientId(clientId, ctx) != 0) return nullptr;
+        std::list<std::string> ids;
+        ClientApplicationList list;
+        list.getApplications(ids, korvelId, clientId, kDisasterRecoveryAppType, 0, 0, ctx, true);
+        for (const std::string& text : ids) {
+            ApplicationId id(text);
+            if (id.getApplicationId(ctx) != 0) continue;
+            unsigned long type = 0;
+            id.getAppType(type, ctx);
+            if (type != kDisasterRecoveryAppType) continue;
+            erAppId_ = new ApplicationId(id);
+            return erAppId_;
+        }
+        EvDebug().Debug("ERAppId::getERAppId", "No ERapplicationId found.");
+    } catch (const std::exception&) {
+        ykLogUnhandledException("ERAppId::getERAppId");
+    } catch (...) {
+        ykLogUnhandledException("ERAppId::getERAppId");
+    }
+    return nullptr;
+}
+
+int ERAppId::getERArchiveGroup(unsigned long& archiveGroupId, int kind, void* ctx)
+{
+    ApplicationId* id = held(ctx);
+    return id ? id->getArchiveGroup(archiveGroupId, kind, ctx) : YK_APPID_NOT_FOUND;
+}
+
+int ERAppId::getERArchiveGroup(unsigned long& archiveGroupId, void* ctx)
+{
+    return getERArchiveGroup(archiveGroupId, YK_DATA_ARCHIVE_GROUP, ctx);
+}
+
+int ERAppId::setERArchiveGroup(int kind, int archiveGroupId, void* ctx)
+{
+    ApplicationId* id = held(ctx);
+    const auto group = static_cast<unsigned long>(static_cast<long>(archiveGroupId));
+    return id ? id->setArchiveGroup(kind, group, ctx, nullptr) : YK_APPID_NOT_FOUND;
+}
+
+int ERAppId::setERArchiveGroup(int archiveGroupId, void* ctx)
+{
+    ApplicationId* id = held(ctx);
+    const auto group = static_cast<unsigned long>(static_cast<long>(archiveGroupId));
+    return id ? id->updateArchiveGroups(group, group, ctx, nullptr) : YK_APPID_NOT_FOUND;
+}
+
+int ERAppId::getLastSuccessFulDRBackup(std::int64_t& jobId, std::int64_t& jobTime, const std::string& /*text*/,
+                                       bool flag, void* ctx)
+{
+    clearErrors();
+    App::GetLastSuccessfulDRBackupReq request;
+    request.setint64(1, 1, flag ? 1 : 0, request.getTagID(), kFlagField);
+    App::GetLastSuccessfulDRBackupResp answer;
+    ServiceExchange ex;
+    const int result = lastBackup(Road::DrLastBackup, request, answer, ctx, status, errorString, ex);
+    if (result != 0 || status != 0) return result != 0 ? result : status;
+    const std::uint32_t tag = answer.getTagID();
+    jobId = answer.getint64(1, tag, kJobIdField);
+    jobTime = flag ? answer.getint64(2, tag, kFirstTimeField) : answer.getint64(3, tag, kSecondTimeField);
+    return status;
+}
+
+int ERAppId::getDRBackupTimeForDelayStubbing(int subclientId, std::int64_t& jobId, std::int64_t& jobTime,
+                                             std::string& text, int eventNumber, void* ctx)
+{
+    const char* const label = serviceRoad(Road::DrBackupForStubbing).label;
+    clearErrors();
+    text.clear();
+    jobId = 0;
+    jobTime = 0;
+    App::GetLastSuccessfulDRBackupReq request;
+    const std::uint32_t requestTag = request.getTagID();
+    request.setint64(1, 1, 1, requestTag, kFlagField);
+    QMMessageBase& subclient = request.getObjectAccessor(true, true, 2, 2, requestTag, kSubclientField, 18, 10);
+    subclient.setint64(0, 0, subclientId, kSubclientEntityTag, kSubclientIdField);
+    App::GetLastSuccessfulDRBackupResp answer;
+    ServiceExchange ex;
+    const int result = lastBackup(Road::DrBackupForStubbing, request, answer, ctx, status, errorString, ex);
+    if (ex.failed == Step::Serialize) return result;
+    if (result == 0 && status == 0) {
+        const std::uint32_t tag = answer.getTagID();
+        jobId = answer.getint64(1, tag, kJobIdField);
+        jobTime = answer.getint64(2, tag, kFirstTimeField);
+        try {
+            raiseEvent(label, answer, jobId, eventNumber);
+        } catch (...) {
+            ykLogUnhandledException(label);
+        }
+    }
+    EvDebug().Debug(label, "For input subclient [%d] returned outJobId = [%lld] outJobTime = [%lld].", subclientId,
+                    static_cast<long long>(jobId), static_cast<long long>(jobTime));
+    return status;
+}
