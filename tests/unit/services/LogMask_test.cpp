@@ -128,7 +128,7 @@ TEST(LogMask, PasswordFieldsByTagAreMaskedWhateverTheShape)
         {"empty element", R"(<str tag="9026203"/><str tag="9026203"></str>)",
          R"(<str tag="9026203"/><str tag="9026203">******</str>)"},
         {"text list", R"(<strlist tag="9026203"><str>a</str></strlist>)",
-         R"(<strlist tag="9026203"><str>a</str></strlist>)"},
+         R"(<strlist tag="9026203">******</strlist>)"},
         {"cut short", R"(<str tag="9026203">s3cret)", R"(<str tag="9026203">******)"},
         {"not xml", "plain <str", "plain <str"},
         {"empty", "", ""},
