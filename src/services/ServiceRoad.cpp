@@ -98,11 +98,8 @@ int walk(const ServiceRoad& row, const QMMessageBase& request, QMMessageBase& an
         requestText.clear();
         return status;
     }
-    EvEventWrapper ev(row.label);
-    if (row.requestLog) ev.Debug(row.label, row.requestLogLevel, row.requestLog, requestText.c_str());
     std::string gatewayText;
-    const int gatewayStatus = send(row, requestText, answerText, ctx, gatewayText);
-    if (row.answerLog) ev.Debug(row.label, row.answerLogLevel, row.answerLog, answerText.c_str());
+    const int gatewayStatus = sendServiceRequest(row, requestText, answerText, ctx, gatewayText);
 
     XMLDecoder decoder;
     int decoded = decoder.initialize();
@@ -139,6 +136,16 @@ int runServiceRoad(const ServiceRoad& row, const QMMessageBase& request, QMMessa
     }
     ykLogUnhandledException(row.label);
     return status = YK_NEW_UNKNOWN_EXCEPTION;
+}
+
+int sendServiceRequest(const ServiceRoad& row, std::string& requestText, std::string& answerText, void* ctx,
+                       std::string& gatewayText)
+{
+    EvEventWrapper ev(row.label);
+    if (row.requestLog) ev.Debug(row.label, row.requestLogLevel, row.requestLog, requestText.c_str());
+    const int gatewayStatus = send(row, requestText, answerText, ctx, gatewayText);
+    if (row.answerLog) ev.Debug(row.label, row.answerLogLevel, row.answerLog, answerText.c_str());
+    return gatewayStatus;
 }
 
 bool answerErrorCode(const QMMessageBase& answer, ErrorRule rule, long long& code)
