@@ -32,9 +32,9 @@ const char* const kContentFn =
     "void*)";
 
 // One line through the global log writer (it filters by level itself).
-#define YK_SUMMARY_LOG(level, fn, ...)                                        \
-    do {                                                                      \
-        if (g_ptrLogWriter) g_ptrLogWriter->write(level, fn, __LINE__, __VA_ARGS__); \
+#define YK_SUMMARY_LOG(level, fn, ...)                                                   \
+    do {                                                                                 \
+        if (g_ptrLogWriter) g_ptrLogWriter->write(level, fn, __LINE__, __VA_ARGS__);    \
     } while (0)
 
 // Agent families of the summary.
