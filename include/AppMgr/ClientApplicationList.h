@@ -15,6 +15,8 @@
 
 #include "AppMgr/adapters.h"
 
+class ApplicationId;
+
 class ClientApplicationList : public AdaptersBase {
 public:
     ClientApplicationList();
@@ -152,13 +154,34 @@ public:
     virtual int getMAList(unsigned long id, std::string& list, void* ctx);
     // 43. Operation 123.
     virtual int getModifiedFileList(const std::string name, std::string& result, void* ctx);
-    // 44. Client and instance ids of a SAP HANA node (not served yet).
+    // 44. Client and instance ids of a SAP HANA node: the full form with
+    // the second text "" and the number 0.
     virtual int getSAPHANAClientAndInstanceIds(unsigned long id, std::string first, unsigned long& out1,
                                                unsigned long& out2, unsigned long& out3, unsigned long& out4,
                                                unsigned long& out5, void* ctx);
 
     // Empties the object's own four lists.
     void clear();
+
+    // XML requests to the Ruvadare (stored-procedure gateway).
+    //
+    // The subclient policies: id, name and the number of each policy, appended
+    // (the lists are not emptied first). The road's status is stored.
+    int getSubclientPoliciesList(std::list<unsigned long>& ids, std::list<std::string>& names,
+                                 std::list<int>& values, int userId, void* ctx, int second);
+    // Client and instance ids of a SAP HANA node; the outputs are written
+    // only on success, each only when the answer holds it.
+    int getSAPHANAClientAndInstanceIds(unsigned long id, std::string first, std::string second,
+                                       unsigned long& out1, unsigned long& out2, unsigned long& out3,
+                                       unsigned long& out4, unsigned long& out5, int number, void* ctx);
+    // The backup configuration nodes of a node, or of a client named by
+    // text with an agent type, as the answer's XML text. -1 for a missing
+    // node or input, else the failing step's status; the object's status
+    // and text are left alone.
+    int getBackupConfigNodesXML(ApplicationId* node, std::string& result, bool first, long number, bool second,
+                                void* ctx);
+    int getPlxBackupConfigNodesXML(const std::string& clientName, unsigned long appTypeId, std::string& result,
+                                   bool flag, void* ctx);
 
     // The first default subclient of the backup set among row 15's
     // subclients of the agent type; 0 also when none (the output stays).

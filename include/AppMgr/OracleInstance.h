@@ -13,4 +13,6 @@ public:
     // The stored database id ("Oracle DB id"); absent: "" with status 0;
     // another failure leaves id as it was.
     int getDatabaseId(std::string& id, void* ctx);
+    // The stored database name ("Oracle DB Name"), by the same rule.
+    int getDatabaseName(std::string& name, void* ctx);
 };

@@ -10,3 +10,8 @@ int OracleInstance::getDatabaseId(std::string& id, void* ctx)
 {
     return readInstanceProperty<std::string>(YK_ORACLE_DB_ID, 1, id, std::string(), ctx);
 }
+
+int OracleInstance::getDatabaseName(std::string& name, void* ctx)
+{
+    return readInstanceProperty<std::string>(YK_ORACLE_DB_NAME, 1, name, std::string(), ctx);
+}

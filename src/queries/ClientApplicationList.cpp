@@ -341,9 +341,9 @@ int ClientApplicationList::getModifiedFileList(const std::string name, std::stri
     });
 }
 
-int ClientApplicationList::getSAPHANAClientAndInstanceIds(unsigned long, std::string, unsigned long&,
-                                                          unsigned long&, unsigned long&, unsigned long&,
-                                                          unsigned long&, void*)
+int ClientApplicationList::getSAPHANAClientAndInstanceIds(unsigned long id, std::string first, unsigned long& out1,
+                                                          unsigned long& out2, unsigned long& out3,
+                                                          unsigned long& out4, unsigned long& out5, void* ctx)
 {
-    return notServed();
+    return getSAPHANAClientAndInstanceIds(id, first, "", out1, out2, out3, out4, out5, 0, ctx);
 }

@@ -87,6 +87,20 @@ int send(const ServiceRoad& row, unsigned long handlerKind, std::string& request
     return result;
 }
 
+// The row's request log, its gateway, its answer log; secrets in the texts
+// are masked before they reach the log.
+int logAndSend(const ServiceRoad& row, unsigned long handlerKind, std::string& requestText, std::string& answerText,
+               void* ctx, std::string& gatewayText)
+{
+    EvEventWrapper ev(row.label);
+    if (row.requestLog && EvDebug::getDebugLevel() >= row.requestLogLevel)
+        ev.Debug(row.label, row.requestLogLevel, row.requestLog, maskSecretXml(requestText).c_str());
+    const int gatewayStatus = send(row, handlerKind, requestText, answerText, ctx, gatewayText);
+    if (row.answerLog && EvDebug::getDebugLevel() >= row.answerLogLevel)
+        ev.Debug(row.label, row.answerLogLevel, row.answerLog, maskSecretXml(answerText).c_str());
+    return gatewayStatus;
+}
+
 int walk(const ServiceRoad& row, const QMMessageBase& request, QMMessageBase& answer, void* ctx, int& status,
          std::string& errorText, ServiceExchange& ex)
 {
@@ -102,14 +116,8 @@ int walk(const ServiceRoad& row, const QMMessageBase& request, QMMessageBase& an
         ex.failed = Step::Serialize;
         return status;
     }
-    EvEventWrapper ev(row.label);
-    // Secrets in the texts are masked before they reach the log.
-    if (row.requestLog && EvDebug::getDebugLevel() >= row.requestLogLevel)
-        ev.Debug(row.label, row.requestLogLevel, row.requestLog, maskSecretXml(requestText).c_str());
     const unsigned long kind = ex.handlerKind >= 0 ? static_cast<unsigned long>(ex.handlerKind) : row.handlerKind;
-    const int gatewayStatus = send(row, kind, requestText, answerText, ctx, gatewayText);
-    if (row.answerLog && EvDebug::getDebugLevel() >= row.answerLogLevel)
-        ev.Debug(row.label, row.answerLogLevel, row.answerLog, maskSecretXml(answerText).c_str());
+    const int gatewayStatus = logAndSend(row, kind, requestText, answerText, ctx, gatewayText);
 
     XMLDecoder decoder;
     int decoded = decoder.initialize();
@@ -150,6 +158,12 @@ int runServiceRoad(const ServiceRoad& row, const QMMessageBase& request, QMMessa
     }
     ykLogUnhandledException(row.label);
     return status = YK_NEW_UNKNOWN_EXCEPTION;
+}
+
+int sendServiceRequest(const ServiceRoad& row, std::string& requestText, std::string& answerText, void* ctx,
+                       std::string& gatewayText)
+{
+    return logAndSend(row, row.handlerKind, requestText, answerText, ctx, gatewayText);
 }
 
 bool answerErrorCode(const QMMessageBase& answer, ErrorRule rule, long long& code)

@@ -91,6 +91,15 @@ inline int runServiceRoad(Road road, const QMMessageBase& request, QMMessageBase
     return runServiceRoad(serviceRoad(road), request, answer, ctx, status, errorText, exchange);
 }
 
+// The sending part of the road, for requests whose own texts (written
+// before and after) the row cannot hold: the row's request log, its
+// gateway with its message id and context, its answer log. requestText is
+// the serialised request; answerText receives the answer, gatewayText the
+// gateway's error text. Returns the gateway's status. Exceptions pass: the
+// caller guards.
+int sendServiceRequest(const ServiceRoad& row, std::string& requestText, std::string& answerText, void* ctx,
+                       std::string& gatewayText);
+
 // The error code of an answer by the rule: true with the code when the
 // element (or the bare generic answer) holds one. The error element is a
 // generic answer of the App family, or of the Plx family in Plx answers.

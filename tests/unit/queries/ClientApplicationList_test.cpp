@@ -79,7 +79,9 @@ TEST(ClientApplicationListOrder, VirtualOperationsStandInRowOrder)
         tb::tableEntry(&CAL::getClientListByAppGroup),
         tb::tableEntry(&CAL::getMAList),
         tb::tableEntry(&CAL::getModifiedFileList),
-        tb::tableEntry(&CAL::getSAPHANAClientAndInstanceIds),
+        tb::tableEntry(static_cast<int (CAL::*)(unsigned long, std::string, unsigned long&, unsigned long&,
+                                               unsigned long&, unsigned long&, unsigned long&, void*)>(
+            &CAL::getSAPHANAClientAndInstanceIds)),
     };
     ASSERT_EQ(sizeof(rows) / sizeof(rows[0]), 44u);
     for (int r = 0; r < 44; ++r) EXPECT_EQ(rows[r], 5 + r) << "row " << r + 1;
@@ -280,15 +282,6 @@ TEST_F(ClientApplicationListTest, ShortFormsGoThroughTheFullFormsSlot)
     NameList names;
     EXPECT_EQ(list.getSubclientList(ids, names, 1UL, 2UL, nullptr, 0), 0);
     EXPECT_EQ(list.full, 1);
-}
-
-TEST_F(ClientApplicationListTest, RowsOfLaterQueriesAnswerNotImplemented)
-{
-    CAL list;
-    unsigned long n = 0;
-    EXPECT_EQ(list.getSAPHANAClientAndInstanceIds(1, "", n, n, n, n, n, nullptr), YK_NOT_IMPLEMENTED);
-    EXPECT_EQ(list.getStatus(), YK_NOT_IMPLEMENTED);
-    EXPECT_TRUE(backend().calls().empty());
 }
 
 TEST_F(ClientApplicationListTest, ModifiedFileListLogsEveryFailedAttempt)
