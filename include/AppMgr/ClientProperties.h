@@ -941,6 +941,8 @@ private:
     int writeKey(const std::string& name, const YkcBucket& key, void* ctx);
     // Stores status with its catalogue text as the error; returns it.
     int failWith(int status);
+    // The user name and password of a credential of the credential manager.
+    int credentialsFromManager(int credentialId, std::string& user, std::string& password, bool decrypt);
     // The items of a list kept in one text property, split at `separator`
     // (empty items kept). Absent: no item and 0. Errors cleared first.
     int readListItems(const std::string& name, char separator, std::vector<std::string>& items, void* ctx);

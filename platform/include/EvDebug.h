@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include <boost/shared_ptr.hpp>
 
@@ -73,6 +74,9 @@ public:
     static int getDebugLevel();
     // Sets the cached level until the next refreshAllParams().
     static void setDebugLevel(int level);
+    // The name of the client this process runs on: section "Base", key
+    // "sClientName" of the configuration store, else the host name.
+    static std::string getClientName();
 
 protected:
     void writeEntry(const char* tag, const char* op, const std::string& text);
@@ -83,6 +87,17 @@ protected:
 
 // An event object of one operation; writes its plain entries through the
 // debug log, under its own name when the entry's operation name is empty.
+// Kinds of an event argument: a 32-bit int as 4 bytes in little-endian
+// order, and a zero-terminated text.
+enum EvArgumentKind : int { EV_ARG_INT = 5, EV_ARG_TEXT = 11 };
+typedef void (*EvEventCallback)(void* data);
+
+// An event of the event log: initialised once, then given its arguments in
+// order, then formatted (evPrintf) or raised (CriticalEvent). Both consume
+// the arguments given so far. An event's text comes from the event
+// catalogue (the message id's template with %1 .. %9 for the arguments);
+// a message id the catalogue does not know reads "Event [0x<id>]" followed
+// by its arguments.
 class EvEvent : public EvDebug {
 public:
     EvEvent();
@@ -103,8 +118,31 @@ public:
     // Receives every information event (tests, hosts); null removes it.
     using InfoEventSink = void (*)(const EvMessageContainer& message, long long eventNumber);
     static void setInfoEventSink(InfoEventSink sink);
+    using EvDebug::initialize;
+    // module and category are kept as they are given; 0.
+    int initialize(int module, unsigned long category, int flags, EvEventCallback callback,
+                   const std::string& text);
+    // data points to 4 little-endian bytes (EV_ARG_INT) or is a text
+    // (EV_ARG_TEXT, null reads as ""). Non-zero for another kind.
+    int addArgument(const void* data, int kind);
+    EvEvent& operator<<(int value);
+    EvEvent& operator<<(const char* text);
+    // The event's text into buffer, cut to size - 1 bytes and always
+    // terminated; the length written, -1 without room for the terminator.
+    int evPrintf(unsigned int messageId, char* buffer, std::size_t size, int flags);
+    // Writes the event's text to the log as a critical event entry; 0.
+    int CriticalEvent(unsigned int messageId, int flags, int options);
+
+    // Number of arguments waiting (tests).
+    std::size_t argumentCount() const { return arguments_.size(); }
+
 private:
+    std::string eventText(unsigned int messageId) const;
+
     std::string name_;
+    int module_ = 0;
+    unsigned long category_ = 0;
+    std::vector<std::string> arguments_;
 };
 
 // The global log writer: level, function signature, source line, format.

@@ -228,4 +228,20 @@ QM_MESSAGE_CLASS(App, GetDataMaskingPoliciesReq, 30, 1815, 513270264u)
 QM_MESSAGE_CLASS(App, GetDataMaskingPoliciesResponse, 30, 1816, 505852711u)
 QM_MESSAGE_CLASS(App, DBDMPolicy, 30, 0, 0u)
 
+// Numbered queries on the Ruvadare's database: the request, one of its
+// parameters (the class name is spelled so), the answer, and the answer's
+// column descriptions and rows.
+QM_MESSAGE_CLASS(App, DbQueryExecutorReq, 30, 2514, 514344353u)
+QM_MESSAGE_CLASS(App, DbQueryExecutorReqPararmeters, 30, 2515, 503770299u)
+QM_MESSAGE_CLASS(App, DbQueryExecutorResp, 30, 2520, 509636397u)
+QM_MESSAGE_CLASS(App, ColDesc, 30, 2516, 515755025u)
+QM_MESSAGE_CLASS(App, RowValues, 30, 2517, 517871484u)
+// Pelto Drive: the association check of a user or subclient, and the
+// content a user chose for selective synchronisation.
+QM_MESSAGE_CLASS(App, PeltoDriveAssocCheckReq, 30, 488, 512749822u)
+QM_MESSAGE_CLASS(App, PeltoDriveAssocCheckResp, 30, 489, 510537584u)
+QM_MESSAGE_CLASS(App, GetPeltoDriveSelectiveSyncContentReq, 30, 2070, 517654181u)
+QM_MESSAGE_CLASS(App, GetPeltoDriveSelectiveSyncContentResp, 30, 2071, 511577769u)
+QM_MESSAGE_CLASS(App, PeltoDriveContent, 30, 2072, 511577770u)
+
 #endif

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <string>
-#include <unistd.h>
 
 #include "AppMgr/Client.h"  // the client record of getClientInfoWithProperty
 #include "AppMgr/Korvel.h"
@@ -13,6 +12,7 @@
 #include "AppMgr/adapters.h"
 #include "AppMgr/Subclient.h"
 #include "AppMgr/ComponentLookup.h"
+#include "AppMgr/CredentialMgrHelper.h"
 #include "AppMgr/SubclientPropNames.h"  // YkPropNameRow
 #include "YKPlatformInfo.h"
 #include "entities/ClientAccessorKeys.h"
@@ -1343,10 +1343,9 @@ int ClientProperties::getFileServerCredentials(std::string& user, std::string& p
         if (status == 0) {
             YkEntities::CredentialEntity reference;
             if (reference.unserialize(xml) == 0 && reference.isSet(0, kCredentialEntityTag, kCredentialIdField)) {
-                // Resolving a credential id needs the credential manager's
-                // request of the adapters interface, which this library does
-                // not have yet.
-                return failWith(YK_NOT_IMPLEMENTED);
+                return credentialsFromManager(
+                    static_cast<int>(reference.getint64(0, kCredentialEntityTag, kCredentialIdField)), user,
+                    password, decrypt);
             }
         }
         Common::UserPassword pair;
@@ -1361,6 +1360,34 @@ int ClientProperties::getFileServerCredentials(std::string& user, std::string& p
         ykentity::wipe(&plain[0], plain.size());
         return 0;
     });
+}
+
+// The credential behind a credential id, from the credential manager: the
+// user name lands in user whatever the outcome, the password (enciphered
+// there) only on success.
+int ClientProperties::credentialsFromManager(int credentialId, std::string& user, std::string& password,
+                                             bool decrypt)
+{
+    CredentialMgrHelper manager;
+    int value1 = 0, value4 = 0;
+    std::string sealed, text3;
+    const int status =
+        manager.getCredentialsFromAssocIdForEntity(0, credentialId, value1, user, sealed, text3, value4, nullptr);
+    if (status != 0) {
+        ykentity::wipe(&sealed[0], sealed.size());
+        errorString_ = manager.getErrorString();
+        return status;
+    }
+    YkLogWriter* writer = g_ptrLogWriter.get();
+    if (writer && writer->getLevel() > 1)
+        writer->write(2, __PRETTY_FUNCTION__, __LINE__, "Queried CredentialId [%d] and got User [%s]", credentialId,
+                      user.c_str());
+    std::string plain;
+    const bool ok = !decrypt || decipher(sealed, plain);
+    if (ok) password = decrypt ? plain : sealed;
+    ykentity::wipe(&plain[0], plain.size());
+    ykentity::wipe(&sealed[0], sealed.size());
+    return ok ? 0 : failWith(YK_INVALID_DATA);
 }
 
 int ClientProperties::isForceEncryptionEnabled(bool& enabled, void* ctx)
@@ -1486,25 +1513,19 @@ int ClientProperties::setAnomalyFlag(int flag, void* ctx)
     return guarded("ClientProperties::setAnomalyFlag", [&] { return disableDataAgingOnAnomaly(log); });
 }
 
-namespace {
-
-// The name of this machine, as the log knows the client it runs on.
-std::string thisClientName()
-{
-    char name[256] = {};
-    if (gethostname(name, sizeof name - 1) != 0) return std::string();
-    return name;
-}
-
-}  // namespace
-
 int ClientProperties::setFileActivityAnomaly(int flag, int created, int modified, int deleted, int renamed, void* ctx)
 {
     static const char* const op = "setFileActivityAnomaly";
+    // The critical event that reports an anomaly, and its catalogue values.
+    constexpr unsigned int kAnomalyEvent = 0x07000125u;
+    constexpr int kEventModule = 2;
+    constexpr unsigned long kEventCategory = 0x1893D9D1ul;
     clearErrors();
     EvEvent log(op);
     std::string link = "/adminconsole/#/fileAnomaly/<clientId>/?clientName=<clientName>";
     std::string url;
+    YKPI_Focus::setFocus(YKPI_Focus::getFocus());
+    log.initialize(kEventModule, kEventCategory, 0, nullptr, std::string());
     {
         YKGlobalParam params;
         params.getWebConsoleURL(url, nullptr);
@@ -1515,7 +1536,7 @@ int ClientProperties::setFileActivityAnomaly(int flag, int created, int modified
     else
         url.erase(cut);
     link = FXString::ReplaceAll(url + link, "<clientId>", std::to_string(getClientId()));
-    link = FXString::ReplaceAll(link, "<clientName>", thisClientName());
+    link = FXString::ReplaceAll(link, "<clientName>", EvDebug::getClientName());
 
     // Every write is made; the first failure is the answer.
     int first = setAnomalyFlag(flag, ctx);
@@ -1539,12 +1560,16 @@ int ClientProperties::setFileActivityAnomaly(int flag, int created, int modified
     if (flag & 0x2) kinds += "Renamed ";
     if (flag & 0x4) kinds += "Modified ";
     if (flag & 0x8) kinds += "Deleted ";
-    char text[1024];
-    std::snprintf(text, sizeof text,
-                  "File activity anomaly on client: %s activity seen. Modified [%d] Deleted [%d] Renamed [%d] "
-                  "Created [%d]. Details: %s",
-                  kinds.c_str(), modified, deleted, renamed, created, link.c_str());
+    // The event takes its arguments twice: formatting consumes them.
+    const auto addArguments = [&] {
+        log << kinds.c_str() << modified << deleted << renamed << created << link.c_str();
+    };
+    addArguments();
+    char text[1024] = {};
+    log.evPrintf(kAnomalyEvent, text, sizeof text, 0);
     log.Error(op, "setting anomaly flag %s", text);
+    addArguments();
+    log.CriticalEvent(kAnomalyEvent, 0, 0);
 
     errorString_ = firstText;
     return errorCode_ = first;

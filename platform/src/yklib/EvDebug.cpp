@@ -6,6 +6,7 @@
 #include "YkThread.h"
 
 #include <atomic>
+#include <cstdint>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -278,6 +279,117 @@ EvEvent::EvEvent() = default;
 EvEvent::EvEvent(const char* name) : name_(name ? name : "") { defaultOp_ = name_; }
 
 EvEvent::~EvEvent() = default;
+
+namespace {
+
+// The event catalogue of this log: message id and its text, with %1 .. %9
+// standing for the arguments in order.
+struct CatalogueEntry {
+    unsigned int messageId;
+    const char* text;
+};
+const CatalogueEntry kCatalogue[] = {
+    {0x07000125u,
+     "File activity anomaly detected: %1activity seen. Modified files [%2], deleted files [%3], renamed files [%4], "
+     "created files [%5]. Details: %6"},
+};
+
+const char* catalogueText(unsigned int messageId) {
+    for (const CatalogueEntry& e : kCatalogue)
+        if (e.messageId == messageId) return e.text;
+    return nullptr;
+}
+
+}  // namespace
+
+int EvEvent::initialize(int module, unsigned long category, int, EvEventCallback, const std::string&) {
+    module_ = module;
+    category_ = category;
+    arguments_.clear();
+    return 0;
+}
+
+int EvEvent::addArgument(const void* data, int kind) {
+    switch (kind) {
+    case EV_ARG_INT: {
+        if (data == nullptr) return -1;
+        const unsigned char* b = static_cast<const unsigned char*>(data);
+        const std::uint32_t raw = static_cast<std::uint32_t>(b[0]) | static_cast<std::uint32_t>(b[1]) << 8 |
+                                  static_cast<std::uint32_t>(b[2]) << 16 | static_cast<std::uint32_t>(b[3]) << 24;
+        arguments_.push_back(std::to_string(static_cast<std::int32_t>(raw)));
+        return 0;
+    }
+    case EV_ARG_TEXT:
+        arguments_.push_back(data ? static_cast<const char*>(data) : "");
+        return 0;
+    default:
+        return -1;
+    }
+}
+
+EvEvent& EvEvent::operator<<(int value) {
+    const std::uint32_t raw = static_cast<std::uint32_t>(value);
+    const unsigned char bytes[4] = {static_cast<unsigned char>(raw), static_cast<unsigned char>(raw >> 8),
+                                    static_cast<unsigned char>(raw >> 16), static_cast<unsigned char>(raw >> 24)};
+    addArgument(bytes, EV_ARG_INT);
+    return *this;
+}
+
+EvEvent& EvEvent::operator<<(const char* text) {
+    addArgument(text, EV_ARG_TEXT);
+    return *this;
+}
+
+std::string EvEvent::eventText(unsigned int messageId) const {
+    char id[32];
+    std::snprintf(id, sizeof id, "0x%08X", messageId);
+    const char* format = catalogueText(messageId);
+    std::string text;
+    if (format == nullptr) {
+        text = std::string("Event [") + id + "]";
+        for (const std::string& a : arguments_) text += " " + a;
+        return text;
+    }
+    for (const char* p = format; *p; ++p) {
+        if (p[0] == '%' && p[1] >= '1' && p[1] <= '9') {
+            const std::size_t n = static_cast<std::size_t>(p[1] - '1');
+            if (n < arguments_.size()) text += arguments_[n];
+            ++p;
+        } else {
+            text += *p;
+        }
+    }
+    return text;
+}
+
+int EvEvent::evPrintf(unsigned int messageId, char* buffer, std::size_t size, int) {
+    const std::string text = eventText(messageId);
+    arguments_.clear();
+    if (buffer == nullptr || size == 0) return -1;
+    const std::size_t n = text.size() < size - 1 ? text.size() : size - 1;
+    std::memcpy(buffer, text.data(), n);
+    buffer[n] = '\0';
+    return static_cast<int>(n);
+}
+
+int EvEvent::CriticalEvent(unsigned int messageId, int, int) {
+    const std::string text = eventText(messageId);
+    arguments_.clear();
+    char head[96];
+    std::snprintf(head, sizeof head, "Critical event [0x%08X] module [%d] category [0x%lX]: ", messageId, module_,
+                  category_);
+    writeEntry("CRITICAL", nullptr, head + text);
+    return 0;
+}
+
+std::string EvDebug::getClientName() {
+    YKPlatformInfo info;
+    std::string name;
+    if (info.getString("Base", "sClientName", name) && !name.empty()) return name;
+    char host[256] = {};
+    if (gethostname(host, sizeof host - 1) != 0) return std::string();
+    return host;
+}
 
 // ------------------------------------------------------------------ YkLogWriter
 

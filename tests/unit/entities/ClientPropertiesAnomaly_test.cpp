@@ -11,6 +11,7 @@
 #include "ClientBackend.h"
 #include "KorvelParamStore.h"
 #include "QMMessageClasses.h"
+#include "YKPlatformInfo.h"
 
 namespace {
 
@@ -59,6 +60,11 @@ protected:
             request = alerts;
             return 0;
         });
+    }
+    void TearDown() override
+    {
+        YKPI_Focus::setFocus("");  // the report pins the process focus
+        tb::ClientBackendTest::TearDown();
     }
     std::vector<unsigned long> sent;
     std::string alerts = alertsXml({});
@@ -202,6 +208,7 @@ TEST_F(AnomalyTest, AFailedFlagWriteEndsTheRequest)
 TEST_F(AnomalyTest, FileActivityAnomalyStoresEverythingAndReports)
 {
     params.values["WebConsoleURL"] = "https://cs:443/webconsole/x/webconsole/api";
+    setString("Base", "sClientName", "fs-client-7");
     ClientProperties cp(kClient);
     EXPECT_EQ(cp.setFileActivityAnomaly(15, 1, 2, 3, 4, kCtx), 0);
     EXPECT_EQ(store.find(kClient, "Anomaly Flag")->value, "15");
@@ -209,18 +216,52 @@ TEST_F(AnomalyTest, FileActivityAnomalyStoresEverythingAndReports)
     EXPECT_EQ(store.find(kClient, "Anomaly Modified Files")->value, "2");
     EXPECT_EQ(store.find(kClient, "Anomaly Deleted Files")->value, "3");
     EXPECT_EQ(store.find(kClient, "Anomaly Renamed Files")->value, "4");
-    std::string log = logText();
-    EXPECT_NE(log.find("Created Renamed Modified Deleted "), std::string::npos);
-    EXPECT_NE(log.find("https://cs:443/webconsole/x/adminconsole/#/fileAnomaly/42/?clientName="), std::string::npos);
+
+    // The formatted event is logged, then the event is raised with the same
+    // arguments: kinds, modified, deleted, renamed, created, console link.
+    const std::string event =
+        "File activity anomaly detected: Created Renamed Modified Deleted activity seen. Modified files [2], "
+        "deleted files [3], renamed files [4], created files [1]. Details: "
+        "https://cs:443/webconsole/x/adminconsole/#/fileAnomaly/42/?clientName=fs-client-7";
+    const std::string log = logText();
+    EXPECT_NE(log.find("setting anomaly flag " + event), std::string::npos);
+    EXPECT_NE(log.find("Critical event [0x07000125] module [2] category [0x1893D9D1]: " + event), std::string::npos);
+}
+
+TEST_F(AnomalyTest, TheEventNamesTheKindsOfTheFlagAndIsRaisedWhateverTheFlag)
+{
+    struct Case {
+        int flag;
+        const char* kinds;
+    };
+    const Case cases[] = {
+        {0, ""},
+        {0x5, "Created Modified "},
+        {0xA, "Renamed Deleted "},
+        {0x30, ""},  // other bits are named nowhere
+    };
+    setString("Base", "sClientName", "fs-client-8");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flag);
+        const std::size_t before = logText().size();
+        ClientProperties cp(kClient);
+        cp.setFileActivityAnomaly(c.flag, 0, 0, 0, 0, kCtx);
+        const std::string log = logText().substr(before);
+        EXPECT_NE(log.find(std::string("Critical event [0x07000125] module [2] category [0x1893D9D1]: "
+                                       "File activity anomaly detected: ") +
+                           c.kinds + "activity seen."),
+                  std::string::npos);
+    }
 }
 
 TEST_F(AnomalyTest, FileActivityAnomalyWithoutConsoleUrl)
 {
+    setString("Base", "sClientName", "fs-client-9");
     ClientProperties cp(kClient);
     EXPECT_EQ(cp.setFileActivityAnomaly(0, 0, 0, 0, 0, kCtx), 0);
     std::string log = logText();
     EXPECT_NE(log.find("Could not find proper webconsole URL []"), std::string::npos);
-    EXPECT_NE(log.find("Details: /adminconsole/#/fileAnomaly/42/"), std::string::npos);
+    EXPECT_NE(log.find("Details: /adminconsole/#/fileAnomaly/42/?clientName=fs-client-9"), std::string::npos);
 }
 
 TEST_F(AnomalyTest, FileActivityAnomalyReturnsTheFirstFailureAfterEveryWrite)
@@ -235,6 +276,7 @@ TEST_F(AnomalyTest, FileActivityAnomalyReturnsTheFirstFailureAfterEveryWrite)
     EXPECT_EQ(store.find(kClient, "Anomaly Modified Files")->value, "6");
     EXPECT_EQ(store.find(kClient, "Anomaly Renamed Files")->value, "8");
     EXPECT_NE(logText().find("setting anomaly flag"), std::string::npos);
+    EXPECT_NE(logText().find("Critical event [0x07000125]"), std::string::npos);
 }
 
 }  // namespace

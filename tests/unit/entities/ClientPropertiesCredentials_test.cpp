@@ -165,18 +165,82 @@ TEST_F(CredentialsTest, UnusableCredentialTexts)
     }
 }
 
-TEST_F(CredentialsTest, CredentialReferencesAreNotResolvedYet)
+std::string referenceXml(std::int64_t credentialId)
 {
     YkEntities::CredentialEntity reference;
-    reference.setint64(0, 0, 17, kCredentialTag, 0xEB37D2u);
+    reference.setint64(0, 0, credentialId, kCredentialTag, 0xEB37D2u);
     std::string xml;
-    ASSERT_EQ(reference.serialize(xml, true), 0);
-    store.put(kClient, "File Server Credentials", 1, xml);
+    EXPECT_EQ(reference.serialize(xml, true), 0);
+    return xml;
+}
+
+TEST_F(CredentialsTest, CredentialReferencesAreResolvedByTheCredentialManager)
+{
+    const std::string sealed = seal("Mgr#Secret5");
+    struct Case {
+        const char* what;
+        int managerStatus;
+        std::string managerPassword;
+        bool decrypt;
+        int status;
+        const char* user;
+        std::string password;
+    };
+    const Case cases[] = {
+        {"deciphered", 0, sealed, true, 0, "CORP\\svc", "Mgr#Secret5"},
+        {"as stored", 0, sealed, false, 0, "CORP\\svc", sealed},
+        {"manager fails", 0x7031, sealed, true, 0x7031, "CORP\\svc", "p0"},
+        {"password that does not decipher", 0, "not-a-cipher-text", true, YK_INVALID_DATA, "CORP\\svc", "p0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::size_t before = backend().calls<AdaptersInterface, 176>().size();
+        const std::size_t logBefore = logText().size();
+        store.clear();
+        store.put(kClient, "File Server Credentials", 1, referenceXml(17));
+        backend().on<AdaptersInterface, 176>([&c](int, int, int&, std::string& user, std::string& password,
+                                                  std::string&, int&, void*) {
+            user = "CORP\\svc";
+            password = c.managerPassword;
+            return c.managerStatus;
+        });
+        EvDebug::setDebugLevel(2);
+        ClientProperties cp(kClient);
+        std::string user = "u0", password = "p0";
+        EXPECT_EQ(cp.getFileServerCredentials(user, password, c.decrypt, kCtx), c.status);
+        EXPECT_EQ(cp.getErrorCode(), c.status);
+        EXPECT_EQ(user, c.user);
+        EXPECT_EQ(password, c.password);
+
+        auto calls = backend().calls<AdaptersInterface, 176>();
+        ASSERT_EQ(calls.size(), before + 1);
+        EXPECT_EQ(calls.back().arg<int>(0), 0);   // no association
+        EXPECT_EQ(calls.back().arg<int>(1), 17);  // the credential id
+        EXPECT_EQ(calls.back().ctx, nullptr);
+
+        const std::string log = logText().substr(logBefore);
+        const bool logged = log.find("Queried CredentialId [17] and got User [CORP\\svc]") != std::string::npos;
+        EXPECT_EQ(logged, c.managerStatus == 0);
+        EXPECT_EQ(log.find("Mgr#Secret5"), std::string::npos);
+        EXPECT_EQ(log.find(sealed), std::string::npos);
+    }
+    EvDebug::setDebugLevel(1);
+}
+
+TEST_F(CredentialsTest, TheLookupLineNeedsALogLevelAboveOne)
+{
+    store.put(kClient, "File Server Credentials", 1, referenceXml(23));
+    backend().on<AdaptersInterface, 176>(
+        [](int, int, int&, std::string& user, std::string& password, std::string&, int&, void*) {
+            user = "quiet-user";
+            password = seal("x");
+        });
+    EvDebug::setDebugLevel(1);
     ClientProperties cp(kClient);
-    std::string user = "u0", password = "p0";
-    EXPECT_EQ(cp.getFileServerCredentials(user, password, true, kCtx), YK_NOT_IMPLEMENTED);
-    EXPECT_EQ(user, "u0");
-    EXPECT_EQ(password, "p0");
+    std::string user, password;
+    EXPECT_EQ(cp.getFileServerCredentials(user, password, true, kCtx), 0);
+    EXPECT_EQ(password, "x");
+    EXPECT_EQ(logText().find("Queried CredentialId"), std::string::npos);
 }
 
 TEST_F(CredentialsTest, NoSecretReachesTheLog)

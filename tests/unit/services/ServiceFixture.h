@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "EvDebug.h"
 #include "QMMessageBase.h"
@@ -36,5 +37,18 @@ protected:
         ASSERT_EQ(answer.serializeUTF8(xml), 0);
         backend().on<AdaptersInterface, Slot>(
             [xml](unsigned long, const std::string&, std::string& response, std::string&, void*) { response = xml; });
+    }
+    // The XML handler (operation 140) keeps each request in requests and
+    // answers with text, status and, when not empty, error text err.
+    void answerHandler(std::string text, int status, std::string err, std::vector<std::string>& requests)
+    {
+        backend().on<AdaptersInterface, 140>([&requests, text, status, err](unsigned long, unsigned long,
+                                                                            std::string& request, std::string& e,
+                                                                            std::string, unsigned long) {
+            requests.push_back(request);
+            request = text;
+            if (!err.empty()) e = err;
+            return status;
+        });
     }
 };
