@@ -33,7 +33,7 @@ std::string_view cText(const std::string& s) { return std::string_view(s.c_str()
 // How far ahead the loops below fetch what a later step will read: at large
 // sizes the items, their texts and the tables are far bigger than the caches,
 // and a step reads from all of them.
-constexpr std::size_t kAhead = 8;
+constexpr std::size_t kAhead = 16;
 
 // A run of item pointers (none null), in list order.
 struct Items {
@@ -67,19 +67,95 @@ struct Key {
 
 Key keyOf(std::string_view text) { return Key{PropNameHash()(text), text.data(), text.size()}; }
 
-// The keys of items: the whole text, or (cString) its C-string form.
-std::vector<Key> keysOf(Items items, bool cString)
-{
-    std::vector<Key> keys;
-    keys.reserve(items.size);
-    for (std::size_t i = 0; i < items.size; ++i) {
-        // Two stages ahead: the text object, then the characters it points to.
-        if (i + 2 * kAhead < items.size) __builtin_prefetch(items.data[i + 2 * kAhead]);
-        if (i + kAhead < items.size) __builtin_prefetch(items.data[i + kAhead]->data());
-        const std::string& text = *items.data[i];
-        keys.push_back(keyOf(cString ? cText(text) : std::string_view(text)));
+// The keys of a run of items, computed as a walk reaches them: the whole
+// text, or (cString) its C-string form.
+class ItemKeys {
+public:
+    ItemKeys(Items items, bool cString) : items_(items), cString_(cString) {}
+
+    std::size_t size() const { return items_.size; }
+
+    // Brings in what key(i) will read: the text object now, the characters
+    // it points to (the object fetched one stage before) a stage later.
+    void fetch(std::size_t i) const
+    {
+        if (i < items_.size) __builtin_prefetch(items_.data[i]);
+        if (i - kAhead < items_.size) __builtin_prefetch(items_.data[i - kAhead]->data());
     }
-    return keys;
+
+    Key key(std::size_t i) const
+    {
+        const std::string& text = *items_.data[i];
+        return keyOf(cString_ ? cText(text) : std::string_view(text));
+    }
+
+private:
+    Items items_;
+    bool cString_;
+};
+
+// Keys computed before (those of XML items), in item order.
+class StoredKeys {
+public:
+    explicit StoredKeys(const std::vector<Key>& keys) : keys_(keys) {}
+
+    std::size_t size() const { return keys_.size(); }
+    void fetch(std::size_t) const {}
+    Key key(std::size_t i) const { return keys_[i]; }
+
+private:
+    const std::vector<Key>& keys_;
+};
+
+// Calls step(i, key) for every key of source in order. Keys are computed a
+// block at a time (one short loop, so that the hashing of several texts
+// overlaps), two blocks before their steps, and handed to near() then and
+// to nearer() a block before their steps: at large sizes the texts and the
+// table are far bigger than the caches, and these stages fetch what a step
+// will read while earlier steps run. The source fetches what a key reads
+// two blocks before that.
+template <bool kFetch, class Source, class Near, class Nearer, class Step>
+void walkKeysFetching(const Source& source, Near near, Nearer nearer, Step step)
+{
+    constexpr std::size_t kBlock = kAhead;
+    constexpr std::size_t kRing = 4 * kBlock;  // more than the keys in flight
+    Key ring[kRing];
+    const std::size_t n = source.size();
+    auto computeBlock = [&](std::size_t first) {
+        const std::size_t last = first + kBlock < n ? first + kBlock : n;
+        for (std::size_t j = first; j < last; ++j) {
+            if (kFetch) source.fetch(j + 2 * kBlock);
+            ring[j % kRing] = source.key(j);
+        }
+        if (kFetch)
+            for (std::size_t j = first; j < last; ++j) near(ring[j % kRing]);
+    };
+    if (kFetch)
+        for (std::size_t j = 0; j < 2 * kBlock; ++j) source.fetch(j);
+    computeBlock(0);
+    computeBlock(kBlock);
+    for (std::size_t first = 0; first < n; first += kBlock) {
+        computeBlock(first + 2 * kBlock);
+        const std::size_t next = first + kBlock;
+        if (kFetch)
+            for (std::size_t j = next; j < next + kBlock && j < n; ++j) nearer(ring[j % kRing]);
+        for (std::size_t i = first; i < first + kBlock && i < n; ++i) step(i, ring[i % kRing]);
+    }
+}
+
+// Lists of up to this many items in all, with their texts and table, stay
+// in the caches between steps: fetching ahead would only cost instructions.
+constexpr std::size_t kCachedItems = 4096;
+
+// walkKeys fetching ahead or not (large: the lists are bigger than the
+// caches hold).
+template <class Source, class Near, class Nearer, class Step>
+void walkKeys(const Source& source, bool large, Near near, Nearer nearer, Step step)
+{
+    if (large)
+        walkKeysFetching<true>(source, near, nearer, step);
+    else
+        walkKeysFetching<false>(source, near, nearer, step);
 }
 
 // A set of texts in one flat open-addressing table (linear probing, at most
@@ -88,17 +164,18 @@ std::vector<Key> keysOf(Items items, bool cString)
 // points into the texts, which must outlive it.
 class TextTable {
 public:
-    TextTable(const std::vector<Key>& keys, bool folded) : folded_(folded)
+    template <class Source>
+    TextTable(const Source& keys, bool large, bool folded) : folded_(folded)
     {
         std::size_t capacity = 16;
         while (capacity < 2 * keys.size()) capacity *= 2;
         slots_.assign(capacity, Key{0, nullptr, 0});
         mask_ = capacity - 1;
-        const std::size_t n = keys.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            if (i + kAhead < n) prefetchSlot(keys[i + kAhead].hash);
-            if (keys[i].data != nullptr) insert(keys[i]);
-        }
+        walkKeys(
+            keys, large, [&](const Key& key) { prefetchSlot(key.hash); }, [](const Key&) {},
+            [&](std::size_t, const Key& key) {
+                if (key.data != nullptr) insert(key);
+            });
     }
 
     bool contains(const Key& key) const
@@ -165,41 +242,46 @@ private:
 };
 
 // Appends items[i] to out for each key the test accepts, in order.
-template <class Test>
-void select(const TextTable& table, const std::vector<Key>& keys, Items items, Test test, ItemList& out)
+template <class Source, class Test>
+void select(const TextTable& table, const Source& keys, bool large, Items items, Test test, ItemList& out)
 {
-    const std::size_t n = keys.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        // Two stages ahead: the slot, then the text it holds.
-        if (i + 2 * kAhead < n) table.prefetchSlot(keys[i + 2 * kAhead].hash);
-        if (i + kAhead < n) table.prefetchText(keys[i + kAhead].hash);
-        if (test(keys[i])) out.push_back(items.data[i]);
-    }
+    // Two stages ahead: the slot, then the text it holds.
+    walkKeys(
+        keys, large, [&](const Key& key) { table.prefetchSlot(key.hash); },
+        [&](const Key& key) { table.prefetchText(key.hash); },
+        [&](std::size_t i, const Key& key) {
+            if (test(key)) out.push_back(items.data[i]);
+        });
 }
 
 // Items of first (one key each) for which a match among the keys of second
 // is what wantMatch says. Case-sensitive: keys equal byte for byte;
 // otherwise equal without regard to case.
-void selectByMatch(Items first, const std::vector<Key>& firstKeys, const std::vector<Key>& secondKeys,
-                   bool caseSensitive, bool wantMatch, ItemList& out)
+template <class Source>
+void selectByMatch(Items first, const Source& firstKeys, const Source& secondKeys, bool caseSensitive,
+                   bool wantMatch, ItemList& out)
 {
-    TextTable table(secondKeys, !caseSensitive);
-    select(table, firstKeys, first, [&](const Key& key) { return table.contains(key) == wantMatch; }, out);
+    const bool large = firstKeys.size() + secondKeys.size() > kCachedItems;
+    TextTable table(secondKeys, large, !caseSensitive);
+    select(table, firstKeys, large, first, [&](const Key& key) { return table.contains(key) == wantMatch; }, out);
 }
 
-void selectByMatch(Items first, Items second, bool caseSensitive, bool wantMatch, ItemList& out)
+// mayHoldNul: an item may hold a NUL, so that its C-string form (what the
+// case-insensitive rule compares) is shorter than its text.
+void selectByMatch(Items first, Items second, bool mayHoldNul, bool caseSensitive, bool wantMatch, ItemList& out)
 {
-    selectByMatch(first, keysOf(first, !caseSensitive), keysOf(second, !caseSensitive), caseSensitive, wantMatch,
-                  out);
+    const bool cString = mayHoldNul && !caseSensitive;
+    selectByMatch(first, ItemKeys(first, cString), ItemKeys(second, cString), caseSensitive, wantMatch, out);
 }
 
 // Items of first that second holds in another letter case but not exactly
 // (C-string forms, as strcmp and strcasecmp see them).
-void selectCaseVariants(Items first, const std::vector<Key>& firstKeys, const std::vector<Key>& secondKeys,
-                        ItemList& out)
+template <class Source>
+void selectCaseVariants(Items first, const Source& firstKeys, const Source& secondKeys, ItemList& out)
 {
-    TextTable table(secondKeys, false);
-    select(table, firstKeys, first, [&](const Key& key) { return table.holdsOnlyOtherCase(key); }, out);
+    const bool large = firstKeys.size() + secondKeys.size() > kCachedItems;
+    TextTable table(secondKeys, large, false);
+    select(table, firstKeys, large, first, [&](const Key& key) { return table.holdsOnlyOtherCase(key); }, out);
 }
 
 // Keys of the XML items of a list, in list order (null items skipped). An
@@ -244,6 +326,10 @@ std::vector<Key> keysOf(const XmlKeys& items, bool cString)
     }
     return keys;
 }
+
+// The items of a BackupContent hold no NUL (each is a copy of a text up to
+// its first NUL): the whole text of each is its C-string form.
+constexpr bool kItemsHoldNul = false;
 
 void initDecoder(XMLDecoder& decoder, EvDebug& log, const char* op)
 {
@@ -332,38 +418,39 @@ void BackupContent::cleanUpContent()
 
 void getDifference(const ItemList& first, const ItemList& second, ItemList& out, bool caseSensitive)
 {
-    selectByMatch(itemsOf(gather(first)), itemsOf(gather(second)), caseSensitive, false, out);
+    selectByMatch(itemsOf(gather(first)), itemsOf(gather(second)), true, caseSensitive, false, out);
 }
 
 void getIntersection(const ItemList& first, const ItemList& second, ItemList& out, bool caseSensitive)
 {
-    selectByMatch(itemsOf(gather(first)), itemsOf(gather(second)), caseSensitive, true, out);
+    selectByMatch(itemsOf(gather(first)), itemsOf(gather(second)), true, caseSensitive, true, out);
 }
 
 void getCaseDifference(const ItemList& first, const ItemList& second, ItemList& out)
 {
     const std::vector<std::string*> firstItems = gather(first);
-    selectCaseVariants(itemsOf(firstItems), keysOf(itemsOf(firstItems), true), keysOf(itemsOf(gather(second)), true),
+    const std::vector<std::string*> secondItems = gather(second);
+    selectCaseVariants(itemsOf(firstItems), ItemKeys(itemsOf(firstItems), true), ItemKeys(itemsOf(secondItems), true),
                        out);
 }
 
 void ApplBackupContent::getContentDifference(const BackupContent& first, const BackupContent& second,
                                              ItemList& out, bool caseSensitive)
 {
-    selectByMatch(itemsOf(first.flat_), itemsOf(second.flat_), caseSensitive, false, out);
+    selectByMatch(itemsOf(first.flat_), itemsOf(second.flat_), kItemsHoldNul, caseSensitive, false, out);
 }
 
 void ApplBackupContent::getCommonContent(const BackupContent& first, const BackupContent& second,
                                          ItemList& out, bool caseSensitive)
 {
-    selectByMatch(itemsOf(first.flat_), itemsOf(second.flat_), caseSensitive, true, out);
+    selectByMatch(itemsOf(first.flat_), itemsOf(second.flat_), kItemsHoldNul, caseSensitive, true, out);
 }
 
 void ApplBackupContent::getCaseContentDifference(const BackupContent& first, const BackupContent& second,
                                                  ItemList& out)
 {
-    selectCaseVariants(itemsOf(first.flat_), keysOf(itemsOf(first.flat_), true), keysOf(itemsOf(second.flat_), true),
-                       out);
+    selectCaseVariants(itemsOf(first.flat_), ItemKeys(itemsOf(first.flat_), kItemsHoldNul),
+                       ItemKeys(itemsOf(second.flat_), kItemsHoldNul), out);
 }
 
 bool ApplBackupContent::getXMLItemKey(const std::string& item, std::string& key)
@@ -384,8 +471,10 @@ void ApplBackupContent::getXMLContentDifference(const BackupContent& first, cons
     initDecoder(decoder, log, op);
     const XmlKeys secondKeys = xmlKeysOf(second.getList(), decoder, log, op);
     const XmlKeys firstKeys = xmlKeysOf(first.getList(), decoder, log, op);
-    selectByMatch(itemsOf(first.flat_), keysOf(firstKeys, !caseSensitive), keysOf(secondKeys, !caseSensitive),
-                  caseSensitive, false, out);
+    const std::vector<Key> firstStored = keysOf(firstKeys, !caseSensitive);
+    const std::vector<Key> secondStored = keysOf(secondKeys, !caseSensitive);
+    selectByMatch(itemsOf(first.flat_), StoredKeys(firstStored), StoredKeys(secondStored), caseSensitive, false,
+                  out);
 }
 
 void ApplBackupContent::getXMLCaseContentDifference(const BackupContent& first, const BackupContent& second,
@@ -397,7 +486,9 @@ void ApplBackupContent::getXMLCaseContentDifference(const BackupContent& first, 
     initDecoder(decoder, log, op);
     const XmlKeys secondKeys = xmlKeysOf(second.getList(), decoder, log, op);
     const XmlKeys firstKeys = xmlKeysOf(first.getList(), decoder, log, op);
-    selectCaseVariants(itemsOf(first.flat_), keysOf(firstKeys, true), keysOf(secondKeys, true), out);
+    const std::vector<Key> firstStored = keysOf(firstKeys, true);
+    const std::vector<Key> secondStored = keysOf(secondKeys, true);
+    selectCaseVariants(itemsOf(first.flat_), StoredKeys(firstStored), StoredKeys(secondStored), out);
 }
 
 // ---------------------------------------------------------------- the cache

@@ -189,6 +189,34 @@ TEST(ContentComparison, AgreesWithPlainScansAfterListsChange)
     }
 }
 
+TEST(ContentComparison, AgreesWithPlainScansAtEverySize)
+{
+    // The comparisons work through the lists in fixed-size runs and fetch
+    // ahead only once the lists outgrow the caches: sizes around run edges,
+    // one list much longer than the other, and lists long enough to take
+    // the fetching path. Texts come from a pool small enough that items
+    // repeat, match across the lists and differ only in letter case.
+    std::mt19937 rng(23);
+    auto randomList = [&](std::size_t size) {
+        BackupContent list;
+        for (std::size_t i = 0; i < size; ++i) {
+            std::string text = "/dir" + std::to_string(rng() % 7) + "/File" + std::to_string(rng() % 4000);
+            if (rng() % 3 == 0) text[1] = 'D';
+            if (rng() % 5 == 0) text += ".TXT";
+            list.addToContent(text);
+        }
+        return list;
+    };
+    const std::pair<std::size_t, std::size_t> sizes[] = {
+        {0, 0},   {1, 0},     {0, 1},     {1, 1},     {15, 17},  {16, 16},  {31, 33},   {32, 32},
+        {64, 65}, {127, 3},   {3, 127},   {200, 200}, {4096, 1}, {1, 4096}, {2500, 2400}, {3000, 5},
+    };
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(std::to_string(size.first) + " / " + std::to_string(size.second));
+        expectPlainScanResults(randomList(size.first), randomList(size.second));
+    }
+}
+
 TEST(ContentComparison, ListFormsSkipNullsAndCaseRulesReadCStrings)
 {
     // Lists of pointers that did not come from a BackupContent: null
