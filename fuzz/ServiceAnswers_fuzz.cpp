@@ -125,7 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     AdHocInfo adHoc;
     Subclient source(7);
     adHoc.cloneSubclientEntity(1, &source, "copy", nullptr);
-    App::DBDMPolicy policy;
-    adHoc.getMaskingPolicyConfig(1, policy);
+    App::DBDMPolicy maskingPolicy;
+    adHoc.getMaskingPolicyConfig(1, maskingPolicy);
     return 0;
 }
