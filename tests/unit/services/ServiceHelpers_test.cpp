@@ -16,8 +16,26 @@
 #include "AppMgr/ServiceHelpers.h"
 #include "AppMgr/appMgrStructDefines.h"
 #include "ServiceFixture.h"
+#include "VirtualTable.h"
 
 namespace {
+
+// Callers built against the class rely on this order: the base's five
+// entries (its getter, the two destructor entries, the error text, the
+// application lookup), then the request form, then the client form.
+TEST(HTTPProxySettingsVirtualTable, OperationsStandAfterTheBase)
+{
+    using H = HTTPProxySettingsHelper;
+    EXPECT_EQ(tb::tableEntry(&H::getAdaptersInterface), 0);
+    EXPECT_EQ(tb::tableEntry(&H::getErrorString), 3);
+    EXPECT_EQ(tb::tableEntry(&H::getActiveApplicationInfo), 4);
+    EXPECT_EQ(tb::tableEntry(static_cast<long long (H::*)(App::GetHTTPProxySettingsReq&, App::HTTPProxySettings&,
+                                                           std::string&)>(&H::GetHTTPProxySettings)),
+              5);
+    EXPECT_EQ(tb::tableEntry(static_cast<long long (H::*)(App::HTTPProxySettings&, std::string&, int)>(
+                  &H::GetHTTPProxySettings)),
+              6);
+}
 
 void* const kCtx = reinterpret_cast<void*>(0x33);
 constexpr int kFallback = YK_APPMGR_LQSDB_NET_FALLBACK;
