@@ -25,21 +25,28 @@ constexpr int kDefaultFlag = 0x8;   // flags-word bit of a default backup set or
 using IdList = std::list<unsigned long>;
 using NameList = std::list<std::string>;
 
-// Appends (id, name) of every row of a two-column query to the lists.
-template <class Bind>
-int listRows(const char* sql, Bind bind, IdList& ids, NameList& names, std::string& errText, const char* op)
+// Calls onRow for every row of a query, in one read session.
+template <class Bind, class OnRow>
+int eachRow(const char* sql, Bind bind, std::string& errText, const char* op, OnRow onRow)
 {
     return guarded(errText, op, [&] {
         Session s;
         s.read([&] {
             Stmt st = s.prepare(sql);
             bind(st);
-            while (st.step()) {
-                ids.push_back(st.u64(0));
-                names.push_back(st.text(1));
-            }
+            while (st.step()) onRow(st);
         });
         return 0;
+    });
+}
+
+// Appends (id, name) of every row of a two-column query to the lists.
+template <class Bind>
+int listRows(const char* sql, Bind bind, IdList& ids, NameList& names, std::string& errText, const char* op)
+{
+    return eachRow(sql, bind, errText, op, [&](Stmt& st) {
+        ids.push_back(st.u64(0));
+        names.push_back(st.text(1));
     });
 }
 
@@ -49,20 +56,12 @@ template <class Bind>
 int listRowsWithDefault(const char* sql, Bind bind, IdList& ids, NameList& names, std::list<bool>& isDefault,
                         std::string& errText, const char* op)
 {
-    return guarded(errText, op, [&] {
-        Session s;
-        s.read([&] {
-            Stmt st = s.prepare(sql);
-            bind(st);
-            while (st.step()) {
-                unsigned long flags = 0;
-                RecordReader(st.text(2)).num(flags);
-                ids.push_back(st.u64(0));
-                names.push_back(st.text(1));
-                isDefault.push_back((flags & kDefaultFlag) != 0);
-            }
-        });
-        return 0;
+    return eachRow(sql, bind, errText, op, [&](Stmt& st) {
+        unsigned long flags = 0;
+        RecordReader(st.text(2)).num(flags);
+        ids.push_back(st.u64(0));
+        names.push_back(st.text(1));
+        isDefault.push_back((flags & kDefaultFlag) != 0);
     });
 }
 

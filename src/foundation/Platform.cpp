@@ -25,6 +25,7 @@
 #include "YKPlatformInfo.h"
 #include "YkFeatureCache.h"
 #include "YkThread.h"
+#include "foundation/LibraryPath.h"
 
 // ------------------------------------------------------------------ locks
 
@@ -210,13 +211,7 @@ AppMgrLibInterfaceFunction PlatformInfoSingleton::getLibInterfaceFunction()
 
     unsigned long type = platformType.load();
     const char* name = ((type & 0x1) || IsAppMgrServiceLiteEnabled()) ? "libYKAppMgrDB.so" : "libYKVevOvuRud.so";
-    std::string path = name;
-    if (!YKPI_Focus::getFocus().empty()) {
-        YKPI_Base base;
-        base.setFocus(YKPI_Focus::getFocus());
-        std::string homeDir = base.getHomeDirectory();
-        if (!homeDir.empty()) path = FXPath::Append(homeDir, name);
-    }
+    const std::string path = backEndLibraryPath(name);
 
     EvEventWrapper ev(op);
     CWyError err = CWyLibPtr->Load(path, CWyLibrary::WY_LAZY);
@@ -945,3 +940,12 @@ struct PlatformExitGuard {
     }
 };
 static PlatformExitGuard platformExitGuard;
+
+std::string backEndLibraryPath(const std::string& name)
+{
+    if (YKPI_Focus::getFocus().empty()) return name;
+    YKPI_Base base;
+    base.setFocus(YKPI_Focus::getFocus());
+    const std::string homeDir = base.getHomeDirectory();
+    return homeDir.empty() ? name : FXPath::Append(homeDir, name);
+}

@@ -10,6 +10,7 @@
 #include "EvDebug.h"
 #include "FXString.h"
 #include "YKPlatformInfo.h"
+#include "foundation/LibraryPath.h"
 
 // ------------------------------------------------------------------ AdaptersBase
 
@@ -113,15 +114,8 @@ AdaptersInterface* XMLHandler::getServiceInterface()
     {
         std::lock_guard<std::mutex> lock(serviceMutex);
         if (!serviceLibHandle) {
-            // Found like the platform's back end: in the home directory when
-            // there is one, otherwise on the loader's path.
-            std::string path = libName;
-            if (!YKPI_Focus::getFocus().empty()) {
-                YKPI_Base base;
-                base.setFocus(YKPI_Focus::getFocus());
-                std::string homeDir = base.getHomeDirectory();
-                if (!homeDir.empty()) path = FXPath::Append(homeDir, libName);
-            }
+            // Found like the platform's back end.
+            const std::string path = backEndLibraryPath(libName);
             serviceLibHandle = dlopen(path.c_str(), RTLD_LAZY);
             if (!serviceLibHandle) {
                 const char* e = dlerror();

@@ -9,10 +9,10 @@
 #include "YKPlatformInfo.h"
 
 #include "AppMgr/APPEventWrapper.h"
+#include "foundation/LibraryPath.h"
+#include "services/ServiceRoad.h"
 
 namespace {
-constexpr std::uint32_t kGenericTag = 385007143u;
-constexpr std::uint32_t kErrorCodeTag = 10268693u;
 constexpr std::uint32_t kProxyFirstTag = 8120076u;
 constexpr std::uint32_t kProxyEntityTag = 10347491u;
 constexpr std::uint32_t kProxyThirdTag = 2202500u;
@@ -20,16 +20,6 @@ constexpr std::uint32_t kClientIdTag = 2438726u;
 const char* const kNetworkLibrary = "libYKVevOvuRud.so";
 const char* const kPreInstallEntry = "GetDataInPreInstallMode";
 
-// The network back end: in the home directory when there is one, else on
-// the loader's path.
-std::string networkLibraryPath()
-{
-    if (YKPI_Focus::getFocus().empty()) return kNetworkLibrary;
-    YKPI_Base base;
-    base.setFocus(YKPI_Focus::getFocus());
-    const std::string homeDir = base.getHomeDirectory();
-    return homeDir.empty() ? std::string(kNetworkLibrary) : FXPath::Append(homeDir, kNetworkLibrary);
-}
 }  // namespace
 
 // ------------------------------------------------------------------ access, company, proxy
@@ -127,8 +117,9 @@ int PlxDBUtil::updateDbInfo(Plx::DBInfoUpdate& update, std::string&, void*)
                       decoded);
             return -1;
         }
-        if (answer.isSet(1, kGenericTag, kErrorCodeTag) &&
-            static_cast<std::int32_t>(answer.getint64(1, kGenericTag, kErrorCodeTag)) != 0) {
+        long long code = 0;
+        if (ykservice::answerErrorCode(answer, ykservice::ErrorRule::Bare, code) &&
+            static_cast<std::int32_t>(code) != 0) {
             log.Error(label, "Update DB info procedure failed. Req [%s]. Resp [%s]", name.c_str(), answerText.c_str());
             return -1;
         }
@@ -151,7 +142,7 @@ bool YkAppMgrPreInstallWrapper::GetWebconsoleUrlInPreInstallMode(std::string fir
     try {
         // Released again when the call ends.
         CWyLibrary library;
-        const std::string path = networkLibraryPath();
+        const std::string path = backEndLibraryPath(kNetworkLibrary);
         CWyError error = library.Load(path, CWyLibrary::WY_LAZY);
         if (error.IsError()) {
             log.Error(label, "Load library [%s] failed. Error [%s]", path.c_str(), error.AsString().c_str());

@@ -1,5 +1,6 @@
 // Debug and event log.
 #include "EvDebug.h"
+#include "EventCatalogue.h"
 
 #include "ConfigStore.h"
 #include "YKPlatformInfo.h"
@@ -280,28 +281,6 @@ EvEvent::EvEvent(const char* name) : name_(name ? name : "") { defaultOp_ = name
 
 EvEvent::~EvEvent() = default;
 
-namespace {
-
-// The event catalogue of this log: message id and its text, with %1 .. %9
-// standing for the arguments in order.
-struct CatalogueEntry {
-    unsigned int messageId;
-    const char* text;
-};
-const CatalogueEntry kCatalogue[] = {
-    {0x07000125u,
-     "File activity anomaly detected: %1activity seen. Modified files [%2], deleted files [%3], renamed files [%4], "
-     "created files [%5]. Details: %6"},
-};
-
-const char* catalogueText(unsigned int messageId) {
-    for (const CatalogueEntry& e : kCatalogue)
-        if (e.messageId == messageId) return e.text;
-    return nullptr;
-}
-
-}  // namespace
-
 int EvEvent::initialize(int module, unsigned long category, int, EvEventCallback, const std::string&) {
     module_ = module;
     category_ = category;
@@ -341,24 +320,12 @@ EvEvent& EvEvent::operator<<(const char* text) {
 }
 
 std::string EvEvent::eventText(unsigned int messageId) const {
+    std::string text;
+    if (evcatalogue::expand(messageId, arguments_, text)) return text;
     char id[32];
     std::snprintf(id, sizeof id, "0x%08X", messageId);
-    const char* format = catalogueText(messageId);
-    std::string text;
-    if (format == nullptr) {
-        text = std::string("Event [") + id + "]";
-        for (const std::string& a : arguments_) text += " " + a;
-        return text;
-    }
-    for (const char* p = format; *p; ++p) {
-        if (p[0] == '%' && p[1] >= '1' && p[1] <= '9') {
-            const std::size_t n = static_cast<std::size_t>(p[1] - '1');
-            if (n < arguments_.size()) text += arguments_[n];
-            ++p;
-        } else {
-            text += *p;
-        }
-    }
+    text = std::string("Event [") + id + "]";
+    for (const std::string& a : arguments_) text += " " + a;
     return text;
 }
 
@@ -366,10 +333,7 @@ int EvEvent::evPrintf(unsigned int messageId, char* buffer, std::size_t size, in
     const std::string text = eventText(messageId);
     arguments_.clear();
     if (buffer == nullptr || size == 0) return -1;
-    const std::size_t n = text.size() < size - 1 ? text.size() : size - 1;
-    std::memcpy(buffer, text.data(), n);
-    buffer[n] = '\0';
-    return static_cast<int>(n);
+    return evcatalogue::copyTerminated(text, buffer, size);
 }
 
 int EvEvent::CriticalEvent(unsigned int messageId, int, int) {

@@ -1,6 +1,7 @@
 // Event messages: the container, the catalogue texts and information events.
 #include "EvDebug.h"
 #include "EvMessageContainer.h"
+#include "EventCatalogue.h"
 
 #include <atomic>
 #include <cstdio>
@@ -8,6 +9,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <vector>
 
 EvMessageContainer& EvMessageContainer::operator<<(int value)
 {
@@ -38,33 +40,28 @@ std::map<int, std::string>& catalogue()
 }
 std::atomic<EvEvent::InfoEventSink> g_sink{nullptr};
 
+// Texts no one has set at run time; %1 .. %9 stand for the arguments.
+struct BuiltIn {
+    unsigned int messageId;
+    const char* text;
+};
+const BuiltIn kBuiltIn[] = {
+    {0x07000125u,
+     "File activity anomaly detected: %1activity seen. Modified files [%2], deleted files [%3], renamed files [%4], "
+     "created files [%5]. Details: %6"},
+};
+
 std::string messageText(const EvMessageContainer& message)
 {
     const ArgumentInfo& args = message.Arguments();
-    std::string format;
-    {
-        std::lock_guard<std::mutex> lock(g_catalogueLock);
-        auto it = catalogue().find(message.GetMessageID());
-        if (it != catalogue().end()) format = it->second;
-    }
+    std::vector<std::string> values;
+    for (std::size_t i = 0; i < args.Count(); ++i) values.push_back(std::to_string(args.ValueAt(i)));
     std::string out;
-    if (format.empty()) {
-        char head[48];
-        std::snprintf(head, sizeof head, "Event message 0x%x", static_cast<unsigned>(message.GetMessageID()));
-        out = head;
-        for (std::size_t i = 0; i < args.Count(); ++i) out += (i ? ", " : " ") + std::to_string(args.ValueAt(i));
-        return out;
-    }
-    for (std::size_t i = 0; i < format.size(); ++i) {
-        const char c = format[i];
-        if (c == '%' && i + 1 < format.size() && format[i + 1] >= '1' && format[i + 1] <= '9') {
-            const std::size_t n = static_cast<std::size_t>(format[i + 1] - '1');
-            if (n < args.Count()) out += std::to_string(args.ValueAt(n));
-            ++i;
-        } else {
-            out += c;
-        }
-    }
+    if (evcatalogue::expand(static_cast<unsigned int>(message.GetMessageID()), values, out)) return out;
+    char head[48];
+    std::snprintf(head, sizeof head, "Event message 0x%x", static_cast<unsigned>(message.GetMessageID()));
+    out = head;
+    for (std::size_t i = 0; i < values.size(); ++i) out += (i ? ", " : " ") + values[i];
     return out;
 }
 
@@ -81,11 +78,7 @@ int EvEvent::InfoEvent(const EvMessageContainer& message, long long eventNumber,
 int EvEvent::evPrintf(const EvMessageContainer& message, char* buffer, std::size_t size, int /*flags*/)
 {
     if (!buffer || size == 0) return 0;
-    const std::string text = messageText(message);
-    const std::size_t n = text.size() < size ? text.size() : size - 1;
-    std::memcpy(buffer, text.data(), n);
-    buffer[n] = '\0';
-    return static_cast<int>(n);
+    return evcatalogue::copyTerminated(messageText(message), buffer, size);
 }
 
 void EvEvent::setMessageText(int messageId, const std::string& text)
@@ -98,3 +91,37 @@ void EvEvent::setMessageText(int messageId, const std::string& text)
 }
 
 void EvEvent::setInfoEventSink(InfoEventSink sink) { g_sink.store(sink); }
+
+bool evcatalogue::expand(unsigned int messageId, const std::vector<std::string>& args, std::string& text)
+{
+    std::string format;
+    {
+        std::lock_guard<std::mutex> lock(g_catalogueLock);
+        auto it = catalogue().find(static_cast<int>(messageId));
+        if (it != catalogue().end()) format = it->second;
+    }
+    if (format.empty())
+        for (const BuiltIn& entry : kBuiltIn)
+            if (entry.messageId == messageId) format = entry.text;
+    if (format.empty()) return false;
+    text.clear();
+    for (std::size_t i = 0; i < format.size(); ++i) {
+        const char c = format[i];
+        if (c == '%' && i + 1 < format.size() && format[i + 1] >= '1' && format[i + 1] <= '9') {
+            const std::size_t n = static_cast<std::size_t>(format[i + 1] - '1');
+            if (n < args.size()) text += args[n];
+            ++i;
+        } else {
+            text += c;
+        }
+    }
+    return true;
+}
+
+int evcatalogue::copyTerminated(const std::string& text, char* buffer, std::size_t size)
+{
+    const std::size_t n = text.size() < size ? text.size() : size - 1;
+    std::memcpy(buffer, text.data(), n);
+    buffer[n] = '\0';
+    return static_cast<int>(n);
+}
