@@ -1,8 +1,10 @@
 // Backup content lists, the content cache and list comparisons.
 #include "AppMgr/Content.h"
 
+#include <cstdint>
 #include <cstring>
 #include <iterator>
+#include <list>
 #include <memory>
 #include <string_view>
 #include <utility>
@@ -32,8 +34,9 @@ std::string_view cText(const std::string& s) { return std::string_view(s.c_str()
 
 // How far ahead the loops below fetch what a later step will read: at large
 // sizes the items, their texts and the tables are far bigger than the caches,
-// and a step reads from all of them.
-constexpr std::size_t kAhead = 16;
+// and a step reads from all of them. Eight items measured faster than 4, 12,
+// 16 or 24: further ahead, more fetches are in flight than the core keeps.
+constexpr std::size_t kAhead = 8;
 
 // A run of item pointers (none null), in list order.
 struct Items {
@@ -169,7 +172,7 @@ public:
     {
         std::size_t capacity = 16;
         while (capacity < 2 * keys.size()) capacity *= 2;
-        slots_.assign(capacity, Key{0, nullptr, 0});
+        slots_.assign(capacity, Slot{});
         mask_ = capacity - 1;
         walkKeys(
             keys, large, [&](const Key& key) { prefetchSlot(key.hash); }, [](const Key&) {},
@@ -181,10 +184,11 @@ public:
     bool contains(const Key& key) const
     {
         if (key.data == nullptr) return false;
+        const std::uint32_t tag = tagOf(key.hash);
         for (std::size_t i = key.hash & mask_;; i = (i + 1) & mask_) {
-            const Key& slot = slots_[i];
+            const Slot& slot = slots_[i];
             if (slot.data == nullptr) return false;
-            if (slot.hash == key.hash && same(slot.text(), key.text())) return true;
+            if (slot.tag == tag && same(textOf(slot), key.text())) return true;
         }
     }
 
@@ -193,52 +197,79 @@ public:
     bool holdsOnlyOtherCase(const Key& key) const
     {
         if (key.data == nullptr) return false;
+        const std::uint32_t tag = tagOf(key.hash);
         bool folded = false;
         // Every text with this hash lies between its home slot and the next
         // free one: texts are placed at the first free slot from home, and
         // none is ever removed.
         for (std::size_t i = key.hash & mask_;; i = (i + 1) & mask_) {
-            const Key& slot = slots_[i];
+            const Slot& slot = slots_[i];
             if (slot.data == nullptr) return folded;
-            if (slot.hash != key.hash) continue;
-            if (slot.text() == key.text()) return false;
-            folded = folded || PropNameEqual()(slot.text(), key.text());
+            if (slot.tag != tag) continue;
+            const std::string_view text = textOf(slot);
+            if (text == key.text()) return false;
+            folded = folded || PropNameEqual()(text, key.text());
         }
     }
 
-    // The home slot and the two after it (the next cache line, mostly): a
-    // probe that finds no match reads on to the next free slot.
+    // The line of the home slot and the next one: a probe that finds no
+    // match reads on to the next free slot.
     void prefetchSlot(std::size_t hash) const
     {
         __builtin_prefetch(&slots_[hash & mask_]);
-        __builtin_prefetch(&slots_[(hash + 2) & mask_]);
+        __builtin_prefetch(&slots_[(hash + 3) & mask_]);
     }
 
     // The text a probe for hash will compare first, once its slot is near.
     void prefetchText(std::size_t hash) const
     {
-        const Key& slot = slots_[hash & mask_];
-        if (slot.data != nullptr && slot.hash == hash) __builtin_prefetch(slot.data);
+        const Slot& slot = slots_[hash & mask_];
+        if (slot.data != nullptr && slot.tag == tagOf(hash)) __builtin_prefetch(slot.data);
     }
 
 private:
+    // A held text in 16 bytes, four to a cache line: the part of its hash
+    // the slot index does not give, its length and where it lies. A text of
+    // kLongText bytes or more points to its key in longTexts_ instead.
+    struct Slot {
+        std::uint32_t tag;
+        std::uint32_t size;
+        const char* data;
+    };
+    static constexpr std::uint32_t kLongText = UINT32_MAX;
+
+    static std::uint32_t tagOf(std::size_t hash) { return static_cast<std::uint32_t>(std::uint64_t{hash} >> 32); }
+
+    static std::string_view textOf(const Slot& slot)
+    {
+        if (slot.size == kLongText) return reinterpret_cast<const Key*>(slot.data)->text();
+        return {slot.data, slot.size};
+    }
+
     bool same(std::string_view a, std::string_view b) const { return folded_ ? PropNameEqual()(a, b) : a == b; }
 
     void insert(const Key& key)
     {
+        const std::uint32_t tag = tagOf(key.hash);
         for (std::size_t i = key.hash & mask_;; i = (i + 1) & mask_) {
-            Key& slot = slots_[i];
+            Slot& slot = slots_[i];
             if (slot.data == nullptr) {
-                slot = key;
+                if (key.size < kLongText) {
+                    slot = Slot{tag, static_cast<std::uint32_t>(key.size), key.data};
+                } else {
+                    longTexts_.push_back(key);
+                    slot = Slot{tag, kLongText, reinterpret_cast<const char*>(&longTexts_.back())};
+                }
                 return;
             }
-            if (slot.hash == key.hash && same(slot.text(), key.text())) return;
+            if (slot.tag == tag && same(textOf(slot), key.text())) return;
         }
     }
 
     bool folded_;
     std::size_t mask_ = 0;
-    std::vector<Key> slots_;
+    std::vector<Slot> slots_;
+    std::list<Key> longTexts_;  // keeps its elements in place as it grows
 };
 
 // Appends items[i] to out for each key the test accepts, in order.

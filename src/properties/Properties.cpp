@@ -162,7 +162,7 @@ void ApplProperties::indexFlush() const
     }
     // Fetch the slots a few records ahead: at large sizes the table is far
     // bigger than the caches and each insertion would otherwise wait for one.
-    constexpr size_t ahead = 8;
+    constexpr size_t ahead = 16;
     const size_t mask = index_.size() - 1;
     const size_t n = pending_.size();
     for (size_t i = 0; i < n; ++i) {

@@ -1,11 +1,15 @@
 // Content lists, the content cache and list comparisons.
 #include <algorithm>
+#include <cstdint>
 #include <random>
+#include <string>
 #include <strings.h>
+#include <unordered_map>
 
 #include <gtest/gtest.h>
 
 #include "AppMgr/Content.h"
+#include "AppMgr/Properties.h"
 #include "ContentBackend.h"
 
 using tb::contentOf;
@@ -266,6 +270,41 @@ TEST(ContentComparison, ExactTwinIsNoCaseDifference)
     EXPECT_TRUE(out.empty());
     ApplBackupContent::getCaseContentDifference(first, variant, out);
     EXPECT_EQ(texts(out), Items{"abc"});
+}
+
+// Two texts whose case-folded hashes agree in the upper 32 bits and the low
+// four: in the table of a short list they share a home slot and everything
+// the table keeps of their hashes, and only their texts tell them apart.
+std::pair<std::string, std::string> textsSharingTableBits()
+{
+    std::unordered_map<std::uint64_t, std::string> seen;
+    for (std::uint64_t i = 0;; ++i) {
+        std::string text = "item-" + std::to_string(i);
+        const std::uint64_t hash = PropNameHash()(text);
+        const std::uint64_t bits = (hash >> 32) << 4 | (hash & 15);
+        const auto [it, added] = seen.emplace(bits, text);
+        if (!added) return {it->second, text};
+    }
+}
+
+TEST(ContentComparison, TextsAlikeInTheTableStayApart)
+{
+    const auto [a, b] = textsSharingTableBits();
+    ASSERT_NE(a, b);
+    BackupContent first = contentOf({a}), other = contentOf({b}), both = contentOf({b, a});
+    for (bool caseSensitive : {true, false}) {
+        BackupContent::ItemList out;
+        ApplBackupContent::getContentDifference(first, other, out, caseSensitive);
+        EXPECT_EQ(texts(out), Items{a});
+        out.clear();
+        ApplBackupContent::getCommonContent(first, other, out, caseSensitive);
+        EXPECT_TRUE(out.empty());
+        ApplBackupContent::getCommonContent(first, both, out, caseSensitive);
+        EXPECT_EQ(texts(out), Items{a});
+    }
+    BackupContent::ItemList out;
+    ApplBackupContent::getCaseContentDifference(first, other, out);
+    EXPECT_TRUE(out.empty());
 }
 
 TEST(ContentComparison, XmlItemsCompareByKey)
