@@ -210,7 +210,8 @@ AppMgrLibInterfaceFunction PlatformInfoSingleton::getLibInterfaceFunction()
     CWyLibPtr = new CWyLibrary();
 
     unsigned long type = platformType.load();
-    const char* name = ((type & 0x1) || IsAppMgrServiceLiteEnabled()) ? "libYKAppMgrDB.so" : "libYKVevOvuRud.so";
+    const char* name =
+        ((type & 0x1) || IsAppMgrServiceLiteEnabled()) ? kDatabaseBackEndLibrary : kNetworkBackEndLibrary;
     const std::string path = backEndLibraryPath(name);
 
     EvEventWrapper ev(op);

@@ -109,13 +109,12 @@ AppMgrLibInterfaceFunction serviceEntry = nullptr;
 AdaptersInterface* XMLHandler::getServiceInterface()
 {
     static const char* const op = "XMLHandler::handleXMLReq_Service";
-    static const char* const libName = "libYKVevOvuRud.so";
     AppMgrLibInterfaceFunction entry = nullptr;
     {
         std::lock_guard<std::mutex> lock(serviceMutex);
         if (!serviceLibHandle) {
             // Found like the platform's back end.
-            const std::string path = backEndLibraryPath(libName);
+            const std::string path = backEndLibraryPath(kNetworkBackEndLibrary);
             serviceLibHandle = dlopen(path.c_str(), RTLD_LAZY);
             if (!serviceLibHandle) {
                 const char* e = dlerror();

@@ -17,7 +17,6 @@ constexpr std::uint32_t kProxyFirstTag = 8120076u;
 constexpr std::uint32_t kProxyEntityTag = 10347491u;
 constexpr std::uint32_t kProxyThirdTag = 2202500u;
 constexpr std::uint32_t kClientIdTag = 2438726u;
-const char* const kNetworkLibrary = "libYKVevOvuRud.so";
 const char* const kPreInstallEntry = "GetDataInPreInstallMode";
 
 }  // namespace
@@ -142,7 +141,7 @@ bool YkAppMgrPreInstallWrapper::GetWebconsoleUrlInPreInstallMode(std::string fir
     try {
         // Released again when the call ends.
         CWyLibrary library;
-        const std::string path = backEndLibraryPath(kNetworkLibrary);
+        const std::string path = backEndLibraryPath(kNetworkBackEndLibrary);
         CWyError error = library.Load(path, CWyLibrary::WY_LAZY);
         if (error.IsError()) {
             log.Error(label, "Load library [%s] failed. Error [%s]", path.c_str(), error.AsString().c_str());
