@@ -11,13 +11,13 @@
 // a later second than the additions, as when a host removes entries it
 // added earlier (the store then keeps them as history); afterwards both
 // subclients' rows are deleted, so that every iteration finds the table
-// as the one before. The four steps are timed apart, by the CPU time of the thread (everything runs on it; on a
-// shared machine the wall clock also counts the time other processes
-// hold the core). The counters are the medians over the iterations, in
-// microseconds per item, and the ratios library / bare; the wall-clock
-// ratios follow as *_wall_ratio. The program ends
-// with the cost per item at each N and its growth from the smallest to the
-// largest N, measured in the same run.
+// as the one before. The four steps are timed apart by the CPU time of the
+// thread (everything runs on it; on a shared machine the wall clock also
+// counts the time other processes hold the core). The counters are the
+// medians over the iterations, in microseconds per item, and the ratios
+// library / bare; the wall-clock ratios follow as *_wall_ratio. The
+// program ends with the cost per item at each N and its growth from the
+// smallest to the largest N, measured in the same run.
 #include <sqlite3.h>
 
 #include <algorithm>
