@@ -20,7 +20,7 @@ namespace ykbackend {
 
 namespace {
 
-constexpr int kSchemaVersion = 3;
+constexpr int kSchemaVersion = 5;
 constexpr int kBusyTimeoutMs = 30000;
 
 const char* const kSchema = R"sql(
@@ -103,6 +103,15 @@ CREATE TABLE IF NOT EXISTS app_node (
 );
 CREATE INDEX IF NOT EXISTS app_node_by_id ON app_node(app_id, korvel);
 CREATE INDEX IF NOT EXISTS app_node_by_level ON app_node(korvel, client, app_type, instance, backup_set);
+)sql";
+
+// Version 5: an entity's present content entries found by their text. The
+// statements that add and remove one entry compare the text byte for byte
+// (the column's own collation), so the index holds it with that collation;
+// with `removed` after it, a lookup of a present entry (removed IS NULL)
+// goes straight to it instead of walking every entry of the type.
+const char* const kContentByText = R"sql(
+CREATE INDEX IF NOT EXISTS content_by_text ON content(ekey, type, text, removed);
 )sql";
 
 std::string sqliteText(sqlite3* db, int rc)
@@ -242,7 +251,9 @@ private:
             exec("BEGIN IMMEDIATE", "create schema");
             try {
                 exec(kSchema, "create schema");
-                exec("PRAGMA user_version=3", "create schema");
+                if (current < 5) exec(kContentByText, "create schema");
+                const std::string setVersion = "PRAGMA user_version=" + std::to_string(kSchemaVersion);
+                exec(setVersion.c_str(), "create schema");
                 exec("COMMIT", "create schema");
             } catch (...) {
                 sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -712,34 +723,43 @@ int writeContent(Session& s, std::int64_t ekey, int type, const std::vector<cons
     int changed = 0;
     // An entry added and removed within the same second was never present
     // as of any whole second: it is dropped instead of kept.
-    auto retire = [&](Stmt& stmt) {
-        stmt.run();
-        changed += s.changes();
-    };
     if (replaceAll) {
         Stmt stmt = s.prepare("UPDATE content SET removed=?3 WHERE ekey=?1 AND type=?2 AND removed IS NULL AND added<?3");
-        stmt.bind(1, ekey).bind(2, type).bind(3, now);
-        retire(stmt);
+        stmt.bind(1, ekey).bind(2, type).bind(3, now).run();
+        changed += s.changes();
         Stmt drop = s.prepare("DELETE FROM content WHERE ekey=?1 AND type=?2 AND removed IS NULL AND added>=?3");
-        drop.bind(1, ekey).bind(2, type).bind(3, now);
-        retire(drop);
+        drop.bind(1, ekey).bind(2, type).bind(3, now).run();
+        changed += s.changes();
     }
+    // Each text is looked up once; its present entry is then kept as
+    // history or dropped by its row id.
+    std::vector<std::int64_t> keep, drop;
     for (const std::string* text : removes) {
-        Stmt stmt = s.prepare(
-            "UPDATE content SET removed=?4 WHERE ekey=?1 AND type=?2 AND text=?3 AND removed IS NULL AND added<?4");
-        stmt.bind(1, ekey).bind(2, type).bind(3, *text).bind(4, now);
-        retire(stmt);
-        Stmt drop = s.prepare(
-            "DELETE FROM content WHERE ekey=?1 AND type=?2 AND text=?3 AND removed IS NULL AND added>=?4");
-        drop.bind(1, ekey).bind(2, type).bind(3, *text).bind(4, now);
-        retire(drop);
+        Stmt find = s.prepare(
+            "SELECT rowid, added FROM content WHERE ekey=?1 AND type=?2 AND text=?3 AND removed IS NULL");
+        find.bind(1, ekey).bind(2, type).bind(3, *text);
+        keep.clear();
+        drop.clear();
+        while (find.step()) (find.i64(1) < now ? keep : drop).push_back(find.i64(0));
+        for (std::int64_t row : keep) {
+            Stmt stmt = s.prepare("UPDATE content SET removed=?2 WHERE rowid=?1");
+            stmt.bind(1, row).bind(2, now).run();
+            changed += s.changes();
+        }
+        for (std::int64_t row : drop) {
+            Stmt stmt = s.prepare("DELETE FROM content WHERE rowid=?1");
+            stmt.bind(1, row).run();
+            changed += s.changes();
+        }
     }
     for (const std::string* text : adds) {
-        Stmt stmt = s.prepare(
-            "INSERT INTO content (ekey, type, text, added) SELECT ?1, ?2, ?3, ?4 "
-            "WHERE NOT EXISTS (SELECT 1 FROM content WHERE ekey=?1 AND type=?2 AND text=?3 AND removed IS NULL)");
-        stmt.bind(1, ekey).bind(2, type).bind(3, *text).bind(4, now);
-        retire(stmt);
+        {
+            Stmt present = s.prepare("SELECT 1 FROM content WHERE ekey=?1 AND type=?2 AND text=?3 AND removed IS NULL");
+            if (present.bind(1, ekey).bind(2, type).bind(3, *text).step()) continue;
+        }
+        Stmt stmt = s.prepare("INSERT INTO content (ekey, type, text, added) VALUES (?1, ?2, ?3, ?4)");
+        stmt.bind(1, ekey).bind(2, type).bind(3, *text).bind(4, now).run();
+        ++changed;
     }
     return changed;
 }
