@@ -237,34 +237,39 @@ protected:
 };
 
 TEST_F(KeyLossTest, DamagedOrLostKeyEntryIsAnErrorAndTheStoreStaysAsItIs) {
+    // The store holding the key, the store from before any key, and where
+    // the key's line starts.
+    struct Sample {
+        std::string good, before;
+        size_t lineAt, nameLen;
+        std::string withName(std::initializer_list<size_t> changed) const {
+            std::string text = good;
+            for (size_t i : changed) text[lineAt + i] = '7';
+            return text;
+        }
+    };
     struct Damage {
         const char* what;
-        // The damaged store text from the good one and the store from before
-        // any key; empty when the store file is gone.
-        std::function<std::string(const std::string& good, const std::string& before, size_t nameAt,
-                                  size_t nameLen)>
-            apply;
-    };
-    const auto replaceAt = [](std::string text, std::initializer_list<size_t> offsets, size_t at) {
-        for (size_t i : offsets) text[at + i] = text[at + i] == '7' ? '8' : '7';
-        return text;
+        // The damaged store text; empty when the store file is gone.
+        std::function<std::string(const Sample&)> apply;
     };
     const Damage damages[] = {
-        {"name damaged in 1 byte", [&](const std::string& g, const std::string&, size_t at, size_t) { return replaceAt(g, {3}, at); }},
-        {"name damaged in 2 bytes", [&](const std::string& g, const std::string&, size_t at, size_t) { return replaceAt(g, {3, 7}, at); }},
-        {"name damaged in 3 bytes", [&](const std::string& g, const std::string&, size_t at, size_t) { return replaceAt(g, {1, 4, 8}, at); }},
+        {"name damaged in 1 byte", [](const Sample& s) { return s.withName({3}); }},
+        {"name damaged in 2 bytes", [](const Sample& s) { return s.withName({3, 7}); }},
+        {"name damaged in 3 bytes", [](const Sample& s) { return s.withName({1, 4, 8}); }},
         {"whole name replaced",
-         [](const std::string& g, const std::string&, size_t at, size_t len) { return g.substr(0, at) + "renamed" + g.substr(at + len); }},
+         [](const Sample& s) { return s.good.substr(0, s.lineAt) + "renamed" + s.good.substr(s.lineAt + s.nameLen); }},
         {"key line removed",
-         [](const std::string& g, const std::string&, size_t at, size_t) { return g.substr(0, at) + g.substr(g.find('\n', at) + 1); }},
+         [](const Sample& s) { return s.good.substr(0, s.lineAt) + s.good.substr(s.good.find('\n', s.lineAt) + 1); }},
         {"value digit changed to another digit",
-         [](std::string g, const std::string&, size_t at, size_t len) {
-             char& digit = g[at + len + 1 + 20];
+         [](const Sample& s) {
+             std::string text = s.good;
+             char& digit = text[s.lineAt + s.nameLen + 1 + 20];
              digit = digit == 'a' ? 'b' : 'a';
-             return g;
+             return text;
          }},
-        {"store restored from before the key", [](const std::string&, const std::string& before, size_t, size_t) { return before; }},
-        {"store file gone", [](const std::string&, const std::string&, size_t, size_t) { return std::string(); }},
+        {"store restored from before the key", [](const Sample& s) { return s.before; }},
+        {"store file gone", [](const Sample&) { return std::string(); }},
     };
     for (const KeyUse& use : {passwordKey(), wrappingKey()}) {
         for (const Damage& d : damages) {
@@ -278,11 +283,10 @@ TEST_F(KeyLossTest, DamagedOrLostKeyEntryIsAnErrorAndTheStoreStaysAsItIs) {
             ASSERT_TRUE(isSealed(wrappingKey().seal()));
             ASSERT_NE(0, YKPlatformInfo().setString("Other", "n", "1"));
             const std::string good = readFile(fresh.storePath());
-            const std::string name = std::string(use.name) + "=";
-            const size_t nameAt = good.find(name);
-            ASSERT_NE(std::string::npos, nameAt);
+            const size_t lineAt = good.find(std::string(use.name) + "=");
+            ASSERT_NE(std::string::npos, lineAt);
 
-            const std::string damaged = d.apply(good, before, nameAt, name.size() - 1);
+            const std::string damaged = d.apply(Sample{good, before, lineAt, std::strlen(use.name)});
             if (damaged.empty()) {
                 ASSERT_EQ(0, ::unlink(fresh.storePath().c_str()));
             } else {

@@ -133,8 +133,8 @@ bool recordIntact(const ykstore::Store& record) {
 
 // The 32-byte key kept under name in store (null: no store file), checked
 // against record (null: no record file): YKPWD_OK (key filled; recorded
-// tells whether the record vouches for it), YKPWD_KEY_DAMAGED, or
-// YKPWD_NO_KEY when neither holds a trace of it.
+// tells whether the record vouches for it), YKPWD_KEY_DAMAGED, YKPWD_NO_KEY
+// when neither holds a trace of it, or YKPWD_CIPHER_FAILED.
 int keyFromStore(const ykstore::Store* store, const ykstore::Store* record, const char* name,
                  unsigned char key[kKeyLen], bool& recorded) {
     recorded = false;
@@ -144,14 +144,17 @@ int keyFromStore(const ykstore::Store* store, const ykstore::Store* record, cons
         bool ok = text->size() == 2 * kKeyLen && decodeHex(text->data(), text->size(), bytes);
         if (ok) std::memcpy(key, bytes.data(), kKeyLen);
         if (!bytes.empty()) OPENSSL_cleanse(bytes.data(), bytes.size());
+        int status = ok ? YKPWD_OK : YKPWD_KEY_DAMAGED;
         if (ok && check) {
             const std::string actual = keyCheck(name, key);
-            ok = !actual.empty() && actual.size() == check->size() &&
-                 CRYPTO_memcmp(actual.data(), check->data(), actual.size()) == 0;
-            recorded = ok;
+            if (actual.empty())
+                status = YKPWD_CIPHER_FAILED;
+            else if (actual.size() != check->size() || CRYPTO_memcmp(actual.data(), check->data(), actual.size()) != 0)
+                status = YKPWD_KEY_DAMAGED;
+            recorded = status == YKPWD_OK;
         }
-        if (!ok) OPENSSL_cleanse(key, kKeyLen);
-        return ok ? YKPWD_OK : YKPWD_KEY_DAMAGED;
+        if (status != YKPWD_OK) OPENSSL_cleanse(key, kKeyLen);
+        return status;
     }
     if (check || (record && !recordIntact(*record))) return YKPWD_KEY_DAMAGED;
     // A store from before keys were recorded: only the store itself can tell.
