@@ -214,8 +214,8 @@ int storedKey(const char* name, bool create, unsigned char key[kKeyLen]) {
     if (status == YKPWD_OK && !recorded) recordKeys(path);
     if (status != YKPWD_NO_KEY || !create) return status;
     int rc = ykstore::update(path, [&](ykstore::Store& store) {
-        // Looked at again under the lock: another writer may have made the
-        // key, or recorded one, since.
+        // Looked at again under the store's lock: another writer may have
+        // made the key since, and the record may list one by now.
         int err = 0;
         record = ykstore::load(recordPath(path), err);
         if (!record && err != ENOENT) {
