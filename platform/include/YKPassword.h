@@ -11,12 +11,17 @@
 // under a second key, section "Base", key "sKeyWrapKey", made the same way.
 // Both keys belong to the store of the process focus (YKPI_Focus).
 //
-// A key is made only when the store holds no trace of it: no entry, no line
-// that fails to parse, and no text one byte away from the key's name. A key
-// entry that is malformed, or a store with a damaged line where the key
-// should be, fails every operation that needs the key (YKPWD_KEY_DAMAGED) and
-// the store is left as it is, so that no password enciphered before is lost
-// to a new key.
+// Each key made is recorded beside the store, in "<store>.keys" (section
+// "Keys", the key's name, a SHA-256 check text of the key; never the key).
+// A key is made only when the store never had one: the record does not list
+// it (and holds nothing it cannot read), and the store holds no entry, no
+// line that fails to parse and no text one byte away from the key's name. A
+// key that the record lists but the store lacks (a damaged or removed line,
+// a store restored from before the key, a lost store), a key that differs
+// from its record, or a malformed key entry fails every operation that needs
+// the key (YKPWD_KEY_DAMAGED) and the store is left as it is, so that no
+// password or wrapped key enciphered before is lost to a new key. A store
+// with keys but no record yet gains one at the first use of either key.
 #pragma once
 #include <cstddef>
 #include <stdexcept>
@@ -29,7 +34,7 @@ enum YKPasswordStatus : int {
     YKPWD_BAD_ARGUMENT = 1,      // null text, output or size
     YKPWD_OUTPUT_TOO_SMALL = 2,  // the result does not fit with its terminator
     YKPWD_NO_KEY = 3,            // deciphering with no key in the store
-    YKPWD_KEY_DAMAGED = 4,       // key entry malformed, or the store damaged where it may be
+    YKPWD_KEY_DAMAGED = 4,       // key entry malformed or lost, or the store damaged where it may be
     YKPWD_STORE_FAILED = 5,      // the store cannot be read or written (or YK_HOME is unset)
     YKPWD_REJECTED = 6,          // not a text enciphered with this key and variant
     YKPWD_CIPHER_FAILED = 7,     // the crypto library failed

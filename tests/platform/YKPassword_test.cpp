@@ -2,6 +2,10 @@
 #include "YKPassword.h"
 
 #include <cstring>
+#include <functional>
+#include <initializer_list>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -174,6 +178,199 @@ TEST_F(PasswordTest, DamagedKeyLineIsNeverReplaced) {
     bool ok = false;
     EXPECT_EQ("kept secret", decrypt(text, ok));
     EXPECT_TRUE(ok);
+}
+
+// Once a store has had a key, no loss or damage of the key's entry may make
+// a new key: every password and wrapped key made before would be lost. Each
+// case runs for both keys, from a store that held both and other entries.
+class KeyLossTest : public ::testing::Test {
+protected:
+    struct KeyUse {
+        const char* name;
+        // Makes a text under the key (making the key when the store never had one).
+        std::function<std::string()> seal;
+        // The text back, or the reason it failed: a YKPasswordStatus text or the YkcError.
+        std::function<std::string(const std::string&)> open;
+    };
+    static std::string statusOf(YKPassword& cipher) { return YKPassword::statusText(cipher.getLastStatus()); }
+    static KeyUse passwordKey() {
+        return {"sPasswordCipherKey",
+                [] {
+                    YKPassword cipher;
+                    char out[512];
+                    unsigned long size = sizeof out;
+                    return cipher.encrypt("kept secret", out, &size) ? std::string(out, size) : statusOf(cipher);
+                },
+                [](const std::string& text) {
+                    YKPassword cipher;
+                    char out[512];
+                    unsigned long size = sizeof out;
+                    return cipher.decrypt(text.c_str(), out, &size) ? std::string(out, size) : statusOf(cipher);
+                }};
+    }
+    static KeyUse wrappingKey() {
+        return {"sKeyWrapKey",
+                [] {
+                    try {
+                        return Ykc::bin2hex(Ykc::wrapKey(YkcBucket("kept secret", 11), false));
+                    } catch (const YkcError& e) {
+                        return std::string(e.what());
+                    }
+                },
+                [](const std::string& text) {
+                    try {
+                        YkcBucket key = Ykc::unWrapKey(text);
+                        return std::string(reinterpret_cast<const char*>(key.getData()), key.getSize());
+                    } catch (const YkcError& e) {
+                        return std::string(e.what());
+                    }
+                }};
+    }
+    static bool isSealed(const std::string& text) {
+        return !text.empty() && text.find_first_not_of("0123456789abcdef") == std::string::npos;
+    }
+    static bool saysDamaged(const std::string& answer) { return answer.find("damaged") != std::string::npos; }
+    bool storeExists() const { return ::access(home.storePath().c_str(), F_OK) == 0; }
+    std::string markerPath() const { return home.storePath() + ".keys"; }
+
+    TempHome home;
+};
+
+TEST_F(KeyLossTest, DamagedOrLostKeyEntryIsAnErrorAndTheStoreStaysAsItIs) {
+    // The store holding the key, the store from before any key, and where
+    // the key's line starts.
+    struct Sample {
+        std::string good, before;
+        size_t lineAt, nameLen;
+        std::string withName(std::initializer_list<size_t> changed) const {
+            std::string text = good;
+            for (size_t i : changed) text[lineAt + i] = '7';
+            return text;
+        }
+    };
+    struct Damage {
+        const char* what;
+        // The damaged store text; empty when the store file is gone.
+        std::function<std::string(const Sample&)> apply;
+    };
+    const Damage damages[] = {
+        {"name damaged in 1 byte", [](const Sample& s) { return s.withName({3}); }},
+        {"name damaged in 2 bytes", [](const Sample& s) { return s.withName({3, 7}); }},
+        {"name damaged in 3 bytes", [](const Sample& s) { return s.withName({1, 4, 8}); }},
+        {"whole name replaced",
+         [](const Sample& s) { return s.good.substr(0, s.lineAt) + "renamed" + s.good.substr(s.lineAt + s.nameLen); }},
+        {"key line removed",
+         [](const Sample& s) { return s.good.substr(0, s.lineAt) + s.good.substr(s.good.find('\n', s.lineAt) + 1); }},
+        {"value digit changed to another digit",
+         [](const Sample& s) {
+             std::string text = s.good;
+             char& digit = text[s.lineAt + s.nameLen + 1 + 20];
+             digit = digit == 'a' ? 'b' : 'a';
+             return text;
+         }},
+        {"store restored from before the key", [](const Sample& s) { return s.before; }},
+        {"store file gone", [](const Sample&) { return std::string(); }},
+    };
+    for (const KeyUse& use : {passwordKey(), wrappingKey()}) {
+        for (const Damage& d : damages) {
+            SCOPED_TRACE(std::string(use.name) + ": " + d.what);
+            TempHome fresh;
+            ASSERT_NE(0, YKPlatformInfo().setString("Base", "nPlatformType", "4"));
+            const std::string before = readFile(fresh.storePath());
+            const std::string sealed = use.seal();
+            ASSERT_TRUE(isSealed(sealed)) << sealed;
+            ASSERT_TRUE(isSealed(passwordKey().seal()));  // both keys in the store
+            ASSERT_TRUE(isSealed(wrappingKey().seal()));
+            ASSERT_NE(0, YKPlatformInfo().setString("Other", "n", "1"));
+            const std::string good = readFile(fresh.storePath());
+            const size_t lineAt = good.find(std::string(use.name) + "=");
+            ASSERT_NE(std::string::npos, lineAt);
+
+            const std::string damaged = d.apply(Sample{good, before, lineAt, std::strlen(use.name)});
+            if (damaged.empty()) {
+                ASSERT_EQ(0, ::unlink(fresh.storePath().c_str()));
+            } else {
+                fresh.writeStore(damaged);
+            }
+            const std::string made = use.seal();
+            EXPECT_TRUE(saysDamaged(made)) << made;
+            const std::string opened = use.open(sealed);
+            EXPECT_TRUE(saysDamaged(opened)) << opened;
+            if (damaged.empty()) {
+                EXPECT_NE(0, ::access(fresh.storePath().c_str(), F_OK)) << "a lost store was written again";
+            } else {
+                EXPECT_EQ(damaged, readFile(fresh.storePath())) << "the store was rewritten";
+            }
+
+            // Repaired, the store gives the old key back.
+            fresh.writeStore(good);
+            EXPECT_EQ("kept secret", use.open(sealed));
+        }
+    }
+}
+
+TEST_F(KeyLossTest, StoreWithKeysButNoRecordOfThemKeepsWorkingAndIsProtectedAfterFirstUse) {
+    const std::string sealed = passwordKey().seal();
+    const std::string wrapped = wrappingKey().seal();
+    ASSERT_TRUE(isSealed(sealed) && isSealed(wrapped));
+    std::string cipherKey, wrapKey;
+    ASSERT_NE(0, YKPlatformInfo().getString("Base", "sPasswordCipherKey", cipherKey));
+    ASSERT_NE(0, YKPlatformInfo().getString("Base", "sKeyWrapKey", wrapKey));
+    const std::string marker = readFile(markerPath());
+    ASSERT_FALSE(marker.empty());
+    EXPECT_EQ(std::string::npos, marker.find(cipherKey)) << "no key is kept beside the store";
+    EXPECT_EQ(std::string::npos, marker.find(wrapKey));
+
+    // A store as written before keys were recorded: the keys, nothing beside.
+    ASSERT_EQ(0, ::unlink(markerPath().c_str()));
+    const std::string good = readFile(home.storePath());
+    EXPECT_EQ("kept secret", passwordKey().open(sealed));
+    EXPECT_EQ(good, readFile(home.storePath()));
+    EXPECT_EQ(marker, readFile(markerPath())) << "the first use records both keys";
+
+    // From then on the wrapping key, never used since, is protected too.
+    std::string damaged = good;
+    damaged.replace(damaged.find("sKeyWrapKey="), 4, "sX9y");
+    home.writeStore(damaged);
+    EXPECT_TRUE(saysDamaged(wrappingKey().seal()));
+    EXPECT_EQ(damaged, readFile(home.storePath()));
+}
+
+TEST_F(KeyLossTest, RecordThatCannotBeReadNeverVouchesForAMissingKey) {
+    const std::string sealed = passwordKey().seal();
+    ASSERT_TRUE(isSealed(sealed));
+    std::string store = readFile(home.storePath());
+    store.erase(store.find("sPasswordCipherKey="), 19 + 64 + 1);
+    std::string record = readFile(markerPath());
+    const size_t nameAt = record.find("sPasswordCipherKey=");
+    ASSERT_NE(std::string::npos, nameAt);
+    for (const std::string& damaged : {record.substr(0, nameAt) + "sPaXXwordCipherKey" + record.substr(nameAt + 18),
+                                       record.substr(0, nameAt) + "[Keys\n" + record.substr(nameAt),
+                                       record.substr(0, record.size() - 5) + "\n"}) {
+        SCOPED_TRACE(damaged);
+        home.writeStore(store);
+        std::ofstream(markerPath(), std::ios::binary | std::ios::trunc) << damaged;
+        EXPECT_TRUE(saysDamaged(passwordKey().seal()));
+        EXPECT_TRUE(saysDamaged(wrappingKey().seal())) << "a record that cannot be read lists no key for sure";
+        EXPECT_EQ(store, readFile(home.storePath()));
+    }
+}
+
+TEST_F(KeyLossTest, AStoreThatNeverHadAKeyGetsOne) {
+    // The password key alone exists: the wrapping key is made when first needed.
+    const std::string sealed = passwordKey().seal();
+    ASSERT_TRUE(isSealed(sealed));
+    std::string unused;
+    EXPECT_EQ(0, YKPlatformInfo().getString("Base", "sKeyWrapKey", unused));
+    const std::string wrapped = wrappingKey().seal();
+    ASSERT_TRUE(isSealed(wrapped)) << wrapped;
+    EXPECT_EQ("kept secret", wrappingKey().open(wrapped));
+    EXPECT_EQ("kept secret", passwordKey().open(sealed));
+
+    // A lost record beside the store is no damage to the keys.
+    ASSERT_EQ(0, ::unlink(markerPath().c_str()));
+    EXPECT_EQ("kept secret", wrappingKey().open(wrapped));
+    EXPECT_EQ("kept secret", passwordKey().open(sealed));
 }
 
 TEST_F(PasswordTest, KeyIsMadeOnlyForACleanStoreWithoutOne) {

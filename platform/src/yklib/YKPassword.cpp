@@ -76,35 +76,155 @@ bool nearlyContains(const std::string& text, const std::string& word) {
     return false;
 }
 
-// The 32-byte key kept under name in store: YKPWD_OK (key filled),
-// YKPWD_KEY_DAMAGED, or YKPWD_NO_KEY when the store holds no trace of it.
-int keyFromStore(const ykstore::Store& store, const char* name, unsigned char key[kKeyLen]) {
-    if (const std::string* text = store.find(kKeySection, name)) {
+// Every key a store can hold, in the order its record lists them.
+const char* const kKeyNames[] = {kCipherKeyName, kWrapKeyName};
+const size_t kCheckLen = 32;
+
+// Beside the store lives a record of the keys it has held: for each key made,
+// a check text (a SHA-256 over a label, the key's name and the key) under
+// section "Keys". It outlives any damage to the store's key lines, a store
+// restored from a copy made before the key, and a lost store, so that only a
+// store that never had a key gets one. It holds no key, and a check text says
+// nothing about its key.
+const char kRecordSection[] = "Keys";
+
+std::string recordPath(const std::string& storePath) { return storePath + ".keys"; }
+
+bool isKeyName(const std::string& name) {
+    for (const char* known : kKeyNames)
+        if (ykstore::equalNoCase(name, known)) return true;
+    return false;
+}
+
+// The check text of key under name (lower-case hexadecimal); empty when the
+// crypto library fails.
+std::string keyCheck(const char* name, const unsigned char key[kKeyLen]) {
+    static const char label[] = "YKPassword key check";
+    const size_t nameLen = std::strlen(name);
+    SecretBytes input(sizeof label + nameLen + 1 + kKeyLen);
+    unsigned char* p = input.bytes.data();
+    std::memcpy(p, label, sizeof label);  // with its terminator, as a separator
+    std::memcpy(p + sizeof label, name, nameLen + 1);
+    std::memcpy(p + sizeof label + nameLen + 1, key, kKeyLen);
+    unsigned char digest[kCheckLen];
+    unsigned int len = 0;
+    if (EVP_Digest(input.bytes.data(), input.bytes.size(), digest, &len, EVP_sha256(), nullptr) != 1 ||
+        len != kCheckLen)
+        return std::string();
+    return Ykc::bin2hex(digest, static_cast<int>(len));
+}
+
+// True when the record holds nothing but well-formed check texts of keys
+// this code knows: only then can a key it does not list be taken as never
+// made.
+bool recordIntact(const ykstore::Store& record) {
+    if (!record.clean()) return false;
+    std::vector<unsigned char> bytes;
+    for (const ykstore::Section& section : record.sections()) {
+        if (section.entries.empty()) continue;
+        if (section.opaque || !ykstore::equalNoCase(section.name, kRecordSection)) return false;
+        for (const auto& entry : section.entries)
+            if (!isKeyName(entry.first) || entry.second.size() != 2 * kCheckLen ||
+                !decodeHex(entry.second.data(), entry.second.size(), bytes))
+                return false;
+    }
+    return true;
+}
+
+// The 32-byte key kept under name in store (null: no store file), checked
+// against record (null: no record file): YKPWD_OK (key filled; recorded
+// tells whether the record vouches for it), YKPWD_KEY_DAMAGED, YKPWD_NO_KEY
+// when neither holds a trace of it, or YKPWD_CIPHER_FAILED.
+int keyFromStore(const ykstore::Store* store, const ykstore::Store* record, const char* name,
+                 unsigned char key[kKeyLen], bool& recorded) {
+    recorded = false;
+    const std::string* check = record ? record->find(kRecordSection, name) : nullptr;
+    if (const std::string* text = store ? store->find(kKeySection, name) : nullptr) {
         std::vector<unsigned char> bytes;
         bool ok = text->size() == 2 * kKeyLen && decodeHex(text->data(), text->size(), bytes);
         if (ok) std::memcpy(key, bytes.data(), kKeyLen);
         if (!bytes.empty()) OPENSSL_cleanse(bytes.data(), bytes.size());
-        return ok ? YKPWD_OK : YKPWD_KEY_DAMAGED;
+        int status = ok ? YKPWD_OK : YKPWD_KEY_DAMAGED;
+        if (ok && check) {
+            const std::string actual = keyCheck(name, key);
+            if (actual.empty())
+                status = YKPWD_CIPHER_FAILED;
+            else if (actual.size() != check->size() || CRYPTO_memcmp(actual.data(), check->data(), actual.size()) != 0)
+                status = YKPWD_KEY_DAMAGED;
+            recorded = status == YKPWD_OK;
+        }
+        if (status != YKPWD_OK) OPENSSL_cleanse(key, kKeyLen);
+        return status;
     }
+    if (check || (record && !recordIntact(*record))) return YKPWD_KEY_DAMAGED;
+    // A store from before keys were recorded: only the store itself can tell.
     const std::string wanted = name;
-    if (!store.clean() || store.anyText([&](const std::string& t) { return nearlyContains(t, wanted); }))
+    if (store && (!store->clean() || store->anyText([&](const std::string& t) { return nearlyContains(t, wanted); })))
         return YKPWD_KEY_DAMAGED;
     return YKPWD_NO_KEY;
 }
 
-// Reads the key kept under name; when there is none and create is true,
-// makes one at random and stores it (under the store's write lock, so two
-// writers agree on one key). A YKPasswordStatus.
+// Records beside the store at path the check text of every key it holds
+// that the record does not list yet. A key whose check differs from the
+// recorded one is left to be reported as damaged. Best effort: a record that
+// cannot be written is tried again at the key's next use.
+void recordKeys(const std::string& path) {
+    int err = 0;
+    auto store = ykstore::load(path, err);
+    if (!store) return;
+    ykstore::update(recordPath(path), [&](ykstore::Store& record) {
+        bool changed = false;
+        for (const char* name : kKeyNames) {
+            if (record.find(kRecordSection, name)) continue;
+            unsigned char key[kKeyLen];
+            bool recorded = false;
+            if (keyFromStore(store.get(), nullptr, name, key, recorded) != YKPWD_OK) continue;
+            const std::string check = keyCheck(name, key);
+            OPENSSL_cleanse(key, sizeof key);
+            if (check.empty()) continue;
+            record.set(kRecordSection, name, check);
+            changed = true;
+        }
+        return changed;
+    });
+}
+
+// Loads the store at path and the record beside it; false when either
+// exists but cannot be read. A missing file gives null.
+bool loadStoreAndRecord(const std::string& path, std::shared_ptr<const ykstore::Store>& store,
+                        std::shared_ptr<const ykstore::Store>& record) {
+    int err = 0;
+    store = ykstore::load(path, err);
+    if (!store && err != ENOENT) return false;
+    record = ykstore::load(recordPath(path), err);
+    return record || err == ENOENT;
+}
+
+// Reads the key kept under name; when the store never had one and create is
+// true, makes one at random and stores it (under the store's write lock, so
+// two writers agree on one key), then records it beside the store. A
+// YKPasswordStatus.
 int storedKey(const char* name, bool create, unsigned char key[kKeyLen]) {
     const std::string path = YKPlatformInfo().getStorePath();
     if (path.empty()) return YKPWD_STORE_FAILED;
-    int err = 0;
-    auto current = ykstore::load(path, err);
-    if (!current && err != ENOENT) return YKPWD_STORE_FAILED;
-    int status = current ? keyFromStore(*current, name, key) : YKPWD_NO_KEY;
+    std::shared_ptr<const ykstore::Store> current, record;
+    if (!loadStoreAndRecord(path, current, record)) return YKPWD_STORE_FAILED;
+    bool recorded = false;
+    int status = keyFromStore(current.get(), record.get(), name, key, recorded);
+    if (status == YKPWD_OK && !recorded) recordKeys(path);
     if (status != YKPWD_NO_KEY || !create) return status;
     int rc = ykstore::update(path, [&](ykstore::Store& store) {
-        status = keyFromStore(store, name, key);
+        // Looked at again under the store's lock: another writer may have
+        // made the key since, and the record may list one by now.
+        int err = 0;
+        record = ykstore::load(recordPath(path), err);
+        if (!record && err != ENOENT) {
+            status = YKPWD_STORE_FAILED;
+            return false;
+        }
+        // A store file that is missing reads as an empty store here; the
+        // record alone tells whether it ever held a key.
+        status = keyFromStore(&store, record.get(), name, key, recorded);
         if (status != YKPWD_NO_KEY) return false;
         unsigned char fresh[kKeyLen];
         if (RAND_bytes(fresh, sizeof fresh) != 1) {
@@ -121,6 +241,10 @@ int storedKey(const char* name, bool create, unsigned char key[kKeyLen]) {
         OPENSSL_cleanse(key, kKeyLen);
         return YKPWD_STORE_FAILED;
     }
+    // The store holds the key before the record lists it: a crash between
+    // the two leaves a key that its next use records, never a record of a
+    // key the store lacks.
+    if (status == YKPWD_OK && !recorded) recordKeys(path);
     return status;
 }
 
@@ -248,7 +372,7 @@ const char* YKPassword::statusText(int status) {
     case YKPWD_OUTPUT_TOO_SMALL: return "the output buffer is too small";
     case YKPWD_NO_KEY: return "no password cipher key in the configuration store";
     case YKPWD_KEY_DAMAGED:
-        return "the cipher key in the configuration store is damaged or the store does not parse; "
+        return "the cipher key in the configuration store is damaged or lost, or the store does not parse; "
                "the store was left unchanged";
     case YKPWD_STORE_FAILED: return "the configuration store cannot be read or written";
     case YKPWD_REJECTED: return "the text was not enciphered with this key";

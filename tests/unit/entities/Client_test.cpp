@@ -171,31 +171,35 @@ TEST_F(YKClientTest, PasswordIsHeldEncipheredAndNeverLogged)
     EXPECT_EQ(logText().find("s3cr3t"), std::string::npos);
 }
 
-// A damaged cipher-key line in the local store: both directions fail with
-// the password statuses and say why; no new key replaces the old one.
+// A damaged or lost cipher-key line in the local store: both directions fail
+// with the password statuses and say why; no new key replaces the old one.
 TEST_F(YKClientTest, PasswordFailsClearlyWhenTheCipherKeyIsDamaged)
 {
     YKClient client(11UL);
     ASSERT_EQ(client.setPassword("first"), 0);
     const std::string path = YKPlatformInfo().getStorePath();
-    std::string text = fileText(path);
-    const std::size_t at = text.find("sPasswordCipherKey=");
+    const std::string good = fileText(path);
+    const std::size_t at = good.find("sPasswordCipherKey=");
     ASSERT_NE(at, std::string::npos);
-    text[at + std::strlen("sPasswordCipherKey")] = ':';
-    {
-        std::ofstream(path + ".edit", std::ios::binary) << text;
-    }
-    ASSERT_EQ(std::rename((path + ".edit").c_str(), path.c_str()), 0);
+    std::string separator = good, removed = good;
+    separator[at + std::strlen("sPasswordCipherKey")] = ':';
+    removed.erase(at, good.find('\n', at) + 1 - at);
+    for (const std::string& text : {separator, removed}) {
+        {
+            std::ofstream(path + ".edit", std::ios::binary) << text;
+        }
+        ASSERT_EQ(std::rename((path + ".edit").c_str(), path.c_str()), 0);
 
-    std::string back = "unchanged";
-    EXPECT_EQ(client.getPassword(back, kCtx), YK_DECRYPT_PSWD_FAILED);
-    EXPECT_EQ(back, "unchanged");
-    EXPECT_NE(client.getErrorString().find("key in the configuration store is damaged"), std::string::npos)
-        << client.getErrorString();
-    EXPECT_EQ(client.setPassword("second"), YK_ENCRYPT_PSWD_FAILED);
-    EXPECT_NE(client.getErrorString().find("key in the configuration store is damaged"), std::string::npos)
-        << client.getErrorString();
-    EXPECT_EQ(fileText(path), text);
+        std::string back = "unchanged";
+        EXPECT_EQ(client.getPassword(back, kCtx), YK_DECRYPT_PSWD_FAILED);
+        EXPECT_EQ(back, "unchanged");
+        EXPECT_NE(client.getErrorString().find("key in the configuration store is damaged"), std::string::npos)
+            << client.getErrorString();
+        EXPECT_EQ(client.setPassword("second"), YK_ENCRYPT_PSWD_FAILED);
+        EXPECT_NE(client.getErrorString().find("key in the configuration store is damaged"), std::string::npos)
+            << client.getErrorString();
+        EXPECT_EQ(fileText(path), text);
+    }
 }
 
 // The cipher takes the password as a NUL-terminated text, so "abc\0def"
