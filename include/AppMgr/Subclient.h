@@ -147,7 +147,7 @@ enum YkScRowOption : unsigned {
     YK_SC_ROW_PIT_OFF = 0x1,     // the setter writes with the preserve-PIT flag off
     YK_SC_ROW_TYPED = 0x2,       // the setter's record is its typed constructor's
     YK_SC_ROW_VIRTUAL = 0x4,     // getter and setter are virtual operations
-    YK_SC_ROW_WRITE_BACK = 0x8,  // an absent property: the getter writes its default (reading the present)
+    YK_SC_ROW_WRITE_BACK = 0x8,  // an absent property: the getter writes its default (read of the present)
 };
 
 class Subclient : public virtual PropCallBack, public virtual ApplProperties {

@@ -59,7 +59,8 @@ int YKKorvel::getWithDefault(const std::string& name, Out& out, const Out& def,
         out = def;
         // Through the object's own setter, so that a subclass's takes effect;
         // it stores the status of the write.
-        return status_ = ykentity::writeBackDefault(readSeconds, 0, [&] { return (this->*setter)(def, ctx); });
+        return status_ =
+                   ykentity::writeBackDefault(readSeconds, 0, [&] { return (this->*setter)(def, ctx); });
     }
     out = status_ == 0 ? value : Out{};
     return status_;

@@ -37,11 +37,10 @@ struct WriteBackRow {
     std::string name;     // the stored name
     std::string def;      // the default, as handed out and as written back
     int absentStatus;     // the getter's answer for an absent property
-    // Calls the getter, as of refSeconds when it is not 0, and hands out the
-    // value as text. Null for getters whose object holds no reference time.
-    std::function<int(long refSeconds, std::string& out)> asOf;
-    // Calls the getter reading the present.
-    std::function<int(std::string& out)> present;
+    bool holdsRefTime;    // false: the getter's reads are of the present only
+    // Calls the getter, as of refSeconds when it is not 0 (and the object
+    // holds a reference time), and hands out the value as text.
+    std::function<int(long refSeconds, std::string& out)> get;
 };
 
 template <class T>
@@ -70,8 +69,7 @@ WriteBackRow subclientRow(const char* label, const std::string& name, int code, 
         out = text(v);
         return status;
     };
-    return {label, Kept::Subclient, name, text(def), absentStatus, get,
-            [get](std::string& out) { return get(0, out); }};
+    return {label, Kept::Subclient, name, text(def), absentStatus, true, get};
 }
 
 // A domain getter: its reads carry no reference time.
@@ -79,7 +77,7 @@ template <class T>
 WriteBackRow korvelRow(const char* label, const std::string& name, const std::string& def,
                        int (YKKorvel::*getter)(T&, void*))
 {
-    return {label, Kept::GlobalParam, name, def, 0, nullptr, [getter](std::string& out) {
+    return {label, Kept::GlobalParam, name, def, 0, false, [getter](long, std::string& out) {
                 YKKorvel korvel(5UL);
                 T v{};
                 const int status = (korvel.*getter)(v, kCtx);
@@ -103,7 +101,7 @@ std::vector<WriteBackRow> writeBackRows()
         subclientRow<std::string>("subclient text row, absence reported", "Probe Text", 1, std::string("dflt"),
                                   YK_PROP_NOT_FOUND, YK_SC_ROW_PIT_OFF),
         {"YKGlobalParam::getMSSQLUseWindowsAuth", Kept::GlobalParam, "MSSQL Use Windows Authentication", "1", 0,
-         windowsAuth, [windowsAuth](std::string& out) { return windowsAuth(0, out); }},
+         true, windowsAuth},
         korvelRow("getSmtpMaxMessageSizeKB", "ZADIDOMaxMessKB", "0", &YKKorvel::getSmtpMaxMessageSizeKB),
         korvelRow("getDataReplicationUpdateMin", "Data Replication Update Interval Minutes", "15",
                   &YKKorvel::getDataReplicationUpdateMin),
@@ -174,12 +172,12 @@ TEST_F(DefaultWriteBackTest, PastReferenceTimeHandsOutTheDefaultAndWritesNothing
 {
     const long past = static_cast<long>(std::time(nullptr)) - 86400;
     for (const WriteBackRow& row : writeBackRows()) {
-        if (!row.asOf) continue;  // its object reads the present only
+        if (!row.holdsRefTime) continue;
         SCOPED_TRACE(row.getter);
         storeNow(row, "now-7");
         const int before = writes();
         std::string out = "unset";
-        EXPECT_EQ(row.asOf(past, out), row.absentStatus);
+        EXPECT_EQ(row.get(past, out), row.absentStatus);
         EXPECT_EQ(out, row.def);
         EXPECT_EQ(writes(), before) << "a write reached the back end";
         EXPECT_EQ(storedNow(row), "now-7");
@@ -192,7 +190,7 @@ TEST_F(DefaultWriteBackTest, ReadingThePresentStillWritesTheDefaultBack)
         SCOPED_TRACE(row.getter);
         const int before = writes();
         std::string out = "unset";
-        EXPECT_EQ(row.present(out), row.absentStatus);
+        EXPECT_EQ(row.get(0, out), row.absentStatus);
         EXPECT_EQ(out, row.def);
         EXPECT_EQ(writes(), before + 1);
         EXPECT_EQ(storedNow(row), row.def);
