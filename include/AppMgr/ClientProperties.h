@@ -584,7 +584,9 @@ public:
     // The user name and password of that text (a Common::UserPassword);
     // decrypt true deciphers the password (YK_INVALID_DATA, outputs kept, when
     // it does not decipher). No usable text: status 1, outputs kept. A
-    // reference to the credential manager: YK_NOT_IMPLEMENTED.
+    // reference to the credential manager is answered from the manager
+    // (CredentialMgrHelper): its status and error text on failure, the user
+    // name and the (optionally deciphered) password on success.
     int getFileServerCredentials(std::string& user, std::string& password, bool decrypt, void* ctx);
     // The force-encryption switch: on unless the stored value is the off text
     // (absent: off, status 0). enabled is false first.

@@ -22,6 +22,7 @@
 // section (see there).
 #pragma once
 
+#include <functional>
 #include <list>
 #include <map>
 #include <memory>
@@ -146,7 +147,7 @@ enum YkScRowOption : unsigned {
     YK_SC_ROW_PIT_OFF = 0x1,     // the setter writes with the preserve-PIT flag off
     YK_SC_ROW_TYPED = 0x2,       // the setter's record is its typed constructor's
     YK_SC_ROW_VIRTUAL = 0x4,     // getter and setter are virtual operations
-    YK_SC_ROW_WRITE_BACK = 0x8,  // an absent property: the getter writes its default
+    YK_SC_ROW_WRITE_BACK = 0x8,  // an absent property: the getter writes its default (read of the present)
 };
 
 class Subclient : public virtual PropCallBack, public virtual ApplProperties {
@@ -1351,7 +1352,8 @@ protected:
     //              absentStatus; preset (unless YK_SC_KEEP) is stored in the
     //              value before the read; YK_SC_ROW_WRITE_BACK also writes
     //              def when absent (code `type`) and answers that write's
-    //              failure
+    //              failure, but only when the object reads the present (no
+    //              past reference time)
     //   setRow     setProp, or setPropPitOff for YK_SC_ROW_PIT_OFF rows
     template <class R, class T, class D, class P>
     int getRow(const std::string& name, int type, T& value, const D& def, int absentStatus, const P& preset,
@@ -1371,10 +1373,16 @@ protected:
             if (status != YK_PROP_NOT_FOUND)
                 return status;
             value = fallback;
-            status = setRow(name, type, fallback, options, ctx);
-            return status != 0 ? status : (status_ = absentStatus);
+            return writeBackDefault(absentStatus, [&] {
+                const int written = setRow(name, type, fallback, options, ctx);
+                return written != 0 ? written : absentStatus;
+            });
         }
     }
+    // The answer of a write-back row whose property is absent (the default
+    // already handed out): write() when the object reads the present, else
+    // absentStatus with nothing written. Stored as the object's status.
+    int writeBackDefault(int absentStatus, const std::function<int()>& write);
     template <class V>
     int setRow(const std::string& name, int type, const V& value, unsigned options, void* ctx)
     {

@@ -153,7 +153,8 @@ public:
 
     int setZentravSurveyLastUploadTime(const long& time);
 
-    // Absent: 1, written back to the domain.
+    // Absent: 1, written back to the domain when the read was of the present
+    // (no reference time).
     int getMSSQLUseWindowsAuth(int& value, void* ctx);
     // Absent: 0 with YK_PROP_NOT_FOUND. Stored as a signed int.
     int getUseGlobalFiltersForAllSC(unsigned long& value, void* ctx);

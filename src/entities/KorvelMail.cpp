@@ -1,6 +1,7 @@
 // The domain's mail, interval and locale settings: global parameters read
 // and written through one YKGlobalParam per call. Most getters write their
-// default back when the parameter is not set, so that it exists from then on.
+// default back when the parameter is not set, so that it exists from then on
+// (only after a read of the present: these reads carry no reference time).
 #include <string>
 
 #include "AppMgr/GlobalParamNames.h"
@@ -8,6 +9,7 @@
 #include "AppMgr/ApplProperty.h"
 #include "AppMgr/ykGlobalParam.h"
 #include "YKPlatformInfo.h"
+#include "entities/PropertyEntity.h"
 
 namespace {
 
@@ -47,15 +49,18 @@ int YKKorvel::getWithDefault(const std::string& name, Out& out, const Out& def,
 {
     clearErrors();
     Out value{};
+    long readSeconds = 0;
     {
         YKGlobalParam gp;
         status_ = readParam(gp, name, value, ctx);
+        readSeconds = gp.getRefTime();
     }
     if (status_ == YK_PROP_NOT_FOUND) {
         out = def;
         // Through the object's own setter, so that a subclass's takes effect;
         // it stores the status of the write.
-        return (this->*setter)(def, ctx);
+        return status_ =
+                   ykentity::writeBackDefault(readSeconds, 0, [&] { return (this->*setter)(def, ctx); });
     }
     out = status_ == 0 ? value : Out{};
     return status_;
@@ -108,9 +113,11 @@ int YKKorvel::getSmtpServerPort(unsigned short& port, void* ctx)
 {
     clearErrors();
     int stored = 0;
+    long readSeconds = 0;
     {
         YKGlobalParam gp;
         status_ = gp.get(YK_ALERT_SMTP_PORT, stored, ctx);
+        readSeconds = gp.getRefTime();
     }
     if (status_ == 0) {
         port = static_cast<unsigned short>(stored);
@@ -118,7 +125,7 @@ int YKKorvel::getSmtpServerPort(unsigned short& port, void* ctx)
         unsigned short local = 0;
         const int localStatus = getOldSmtpServerPort(local, ctx);
         port = (localStatus == 0 && local != 0) ? local : kDefaultSmtpPort;
-        setSmtpServerPort(port, ctx);
+        status_ = ykentity::writeBackDefault(readSeconds, 0, [&] { return setSmtpServerPort(port, ctx); });
     } else {
         port = 0;
     }

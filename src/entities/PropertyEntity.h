@@ -52,6 +52,25 @@ inline long refSeconds(const std::unique_ptr<YKDate>& refTime)
     return refTime ? refTime->toUnixTime() : 0;
 }
 
+// ---- defaults written back by getters -----------------------------------------
+
+// Whether a read with these reference-time seconds reads the present: the
+// back end reads the current values for 0 (no reference time) or less, and
+// the values as of that time otherwise.
+inline bool readsPresent(long refSeconds) { return refSeconds <= 0; }
+
+// The answer of a getter that found its property absent and has handed out
+// its default. When its read was of the present, write() stores the default
+// and its status is the answer. Under a past reference time the property
+// may have been absent then and be stored now: writing the default would
+// stamp it as today's value over what is stored now, so nothing is written
+// and the answer is absentStatus.
+template <class Write>
+int writeBackDefault(long readSeconds, int absentStatus, Write&& write)
+{
+    return readsPresent(readSeconds) ? write() : absentStatus;
+}
+
 // ---- the property road ------------------------------------------------------
 
 // Before a removal by names: every name must be storable (no NUL byte, see

@@ -363,6 +363,11 @@ void Subclient::clearRefTime()
     resetAll();
 }
 
+int Subclient::writeBackDefault(int absentStatus, const std::function<int()>& write)
+{
+    return status_ = ykentity::writeBackDefault(refSeconds(), absentStatus, write);
+}
+
 // ---------------------------------------------------------------- record
 
 SCInterface* Subclient::getSCInterface()

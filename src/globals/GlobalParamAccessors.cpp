@@ -12,6 +12,7 @@
 #include "AppMgr/ykGlobalParam.h"
 #include "FXString.h"
 #include "YKPlatformInfo.h"
+#include "entities/PropertyEntity.h"
 #include "names/WbaConfiguration.h"
 
 // This unit's copies of the names that the name table keeps private.
@@ -337,9 +338,10 @@ int YKGlobalParam::getMSSQLUseWindowsAuth(int& value, void* ctx)
     if (st == 0) {
         BasicConversion::fromString(value, text);
     } else if (st == YK_PROP_NOT_FOUND) {
-        // The default is written back; a failed write leaves its error text.
+        // The default is written back after a read of the present; a failed
+        // write leaves its error text.
         value = 1;
-        setMSSQLUseWindowsAuth(1u, ctx);
+        ykentity::writeBackDefault(refTime_, 0, [&] { return setMSSQLUseWindowsAuth(1u, ctx); });
         st = 0;
     }
     return status_ = st;

@@ -1,11 +1,12 @@
 // The client property set over the reference back end, loaded through the
 // real dynamic-loading road: time zones, RSA keys, file-replication log
-// properties, Indexing V2 switches, member servers and the client query by
-// property value, the typed accessors (the disk-full threshold, the throttle
-// mask, the index logs cache); the specialised client queries the reference
-// back end does not serve answer YK_NOT_IMPLEMENTED with a text naming them.
-// One accessor of every row shape writes and reads back, with secrets that
-// must never reach the debug log.
+// properties, Indexing V2 switches, member servers, the web-server proxy
+// list and the client query by property value, the typed accessors (the
+// disk-full threshold, the throttle mask, the index logs cache); the
+// specialised client queries the reference back end does not serve answer
+// YK_NOT_IMPLEMENTED with a text naming them. One accessor of every row
+// shape writes and reads back, with secrets that must never reach the
+// debug log.
 #include <fstream>
 #include <functional>
 #include <list>
@@ -122,6 +123,32 @@ TEST_F(ClientPropertiesBackendTest, WrittenValuesReadBackInANewObject)
     std::list<unsigned long> ids;
     EXPECT_EQ(cp.getMemberServerIds(ids, nullptr), 0);
     EXPECT_EQ(ids, std::list<unsigned long>{0x100000007UL});
+}
+
+TEST_F(ClientPropertiesBackendTest, WebServerProxyListRoundTrips)
+{
+    {
+        ClientProperties cp(client);
+        ASSERT_EQ(cp.setWebServerProxyList({"proxy one", "a+b", ""}, nullptr), 0) << cp.getErrorString();
+        // An item holding the separator is refused; what is stored stays.
+        EXPECT_EQ(cp.setWebServerProxyList({"host:8080"}, nullptr), YK_INVALID_DATA);
+    }
+    ClientProperties cp(client);
+    std::string stored;
+    EXPECT_EQ(cp.getStrProperty("Web Server Proxy List", stored, nullptr), 0);
+    EXPECT_EQ(stored, "proxy+1one:a+2b:`");
+    std::list<std::string> proxies = {"kept"};
+    EXPECT_EQ(cp.getWebServerProxyList(proxies, nullptr), 0);
+    EXPECT_EQ(proxies, (std::list<std::string>{"kept", "proxy one", "a+b", ""}));
+
+    // The empty list is stored as the empty text and reads back as no items.
+    ASSERT_EQ(cp.setWebServerProxyList({}, nullptr), 0);
+    ClientProperties again(client);
+    proxies.clear();
+    EXPECT_EQ(again.getWebServerProxyList(proxies, nullptr), 0);
+    EXPECT_TRUE(proxies.empty());
+    EXPECT_EQ(again.getStrProperty("Web Server Proxy List", stored, nullptr), 0);
+    EXPECT_EQ(stored, "");
 }
 
 TEST_F(ClientPropertiesBackendTest, ClientsAreFoundByAPropertyValue)
