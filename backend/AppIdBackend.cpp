@@ -125,36 +125,41 @@ Entity newLevel(Session& s, int kind, const std::string& name, std::int64_t owne
 }
 
 // What a creation stored: the highest level it created (3 instance, 4
-// backup set, 5 subclient, 0 none) and the row key of the topmost entity
-// it stored, which owns everything else it stored.
+// backup set, 5 subclient, 0 none), each level entity it created (row key
+// and id, 0 when the level was there already) and its application row.
 struct Created {
+    struct Level {
+        std::int64_t ekey = 0;
+        unsigned long id = 0;
+    };
     unsigned long level = 0;
-    std::int64_t top = 0;
+    Level instance, backupSet, subclient;
     std::int64_t row = 0;  // the application row
 };
 
 void store(Session& s, AppIdInfo& info, Created& made)
 {
-    auto mark = [&made](unsigned long level, std::int64_t ekey) {
+    auto mark = [&made](unsigned long level, Created::Level& slot, const Entity& e) {
         if (!made.level) made.level = level;
-        if (!made.top) made.top = ekey;
+        slot.ekey = e.ekey;
+        slot.id = e.id1;
     };
     if (!info.instanceId) info.instanceId = findInstance(s, info);
     if (!info.instanceId) {
         Entity e = newLevel(s, kInstance, info.instanceName, 0);
         info.instanceId = e.id1;
-        mark(3, e.ekey);
+        mark(3, made.instance, e);
     }
     if (!info.backupSetId) info.backupSetId = findBackupSet(s, info);
     if (!info.backupSetId) {
         Entity e = newLevel(s, kBackupSet, info.backupSetName, entityKey(s, kInstance, info.instanceId, 0));
         info.backupSetId = e.id1;
-        mark(4, e.ekey);
+        mark(4, made.backupSet, e);
     }
     if (!info.subclientId) {
         Entity e = newLevel(s, kSubclient, info.subclientName, entityKey(s, kBackupSet, info.backupSetId, 0));
         info.subclientId = e.id1;
-        mark(5, e.ekey);
+        mark(5, made.subclient, e);
     }
     Entity row;
     row.kind = kApp;
@@ -162,7 +167,6 @@ void store(Session& s, AppIdInfo& info, Created& made)
     row.id2 = info.korvelId;
     row.parent = entityKey(s, kSubclient, info.subclientId, 0);
     insertEntity(s, row);
-    if (!made.top) made.top = row.ekey;
     info.appId = row.id1;
     Stmt stmt = s.prepare(
         "INSERT INTO app_node (ekey, korvel, app_id, client, app_type, instance, backup_set, subclient, "
@@ -178,6 +182,37 @@ void store(Session& s, AppIdInfo& info, Created& made)
         info = stored;
     }
 }
+
+// Removes a level entity a failed creation made unless something else uses
+// it: an entity it owns or a node that stands on it. unused is the query of
+// the level (?1 its row key, ?2 its id).
+void removeUnused(Session& s, const Created::Level& level, const char* unused)
+{
+    if (!level.ekey) return;
+    Stmt stmt = s.prepare(unused);
+    stmt.bind(1, level.ekey).bind(2, level.id);
+    const bool remove = stmt.step() && stmt.i64(0);
+    if (remove) removeEntity(s, level.ekey);
+}
+
+#define YK_UNUSED_LEVEL(column)                                                  \
+    "SELECT NOT EXISTS (SELECT 1 FROM entity WHERE parent=?1) AND "              \
+    "NOT EXISTS (SELECT 1 FROM app_node WHERE " column "=?2)"
+
+// Undoes a creation whose callback failed: its application row, then the
+// levels it created from the bottom up. While the callback ran, another
+// creator may have placed a node of its own on a level this creation made
+// (levels are found by name) and been told that node exists: such a level
+// stays, with everything under it.
+void undoCreation(Session& s, const Created& made)
+{
+    if (made.row) removeEntity(s, made.row);
+    removeUnused(s, made.subclient, YK_UNUSED_LEVEL("subclient"));
+    removeUnused(s, made.backupSet, YK_UNUSED_LEVEL("backup_set"));
+    removeUnused(s, made.instance, YK_UNUSED_LEVEL("instance"));
+}
+
+#undef YK_UNUSED_LEVEL
 
 // Each level needs its id or its name; the three ids above them are needed.
 bool complete(const AppIdInfo& info)
@@ -211,8 +246,9 @@ public:
     // backup set of that name under the same parent is used again), assigns
     // the ids, commits, then calls back (outside the store's lock) with the
     // highest level it created, 0 for none. A failed callback removes what
-    // the creation stored. A record that names a stored node answers that
-    // node, and the callback creates nothing.
+    // the creation stored, except the levels another creator's node stands
+    // on by then. A record that names a stored node answers that node, and
+    // the callback creates nothing.
     int createApplicationId(AppIdInfo& info, std::string& errText, AppIdCallBack* callback, void* ctx) override
     {
         static const char* const op = "AppIdInterface::createApplicationId";
@@ -234,14 +270,11 @@ public:
         });
         if (status || !callback) return status;
         status = callback->postCreateCallBack(0, errText, ctx, made.level);
-        if (status && made.top) {
+        if (status && made.row) {
             std::string ignored;
             guarded(ignored, op, [&] {
                 Session s;
-                s.write([&] {
-                    removeEntity(s, made.top);
-                    if (entityKey(s, kApp, info.appId, info.korvelId)) removeEntity(s, made.row);
-                });
+                s.write([&] { undoCreation(s, made); });
                 return 0;
             });
         }

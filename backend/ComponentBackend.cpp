@@ -8,6 +8,7 @@
 // as YK_PROP_NOT_FOUND.
 #include "ComponentBackend.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "Backend.h"
@@ -54,6 +55,9 @@ constexpr unsigned long kCloudNameProp = 1;
 constexpr unsigned long kCloudNameLookupId = 2;    // component id of name lookups and creation
 constexpr unsigned long kFirstCloudId = 3;         // never 2: that id means "by name"
 constexpr unsigned long kLastCloudId = 0xFFFFFFFFUL;  // the cloud removal slot carries 32 bits
+// The id mark of the clouds (Store.h): a removed cloud's id is not given
+// to a new cloud.
+constexpr int kCloudIdMark = -1;
 
 void ensureTable(Session& s)
 {
@@ -171,6 +175,7 @@ int writeComponentProp(unsigned long& newId, unsigned long propId, ComponentType
             if (addNew) {
                 Stmt q = s.prepare(kHighestCloudId);
                 unsigned long highest = q.step() && !q.isNull(0) ? q.u64(0) : 0;
+                highest = std::max(highest, idMark(s, kCloudIdMark));
                 if (highest >= kLastCloudId) {
                     status = YK_APPMGR_GENERIC_ERROR;
                     why = "no search engine cloud id is left";
@@ -179,6 +184,7 @@ int writeComponentProp(unsigned long& newId, unsigned long propId, ComponentType
                 id = highest < kFirstCloudId ? kFirstCloudId : highest + 1;
             }
             storeValue(s, type, id, propId, APPMGR_PROP_STRING, 0, 0, text);
+            raiseIdMark(s, kCloudIdMark, id);
             return id;
         });
         if (status) return failWith(errText, op, status, why);

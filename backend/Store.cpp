@@ -105,6 +105,30 @@ CREATE INDEX IF NOT EXISTS app_node_by_id ON app_node(app_id, korvel);
 CREATE INDEX IF NOT EXISTS app_node_by_level ON app_node(korvel, client, app_type, instance, backup_set);
 )sql";
 
+// Version 4: id marks. A kind's mark is the highest id of that kind ever
+// stored, so that an id whose owner was removed is never numbered again (a
+// host that kept it would reach another record). The marks of an earlier
+// database start from the ids it holds; from then on the triggers raise
+// them with every entity stored. Ids above 2^63-1 read as negative and do
+// not count, as they do not for numbering.
+const char* const kIdMarkStep = R"sql(
+CREATE TABLE IF NOT EXISTS id_mark (
+    kind INTEGER PRIMARY KEY,
+    high INTEGER NOT NULL
+);
+INSERT OR IGNORE INTO id_mark (kind, high) SELECT kind, MAX(id1) FROM entity WHERE id1>0 GROUP BY kind;
+CREATE TRIGGER IF NOT EXISTS id_mark_on_insert AFTER INSERT ON entity WHEN new.id1>0
+BEGIN
+    INSERT OR IGNORE INTO id_mark (kind, high) VALUES (new.kind, 0);
+    UPDATE id_mark SET high=new.id1 WHERE kind=new.kind AND high<new.id1;
+END;
+CREATE TRIGGER IF NOT EXISTS id_mark_on_update AFTER UPDATE OF kind, id1 ON entity WHEN new.id1>0
+BEGIN
+    INSERT OR IGNORE INTO id_mark (kind, high) VALUES (new.kind, 0);
+    UPDATE id_mark SET high=new.id1 WHERE kind=new.kind AND high<new.id1;
+END;
+)sql";
+
 // Version 5: an entity's present content entries found by their text. The
 // statements that add and remove one entry compare the text byte for byte
 // (the column's own collation), so the index holds it with that collation;
@@ -241,25 +265,36 @@ private:
         exec("PRAGMA journal_mode=WAL", "WAL mode");
         exec("PRAGMA synchronous=NORMAL", "synchronous mode");
 
-        sqlite3_stmt* version = statement("PRAGMA user_version");
-        rc = sqlite3_step(version);
-        int current = rc == SQLITE_ROW ? sqlite3_column_int(version, 0) : 0;
-        sqlite3_reset(version);
         // Every statement of the schema only adds what is missing: a
-        // database of an earlier version takes the newer tables and indexes.
-        if (current < kSchemaVersion) {
+        // database of an earlier version takes the newer tables and indexes,
+        // then the steps past its version. The version is read again once
+        // the database is taken for writing, since another process may have
+        // brought it up to date in the meantime.
+        if (schemaVersion() < kSchemaVersion) {
             exec("BEGIN IMMEDIATE", "create schema");
             try {
-                exec(kSchema, "create schema");
-                if (current < 5) exec(kContentByText, "create schema");
-                const std::string setVersion = "PRAGMA user_version=" + std::to_string(kSchemaVersion);
-                exec(setVersion.c_str(), "create schema");
+                const int current = schemaVersion();
+                if (current < kSchemaVersion) {
+                    exec(kSchema, "create schema");
+                    if (current < 4) exec(kIdMarkStep, "schema step 4");
+                    if (current < 5) exec(kContentByText, "schema step 5");
+                    exec(("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str(), "create schema");
+                }
                 exec("COMMIT", "create schema");
             } catch (...) {
                 sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
                 throw;
             }
         }
+    }
+
+    int schemaVersion()
+    {
+        sqlite3_stmt* version = statement("PRAGMA user_version");
+        int rc = sqlite3_step(version);
+        int current = rc == SQLITE_ROW ? sqlite3_column_int(version, 0) : 0;
+        sqlite3_reset(version);
+        return current;
     }
 
     std::string path_;
@@ -540,15 +575,27 @@ std::int64_t entityKey(Session& s, int kind, unsigned long id1, unsigned long id
     return stmt.step() ? stmt.i64(0) : 0;
 }
 
+unsigned long idMark(Session& s, int kind)
+{
+    Stmt stmt = s.prepare("SELECT high FROM id_mark WHERE kind=?1");
+    stmt.bind(1, kind);
+    return stmt.step() ? stmt.u64(0) : 0;
+}
+
+void raiseIdMark(Session& s, int kind, unsigned long id)
+{
+    if (static_cast<std::int64_t>(id) <= 0) return;
+    Stmt stmt = s.prepare(
+        "INSERT INTO id_mark (kind, high) VALUES (?1, ?2) ON CONFLICT (kind) DO UPDATE SET high=excluded.high "
+        "WHERE high<excluded.high");
+    stmt.bind(1, kind).bind(2, id).run();
+}
+
 unsigned long nextEntityId(Session& s, int kind)
 {
-    {
-        Stmt stmt = s.prepare("SELECT MAX(id1) FROM entity WHERE kind=?1 AND id1>0");
-        stmt.bind(1, kind);
-        stmt.step();
-        if (stmt.isNull(0)) return 1;
-        if (stmt.i64(0) < INT64_MAX) return static_cast<unsigned long>(stmt.i64(0) + 1);
-    }
+    // Stored entities raise their kind's mark themselves (the id_mark triggers).
+    const std::int64_t high = static_cast<std::int64_t>(idMark(s, kind));
+    if (high < INT64_MAX) return static_cast<unsigned long>(high + 1);
     // The top id is taken: the lowest free one.
     Stmt stmt = s.prepare(
         "SELECT MIN(free) FROM ("

@@ -15,6 +15,8 @@
 //                     the interval in which each was present
 //   app_node          one row per application node: its ids level by level
 //                     and its archive groups, owned by its application row
+//   id_mark           per kind of id, the highest id ever stored, so that
+//                     removed ids are not numbered again
 //
 // Every statement binds its values. Each write runs as one IMMEDIATE
 // transaction; a read that takes more than one statement runs in one
@@ -182,11 +184,18 @@ bool findEntityByHostPort(Session& s, int kind, const std::string& host, unsigne
 bool findEntityByScopeName(Session& s, int kind, unsigned long scope, const std::string& name, Entity& out);
 // Row key of the entity, 0 when absent.
 std::int64_t entityKey(Session& s, int kind, unsigned long id1, unsigned long id2);
-// A free id1 for a new entity of the kind: one above the highest stored,
-// or the lowest free one when the highest is the top id. Automatic ids run
+// A free id1 for a new entity of the kind: one above the kind's id mark,
+// or the lowest free one when the mark is the top id. Automatic ids run
 // from 1 to 2^63-1 (the ids that read the same signed and unsigned);
 // stored ids above that do not count.
 unsigned long nextEntityId(Session& s, int kind);
+// Id marks: the highest id of a kind ever stored (0 when none), so that an
+// id is not numbered again after its owner was removed. Storing an entity
+// raises the mark of its kind; ids numbered outside the entity table raise
+// a mark of their own (a negative kind) with raiseIdMark, which never lowers
+// a mark and passes over ids above 2^63-1.
+unsigned long idMark(Session& s, int kind);
+void raiseIdMark(Session& s, int kind, unsigned long id);
 // Whether two names are the same name as the name columns compare them
 // (ASCII letters without regard to case).
 bool sameName(const std::string& a, const std::string& b);

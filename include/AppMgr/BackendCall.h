@@ -26,6 +26,10 @@
 //   .repeatOnFallback([this] { props.clear(); })
 // The hook undoes what the failed attempt added (cached properties, items
 // the back end appended to the caller's lists) before the repeat.
+// An operation that sends names lists them:
+//   .sends({&record.name, &record.GUID})
+// and a name that cannot be stored (it holds a NUL byte) is refused with
+// YK_INVALID_DATA before any interface object is fetched.
 //
 // An entity usually keeps one small member that returns the builder
 // preconfigured with its status, text, platform type and getter, and each
@@ -45,6 +49,7 @@
 
 #include <exception>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <utility>
@@ -153,6 +158,16 @@ public:
     }
     // Log label for caught exceptions and for the default getter.
     YkBackendCall& label(const char* l) { label_ = l; return *this; }
+    // The names the operation sends (a record's names, a node's level
+    // names; null entries are passed over). When one of them cannot be
+    // stored (ykIsStorableName), run() answers YK_INVALID_DATA with its text
+    // and fetches no interface object: nothing reaches the back end.
+    YkBackendCall& sends(std::initializer_list<const std::string*> names)
+    {
+        for (const std::string* name : names)
+            if (name != nullptr && !ykIsStorableName(*name)) badName_ = true;
+        return *this;
+    }
 
     // op: int(Iface&). Returns the stored status.
     template <class Op>
@@ -180,6 +195,10 @@ private:
             status_ = 0;
             errorText_.clear();
         }
+        if (badName_) {
+            errorText_ = ykStatusText(YK_INVALID_DATA);
+            return status_ = YK_INVALID_DATA;
+        }
         bool direct = road_ == YkRoad::Direct || (road_ == YkRoad::Auto && isNewAppMgrGetInterfaceDisabled());
         for (int repeats = 0;; ++repeats) {
             YkIfacePtr<Iface> iface(fetch(direct));
@@ -204,6 +223,7 @@ private:
     std::string* fetchErrorText_ = nullptr;
     bool clearFirst_ = true;
     bool repeat_ = false;
+    bool badName_ = false;
     int maxRepeats_ = YK_MAX_NET_FALLBACK_REPEATS;
     std::function<void()> reset_;
     const char* label_ = "";

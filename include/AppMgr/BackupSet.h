@@ -307,9 +307,10 @@ protected:
     virtual int isDefaultSubclient(unsigned long subclientId, bool& isDefault, void* ctx);
 
 private:
+    // names: what the operation sends of the record (YkBackendCall::sends).
     template <class Op>
     int callBackend(YkAccessFlags access, const char* label, Op&& op, bool repeat = false,
-                    std::function<void()> reset = {});
+                    std::function<void()> reset = {}, std::initializer_list<const std::string*> names = {});
     bool onRuvadare() const { return (platformType_ & 1) != 0; }
     template <class ReadAs, class T>
     int readSetting(const std::string& name, T& out, const T& def, int absentStatus, void* ctx);

@@ -259,8 +259,10 @@ public:
 private:
     void construct();
     void nameForLookup(const std::string& value, bool isHostName, unsigned long port, const char* label);
+    // sendsRecord: the operation sends the record, whose names must then be
+    // storable (BackendCall.h).
     template <class Op>
-    int callBackend(bool write, const char* label, Op&& op);
+    int callBackend(bool write, const char* label, Op&& op, bool sendsRecord = true);
     int send(bool create, void* ctx);
     int testFlagBit(unsigned long bit, bool& out, void* ctx);
     int changeFlagBit(unsigned long bit, bool on);

@@ -111,8 +111,10 @@ public:
     const _AppClientGroupInfo& getRecord() const { return record; }
 
 private:
+    // sendsRecord: the operation sends the record, whose names must then be
+    // storable (BackendCall.h).
     template <class Op>
-    int send(const char* label, Op&& op);
+    int send(const char* label, Op&& op, bool sendsRecord = true);
     int changeGroupFlag(unsigned long bit, bool on);
     int testGroupFlag(unsigned long bit, bool& out, void* ctx);
     int cachedGroupFlag(unsigned long bits, bool& out) const;

@@ -196,7 +196,9 @@ private:
     int setComponentNumber(unsigned long propId, unsigned long value, void* ctx);
 
     template <class Op>
-    int callBackend(bool write, const char* label, Op&& op);
+    // sendsRecord: the operation sends the record, whose names must then be
+    // storable (BackendCall.h).
+    int callBackend(bool write, const char* label, Op&& op, bool sendsRecord = true);
     int send(bool create, void* ctx);
     template <class Field, class V>
     int setField(Field& field, const V& value);

@@ -135,10 +135,11 @@ BSInterface* BackupSet::getBSInterface()
 
 template <class Op>
 int BackupSet::callBackend(YkAccessFlags access, const char* label, Op&& op, bool repeat,
-                           std::function<void()> reset)
+                           std::function<void()> reset, std::initializer_list<const std::string*> names)
 {
     YkBackendCall<BSInterface> call(errorCode_, errorText_);
     call.platformType(platformType_).getter([this] { return getBSInterface(); }).access(access).label(label);
+    call.sends(names);
     if (repeat) call.repeatOnFallback(std::move(reset));
     return call.run(op);
 }
@@ -170,10 +171,13 @@ int BackupSet::update(void* ctx)
         ev.Debug(1, "%s", "No update will be done on BackupSet Object.");
         return status;
     }
-    int status = callBackend(YK_ACCESS_WRITE, "BackupSet::update", [&](BSInterface& iface) {
-        return iface.updateBackupSet(backupSetId_, name_, flags_, 1, KRPid_, KRPtime_, origKRId_, GUID_, errorText_,
-                                     ctx);
-    });
+    int status = callBackend(
+        YK_ACCESS_WRITE, "BackupSet::update",
+        [&](BSInterface& iface) {
+            return iface.updateBackupSet(backupSetId_, name_, flags_, 1, KRPid_, KRPtime_, origKRId_, GUID_,
+                                         errorText_, ctx);
+        },
+        false, {}, {&name_, &GUID_});
     if (status == 0) {
         if (onRuvadare()) lookedUp_ = false;
         modified_ = false;

@@ -200,11 +200,13 @@ ClientInterface* YKClient::getClientInterface()
 }
 
 template <class Op>
-int YKClient::callBackend(bool write, const char* label, Op&& op)
+int YKClient::callBackend(bool write, const char* label, Op&& op, bool sendsRecord)
 {
     EvEvent ev(label);
     YkBackendCall<ClientInterface> call(errorCode_, errorText_);
     call.platformType(platformType_).getter([this] { return getClientInterface(); }).label(label);
+    // The texts a client is found by.
+    if (sendsRecord) call.sends({&record_.clientName, &record_.netHostName, &record_.GUID, &record_.displayName});
     if (write)
         call.write();
     else
@@ -248,9 +250,9 @@ int YKClient::modify(void* ctx) { return send(false, ctx); }
 
 int YKClient::remove(void* ctx)
 {
-    int status = callBackend(true, "YKClient::remove", [&](ClientInterface& iface) {
-        return iface.removeClient(record_.clientId, errorText_, ctx);
-    });
+    int status = callBackend(
+        true, "YKClient::remove",
+        [&](ClientInterface& iface) { return iface.removeClient(record_.clientId, errorText_, ctx); }, false);
     if (status == 0) lookedUp_ = (platformType_ & 1) == 0;
     return status;
 }

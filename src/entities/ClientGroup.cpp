@@ -59,7 +59,7 @@ ClientGroupInterface* YKClientGroup::getClientGroupInterface()
 }
 
 template <class Op>
-int YKClientGroup::send(const char* label, Op&& op)
+int YKClientGroup::send(const char* label, Op&& op, bool sendsRecord)
 {
     int result = YkBackendCall<ClientGroupInterface>(status, errorString)
                      .platformType(platformType)
@@ -67,6 +67,7 @@ int YKClientGroup::send(const char* label, Op&& op)
                      .directRoad()
                      .write()
                      .label(label)
+                     .sends({sendsRecord ? &record.name : nullptr, sendsRecord ? &record.GUID : nullptr})
                      .run(op);
     // After a write the Ruvadare reads the record again; elsewhere the
     // object keeps what it sent.
@@ -90,6 +91,7 @@ int YKClientGroup::lookup(void* ctx)
                      .directRoad()
                      .read()
                      .label("YKClientGroup::lookup")
+                     .sends({&record.name, &record.GUID})
                      .run([&](ClientGroupInterface& iface) {
                          return iface.lookupClientGroup(&record, errorString, ctx);
                      });
@@ -111,9 +113,10 @@ int YKClientGroup::update(void* ctx)
 
 int YKClientGroup::remove(void* ctx)
 {
-    return send("YKClientGroup::remove", [&](ClientGroupInterface& iface) {
-        return iface.removeClientGroup(record.clientGroupId, errorString, ctx);
-    });
+    return send(
+        "YKClientGroup::remove",
+        [&](ClientGroupInterface& iface) { return iface.removeClientGroup(record.clientGroupId, errorString, ctx); },
+        false);
 }
 
 int YKClientGroup::changeGroupFlag(unsigned long bit, bool on)

@@ -241,7 +241,7 @@ int Instance::update(void* ctx)
         ev.Debug(1, "%s", "No update will be done on Instance Object.");
         return status;
     }
-    return instCall(YK_ACCESS_WRITE, "Instance::update").run([&](InstInterface& iface) {
+    return instCall(YK_ACCESS_WRITE, "Instance::update").sends({&name_}).run([&](InstInterface& iface) {
         int status = iface.updateInstance(instanceId_, name_, flags_, 1, krpId_, krpTime_, errorString_, ctx);
         if (status == 0) {
             lookedUp_ = !onRuvadare();

@@ -93,10 +93,12 @@ KorvelInterface* YKKorvel::getKorvelInterface()
 }
 
 template <class Op>
-int YKKorvel::callBackend(bool write, const char* label, Op&& op)
+int YKKorvel::callBackend(bool write, const char* label, Op&& op, bool sendsRecord)
 {
     YkBackendCall<KorvelInterface> call(status_, errorString_);
     call.platformType(platformType_).getter([this] { return getKorvelInterface(); }).label(label);
+    // The texts a Korvel is found by.
+    if (sendsRecord) call.sends({&rec_.name, &rec_.guid});
     if (write)
         call.write();
     else
@@ -169,9 +171,9 @@ int YKKorvel::modify(void* ctx) { return send(false, ctx); }
 
 int YKKorvel::remove(void* ctx)
 {
-    int status = callBackend(true, "YKKorvel::remove", [&](KorvelInterface& iface) {
-        return iface.removeKorvel(rec_.korvelId, errorString_, ctx);
-    });
+    int status = callBackend(
+        true, "YKKorvel::remove",
+        [&](KorvelInterface& iface) { return iface.removeKorvel(rec_.korvelId, errorString_, ctx); }, false);
     if (status == 0) {
         lookedUp_ = true;
         modified_ = false;

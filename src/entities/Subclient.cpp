@@ -387,7 +387,10 @@ int Subclient::lookup(void* ctx)
     clearErrors();
     if (lookedUp_)
         return 0;
-    return scCall(YK_ACCESS_READ, "Subclient::lookup").repeatOnFallback().run([&](SCInterface& sc) {
+    const bool byGuid = subclientId_ == 0 && !guid_.empty();
+    auto call = scCall(YK_ACCESS_READ, "Subclient::lookup");
+    call.repeatOnFallback().sends({byGuid ? &guid_ : nullptr});
+    return call.run([&](SCInterface& sc) {
         // The back end fills temporaries; the record takes them only on
         // success, so a failed lookup leaves it as it was.
         std::string name = name_;
@@ -395,7 +398,7 @@ int Subclient::lookup(void* ctx)
         unsigned long flags = flags_, krpId = krpId_, krpTime = krpTime_, origKrId = origKrId_;
         unsigned long id = subclientId_;
         int status;
-        if (subclientId_ == 0 && !guid_.empty())
+        if (byGuid)
             status = sc.lookupSubclientByGUID(guid_, name, flags, krpId, krpTime, origKrId, id, errorString_, ctx);
         else
             status = sc.lookupSubclientById(subclientId_, name, flags, krpId, krpTime, origKrId, guid, errorString_,
@@ -424,7 +427,7 @@ int Subclient::update(void* ctx)
         log.Debug(1, "%s", "No update will be done on Subclient Object.");
         return scCall(YK_ACCESS_WRITE, "Subclient::update").run([](SCInterface&) { return 0; });
     }
-    return scCall(YK_ACCESS_WRITE, "Subclient::update").run([&](SCInterface& sc) {
+    return scCall(YK_ACCESS_WRITE, "Subclient::update").sends({&name_}).run([&](SCInterface& sc) {
         int status = sc.updateSubclient(subclientId_, name_, flags_, 1, krpId_, krpTime_, errorString_, ctx);
         if (status == 0) {
             lookedUp_ = !onRuvadare();

@@ -1,5 +1,7 @@
 #include "AppMgr/appMgrStructDefines.h"
 
+bool ykIsStorableName(const std::string& name) { return name.find('\0') == std::string::npos; }
+
 const char* ykStatusText(int status)
 {
     switch (status) {

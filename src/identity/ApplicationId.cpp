@@ -238,6 +238,7 @@ int ApplicationId::callBackend(YkAccessFlags access, const char* label, Op&& op,
     bool first = true;
     YkBackendCall<AppIdInterface> call(lastError, errorString);
     call.platformType(platformType).getter([this] { return getAppIdInterface(); }).access(access).label(label);
+    call.sends({&appIdInfo.instanceName, &appIdInfo.backupSetName, &appIdInfo.subclientName});
     if (repeat) call.repeatOnFallback();
     return call.run([&](AppIdInterface& iface) {
         if (first) {

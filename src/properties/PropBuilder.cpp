@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "AppMgr/DerivedProperties.h"
+#include "AppMgr/appMgrStructDefines.h"
 
 // ---- PropertyBuilder ------------------------------------------------------------
 
@@ -70,7 +71,7 @@ void PropertyBuilder::destroy(const ApplProperty* record)
 
 bool isStorablePropertyName(const std::string& name)
 {
-    return name.find('\0') == std::string::npos;
+    return ykIsStorableName(name);
 }
 
 // ---- name matching --------------------------------------------------------------

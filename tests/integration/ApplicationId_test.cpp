@@ -9,6 +9,7 @@
 
 #include "AppMgr/ApplicationId.h"
 #include "AppMgr/BackupSet.h"
+#include "AppMgr/Client.h"
 #include "AppMgr/ClientApplicationList.h"
 #include "AppMgr/Instance.h"
 #include "BackendHome.h"
@@ -196,6 +197,35 @@ TEST_F(AppIdBackendTest, CallbackFailureAndIncompleteNames)
 
     ApplicationId incomplete(3, 7, 58, "", "bs", "sc");
     EXPECT_EQ(incomplete.createApplicationId(nullptr), YK_APPID_BAD_ARGS);
+}
+
+// The back end compares names as C strings: "x\0one" and "x\0two" would be
+// one node, and a lookup of client "c\0two" would answer client "c\0one".
+// Such names are refused before they are sent, and nothing is stored.
+TEST_F(AppIdBackendTest, NamesHoldingANulByteAreRefusedNotMerged)
+{
+    const std::string one("x\0one", 5), two("x\0two", 5);
+    ApplicationId first(3, 7, 58, "inst", "bs", one);
+    EXPECT_EQ(first.createApplicationId(nullptr), YK_INVALID_DATA);
+    ApplicationId second(3, 7, 58, "inst", "bs", two);
+    EXPECT_EQ(second.createApplicationId(nullptr), YK_INVALID_DATA);
+    EXPECT_EQ(second.getAppIdInfo()->appId, 0ul);
+    std::list<std::string> texts;
+    ClientApplicationList list;
+    EXPECT_EQ(list.getApplications(texts, 3, 7, 58, 0, 0, nullptr, false), 0);
+    EXPECT_TRUE(texts.empty());
+
+    YKClient client(0UL);
+    client.setName(std::string("c\0one", 5));
+    EXPECT_EQ(client.create(nullptr), YK_INVALID_DATA);
+    YKClient plain(0UL);
+    plain.setName("c");
+    ASSERT_EQ(plain.create(nullptr), 0) << plain.getErrorString();
+    YKClient lookup(std::string("c\0two", 5), false, 0);
+    EXPECT_EQ(lookup.lookup(nullptr), YK_INVALID_DATA);
+    unsigned long id = 0;
+    EXPECT_NE(lookup.getClientId(id, nullptr), 0);
+    EXPECT_EQ(id, 0ul);
 }
 
 }  // namespace

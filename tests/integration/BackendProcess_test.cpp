@@ -27,10 +27,13 @@
 
 #include <gtest/gtest.h>
 
+#include "AppMgr/ApplicationId.h"
+#include "AppMgr/BackupSet.h"
 #include "AppMgr/Client.h"
 #include "AppMgr/ClientProperties.h"
 #include "AppMgr/Platform.h"
 #include "AppMgr/Properties.h"
+#include "AppMgr/Subclient.h"
 #include "AppMgr/appMgrInterfaces.h"
 #include "BackendHome.h"
 
@@ -182,6 +185,8 @@ bool writeUntil(unsigned long client, const std::string& prefix, const std::stri
 //                               pid and the client id in <dir>/forked, then
 //                               writes five more and ends (exit), or goes on
 //                               writing until it is killed (kill)
+//   node:<instance>:<backup set>:<subclient>  creates that node of Korvel 3,
+//                               client 7, agent type 58
 TEST(BackendChild, Run)
 {
     const char* task = std::getenv("APPMGR_BACKEND_CHILD");
@@ -226,6 +231,17 @@ TEST(BackendChild, Run)
         } else {
             EXPECT_TRUE(writeUntil(client, "parent-after-", dir));  // never stopped
         }
+    } else if (p[0] == "node") {
+        ASSERT_EQ(p.size(), 4u);
+        AppIdInfo info;
+        info.korvelId = 3;
+        info.clientId = 7;
+        info.appTypeId = 58;
+        info.instanceName = p[1];
+        info.backupSetName = p[2];
+        info.subclientName = p[3];
+        std::string err;
+        ASSERT_EQ(tb::iface<AppIdInterface>()->createApplicationId(info, err, nullptr, nullptr), 0) << err;
     } else {
         FAIL() << "unknown task " << task;
     }
@@ -390,3 +406,52 @@ INSTANTIATE_TEST_SUITE_P(ParentEnds, BackendForkTest, ::testing::Values("exit", 
                          });
 
 }  // namespace
+
+// A node creation whose callback fails while another process places a node
+// of its own on the instance (and backup set) the creation made: the other
+// process was told its node exists, so that node and the levels it stands
+// on stay; only what the failed creation made for itself goes.
+TEST_F(BackendProcessTest, AFailedCreationKeepsWhatAnotherProcessPlacedOnItsLevels)
+{
+    struct Refusing : ApplicationId {
+        using ApplicationId::ApplicationId;
+        std::string otherTask;
+        int otherExit = -1;
+        int postCreateCallBack(int, std::string, void*, unsigned long) override
+        {
+            otherExit = waitChild(spawnChild(otherTask));
+            return 0x4242;
+        }
+    };
+    struct Case {
+        const char* instance;
+        const char* otherBackupSet;  // the backup set of the other process's node
+        bool backupSetStays;
+    };
+    const Case cases[] = {
+        {"shared-inst", "bs", true},        // on the same instance and backup set
+        {"other-inst", "other-bs", false},  // on the same instance only
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.instance);
+        Refusing refused(3, 7, 58, c.instance, "bs", "mine");
+        refused.otherTask = std::string("node:") + c.instance + ":" + c.otherBackupSet + ":theirs";
+        EXPECT_EQ(refused.createApplicationId(nullptr), 0x4242);
+        EXPECT_EQ(refused.otherExit, 0);
+        const AppIdInfo mine = *refused.getAppIdInfo();
+
+        ApplicationId theirs(3, 7, 58, c.instance, c.otherBackupSet, "theirs");
+        ASSERT_EQ(theirs.getApplicationId(nullptr), 0) << theirs.getErrorString();
+        EXPECT_EQ(theirs.getAppIdInfo()->instanceId, mine.instanceId);
+        EXPECT_EQ(theirs.getAppIdInfo()->backupSetId == mine.backupSetId, c.backupSetStays);
+        ASSERT_NE(theirs.getSubclient(nullptr), nullptr);
+
+        ApplicationId gone(3, 7, 58, c.instance, "bs", "mine");
+        EXPECT_EQ(gone.getApplicationId(nullptr), YK_APPID_NOT_FOUND);
+        Subclient subclient(mine.subclientId);
+        EXPECT_NE(subclient.lookup(nullptr), 0);
+        BackupSet backupSet(mine.backupSetId);
+        EXPECT_EQ(backupSet.lookup(nullptr) == 0, c.backupSetStays);
+    }
+    expectWholeDatabase(home.db());
+}
