@@ -6,8 +6,10 @@
 // opens its own (no mutex of SQLite's, the same pragmas and busy timeout) and
 // runs the back end's statement. Each iteration runs both, timed apart; the
 // counters give the mean of each, their ratio ("ratio" = library time / bare
-// time per load) and the allocations per loaded row of each ("lib_allocs/row",
-// "bare_allocs/row": operator new and SQLite's own allocations).
+// time per load, thread CPU time, so that a busy machine does not tilt it;
+// "wall_ratio" the same in wall-clock time) and the allocations per loaded
+// row of each ("lib_allocs/row", "bare_allocs/row": operator new and
+// SQLite's own allocations).
 // Target: ratio <= 1.2 at every N, at most 2 allocations per loaded row.
 //
 // A second pair writes one text property of a stored client through
@@ -219,37 +221,55 @@ Home& home()
 
 using Clock = std::chrono::steady_clock;
 
-// Times and allocations of the two sides of one pair, per iteration.
+// CPU time of the calling thread: on a shared machine, what the other
+// programs take of the core does not land on either side.
+std::chrono::nanoseconds threadTime()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return std::chrono::seconds(ts.tv_sec) + std::chrono::nanoseconds(ts.tv_nsec);
+}
+
+// Times (wall and thread CPU) and allocations of the two sides of one pair.
 struct Sides {
     Clock::duration library{}, bare{};
+    std::chrono::nanoseconds libraryCpu{}, bareCpu{};
     long long libraryAllocations = 0, bareAllocations = 0;
 
     template <class Library, class Bare>
     void run(Library&& library_, Bare&& bare_)
     {
         const long long a0 = g_allocations.load(std::memory_order_relaxed);
+        const auto c0 = threadTime();
         const auto t0 = Clock::now();
         library_();
         const auto t1 = Clock::now();
+        const auto c1 = threadTime();
         const long long a1 = g_allocations.load(std::memory_order_relaxed);
         bare_();
         const auto t2 = Clock::now();
+        const auto c2 = threadTime();
         const long long a2 = g_allocations.load(std::memory_order_relaxed);
         library += t1 - t0;
         bare += t2 - t1;
+        libraryCpu += c1 - c0;
+        bareCpu += c2 - c1;
         libraryAllocations += a1 - a0;
         bareAllocations += a2 - a1;
     }
 
-    // Counters per iteration; allocations per `unit` (rows of a load, 1 for a write).
+    // Counters per iteration; allocations per `unit` (rows of a load, 1 for
+    // a write). "ratio" compares CPU times, "wall_ratio" wall-clock times.
     void report(benchmark::State& state, const char* unit, double perIteration) const
     {
         const double iterations = static_cast<double>(state.iterations());
-        const double libUs = std::chrono::duration<double, std::micro>(library).count() / iterations;
-        const double bareUs = std::chrono::duration<double, std::micro>(bare).count() / iterations;
+        auto us = [iterations](auto d) { return std::chrono::duration<double, std::micro>(d).count() / iterations; };
+        const double libUs = us(libraryCpu), bareUs = us(bareCpu);
+        const double libWall = us(library), bareWall = us(bare);
         state.counters["library_us"] = libUs;
         state.counters["bare_us"] = bareUs;
         state.counters["ratio"] = bareUs > 0 ? libUs / bareUs : 0;
+        state.counters["wall_ratio"] = bareWall > 0 ? libWall / bareWall : 0;
         state.counters[std::string("lib_allocs/") + unit] =
             static_cast<double>(libraryAllocations) / iterations / perIteration;
         state.counters[std::string("bare_allocs/") + unit] =
