@@ -123,6 +123,10 @@ public:
         if (sqlite3_step(key) != SQLITE_ROW) fail("find the client row");
         stored.ekey = sqlite3_column_int64(key, 0);
         sqlite3_finalize(key);
+        // Both sides read a database at rest: the rows just written move from
+        // the write-ahead log into the database file, whose state would
+        // otherwise differ from run to run.
+        sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
         return clients_.emplace(n, stored).first->second;
     }
 

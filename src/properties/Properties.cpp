@@ -302,7 +302,15 @@ void ApplProperties::releaseRecord(const ApplProperty* record)
 
 void ApplProperties::releaseAll(PropertiesList& list)
 {
+    // Fetch records a few entries ahead, as PropertiesList::cleanUpList does.
+    auto ahead = list.list_.begin();
+    for (int i = 0; i < 4 && ahead != list.list_.end(); ++i)
+        ++ahead;
     for (const ApplProperty*& record : list.list_) {
+        if (ahead != list.list_.end()) {
+            __builtin_prefetch(*ahead);
+            ++ahead;
+        }
         releaseRecord(record);
         record = nullptr;
     }
