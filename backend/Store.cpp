@@ -305,10 +305,14 @@ private:
 
 namespace {
 
-// The databases of this process by path.
+// The databases of this process by path, and the one of the home directory
+// the last session used: a session finds it again without building its path
+// while YK_HOME names the same directory.
 struct Registry {
     std::mutex mutex;
     std::map<std::string, std::shared_ptr<Database>> open;
+    std::string lastHome;  // YK_HOME as the last lookup saw it ("" when unset)
+    std::shared_ptr<Database> last;
 };
 
 Registry*& registrySlot();
@@ -350,15 +354,23 @@ Registry*& registrySlot()
     return r;
 }
 
-std::shared_ptr<Database> databaseFor(const std::string& path)
+// The database of the current home directory.
+std::shared_ptr<Database> databaseOfHome()
 {
     Registry& r = *registrySlot();
+    const char* env = std::getenv("YK_HOME");
+    const char* home = env ? env : "";
+    {
+        std::lock_guard<std::mutex> lock(r.mutex);
+        if (r.last && r.lastHome == home) return r.last;
+    }
+    const std::string path = databasePath();
     std::lock_guard<std::mutex> lock(r.mutex);
     auto it = r.open.find(path);
-    if (it != r.open.end()) return it->second;
-    auto db = std::make_shared<Database>(path);
-    r.open.emplace(path, db);
-    return db;
+    if (it == r.open.end()) it = r.open.emplace(path, std::make_shared<Database>(path)).first;
+    r.lastHome = home;
+    r.last = it->second;
+    return it->second;
 }
 
 // When the back end is unloaded, its databases are closed with it.
@@ -385,7 +397,8 @@ std::string ownDirectory()
 std::string databasePath()
 {
     const char* home = std::getenv("YK_HOME");
-    std::string dir = home && *home ? std::string(home) : ownDirectory();
+    static const std::string own = ownDirectory();
+    std::string dir = home && *home ? std::string(home) : own;
     while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
     return dir + "/AppMgrDB/appmgr.db";
 }
@@ -459,7 +472,7 @@ bool Stmt::isNull(int column) const { return sqlite3_column_type(stmt_, column) 
 
 // --------------------------------------------------------------- sessions
 
-Session::Session() : db_(databaseFor(databasePath())), lock_(db_->mutex()) { db_->use(); }
+Session::Session() : db_(databaseOfHome()), lock_(db_->mutex()) { db_->use(); }
 
 Session::~Session() = default;
 

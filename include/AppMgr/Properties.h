@@ -139,7 +139,7 @@ public:
     void setPropsInitialized()
     {
         loaded_ = true;
-        if (!spare_.empty()) spare_.cleanUpList();
+        if (!spare_.empty()) releaseAll(spare_);
     }
     void resetPropsInitialized() { loaded_ = false; }
 
@@ -201,6 +201,24 @@ private:
     ApplProperty* refillSpare(const std::string& name, int type, const std::string& value,
                               unsigned long propId);
 
+    // Plain records that a load appends are made in blocks of the cache's
+    // own, many records to one allocation; every other record is the
+    // builder's. Records of a block never leave the cache (copies are the
+    // builder's), and the cache destroys every record it drops through
+    // releaseRecord, which tells the two apart. A block is freed when its
+    // last record goes.
+    struct RecordBlock {
+        ApplNativeProperty* records;
+        size_t capacity;
+        size_t used;
+        size_t live;
+    };
+    ApplProperty* makeLoadedRecord(const std::string& name, int type, const std::string& value,
+                                   unsigned long propId);
+    void releaseRecord(const ApplProperty* record);
+    void releaseAll(PropertiesList& list);
+    size_t blockOf(const ApplProperty* record) const;  // index in blocks_, or blocks_.size()
+
     bool caseSensitive_;
     bool loaded_;
     PropertiesList cache_;
@@ -213,6 +231,8 @@ private:
     mutable std::vector<IndexSlot> pending_;
     mutable size_t indexUsed_ = 0;
     mutable bool indexBroken_ = false;  // the index could not be kept; lookups walk the list
+    std::vector<RecordBlock> blocks_;
+    mutable size_t lastBlock_ = 0;  // where the last blockOf found a record
 };
 
 // Through it a back end hands each stored property to the entity while the

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <type_traits>
 #include <thread>
 #include <vector>
@@ -455,20 +456,26 @@ void* getAppMgrPlatformInterface(AppMgrLibInterfaceType type, unsigned long& pla
     static const char* const op = "::getAppMgrPlatformInterface";
     status = 0;
     errorText.clear();
-    EvEventWrapper ev(op);
+    // The logging object is made when there is something to write: most
+    // requests write nothing, and each object carries its own log handle.
+    std::optional<EvEventWrapper> wrapper;
+    auto ev = [&wrapper]() -> EvEventWrapper& {
+        if (!wrapper) wrapper.emplace(op);
+        return *wrapper;
+    };
     YkCriticalSectionLock lock(&platformCriticalSection);
     PlatformInfoSingleton::getPlatformInfoSingleton();
     unsigned long type_ = PlatformInfoSingleton::getPlatformType();
     platformType = type_;
     int level = EvDebug::getDebugLevel();
     bool lqsEnabled = isLQSDbEnabled();
-    if ((type_ & 0x1) && lqsEnabled) ev.Debug(op, "Warning LQS Database Subsystem enabled on the Zentrav!");
+    if ((type_ & 0x1) && lqsEnabled) ev().Debug(op, "Warning LQS Database Subsystem enabled on the Zentrav!");
     if (!isNewAppMgrGetInterfaceDisabled() && !(type_ & 0x1) && (type_ & 0x4) && lqsEnabled && !isDbWriterAPI &&
         allowLocalDb) {
-        ev.Debug(op,
-                 "Warning failed to load YkAppMgrLQSDb Library Interface [%d:%s], continue and attempt to load "
-                 "platform YkVevOvuRud library Interface.",
-                 static_cast<int>(type), getAppMgrInterfaceName(type));
+        ev().Debug(op,
+                   "Warning failed to load YkAppMgrLQSDb Library Interface [%d:%s], continue and attempt to load "
+                   "platform YkVevOvuRud library Interface.",
+                   static_cast<int>(type), getAppMgrInterfaceName(type));
     }
     void* object = nullptr;
     if (AppMgrLibInterfaceFunction fn = PlatformInfoSingleton::getLibInterfaceFunction()) {
@@ -477,17 +484,17 @@ void* getAppMgrPlatformInterface(AppMgrLibInterfaceType type, unsigned long& pla
             object = fn(type);
         } catch (...) {
             object = nullptr;
-            ev.Debug(op, "Unhandled exception occurred!");
+            ev().Debug(op, "Unhandled exception occurred!");
         }
     }
     if (object) {
         if (level > 2 && !(type_ & 0x3))
-            ev.Debug(3, "Loaded YkVevOvuRud Library Interface [%d:%s] isDbWriterAPI[%d]", static_cast<int>(type),
-                     getAppMgrInterfaceName(type), isDbWriterAPI ? 1 : 0);
+            ev().Debug(3, "Loaded YkVevOvuRud Library Interface [%d:%s] isDbWriterAPI[%d]", static_cast<int>(type),
+                       getAppMgrInterfaceName(type), isDbWriterAPI ? 1 : 0);
     } else {
         status = YK_GET_INTERFACE_FAILED;
         errorText = "get Interface failed";
-        ev.Debug(op, "get Interface failed");
+        ev().Debug(op, "get Interface failed");
     }
     return object;
 }

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <functional>
+#include <new>
 
 namespace {
 
@@ -48,17 +50,28 @@ size_t PropNameHash::operator()(std::string_view s) const noexcept
     return static_cast<size_t>(mix(h));
 }
 
+namespace {
+
+// Eight bytes of two names match: equal as they are, or equal once folded.
+// Asked with the stored spelling (the usual case), a read folds nothing.
+inline bool wordsMatch(uint64_t a, uint64_t b)
+{
+    return a == b || foldWord(a) == foldWord(b);
+}
+
+}  // namespace
+
 bool PropNameEqual::operator()(std::string_view a, std::string_view b) const noexcept
 {
     if (a.size() != b.size())
         return false;
     size_t i = 0;
     for (; i + 8 <= a.size(); i += 8) {
-        if (foldWord(loadWord(a.data() + i, 8)) != foldWord(loadWord(b.data() + i, 8)))
+        if (!wordsMatch(loadWord(a.data() + i, 8), loadWord(b.data() + i, 8)))
             return false;
     }
     if (i < a.size())
-        return foldWord(loadWord(a.data() + i, a.size() - i)) == foldWord(loadWord(b.data() + i, a.size() - i));
+        return wordsMatch(loadWord(a.data() + i, a.size() - i), loadWord(b.data() + i, a.size() - i));
     return true;
 }
 
@@ -71,7 +84,13 @@ ApplProperties::ApplProperties(const ApplProperties& other) : caseSensitive_(fal
     copyFrom(other);
 }
 
-ApplProperties::~ApplProperties() = default;
+ApplProperties::~ApplProperties()
+{
+    releaseAll(cache_);
+    releaseAll(spare_);
+    for (const RecordBlock& block : blocks_)
+        ::operator delete(block.records);  // blocks whose records all failed to build
+}
 
 ApplProperties& ApplProperties::operator=(const ApplProperties& other)
 {
@@ -214,6 +233,90 @@ const ApplProperty* ApplProperties::findCached(const std::string& name) const
     return nullptr;
 }
 
+// ---- record blocks ----------------------------------------------------------------
+
+namespace {
+constexpr size_t kFirstBlockRecords = 8;
+constexpr size_t kLargestBlockRecords = 1024;
+}  // namespace
+
+ApplProperty* ApplProperties::makeLoadedRecord(const std::string& name, int type, const std::string& value,
+                                               unsigned long propId)
+{
+    if (!isPlainPropertyType(type) || !isStorablePropertyName(name))
+        return PropertyBuilder().build64(name, type, value, propId);
+    try {
+        if (blocks_.empty() || blocks_.back().used == blocks_.back().capacity) {
+            const size_t capacity =
+                blocks_.empty() ? kFirstBlockRecords : std::min(2 * blocks_.back().capacity, kLargestBlockRecords);
+            if (blocks_.size() == blocks_.capacity())
+                blocks_.reserve(2 * blocks_.size() + 4);  // the push below cannot fail
+            void* room = ::operator new(capacity * sizeof(ApplNativeProperty));
+            blocks_.push_back(RecordBlock{static_cast<ApplNativeProperty*>(room), capacity, 0, 0});
+        }
+        RecordBlock& block = blocks_.back();
+        ApplNativeProperty* record = new (block.records + block.used) ApplNativeProperty(name, type, value, 0);
+        ++block.used;
+        ++block.live;
+        record->setPropId(propId);
+        return record;
+    } catch (...) {
+        return nullptr;  // out of memory: no record, as the builder gives
+    }
+}
+
+size_t ApplProperties::blockOf(const ApplProperty* record) const
+{
+    auto holds = [record](const RecordBlock& block) {
+        const ApplProperty* first = block.records;
+        const ApplProperty* end = block.records + block.used;
+        return std::less_equal<const ApplProperty*>()(first, record) && std::less<const ApplProperty*>()(record, end);
+    };
+    // Records are mostly dropped in the order they were made: try the block
+    // of the last one first.
+    if (lastBlock_ < blocks_.size() && holds(blocks_[lastBlock_]))
+        return lastBlock_;
+    for (size_t i = blocks_.size(); i-- > 0;) {
+        if (holds(blocks_[i]))
+            return lastBlock_ = i;
+    }
+    return blocks_.size();
+}
+
+void ApplProperties::releaseRecord(const ApplProperty* record)
+{
+    if (record == nullptr)
+        return;
+    const size_t at = blocks_.empty() ? 0 : blockOf(record);
+    if (at == blocks_.size()) {
+        PropertyBuilder::destroy(record);
+        return;
+    }
+    static_cast<const ApplNativeProperty*>(record)->~ApplNativeProperty();
+    RecordBlock& block = blocks_[at];
+    if (--block.live == 0) {
+        ::operator delete(block.records);
+        blocks_.erase(blocks_.begin() + static_cast<std::ptrdiff_t>(at));
+    }
+}
+
+void ApplProperties::releaseAll(PropertiesList& list)
+{
+    // Fetch records a few entries ahead, as PropertiesList::cleanUpList does.
+    auto ahead = list.list_.begin();
+    for (int i = 0; i < 4 && ahead != list.list_.end(); ++i)
+        ++ahead;
+    for (const ApplProperty*& record : list.list_) {
+        if (ahead != list.list_.end()) {
+            __builtin_prefetch(*ahead);
+            ++ahead;
+        }
+        releaseRecord(record);
+        record = nullptr;
+    }
+    list.list_.clear();
+}
+
 // ---- cache maintenance ------------------------------------------------------------
 
 int ApplProperties::addToPropCache(const ApplProperty& record)
@@ -245,7 +348,7 @@ ApplProperty* ApplProperties::refillSpare(const std::string& name, int type, con
             } catch (...) {
                 // Out of memory: the record goes, the caller builds anew.
                 spares.pop_front();
-                PropertyBuilder::destroy(record);
+                releaseRecord(record);
                 return nullptr;
             }
             if (!refilled)
@@ -254,7 +357,7 @@ ApplProperty* ApplProperties::refillSpare(const std::string& name, int type, con
             return record;
         }
         spares.pop_front();
-        PropertyBuilder::destroy(record);
+        releaseRecord(record);
     }
     return nullptr;
 }
@@ -266,9 +369,14 @@ int ApplProperties::addLoadedProperty(const std::string& name, unsigned long typ
         indexAppended(refilled);
         return 0;
     }
-    ApplProperty* record = PropertyBuilder().build64(name, static_cast<int>(type), value, propId);
-    if (cache_.adopt(record))
-        indexAppended(record);
+    ApplProperty* record = makeLoadedRecord(name, static_cast<int>(type), value, propId);
+    try {
+        cache_.list_.push_back(record);
+    } catch (...) {
+        releaseRecord(record);
+        return 0;
+    }
+    indexAppended(record);
     return 0;
 }
 
@@ -301,8 +409,21 @@ int ApplProperties::delFromPropCache(const ApplProperty& record)
 
 int ApplProperties::delFromPropCache(const std::string& wanted)
 {
+    // Match against a copy: the name may be one of the cache's own records'.
     std::string name(wanted);
-    if (cache_.delFromPropList(name, caseSensitive_) > 0)
+    bool removed = false;
+    PropertiesList::RecordList& records = cache_.list_;
+    for (auto it = records.begin(); it != records.end();) {
+        const ApplProperty* record = *it;
+        if (record != nullptr && propertyNamesMatch(record->getNameString(), name, caseSensitive_)) {
+            it = records.erase(it);
+            releaseRecord(record);
+            removed = true;
+        } else {
+            ++it;
+        }
+    }
+    if (removed)
         rebuildIndex();
     return 0;
 }
@@ -317,7 +438,7 @@ void ApplProperties::clearProperties()
     indexClear();
     // What an earlier clear kept and no load refilled goes now: at most one
     // cache's worth of records is kept aside.
-    spare_.cleanUpList();
+    releaseAll(spare_);
     spare_.list_.splice(spare_.list_.end(), cache_.list_);
 }
 

@@ -972,6 +972,39 @@ TEST_F(BackendTest, AnUnusableDatabaseGivesAStatusAndTextNeverACrash)
     EXPECT_EQ(lookupStatus(err), YK_DB_NODATA) << err;  // the good home still works
 }
 
+// Each operation uses the database of the home directory YK_HOME names at
+// that moment: a write lands in the current home, a home named again (also
+// with a trailing slash) finds its own properties, a new home starts empty.
+TEST_F(BackendTest, OperationsFollowTheHomeDirectoryAsItChanges)
+{
+    auto write = [](const std::string& value) {
+        Records recs({{"Home Marker", value}});
+        std::string err;
+        EXPECT_EQ(iface<ClientInterface>()->setProperties(1, recs.list, true, err, nullptr, nullptr), 0) << err;
+    };
+    auto marker = [] {
+        Collect got;
+        std::string err;
+        const int status = iface<ClientInterface>()->getProperties(1, 0, err, &got, nullptr);
+        const Loaded* p = got.find("Home Marker");
+        return std::to_string(status) + ":" + (p ? p->value : std::string("-"));
+    };
+    ASSERT_EQ(createClient("first-home"), 1UL);
+    write("first");
+    {
+        TempHome second;
+        EXPECT_EQ(marker(), std::to_string(YK_DB_NODATA) + ":-");
+        ASSERT_EQ(createClient("second-home"), 1UL);
+        write("second");
+        ::setenv("YK_HOME", (home.dir() + "/").c_str(), 1);
+        EXPECT_EQ(marker(), "0:first");
+        ::setenv("YK_HOME", second.dir().c_str(), 1);
+        EXPECT_EQ(marker(), "0:second");
+    }
+    ::setenv("YK_HOME", home.dir().c_str(), 1);
+    EXPECT_EQ(marker(), "0:first");
+}
+
 // A home directory or database that the process may not write: every
 // operation answers with a status and a text that says why.
 TEST_F(BackendTest, AnUnwritableHomeOrDatabaseGivesAStatusAndText)

@@ -351,6 +351,78 @@ TEST_F(PropertiesTest, CopyAndAssignmentTakeRecordsAndFlags)
     EXPECT_EQ(cachedNames(entity), (std::vector<std::string>{"a", "b"}));
 }
 
+// Loaded records are kept many to a block; removals, clears, reloads over the
+// kept records, copies and assignment must each see exactly the records a
+// plain list would hold, and drop each record once.
+TEST_F(PropertiesTest, LoadedRecordsFollowRemovalsReloadsAndCopies)
+{
+    auto rows = [](int count, const std::string& tag) {
+        std::vector<Stored> out;
+        for (int i = 0; i < count; ++i)
+            out.push_back({"Loaded Property Name " + std::to_string(i), static_cast<unsigned long>(i % 2 ? 1 : 7),
+                           tag + std::to_string(i), static_cast<unsigned long>(1000 + i)});
+        return out;
+    };
+    auto contents = [](const ApplProperties& cache) {
+        std::vector<std::string> out;
+        for (const ApplProperty* rec : cache.getPropCache())
+            if (rec != nullptr)
+                out.push_back(rec->getNameString() + "=" + rec->getValueString() + "#" +
+                              std::to_string(rec->getPropId()));
+        return out;
+    };
+    auto expected = [](const std::vector<Stored>& stored, const std::vector<bool>& gone) {
+        std::vector<std::string> out;
+        for (size_t i = 0; i < stored.size(); ++i)
+            if (i >= gone.size() || !gone[i])
+                out.push_back(stored[i].name + "=" + stored[i].value + "#" + std::to_string(stored[i].id));
+        return out;
+    };
+
+    entity.stored = rows(300, "v");
+    ASSERT_NE(entity.getProperty("LOADED PROPERTY NAME 299", status, ctx), nullptr);
+    // Every record of the first few blocks, then every fifth one, in another case.
+    std::vector<bool> gone(300, false);
+    for (int i = 0; i < 300; ++i) {
+        if (i < 24 || i % 5 == 0) {
+            entity.delFromPropCache("loaded property NAME " + std::to_string(i));
+            gone[static_cast<size_t>(i)] = true;
+        }
+    }
+    std::vector<std::string> want = expected(entity.stored, gone);
+    EXPECT_EQ(contents(entity), want);
+    EXPECT_EQ(entity.getProperty("Loaded Property Name 20", status, ctx), nullptr);
+    ASSERT_NE(entity.getProperty("loaded property name 26", status, ctx), nullptr);
+    EXPECT_EQ(entity.getProperty("loaded property name 26", status, ctx)->getValueString(), "v26");
+
+    entity.addToPropCache("Added After The Load", 1, "added", 0);
+    want.push_back("Added After The Load=added#0");
+    FakeEntity copy(entity);
+    EXPECT_EQ(contents(copy), want);
+    FakeEntity assigned;
+    assigned.stored = rows(40, "a");
+    assigned.getProperty("x", status, ctx);
+    assigned = entity;
+    EXPECT_EQ(contents(assigned), want);
+
+    // Reloads refill the kept records: more rows than before, then fewer.
+    for (int count : {500, 3, 0, 120}) {
+        SCOPED_TRACE(count);
+        entity.stored = rows(count, "r" + std::to_string(count) + "-");
+        entity.resetPropsInitialized();
+        entity.getProperty("x", status, ctx);
+        EXPECT_EQ(contents(entity), expected(entity.stored, {}));
+        if (count > 0) {
+            const ApplProperty* last = entity.getProperty("LOADED PROPERTY NAME " + std::to_string(count - 1), status, ctx);
+            ASSERT_NE(last, nullptr);
+            EXPECT_EQ(last->getPropId(), 1000UL + static_cast<unsigned long>(count) - 1);
+        }
+    }
+    entity.clearProperties();
+    EXPECT_TRUE(contents(entity).empty());
+    EXPECT_EQ(contents(copy), want);
+}
+
 // The index must answer exactly what a walk of the cache from the front
 // answers, through growth, duplicates in any letter case, and removals.
 TEST_F(PropertiesTest, IndexAgreesWithAWalkFromTheFront)
