@@ -64,11 +64,15 @@ bool writeFully(int fd, const char* data, size_t size) {
     return true;
 }
 
-// Where a text of size bytes is cut to keep at most EvMaxLogTextBytes: never
+// Room after the cap for the note of what was left out: a formatted text
+// that was cut already passes the entry's own cap unchanged.
+const size_t kLeftOutRoom = 64;
+
+// Where a text of size bytes is cut to keep at most limit bytes: never
 // inside a UTF-8 character.
-size_t cutAt(const char* text, size_t size) {
-    if (size <= EvMaxLogTextBytes) return size;
-    size_t cut = EvMaxLogTextBytes;
+size_t cutAt(const char* text, size_t size, size_t limit) {
+    if (size <= limit) return size;
+    size_t cut = limit;
     while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
     return cut;
 }
@@ -80,7 +84,8 @@ void appendLeftOut(std::string& out, size_t leftOut) {
     out += " bytes left out)";
 }
 
-// The formatted text, at most EvMaxLogTextBytes of it (see cutAt).
+// The formatted text, at most EvMaxLogTextBytes of it and the note of what
+// was left out.
 std::string vformat(const char* format, va_list args) {
     if (!format) return std::string();
     char small[512];
@@ -96,7 +101,7 @@ std::string vformat(const char* format, va_list args) {
     va_copy(copy, args);
     std::vsnprintf(&out[0], out.size(), format, copy);
     va_end(copy);
-    out.resize(cutAt(out.data(), kept));
+    out.resize(cutAt(out.data(), kept, EvMaxLogTextBytes));
     appendLeftOut(out, full - out.size());
     return out;
 }
@@ -120,7 +125,7 @@ std::string formatEntry(const char* tag, const char* label, const std::string& t
     line += "] ";
     size_t len = text.size();
     while (len > 0 && (text[len - 1] == '\n' || text[len - 1] == '\r')) --len;
-    const size_t kept = cutAt(text.data(), len);
+    const size_t kept = len > EvMaxLogTextBytes + kLeftOutRoom ? cutAt(text.data(), len, EvMaxLogTextBytes) : len;
     line.reserve(line.size() + kept + 32);
     for (size_t i = 0; i < kept; ++i) {
         char c = text[i];
