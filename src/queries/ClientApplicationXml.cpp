@@ -167,7 +167,7 @@ int ClientApplicationList::getSAPHANAClientAndInstanceIds(unsigned long id, std:
         if (status != 0) {
             log.Error(row.label,
                       "Failed to unserialize [App::GetSAPHANAClientAndInstanceIdsResp] with errorCode [%d] for XML [%s].",
-                      status, answerText.c_str());
+                      status, ykservice::maskSecretXml(answerText).c_str());
             return status;
         }
         // An absent part of the answer leaves its output as it was.
