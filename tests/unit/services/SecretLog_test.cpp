@@ -55,13 +55,14 @@ void replaceAll(std::string& text, const std::string& what, const std::string& w
         text.replace(at, what.size(), with);
 }
 
-// The shapes of an answer: the operation's own answer kind, carrying the
-// secrets.
-enum class Shape { WellFormed, WrongMessage, Truncated, PaddedTag, CharRefTag, InstructionInField, NamedElements };
-const Shape kShapes[] = {Shape::WellFormed,  Shape::WrongMessage,       Shape::Truncated,    Shape::PaddedTag,
+// The shapes of an answer: the operation's own answer kind carrying the
+// secrets, each shape also under the root of another kind (an answer the
+// parser refuses, logged on the failure line).
+enum class Shape { WellFormed, Truncated, PaddedTag, CharRefTag, InstructionInField, NamedElements };
+const Shape kShapes[] = {Shape::WellFormed, Shape::Truncated,          Shape::PaddedTag,
                          Shape::CharRefTag, Shape::InstructionInField, Shape::NamedElements};
 
-std::string answerText(const QMMessageBase& kind, Shape shape, const std::string& password)
+std::string answerText(const QMMessageBase& kind, Shape shape, bool wrongMessage, const std::string& password)
 {
     QMMessageBase answer(kind);
     addSecrets(answer, password);
@@ -71,17 +72,8 @@ std::string answerText(const QMMessageBase& kind, Shape shape, const std::string
     switch (shape) {
     case Shape::WellFormed:
         break;
-    case Shape::WrongMessage: {
-        // The same fields under a root of another kind.
-        const std::size_t nameEnd = xml.find_first_of(" >/");
-        const std::string root = xml.substr(1, nameEnd - 1);
-        replaceAll(xml, "<" + root, "<App_SomeOtherResp");
-        replaceAll(xml, "</" + root + ">", "</App_SomeOtherResp>");
-        break;
-    }
     case Shape::Truncated:
-        xml.resize(xml.find(password) + password.size());
-        break;
+        break;  // below, after the root is chosen
     case Shape::PaddedTag:
         replaceAll(xml, tag, "tag=\" " + std::to_string(kPasswordTag) + " \"");
         break;
@@ -100,6 +92,14 @@ std::string answerText(const QMMessageBase& kind, Shape shape, const std::string
         break;
     }
     }
+    if (wrongMessage) {
+        // The same fields under a root of another kind.
+        const std::size_t nameEnd = xml.find_first_of(" >/");
+        const std::string root = xml.substr(1, nameEnd - 1);
+        replaceAll(xml, "<" + root, "<App_SomeOtherResp");
+        replaceAll(xml, "</" + root + ">", "</App_SomeOtherResp>");
+    }
+    if (shape == Shape::Truncated) xml.resize(xml.find(password) + password.size());
     return xml;
 }
 
@@ -107,18 +107,20 @@ class SecretLogTest : public ServiceTestBase {
 protected:
     // Every gateway answers with text: the stored-procedure slots and the
     // XML handler (directly and over the network back end).
-    void answerEverywhere(const std::string& text)
+    void answerEverywhere(const std::string& text, int status)
     {
-        const auto sp = [text](unsigned long, const std::string&, std::string& response, std::string&, void*) {
+        const auto sp = [text, status](unsigned long, const std::string&, std::string& response, std::string&,
+                                       void*) {
             response = text;
+            return status;
         };
         backend().on<AdaptersInterface, 122>(sp);
         backend().on<AdaptersInterface, 161>(sp);
         backend().on<AdaptersInterface, 162>(sp);
-        backend().on<AdaptersInterface, 140>([text](unsigned long, unsigned long, std::string& request,
-                                                    std::string&, std::string, unsigned long) {
+        backend().on<AdaptersInterface, 140>([text, status](unsigned long, unsigned long, std::string& request,
+                                                            std::string&, std::string, unsigned long) {
             request = text;
-            return 0;
+            return status;
         });
     }
 };
@@ -127,6 +129,7 @@ struct Operation {
     const char* name;
     QMMessageBase (*answerKind)();
     void (*run)();
+    int gatewayStatus = 0;  // what every gateway returns with its answer
 };
 
 template <class Message>
@@ -135,6 +138,17 @@ QMMessageBase kindOf()
     return Message();
 }
 QMMessageBase genericKind() { return QMMessageBase(30, 999); }
+
+void runQuery()
+{
+    QueryExecutor query;
+    query.setQueryId(7);
+    query.setParameters("client", "7");
+    query.setParameters("dbPassword", kPassword);
+    query.setParameters("authToken", kToken);
+    App::DbQueryExecutorResp resp;
+    query.executeQuery(resp);
+}
 
 const Operation kOperations[] = {
     {"PeltoDrive::getPeltoDriveSubclientForUser", kindOf<App::PeltoDriveAssocCheckResp>,
@@ -158,16 +172,25 @@ const Operation kOperations[] = {
          std::string text;
          PlxDBUtil::updateDbInfo(update, text, nullptr);
      }},
-    {"QueryExecutor::executeQuery", kindOf<App::DbQueryExecutorResp>,
+    {"QueryExecutor::executeQuery", kindOf<App::DbQueryExecutorResp>, runQuery},
+    {"QueryExecutor::executeQuery, the handler fails", kindOf<App::DbQueryExecutorResp>, runQuery, 5},
+    {"PeltoDrive::getPeltoDriveSubclientForUser, the gateway fails", kindOf<App::PeltoDriveAssocCheckResp>,
      [] {
-         QueryExecutor query;
-         query.setQueryId(7);
-         query.setParameters("client", "7");
-         query.setParameters("dbPassword", kPassword);
-         query.setParameters("authToken", kToken);
-         App::DbQueryExecutorResp resp;
-         query.executeQuery(resp);
-     }},
+         PeltoDrive drive;
+         int subclient = 0;
+         bool associations = false;
+         drive.getPeltoDriveSubclientForUser(321, subclient, associations);
+     },
+     5},
+    {"JournalEmail::AddRecipients, the gateway fails", kindOf<Plx::JuornalRecipientsResp>,
+     [] {
+         JournalEmail journal;
+         Plx::JournalRecipientsInfo info;
+         addSecrets(info, kPassword);
+         std::string err;
+         journal.AddRecipients(&info, err, nullptr);
+     },
+     5},
     {"ERAppId::getLastSuccessFulDRBackup", kindOf<App::GetLastSuccessfulDRBackupResp>,
      [] {
          ERAppId er;
@@ -274,24 +297,33 @@ const Operation kOperations[] = {
 
 TEST_F(SecretLogTest, NoSecretReachesTheLogWhateverTheAnswer)
 {
+    struct Answer {
+        Shape shape;
+        bool wrongMessage;
+        const std::string* password;
+    };
+    std::vector<Answer> answers;
+    for (Shape shape : kShapes)
+        for (bool wrongMessage : {false, true})
+            for (const std::string* password : {&kPassword, &kCipherPassword})
+                answers.push_back({shape, wrongMessage, password});
     for (int level : {1, 10}) {
         int cases = 0, masked = 0;
         std::vector<std::string> leaks;
         for (const Operation& op : kOperations) {
-            for (const std::string& password : {kPassword, kCipherPassword}) {
-                for (Shape shape : kShapes) {
-                    backend().reset();
-                    EvDebug::setDebugLevel(level);
-                    answerEverywhere(answerText(op.answerKind(), shape, password));
-                    const std::size_t before = logText().size();
-                    op.run();
-                    const std::string log = logText().substr(before);
-                    ++cases;
-                    if (log.find("******") != std::string::npos) ++masked;
-                    if (log.find(kMark) != std::string::npos)
-                        leaks.push_back(std::string(op.name) + " shape " + std::to_string(static_cast<int>(shape)) +
-                                        (password == kPassword ? " plain" : " cipher") + ": " + log);
-                }
+            for (const Answer& a : answers) {
+                backend().reset();
+                EvDebug::setDebugLevel(level);
+                answerEverywhere(answerText(op.answerKind(), a.shape, a.wrongMessage, *a.password), op.gatewayStatus);
+                const std::size_t before = logText().size();
+                op.run();
+                const std::string log = logText().substr(before);
+                ++cases;
+                if (log.find("******") != std::string::npos) ++masked;
+                if (log.find(kMark) != std::string::npos)
+                    leaks.push_back(std::string(op.name) + " shape " + std::to_string(static_cast<int>(a.shape)) +
+                                    (a.wrongMessage ? " wrong message" : "") +
+                                    (a.password == &kPassword ? " plain" : " cipher") + ": " + log);
             }
         }
         EXPECT_TRUE(leaks.empty()) << leaks.size() << " of " << cases << " cases at level " << level
