@@ -134,7 +134,8 @@ TEST_F(EvDebugTest, LongEntriesAreCutAtTheLineCap) {
             EXPECT_LE(mark, EvMaxLogTextBytes);
             EXPECT_GE(mark, EvMaxLogTextBytes - 1);
             EXPECT_EQ(c.text.substr(0, mark), shown.substr(0, mark));
-            EXPECT_EQ("\xE2\x80\xA6 (" + std::to_string(c.text.size() - mark) + " bytes left out)", shown.substr(mark));
+            EXPECT_EQ("\xE2\x80\xA6 (" + std::to_string(c.text.size() - mark) + " bytes left out)",
+                      shown.substr(mark));
         }
     }
 }

@@ -359,8 +359,8 @@ int PlxBackup::requestThenParse(const YkPlxLog& log, unsigned int messageId, QMM
         if (traceAnswer) log.trace(3, __LINE__, "Output XML [%s]", log.shown(3, xml).c_str());
         int parsed = answer.unserialize(xml);
         if (status == 0 && parsed != 0) {
-            log.error(__LINE__, "XML Unserialization failed for response [%s] errorCode = [%d]", log.shown(-1, xml).c_str(),
-                      parsed);
+            log.error(__LINE__, "XML Unserialization failed for response [%s] errorCode = [%d]",
+                      log.shown(-1, xml).c_str(), parsed);
             status = parsed;
         }
         return status;

@@ -263,8 +263,9 @@ TEST_F(PlxBackupTest, JobRequestFailuresUseTheirGroupsTexts)
         // Shown by its size and digest only: the parser refuses it.
         const std::string shown = ykservice::maskSecretXml("not xml <");
         const std::string expected =
-            c.firstGroup ? "XML UnSerialization failed  for str [" + shown + "] errorCode=[" + std::to_string(status) + "]"
-                         : "XML Unserialize failed for str [" + shown + "] errorCode [" + std::to_string(status) + "]";
+            c.firstGroup
+                ? "XML UnSerialization failed  for str [" + shown + "] errorCode=[" + std::to_string(status) + "]"
+                : "XML Unserialize failed for str [" + shown + "] errorCode [" + std::to_string(status) + "]";
         EXPECT_EQ(writer().texts(-1), std::vector<std::string>{expected}) << c.name;
     }
 }

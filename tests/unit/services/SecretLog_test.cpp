@@ -150,14 +150,25 @@ void runQuery()
     query.executeQuery(resp);
 }
 
+void runPeltoDriveUser()
+{
+    PeltoDrive drive;
+    int subclient = 0;
+    bool associations = false;
+    drive.getPeltoDriveSubclientForUser(321, subclient, associations);
+}
+
+void runAddRecipients()
+{
+    JournalEmail journal;
+    Plx::JournalRecipientsInfo info;
+    addSecrets(info, kPassword);
+    std::string err;
+    journal.AddRecipients(&info, err, nullptr);
+}
+
 const Operation kOperations[] = {
-    {"PeltoDrive::getPeltoDriveSubclientForUser", kindOf<App::PeltoDriveAssocCheckResp>,
-     [] {
-         PeltoDrive drive;
-         int subclient = 0;
-         bool associations = false;
-         drive.getPeltoDriveSubclientForUser(321, subclient, associations);
-     }},
+    {"PeltoDrive::getPeltoDriveSubclientForUser", kindOf<App::PeltoDriveAssocCheckResp>, runPeltoDriveUser},
     {"PeltoDrive::isPeltoDriveSubclient", kindOf<App::PeltoDriveAssocCheckResp>,
      [] {
          PeltoDrive drive;
@@ -175,22 +186,8 @@ const Operation kOperations[] = {
     {"QueryExecutor::executeQuery", kindOf<App::DbQueryExecutorResp>, runQuery},
     {"QueryExecutor::executeQuery, the handler fails", kindOf<App::DbQueryExecutorResp>, runQuery, 5},
     {"PeltoDrive::getPeltoDriveSubclientForUser, the gateway fails", kindOf<App::PeltoDriveAssocCheckResp>,
-     [] {
-         PeltoDrive drive;
-         int subclient = 0;
-         bool associations = false;
-         drive.getPeltoDriveSubclientForUser(321, subclient, associations);
-     },
-     5},
-    {"JournalEmail::AddRecipients, the gateway fails", kindOf<Plx::JuornalRecipientsResp>,
-     [] {
-         JournalEmail journal;
-         Plx::JournalRecipientsInfo info;
-         addSecrets(info, kPassword);
-         std::string err;
-         journal.AddRecipients(&info, err, nullptr);
-     },
-     5},
+     runPeltoDriveUser, 5},
+    {"JournalEmail::AddRecipients, the gateway fails", kindOf<Plx::JuornalRecipientsResp>, runAddRecipients, 5},
     {"ERAppId::getLastSuccessFulDRBackup", kindOf<App::GetLastSuccessfulDRBackupResp>,
      [] {
          ERAppId er;
@@ -210,14 +207,7 @@ const Operation kOperations[] = {
          bool configured = false;
          sql.isMSSQLAGConfigured(configured, nullptr);
      }},
-    {"JournalEmail::AddRecipients", kindOf<Plx::JuornalRecipientsResp>,
-     [] {
-         JournalEmail journal;
-         Plx::JournalRecipientsInfo info;
-         addSecrets(info, kPassword);
-         std::string err;
-         journal.AddRecipients(&info, err, nullptr);
-     }},
+    {"JournalEmail::AddRecipients", kindOf<Plx::JuornalRecipientsResp>, runAddRecipients},
     {"JournalEmail::getRecipients", kindOf<Plx::JuornalRecipientsResp>,
      [] {
          JournalEmail journal;
