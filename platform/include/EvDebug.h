@@ -22,7 +22,12 @@ class EvMessageContainer;
 //   "YYYY-MM-DD HH:MM:SS.mmm <pid> <tid> <tag> [<label>] <text>"
 // tag is "L<level>" or "ERROR"; label is the operation name; text is the
 // formatted message with trailing line ends dropped and inner CR/LF turned
-// into spaces.
+// into spaces. A text longer than EvMaxLogTextBytes keeps its first
+// EvMaxLogTextBytes bytes followed by "… (N bytes left out)"; a longer text
+// is never copied whole. Log files are created readable by their owner only
+// (0600), the rotated file too.
+constexpr std::size_t EvMaxLogTextBytes = 64u * 1024u;
+
 class EvDebugFileInstance {
 public:
     EvDebugFileInstance();

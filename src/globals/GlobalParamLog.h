@@ -7,7 +7,7 @@
 constexpr const char* YK_GLOBAL_PARAM_MASKED_VALUE = "******";
 
 // The text to log for a parameter's value: YK_GLOBAL_PARAM_MASKED_VALUE when
-// the name holds "password", "passwd", "pwd", "key" or "token" (any case) or
-// the value is the prevent-admin-access marker; otherwise the value itself
-// (valid while value lives).
+// the name is a secret's (ykIsSecretName) or the value is the
+// prevent-admin-access marker; otherwise the value itself (valid while value
+// lives).
 const char* ykGlobalParamLogValue(const std::string& name, const std::string& value);

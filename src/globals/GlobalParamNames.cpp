@@ -9,10 +9,9 @@
 // unit's global-parameter accessors can use them by name.
 #include "AppMgr/GlobalParamNames.h"
 
-#include <cctype>
-#include <cstring>
 
 #include "AppMgr/GlobalParamCacheLRU.h"
+#include "foundation/SecretNames.h"
 #include "globals/GlobalParamLog.h"
 
 #define YK_GPN_EXPORTED(row, id, literal) extern const std::string id = literal;
@@ -190,26 +189,8 @@ extern const std::string liveLookupList[YK_LIVE_LOOKUP_PARAM_COUNT] = {
 
 extern const std::string gatedUpdateList[YK_GATED_UPDATE_PARAM_COUNT] = {JM_CURRENT_JOB_ACTIVITY_LEVEL};
 
-namespace {
-
-bool containsNoCase(const std::string& text, const char* word)
-{
-    const std::size_t n = std::strlen(word);
-    if (text.size() < n) return false;
-    for (std::size_t i = 0; i + n <= text.size(); ++i) {
-        std::size_t k = 0;
-        while (k < n && std::tolower(static_cast<unsigned char>(text[i + k])) == word[k]) ++k;
-        if (k == n) return true;
-    }
-    return false;
-}
-
-}  // namespace
-
 const char* ykGlobalParamLogValue(const std::string& name, const std::string& value)
 {
-    static const char* const secretWords[] = {"password", "passwd", "pwd", "key", "token"};
-    bool secret = value == PREVENT_ADMIN_ACCESS_ENABLED;
-    for (const char* w : secretWords) secret = secret || containsNoCase(name, w);
+    const bool secret = value == PREVENT_ADMIN_ACCESS_ENABLED || ykIsSecretName(name);
     return secret ? YK_GLOBAL_PARAM_MASKED_VALUE : value.c_str();
 }

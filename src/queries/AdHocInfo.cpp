@@ -213,18 +213,18 @@ int AdHocInfo::getMaskingPolicyConfig(int policyId, App::DBDMPolicy& policy)
             const int gateway = ex.failed == Step::Gateway ? result : 0;
             log.Error(kMaskingLabel,
                       "failed to get masking policy configuration for policy id [%d], xml request [%s], error [%d]",
-                      policyId, ex.requestText.c_str(), gateway);
+                      policyId, forLog(ex.requestText, -1).c_str(), gateway);
             errorString = ex.gatewayText;
             // An empty answer is no policy, never a success.
             return gateway != 0 ? gateway : 1;
         }
         log.DebugLvl(kMaskingLabel, 7, "Response XML for Data masking policy id [%d], request xml [%s], response xml [%s]",
-                     policyId, ex.requestText.c_str(), forLog(ex.answerText, 7).c_str());
+                     policyId, forLog(ex.requestText, 7).c_str(), forLog(ex.answerText, 7).c_str());
         const std::uint32_t tag = answer.getTagID();
         if (ex.failed == Step::Decode || !answer.isSet(1, tag, kPolicyList) ||
             answer.getlistobject(1, 1, tag, kPolicyList, false).empty()) {
             log.Error(kMaskingLabel, "Policy detials are not returned from server. Request [%s] response [%s]",
-                      ex.requestText.c_str(), forLog(ex.answerText, -1).c_str());
+                      forLog(ex.requestText, -1).c_str(), forLog(ex.answerText, -1).c_str());
             return 1;
         }
         static_cast<QMMessageBase&>(policy) = answer.getlistobject(1, 1, tag, kPolicyList, false).front();

@@ -5,6 +5,7 @@
 #include "services/ServiceRoad.h"
 
 #include "AppMgr/ContentIndexEngine.h"
+#include "services/LogMask.h"
 
 int BackupsetContent::getContent(unsigned long backupSetId, YK_FILTERS_TYPES filterType,
                                  std::list<SubclientContentInfo>& content, void* ctx)
@@ -64,7 +65,7 @@ int MSSQLInstanceInterfaceCreate::isMSSQLAGConfigured(bool& configured, void* ct
     EvDebug log;
     const std::uint32_t tag = answer.getTagID();
     if (!answer.isSet(3, tag, kSqlEntityResponseField)) {
-        log.Error(row.label, "No entity response in the answer. Input XML[%s]", ex.answerText.c_str());
+        log.Error(row.label, "No entity response in the answer. Input XML[%s]", maskSecretXml(ex.answerText).c_str());
         return YK_APPMGR_GENERIC_ERROR;
     }
     const QMMessageBase& element =
@@ -75,10 +76,11 @@ int MSSQLInstanceInterfaceCreate::isMSSQLAGConfigured(bool& configured, void* ct
         return 0;
     }
     if (result == -1) {
-        log.DebugLvl(row.label, 10, "No Availability Group Found[%s]", ex.answerText.c_str());
+        if (EvDebug::getDebugLevel() >= 10)
+            log.DebugLvl(row.label, 10, "No Availability Group Found[%s]", maskSecretXml(ex.answerText).c_str());
         return 0;
     }
-    log.Error(row.label, "Error in Executiong stored Procedure[%s]", ex.answerText.c_str());
+    log.Error(row.label, "Error in Executiong stored Procedure[%s]", maskSecretXml(ex.answerText).c_str());
     return result;
 }
 

@@ -17,6 +17,7 @@
 #include "AppMgr/Korvel.h"
 #include "AppMgr/Subclient.h"
 #include "services/ServiceRoad.h"
+#include "services/LogMask.h"
 
 using ykservice::Road;
 using ykservice::serviceRoad;
@@ -79,10 +80,13 @@ int sendConfigNodes(Road road, const QMMessageBase& request, std::string& result
     std::string gatewayText;
     const int rc = ykservice::sendServiceRequest(row, requestText, result, ctx, gatewayText);
     if (rc != 0) {
-        log.Error(row.label, "Failed to execute App::Tag_BackupConfigNodesReq. Input XML [%s]", requestText.c_str());
+        log.Error(row.label, "Failed to execute App::Tag_BackupConfigNodesReq. Input XML [%s]",
+                  ykservice::maskSecretXml(requestText).c_str());
         return rc;
     }
-    EvEventWrapper(row.label).Debug(row.label, 3, "Found backup config nodes [%s]", result.c_str());
+    if (EvDebug::getDebugLevel() >= 3)
+        EvEventWrapper(row.label).Debug(row.label, 3, "Found backup config nodes [%s]",
+                                        ykservice::maskSecretXml(result).c_str());
     return 0;
 }
 
@@ -163,7 +167,7 @@ int ClientApplicationList::getSAPHANAClientAndInstanceIds(unsigned long id, std:
         if (status != 0) {
             log.Error(row.label,
                       "Failed to unserialize [App::GetSAPHANAClientAndInstanceIdsResp] with errorCode [%d] for XML [%s].",
-                      status, answerText.c_str());
+                      status, ykservice::maskSecretXml(answerText).c_str());
             return status;
         }
         // An absent part of the answer leaves its output as it was.

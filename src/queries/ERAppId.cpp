@@ -12,6 +12,7 @@
 #include "AppMgr/ApplicationId.h"
 #include "AppMgr/ClientApplicationList.h"
 #include "AppMgr/Korvel.h"
+#include "services/LogMask.h"
 
 using namespace ykservice;
 
@@ -46,7 +47,7 @@ int lastBackup(Road road, App::GetLastSuccessfulDRBackupReq& request, App::GetLa
     const int result = runServiceRoad(row, request, answer, ctx, status, errorText, &ex);
     EvDebug log;
     if (ex.failed == Step::Serialize) log.Error(row.label, kSerializeFailure, result);
-    if (ex.failed == Step::Decode) log.Error(row.label, kDecodeFailure, result, ex.answerText.c_str());
+    if (ex.failed == Step::Decode) log.Error(row.label, kDecodeFailure, result, maskSecretXml(ex.answerText).c_str());
     return result;
 }
 

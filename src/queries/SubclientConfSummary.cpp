@@ -22,6 +22,7 @@
 #include "AppMgr/PropertyQueries.h"
 #include "AppMgr/Subclient.h"
 #include "AppMgr/SubclientPropNames.h"
+#include "services/LogMask.h"
 
 namespace {
 
@@ -338,7 +339,8 @@ int SubclientConfSummary::backupSetContent(std::vector<unsigned long>& appIds, b
     decoder.initialize();
     for (auto [message, text] : {std::make_pair(&backupSet, &backupSetText), std::make_pair(&fileTypes, &fileTypesText)}) {
         if (decoder.unSerialize(*message, *text, nullptr) != 0) {
-            YK_SUMMARY_LOG(-1, kContentFn, "Unserialize failed, InputXML=[%s]", text->c_str());
+            YK_SUMMARY_LOG(-1, kContentFn, "Unserialize failed, InputXML=[%s]",
+                           ykservice::maskSecretXml(*text).c_str());
             return 1;
         }
     }

@@ -1,19 +1,28 @@
-// Request and answer XML as the log may show it: the value of every element
-// or attribute that can hold a password, token or key is replaced by
-// kMaskedXmlValue. Works on any text (also one that is not well formed).
+// Request and answer XML as the log may show it. The text is read as the
+// message parser reads it, and written again with the value of every field,
+// element or attribute that holds a password, token, key or credential
+// replaced by kMaskedXmlValue; a text the parser refuses is shown only as
+// its size and digest.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace ykservice {
 
 constexpr const char* kMaskedXmlValue = "******";
+// Bytes of a message text one log line shows; the rest is counted.
+constexpr std::size_t kMaxLoggedXmlBytes = 63u * 1024u;
 
-// Masked are: the content of an element whose tag attribute names a field of
-// SecretFieldTags.def; the content of an element, and the value of an
-// attribute, whose name holds "password", "passwd", "pwd", "secret" or
-// "token" or ends in "key" (any case). Content runs to the element's own end
-// tag; without one, to the end of the text.
-std::string maskSecretXml(const std::string& xml);
+// Masked are: the content of a field whose tag (as the parser reads it:
+// blanks around it and character references allowed) is one of
+// SecretFieldTags.def; the content of an element below the root, and the
+// value of an attribute, whose name is a secret's (ykIsSecretName). A
+// message text is shown as the parser reads it (comments, processing
+// instructions and the declaration left out), cut after kMaxLoggedXmlBytes
+// with "… (N bytes left out)". Any other text is shown as
+// "(N bytes, not a message: <status text>, SHA-256 <hex>)"; "" stays "".
+std::string maskSecretXml(std::string_view xml);
 
 }  // namespace ykservice

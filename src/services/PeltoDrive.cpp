@@ -7,6 +7,7 @@
 #include "AppMgr/BackendCall.h"
 #include "AppMgr/adapters.h"
 #include "AppMgr/appMgrStructDefines.h"
+#include "services/LogMask.h"
 
 namespace {
 
@@ -105,7 +106,8 @@ int PeltoDrive::check(const char* label, const CheckedEntity& asked, App::PeltoD
             return status;
         }
         if (answer.unserialize(answerText) != 0) {
-            log.Error(label, "Failed to unserialize XML Response. Output XML [%s]", answerText.c_str());
+            log.Error(label, "Failed to unserialize XML Response. Output XML [%s]",
+                      ykservice::maskSecretXml(answerText).c_str());
             return 1;
         }
         return read();

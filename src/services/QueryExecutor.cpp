@@ -8,6 +8,8 @@
 #include "EvDebug.h"
 
 #include "AppMgr/BackendCall.h"
+#include "foundation/SecretNames.h"
+#include "services/LogMask.h"
 
 namespace {
 
@@ -31,6 +33,24 @@ const std::vector<QMMessageBase>& listOf(QMMessageBase& message, int index, std:
     static const std::vector<QMMessageBase> none;
     if (!message.isSet(index, message.getTagID(), field)) return none;
     return message.getlistobject(index, index, message.getTagID(), field, false);
+}
+
+// The request as the log shows it: the value of a parameter whose name is a
+// secret's is masked (the field itself names no secret), then the text.
+std::string loggedRequest(const App::DbQueryExecutorReq& request)
+{
+    App::DbQueryExecutorReq shown(request);
+    const std::uint32_t tag = shown.getTagID();
+    if (shown.isSet(2, tag, kParametersField)) {
+        for (QMMessageBase& parameter : shown.getlistobject(2, 2, tag, kParametersField, false)) {
+            const std::uint32_t own = parameter.getTagID();
+            if (ykIsSecretName(parameter.getstring(1, 1, own, kParameterNameField)))
+                parameter.setstring(2, 5, ykservice::kMaskedXmlValue, own, kParameterValueField);
+        }
+    }
+    std::string xml;
+    if (shown.serialize(xml, false) != 0) return std::string();
+    return ykservice::maskSecretXml(xml);
 }
 
 }  // namespace
@@ -58,15 +78,17 @@ long long QueryExecutor::executeQuery(App::DbQueryExecutorResp& resp)
             log.Error(op, "Error in serializing App::DbQueryExecutorResp.");
             return 1;
         }
-        log.DebugLvl(op, 7, "ReqRespXmlStr request [%s]", xml.c_str());
-        const std::string sent = xml;
+        if (EvDebug::getDebugLevel() >= 7)
+            log.DebugLvl(op, 7, "ReqRespXmlStr request [%s]", loggedRequest(request_).c_str());
         std::string errorText;
         XMLHandler handler;
         if (handler.handleXMLReq(kHandlerKind, request_.getTagID(), xml, errorText, "", 0) != 0) {
-            log.Error(op, "Error [%s] while processing request /n[%s] ", errorText.c_str(), sent.c_str());
+            log.Error(op, "Error [%s] while processing request /n[%s] ", errorText.c_str(),
+                      loggedRequest(request_).c_str());
             return 1;
         }
-        log.DebugLvl(op, 7, "Response: /n[%s]", xml.c_str());
+        if (EvDebug::getDebugLevel() >= 7)
+            log.DebugLvl(op, 7, "Response: /n[%s]", ykservice::maskSecretXml(xml).c_str());
         if (resp.unserialize(xml) != 0) {
             log.Error(op, "Error in unserializing App::QueryStructResp.");
             return 1;

@@ -11,6 +11,7 @@
 #include "AppMgr/APPEventWrapper.h"
 #include "foundation/LibraryPath.h"
 #include "services/ServiceRoad.h"
+#include "services/LogMask.h"
 
 namespace {
 constexpr std::uint32_t kProxyFirstTag = 8120076u;
@@ -112,17 +113,21 @@ int PlxDBUtil::updateDbInfo(Plx::DBInfoUpdate& update, std::string&, void*)
         Plx::GenericResp answer;
         const int decoded = answer.unserialize(answerText);
         if (decoded != 0) {
-            log.Error(label, "Unable to parse response xml from Ruvadarer. XML [%s]. Error[%d]", answerText.c_str(),
+            log.Error(label, "Unable to parse response xml from Ruvadarer. XML [%s]. Error[%d]",
+                      ykservice::maskSecretXml(answerText).c_str(),
                       decoded);
             return -1;
         }
         long long code = 0;
         if (ykservice::answerErrorCode(answer, ykservice::ErrorRule::Bare, code) &&
             static_cast<std::int32_t>(code) != 0) {
-            log.Error(label, "Update DB info procedure failed. Req [%s]. Resp [%s]", name.c_str(), answerText.c_str());
+            log.Error(label, "Update DB info procedure failed. Req [%s]. Resp [%s]", name.c_str(),
+                      ykservice::maskSecretXml(answerText).c_str());
             return -1;
         }
-        EvEventWrapper(label).Debug(label, 3, "Request [%s] and response [%s]", name.c_str(), answerText.c_str());
+        if (EvDebug::getDebugLevel() >= 3)
+            EvEventWrapper(label).Debug(label, 3, "Request [%s] and response [%s]", name.c_str(),
+                                        ykservice::maskSecretXml(answerText).c_str());
         return sent;
     } catch (...) {
         ykLogUnhandledException(label);

@@ -1,7 +1,9 @@
 // Debug log: level filter, line format, rotation, level from the store.
 #include "EvDebug.h"
 
+#include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -98,6 +100,69 @@ TEST_F(EvDebugTest, LongEntriesAreNotTruncated) {
     std::string big(10000, 'x');
     EvDebug().Debug("Op", "<%s>", big.c_str());
     EXPECT_NE(std::string::npos, readFile(logPath()).find("[Op] <" + big + ">\n"));
+}
+
+// A text past the line cap keeps its head and says how much was left out;
+// the cut never splits a character. Both the formatting and the plain entry
+// roads are capped.
+TEST_F(EvDebugTest, LongEntriesAreCutAtTheLineCap) {
+    struct Case {
+        const char* name;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"ASCII", std::string(3 * EvMaxLogTextBytes, 'x')},
+        // Two-byte characters from an odd offset: the cap falls inside one.
+        {"UTF-8", "y" + [] {
+             std::string t;
+             while (t.size() < 2 * EvMaxLogTextBytes) t += "\xC3\xA9";
+             return t;
+         }()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ::unlink(logPath().c_str());
+        EvDebug().Debug("Op", "%s", c.text.c_str());
+        EvDebug().Error("Op", "%s", c.text.c_str());
+        auto ls = lines(logPath());
+        ASSERT_EQ(2u, ls.size());
+        for (const std::string& l : ls) {
+            const std::size_t start = l.find("[Op] ") + 5;
+            const std::string shown = l.substr(start);
+            const std::size_t mark = shown.rfind("\xE2\x80\xA6 (");
+            ASSERT_NE(std::string::npos, mark);
+            EXPECT_LE(mark, EvMaxLogTextBytes);
+            EXPECT_GE(mark, EvMaxLogTextBytes - 1);
+            EXPECT_EQ(c.text.substr(0, mark), shown.substr(0, mark));
+            EXPECT_EQ("\xE2\x80\xA6 (" + std::to_string(c.text.size() - mark) + " bytes left out)",
+                      shown.substr(mark));
+        }
+    }
+}
+
+// Log lines may hold what only the owner may read: files are created 0600,
+// the rotated one too, and a file an older build left wider is narrowed.
+TEST_F(EvDebugTest, LogFilesAreTheOwnersOnly) {
+    const auto mode = [](const std::string& path) {
+        struct stat st {};
+        return ::stat(path.c_str(), &st) == 0 ? static_cast<int>(st.st_mode & 07777) : -1;
+    };
+    EvDebugFileInstance inst(home.dir() + "/modes/own.log");
+    inst.setMaxSizeBytes(200);
+    EvDebug d(&inst);
+    d.Debug("Mode", "first");
+    EXPECT_EQ(0600, mode(inst.getFilePath()));
+    for (int i = 0; i < 10; ++i) d.Debug("Mode", "entry %d %s", i, std::string(40, '.').c_str());
+    EXPECT_EQ(0600, mode(inst.getFilePath()));
+    EXPECT_EQ(0600, mode(inst.getFilePath() + ".1"));
+
+    const std::string wide = home.dir() + "/modes/wide.log";
+    ::mkdir((home.dir() + "/modes").c_str(), 0700);
+    std::ofstream(wide) << "older line\n";
+    ::chmod(wide.c_str(), 0644);
+    EvDebugFileInstance widened(wide);
+    EvDebug(&widened).Debug("Mode", "next");
+    EXPECT_EQ(0600, mode(wide));
 }
 
 TEST_F(EvDebugTest, RotatesToDotOneWhenOverTheLimit) {

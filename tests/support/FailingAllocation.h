@@ -2,7 +2,8 @@
 // tb::failNextAllocation to make the thread's next operator new throw
 // std::bad_alloc (it is reset as the failure is raised). The header
 // replaces the global operator new and delete: include it in one source
-// file of a test program only.
+// file of a test program only. It also keeps the largest size asked for
+// (tb::largestAllocation).
 #pragma once
 
 #include <cstdlib>
@@ -10,6 +11,9 @@
 
 namespace tb {
 inline thread_local int failNextAllocation = 0;
+// The largest size operator new was asked for on the calling thread since
+// the test last set it (to 0): shows whether a text was copied whole.
+inline thread_local std::size_t largestAllocation = 0;
 }
 
 void* operator new(std::size_t n)
@@ -18,8 +22,26 @@ void* operator new(std::size_t n)
         tb::failNextAllocation = 0;
         throw std::bad_alloc();
     }
+    if (n > tb::largestAllocation) tb::largestAllocation = n;
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+// The other forms as the standard library defines them over the two above;
+// replaced as well, so that no form is left to a sanitizer's own allocator
+// while its memory is freed here (or the other way round).
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept
+{
+    try {
+        return ::operator new(n);
+    } catch (...) {
+        return nullptr;
+    }
+}
+void* operator new[](std::size_t n) { return ::operator new(n); }
+void* operator new[](std::size_t n, const std::nothrow_t& tag) noexcept { return ::operator new(n, tag); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }

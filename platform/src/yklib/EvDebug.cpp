@@ -6,6 +6,7 @@
 #include "YKPlatformInfo.h"
 #include "YkThread.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cerrno>
@@ -63,6 +64,28 @@ bool writeFully(int fd, const char* data, size_t size) {
     return true;
 }
 
+// Room after the cap for the note of what was left out: a formatted text
+// that was cut already passes the entry's own cap unchanged.
+const size_t kLeftOutRoom = 64;
+
+// Where a text of size bytes is cut to keep at most limit bytes: never
+// inside a UTF-8 character.
+size_t cutAt(const char* text, size_t size, size_t limit) {
+    if (size <= limit) return size;
+    size_t cut = limit;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    return cut;
+}
+
+void appendLeftOut(std::string& out, size_t leftOut) {
+    if (leftOut == 0) return;
+    out += "\u2026 (";
+    out += std::to_string(leftOut);
+    out += " bytes left out)";
+}
+
+// The formatted text, at most EvMaxLogTextBytes of it and the note of what
+// was left out.
 std::string vformat(const char* format, va_list args) {
     if (!format) return std::string();
     char small[512];
@@ -72,11 +95,14 @@ std::string vformat(const char* format, va_list args) {
     va_end(copy);
     if (n < 0) return std::string();
     if (static_cast<size_t>(n) < sizeof small) return std::string(small, static_cast<size_t>(n));
-    std::string out(static_cast<size_t>(n) + 1, '\0');
+    const size_t full = static_cast<size_t>(n);
+    const size_t kept = std::min(full, EvMaxLogTextBytes + 1);
+    std::string out(kept + 1, '\0');
     va_copy(copy, args);
     std::vsnprintf(&out[0], out.size(), format, copy);
     va_end(copy);
-    out.resize(static_cast<size_t>(n));
+    out.resize(cutAt(out.data(), kept, EvMaxLogTextBytes));
+    appendLeftOut(out, full - out.size());
     return out;
 }
 
@@ -99,11 +125,13 @@ std::string formatEntry(const char* tag, const char* label, const std::string& t
     line += "] ";
     size_t len = text.size();
     while (len > 0 && (text[len - 1] == '\n' || text[len - 1] == '\r')) --len;
-    line.reserve(line.size() + len + 1);
-    for (size_t i = 0; i < len; ++i) {
+    const size_t kept = len > EvMaxLogTextBytes + kLeftOutRoom ? cutAt(text.data(), len, EvMaxLogTextBytes) : len;
+    line.reserve(line.size() + kept + 32);
+    for (size_t i = 0; i < kept; ++i) {
         char c = text[i];
         line += (c == '\n' || c == '\r') ? ' ' : c;
     }
+    appendLeftOut(line, len - kept);
     return line;
 }
 
@@ -143,8 +171,11 @@ struct EvDebugFileInstance::Impl {
         closeFile();
         size_t slash = path.find_last_of('/');
         if (slash != std::string::npos && slash > 0) ykstore::makeDirs(path.substr(0, slash));
-        fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+        // Lines may hold what a user must not read: owner only, also for a
+        // file an older build created wider.
+        fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
         if (fd < 0) return false;
+        ::fchmod(fd, 0600);
         openPath = path;
         return true;
     }

@@ -185,7 +185,7 @@ int PlxBackup::jobRequest(const char* signature, long long jobId, unsigned int m
         clearErrors();
         std::string xml;
         status = msg.serialize(xml, false);
-        log.trace(5, __LINE__, texts.serialized, status, xml.c_str());
+        log.trace(5, __LINE__, texts.serialized, status, log.shown(5, xml).c_str());
         if (status != 0) {
             log.error(__LINE__, texts.serializeFailed, status);
             return failed(status);
@@ -202,10 +202,10 @@ int PlxBackup::jobRequest(const char* signature, long long jobId, unsigned int m
         }
         if (answer == Answer::None) return 0;
         if (answer == Answer::Reset) msg.reset();
-        log.trace(5, __LINE__, texts.answer, xml.c_str());
+        log.trace(5, __LINE__, texts.answer, log.shown(5, xml).c_str());
         status = msg.unserialize(xml);
         if (status != 0) {
-            log.error(__LINE__, texts.parseFailed, xml.c_str(), status);
+            log.error(__LINE__, texts.parseFailed, log.shown(-1, xml).c_str(), status);
             failed(status);
         }
         return status;
@@ -282,7 +282,7 @@ int PlxBackup::plainRequest(const YkPlxLog& log, unsigned int messageId, QMMessa
             log.error(__LINE__, kSerializeFailed, status);
             return status;
         }
-        if (traceRequest) log.trace(6, __LINE__, "Request XML [%s]", xml.c_str());
+        if (traceRequest) log.trace(6, __LINE__, "Request XML [%s]", log.shown(6, xml).c_str());
         YkIfacePtr<PlxBackupInterface> iface(getPlxBackupInterface());
         if (!iface) {
             log.error(__LINE__, "%s", kNoHandle);
@@ -294,9 +294,9 @@ int PlxBackup::plainRequest(const YkPlxLog& log, unsigned int messageId, QMMessa
             return status;
         }
         answer.reset();
-        log.trace(6, __LINE__, kResponseTrace, xml.c_str());
+        log.trace(6, __LINE__, kResponseTrace, log.shown(6, xml).c_str());
         status = answer.unserialize(xml);
-        if (status != 0) log.error(__LINE__, parseFailure, xml.c_str(), status);
+        if (status != 0) log.error(__LINE__, parseFailure, log.shown(-1, xml).c_str(), status);
         if (answerText) answerText->swap(xml);
         return status;
     });
@@ -346,7 +346,7 @@ int PlxBackup::requestThenParse(const YkPlxLog& log, unsigned int messageId, QMM
         YkIfacePtr<PlxBackupInterface> iface(getPlxBackupInterface());
         std::string xml;
         int serialized = request.serialize(xml, false);
-        log.trace(3, __LINE__, "Input XML [%s]", xml.c_str());
+        log.trace(3, __LINE__, "Input XML [%s]", log.shown(3, xml).c_str());
         if (!iface) {
             log.error(__LINE__, "%s", kNoInterface);
             return -1;
@@ -356,10 +356,11 @@ int PlxBackup::requestThenParse(const YkPlxLog& log, unsigned int messageId, QMM
             return serialized;
         }
         status = iface->handleXMLRequest(2, messageId, xml);
-        if (traceAnswer) log.trace(3, __LINE__, "Output XML [%s]", xml.c_str());
+        if (traceAnswer) log.trace(3, __LINE__, "Output XML [%s]", log.shown(3, xml).c_str());
         int parsed = answer.unserialize(xml);
         if (status == 0 && parsed != 0) {
-            log.error(__LINE__, "XML Unserialization failed for response [%s] errorCode = [%d]", xml.c_str(), parsed);
+            log.error(__LINE__, "XML Unserialization failed for response [%s] errorCode = [%d]",
+                      log.shown(-1, xml).c_str(), parsed);
             status = parsed;
         }
         return status;
@@ -441,12 +442,13 @@ int& PlxBackup::getSybaseDBInfo(const char* operation, Plx::SybaseDBBackupInfo& 
         const auto first = static_cast<std::uint32_t>(info.getint64(1, kSybaseTag, kSybaseFirst));
         status = iface->handleXMLRequest(first, kSybaseTag, xml);
         iface.reset();
-        log.trace(10, __LINE__, "XML str = [%s] errorCode = [%d]", xml.c_str(), status);
+        log.trace(10, __LINE__, "XML str = [%s] errorCode = [%d]", log.shown(10, xml).c_str(), status);
         if (status != 0) return status;
         wrapper.reset();
         status = wrapper.unserialize(xml);
         if (status != 0) {
-            log.error(__LINE__, "XML UnSerialization failed  for str [%s] errorCode=[%d]", xml.c_str(), status);
+            log.error(__LINE__, "XML UnSerialization failed  for str [%s] errorCode=[%d]", log.shown(-1, xml).c_str(),
+                      status);
             return status;
         }
         if (wrapper.isSet(2, kPlxBackupInfoTag, kPlxBackupInfoDetails))
@@ -472,7 +474,7 @@ int PlxBackup::getUTCToClientLocalTime(unsigned long n, unsigned long clientId, 
                       clientId, utcTime);
             return status;
         }
-        log.trace(5, __LINE__, "After serializing XML. xmlString=[%s]", xml.c_str());
+        log.trace(5, __LINE__, "After serializing XML. xmlString=[%s]", log.shown(5, xml).c_str());
         YkIfacePtr<PlxBackupInterface> iface(getPlxBackupInterface());
         if (!iface) return status;
         status = iface->handleXMLRequest(n, kUtcTag, xml);
@@ -482,7 +484,9 @@ int PlxBackup::getUTCToClientLocalTime(unsigned long n, unsigned long clientId, 
         }
         msg.reset();
         status = msg.unserialize(xml);
-        if (status != 0) log.error(__LINE__, "XML unserialization failed for server reponse xmlStr=[%s]", xml.c_str());
+        if (status != 0)
+            log.error(__LINE__, "XML unserialization failed for server reponse xmlStr=[%s]",
+                      log.shown(-1, xml).c_str());
         return status;
     });
 }

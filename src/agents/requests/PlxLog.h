@@ -7,6 +7,8 @@
 
 #include "EvDebug.h"
 
+#include "services/LogMask.h"
+
 namespace ykplx {
 
 inline std::string vformat(const char* format, va_list args)
@@ -49,7 +51,21 @@ struct YkPlxLog {
         va_end(args);
     }
 
+    // A request or answer text as a line of this level shows it: masked, and
+    // only worked out when the line is written (error lines: level -1).
+    std::string shown(int level, const std::string& xml) const
+    {
+        return writes(level) ? ykservice::maskSecretXml(xml) : std::string();
+    }
+
 private:
+    bool writes(int level) const
+    {
+        if (level < 0) return true;
+        if (debugLog) return EvDebug::getDebugLevel() >= level;
+        YkLogWriter* writer = g_ptrLogWriter.get();
+        return writer && writer->getLevel() >= level;
+    }
     void write(int level, int line, const char* format, va_list args) const
     {
         if (debugLog) {

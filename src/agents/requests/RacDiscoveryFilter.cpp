@@ -185,7 +185,7 @@ int PlxBackup::filterOldRACEntitiesFromDiscoverListForClient(Plx::DiscoverRACNod
             if (list.empty()) log.trace(0, __LINE__, "no existing RAC entities for this client");
             std::string xml;
             answer.serialize(xml, false);
-            log.trace(6, __LINE__, "old entities=[%s]", xml.c_str());
+            log.trace(6, __LINE__, "old entities=[%s]", log.shown(6, xml).c_str());
             std::vector<App::InstanceInformation> fresh(list.size());
             for (std::size_t i = 0; i < list.size(); ++i) static_cast<QMMessageBase&>(fresh[i]) = list[i];
             configured.swap(fresh);
@@ -222,7 +222,7 @@ int PlxBackup::filterOldRACEntitiesFromDiscoverListForClient(Plx::DiscoverRACNod
         }
         std::string xml;
         node->serialize(xml, false);
-        log.trace(6, __LINE__, "new entities = [%s]", xml.c_str());
+        log.trace(6, __LINE__, "new entities = [%s]", log.shown(6, xml).c_str());
         return 0;
     } catch (...) {
         ykLogUnhandledException("PlxBackup::filterOldRACEntitiesFromDiscoverListForClient");

@@ -12,6 +12,7 @@
 #include "EvDebug.h"
 #include "ScriptableBackend.h"
 #include "VirtualTable.h"
+#include "services/LogMask.h"
 
 namespace {
 
@@ -259,9 +260,12 @@ TEST_F(PlxBackupTest, JobRequestFailuresUseTheirGroupsTexts)
         agentAnswers("not xml <");
         int status = c.run(plx, 1, "x", kept, read, answer);
         EXPECT_NE(status, 0) << c.name;
+        // Shown by its size and digest only: the parser refuses it.
+        const std::string shown = ykservice::maskSecretXml("not xml <");
         const std::string expected =
-            c.firstGroup ? "XML UnSerialization failed  for str [not xml <] errorCode=[" + std::to_string(status) + "]"
-                         : "XML Unserialize failed for str [not xml <] errorCode [" + std::to_string(status) + "]";
+            c.firstGroup
+                ? "XML UnSerialization failed  for str [" + shown + "] errorCode=[" + std::to_string(status) + "]"
+                : "XML Unserialize failed for str [" + shown + "] errorCode [" + std::to_string(status) + "]";
         EXPECT_EQ(writer().texts(-1), std::vector<std::string>{expected}) << c.name;
     }
 }
@@ -325,23 +329,25 @@ TEST_F(PlxBackupTest, PlainRequestFailures)
     EXPECT_EQ(msg.getstring(1, 1, msg.getTagID(), kAnyField), "request");
     EXPECT_TRUE(writer().texts(-1).empty());
 
+    // The answer is shown by its size and digest only: the parser refuses it.
+    const std::string shown = ykservice::maskSecretXml("bad");
     struct Case {
         std::function<int(PlxBackup&)> run;
         std::string failure;
     };
     const Case cases[] = {
         {[](PlxBackup& p) { Plx::ClientDatabasePaths m; return p.getDatabasePathsForClient(m); },
-         "XML Unserialization failed for response [bad] errorCode = ["},
+         "XML Unserialization failed for response [" + shown + "] errorCode = ["},
         {[](PlxBackup& p) { Plx::GetRacJobControlHostReq m; return p.getRacJobControlHost(m); },
-         "XML Unserialization failed for response [bad] errorCode\t= ["},
+         "XML Unserialization failed for response [" + shown + "] errorCode\t= ["},
         {[](PlxBackup& p) { Plx::DisableBlockLevelOnRacNodeWorkQReq m; return p.disableBlockTrackingOnRacNode(m); },
-         "XML Unserialization failed\tfor response [bad] errorCode = ["},
+         "XML Unserialization failed\tfor response [" + shown + "] errorCode = ["},
         {[](PlxBackup& p) {
              Plx::GetProxyDBInstallDirReq q;
              Plx::GetProxyDBInstallDirResp r;
              return p.getProxyDBInstallDir(q, r);
          },
-         "XML Unserialization failed\tfor response [bad] errorCode = ["},
+         "XML Unserialization failed\tfor response [" + shown + "] errorCode = ["},
     };
     agentAnswers("bad");
     for (const Case& c : cases) {

@@ -187,7 +187,8 @@ TEST_F(AgentQueriesTest, AvailabilityGroupAnswersByTheirCode)
         {"no group", sqlAnswer(&none), 0, 0, false, "No Availability Group Found["},
         {"refused", sqlAnswer(&refused), 0, 7, false, "Error in Executiong stored Procedure["},
         {"no entity response", sqlAnswer(nullptr), 0, YK_APPMGR_GENERIC_ERROR, false, "No entity response"},
-        {"broken answer", "<broken", 0, QM_ERR_SYNTAX, false, "Unserialize Failed.Input XML[<broken]"},
+        {"broken answer", "<broken", 0, QM_ERR_SYNTAX, false,
+         "Unserialize Failed.Input XML[(7 bytes, not a message: XML not well-formed, SHA-256 "},
         {"failed gateway", "", 0x4242, 0x4242, false, nullptr},
     };
     int ctx = 0;

@@ -149,7 +149,7 @@ TEST_F(ClientApplicationXmlTest, PolicyAnswersThatCarryNothingOrFail)
         EXPECT_EQ(ids, Ids{1});
         EXPECT_TRUE(names.empty() && values.empty());
     }
-    EXPECT_TRUE(logged("Unserialize Failed. Output XML[<broken]"));
+    EXPECT_TRUE(logged("Unserialize Failed. Output XML[(7 bytes, not a message: XML not well-formed, SHA-256 "));
 }
 
 // ---------------------------------------------------------------- SAP HANA ids
@@ -227,7 +227,7 @@ TEST_F(ClientApplicationXmlTest, SapHanaFailuresLeaveTheOutputs)
         EXPECT_EQ(o1 + o2 + o3 + o4 + o5, 15u);
         EXPECT_TRUE(logged(c.log));
     }
-    EXPECT_TRUE(logged("for XML [<broken]."));
+    EXPECT_TRUE(logged("for XML [(7 bytes, not a message: XML not well-formed, SHA-256 "));
 }
 
 // ---------------------------------------------------------------- configuration nodes

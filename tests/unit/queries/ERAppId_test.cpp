@@ -207,7 +207,8 @@ TEST_F(ERAppIdBackupTest, FailuresKeepTheCallersValues)
     } cases[] = {
         {"failed gateway", "", 0x2222, 0x2222, nullptr},
         {"broken answer", "<broken", 0, QM_ERR_SYNTAX,
-         "Failed to unserialize [App::GetLastSuccessfulDRBackupResp] with errorCode [5] for XML [<broken]."},
+         "Failed to unserialize [App::GetLastSuccessfulDRBackupResp] with errorCode [5] for XML [(7 bytes, not a "
+         "message: XML not well-formed, SHA-256 "},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);

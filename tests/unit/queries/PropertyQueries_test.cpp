@@ -283,7 +283,8 @@ TEST_F(StoragePolicyCheckTest, UndecodableAnswerRefusesWithTheDecodersStatus)
     EXPECT_NE(notice, 0);
     EXPECT_NE(notice, 0x50000012);
     EXPECT_EQ(pq.getStatus(), 0);
-    EXPECT_NE(logText().find("Unserialize Failed.Input XML[<broken]"), std::string::npos);
+    EXPECT_NE(logText().find("Unserialize Failed.Input XML[(7 bytes, not a message: XML not well-formed, SHA-256 "),
+              std::string::npos);
 
     // A back end that cannot be reached sends back nothing to decode.
     backend().serve(AdaptersInterfaceType, false);

@@ -384,7 +384,7 @@ TEST_F(FileSystemSummaryTest, FailedReadsWriteNothing)
         EXPECT_EQ(s.getStatus(), c.result);
         EXPECT_EQ(readAll(s.getSubclientConfSummary(nullptr)), "");
     }
-    EXPECT_TRUE(logged("Unserialize failed, InputXML=[<broken]"));
+    EXPECT_TRUE(logged("Unserialize failed, InputXML=[(7 bytes, not a message: XML not well-formed, SHA-256 "));
 }
 
 }  // namespace

@@ -122,7 +122,7 @@ TEST_F(ConfigurationPolicyTest, GetAppendsThePoliciesOfTheAnswer)
     EXPECT_NE(result, 0);
     EXPECT_EQ(policies.getStatus(), result);
     EXPECT_EQ(out.size(), 3u);
-    EXPECT_NE(logText().find("Unserialize Failed. Output XML[<x]"), std::string::npos);
+    EXPECT_NE(logText().find("Unserialize Failed. Output XML[(2 bytes, not a message: "), std::string::npos);
 
     EXPECT_EQ(policies.getConfigurationPolicy(nullptr, Plx::LIST_PROPERTY_LEVEL_ALL, &out, err, kCtx), YK_BAD_ARGS);
     EXPECT_EQ(policies.setConfigurationPolicy(nullptr, err, kCtx), YK_BAD_ARGS);

@@ -6,6 +6,7 @@
 #include "EvDebug.h"
 #include "QMMessageClasses.h"
 #include "ServiceFixture.h"
+#include "services/LogMask.h"
 #include "services/ServiceRoad.h"
 
 #include "AppMgr/appMgrStructDefines.h"
@@ -163,7 +164,7 @@ TEST_F(ServiceRoadTest, AFailedGatewayIsNeverASuccess)
     }
 }
 
-TEST_F(ServiceRoadTest, AnAnswerThatDoesNotDecodeIsLoggedWhole)
+TEST_F(ServiceRoadTest, AnAnswerThatDoesNotDecodeIsLoggedByItsSizeAndDigest)
 {
     for (const ServiceRoad& row : kServiceRoads) {
         SCOPED_TRACE(row.name);
@@ -181,9 +182,12 @@ TEST_F(ServiceRoadTest, AnAnswerThatDoesNotDecodeIsLoggedWhole)
         EXPECT_EQ(ex.answerText, "<broken");
         // A row without its own text leaves the line to its operation.
         if (!row.decodeFailure) continue;
-        char expected[200];
-        std::snprintf(expected, sizeof expected, row.decodeFailure, "<broken");
+        const std::string shown = ykservice::maskSecretXml("<broken");
+        EXPECT_EQ(shown.compare(0, 26, "(7 bytes, not a message: X"), 0) << shown;
+        char expected[300];
+        std::snprintf(expected, sizeof expected, row.decodeFailure, shown.c_str());
         EXPECT_NE(logText().find(expected), std::string::npos);
+        EXPECT_EQ(logText().find("<broken"), std::string::npos);
     }
 }
 

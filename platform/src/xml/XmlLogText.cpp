@@ -1,0 +1,134 @@
+#include "XmlLogText.h"
+
+#include "XmlReadRules.h"
+
+namespace ykxml {
+
+namespace {
+
+// Elements of any kind nested below the root; deeper texts are refused (the
+// walk is recursive, and a message text never comes near).
+constexpr int kMaxLogDepth = 4 * QMMessageBase::kMaxDepth;
+
+class LogView {
+public:
+    LogView(const LogViewRules& rules, std::string& out) : rules_(rules), out_(out) {}
+
+    std::size_t leftOut() const { return leftOut_; }
+
+    int element(const pugi::xml_node& node, int depth)
+    {
+        if (depth > kMaxLogDepth)
+            return QM_ERR_TOO_DEEP;
+        const char* name = node.name();
+        FieldKind kind;
+        const bool field = kindOfElement(name, kind);
+        bool secret = depth > 0 && !field && rules_.secretName(name);
+        put("<");
+        put(name);
+        for (pugi::xml_attribute attr = node.first_attribute(); attr; attr = attr.next_attribute()) {
+            put(" ");
+            put(attr.name());
+            put("=\"");
+            if (rules_.secretName(attr.name()))
+                put(rules_.mask);
+            else
+                putEscaped(attr.value(), true);
+            put("\"");
+            if (field && std::strcmp(attr.name(), kTagAttr) == 0) {
+                std::uint32_t tag = 0;
+                if (!parseNumber(std::string_view(attr.value()), tag))
+                    return QM_ERR_STRUCTURE;
+                secret = secret || rules_.secretField(tag);
+            }
+        }
+        if (*node.value() == '\0' && !node.first_child()) {
+            put("/>");
+            return QM_SUCCESS;
+        }
+        put(">");
+        if (secret) {
+            put(rules_.mask);
+        } else {
+            putEscaped(node.value(), false);
+            for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+                if (child.type() == pugi::node_element) {
+                    if (int status = element(child, depth + 1))
+                        return status;
+                } else if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
+                    putEscaped(child.value(), false);
+                }
+            }
+        }
+        put("</");
+        put(name);
+        put(">");
+        return QM_SUCCESS;
+    }
+
+private:
+    void put(std::string_view text)
+    {
+        const std::size_t room = out_.size() < rules_.maxBytes ? rules_.maxBytes - out_.size() : 0;
+        if (text.size() <= room) {
+            out_.append(text);
+            return;
+        }
+        // Cut before a UTF-8 continuation byte, never inside a character.
+        std::size_t cut = room;
+        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+            --cut;
+        out_.append(text.substr(0, cut));
+        leftOut_ += text.size() - cut;
+    }
+
+    // Text written so that a reader gives it back: '"' is escaped only in
+    // attribute values.
+    void putEscaped(const char* text, bool attribute)
+    {
+        const char* run = text;
+        for (const char* at = text;; ++at) {
+            const char c = *at;
+            const char* escaped = c == '&'   ? "&amp;"
+                                  : c == '<' ? "&lt;"
+                                  : c == '>' ? "&gt;"
+                                  : c == '"' && attribute ? "&quot;"
+                                             : nullptr;
+            if (!escaped && c != '\0')
+                continue;
+            put(std::string_view(run, static_cast<std::size_t>(at - run)));
+            if (c == '\0')
+                return;
+            put(escaped);
+            run = at + 1;
+        }
+    }
+
+    const LogViewRules& rules_;
+    std::string& out_;
+    std::size_t leftOut_ = 0;
+};
+
+} // namespace
+
+int messageLogView(const char* data, std::size_t size, const LogViewRules& rules, std::string& view,
+                   std::size_t& leftOut)
+{
+    view.clear();
+    leftOut = 0;
+    pugi::xml_document document;
+    pugi::xml_node root;
+    int status = loadMessageDocument(document, data, size, root);
+    if (status == QM_SUCCESS) {
+        LogView writer(rules, view);
+        status = writer.element(root, 0);
+        leftOut = writer.leftOut();
+    }
+    if (status != QM_SUCCESS) {
+        view.clear();
+        leftOut = 0;
+    }
+    return status;
+}
+
+} // namespace ykxml
