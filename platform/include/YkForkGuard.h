@@ -1,0 +1,73 @@
+// Locks kept usable across fork().
+//
+// A child process has only the thread that called fork(); a lock that another
+// thread of the parent held at that moment would stay held in the child for
+// ever. Every lock of the libraries that one thread may hold while another
+// forks is registered here with a rank. Before fork() the forking thread takes
+// every registered lock, lowest rank first, so that no lock is held elsewhere
+// at the moment of the fork; afterwards the parent releases them and the child
+// makes them fresh again, highest rank first.
+//
+// The ranks are the one lock order of the libraries: a thread that holds a
+// lock may wait only for locks of a higher rank. Locks of one rank never nest.
+//
+//   10 platform lock              (the platform singleton's critical section)
+//   20 local-database status lock
+//   30 service-road lock          (the network back end's library handle)
+//   40 value-cache creation lock
+//   50 value-cache entry lock     (one per cache instance)
+//   60 once-per-process values    (one per getter)
+//   70 configuration-store writer
+//   75 configuration-store reader cache
+//   80 configuration focus
+//   85 event-message catalogue
+//   90 debug log                  (one per log file instance)
+//
+// The XML message library below this one keeps its own kind-registry lock
+// across fork() with a handler of its own; it is a leaf that is taken after
+// all of these.
+//
+// A recursive lock is made fresh in the child: fork() from a thread that
+// itself holds one of these locks leaves it unheld in the child.
+#pragma once
+
+#include <mutex>
+
+#include <pthread.h>
+
+namespace ykfork {
+enum Rank : int {
+    kPlatform = 10,
+    kLocalDbStatus = 20,
+    kServiceRoad = 30,
+    kCacheCreation = 40,
+    kCacheEntries = 50,
+    kOnceValue = 60,
+    kConfigWriter = 70,
+    kConfigReaders = 75,
+    kConfigFocus = 80,
+    kEventCatalogue = 85,
+    kDebugLog = 90,
+};
+}  // namespace ykfork
+
+// One registered lock; registered for the life of the object.
+class YkForkGuard {
+public:
+    using Step = void (*)(void* lock);
+    // acquire before fork(); releaseInParent and resetInChild after it.
+    YkForkGuard(int rank, void* lock, Step acquire, Step releaseInParent, Step resetInChild);
+    YkForkGuard(int rank, std::mutex& lock);
+    YkForkGuard(int rank, std::recursive_mutex& lock);
+    ~YkForkGuard();
+    YkForkGuard(const YkForkGuard&) = delete;
+    YkForkGuard& operator=(const YkForkGuard&) = delete;
+
+    // Makes a recursive POSIX mutex fresh (unheld) in a child process.
+    static void resetRecursive(pthread_mutex_t& mutex);
+
+    struct Entry;  // the registration, inside the library
+
+private:
+    Entry* entry_;
+};
