@@ -127,8 +127,11 @@ private:
     struct KeyHash {
         std::size_t operator()(const Key& k) const noexcept { return k.hash; }
     };
+    // The index does not keep hashes in its nodes (the key holds one):
+    // comparing them first spares comparing the texts of other names that
+    // share a bucket.
     struct KeyEq {
-        bool operator()(const Key& a, const Key& b) const noexcept { return a.name == b.name; }
+        bool operator()(const Key& a, const Key& b) const noexcept { return a.hash == b.hash && a.name == b.name; }
     };
     static Key keyOf(const std::string& name) { return Key{std::hash<std::string>()(name), name}; }
     // The spellings index: the hash of the name in lower case and a view of
@@ -147,6 +150,8 @@ private:
 
     // Inserts or refreshes under the lock; throws std::bad_alloc.
     void put(const Key& key, const std::string& name, const std::string& value, bool flag);
+    // put's insertion of a name that is not cached.
+    void insert(const Key& key, const std::string& name, const std::string& value, bool flag);
     // Every cached spelling of name takes value (written spelling inserted
     // when absent); under the lock, throws std::bad_alloc.
     void putAllSpellings(const std::string& name, const std::string& value);

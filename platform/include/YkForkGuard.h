@@ -23,12 +23,34 @@
 //   85 event-message catalogue
 //   90 debug log                  (one per log file instance)
 //
+// The registry's own mutex comes after all of them: a thread may register or
+// remove a lock while it holds any registered lock (a lock made lazily inside
+// a locked section, a cache instance made under the creation lock), and
+// whoever holds the registry mutex waits for no other lock. So the fork
+// preparation never waits for a registered lock while it holds the registry
+// mutex: it walks the registered locks in rank order, and for each one marks
+// it pinned under the registry mutex, lets that mutex go, takes the lock, and
+// takes the registry mutex again. At the end of the walk, with the registry
+// mutex held, every registered lock must be one it took; a lock registered
+// behind the walk (below the rank reached) is not waited for out of order:
+// everything is let go and the walk starts again. When all are taken, the
+// registry mutex stays held across fork() itself, so that none is registered
+// or removed until the parent has let them go or the child made them fresh.
+//
+// Removal (the guard's destructor) waits while a fork preparation has the
+// lock pinned, so the preparation never takes or releases a destroyed lock.
+// That wait counts as taking the lock: destroy a registered lock only while
+// holding no registered lock of its rank or above (as anyone who may lock it
+// must). Locks the walk has not reached yet are removed without waiting.
+//
 // The XML message library below this one keeps its own kind-registry lock
 // across fork() with a handler of its own; it is a leaf that is taken after
 // all of these.
 //
 // A recursive lock is made fresh in the child: fork() from a thread that
-// itself holds one of these locks leaves it unheld in the child.
+// itself holds one of these locks leaves it unheld in the child. A thread
+// that forks while it holds a registered plain lock deadlocks, as it would
+// taking that lock again.
 #pragma once
 
 #include <mutex>

@@ -133,7 +133,7 @@ GlobalParamCacheLRU::~GlobalParamCacheLRU()
     __atomic_compare_exchange_n(&m_instance, &self, nullptr, false, __ATOMIC_RELEASE, __ATOMIC_RELAXED);
 }
 
-void GlobalParamCacheLRU::promote(List::iterator it)
+inline void GlobalParamCacheLRU::promote(List::iterator it)
 {
     if (it != m_lruList.begin()) m_lruList.splice(m_lruList.begin(), m_lruList, it);
 }
@@ -150,13 +150,13 @@ std::size_t GlobalParamCacheLRU::foldedHash(std::string_view name) noexcept
 
 bool GlobalParamCacheLRU::FoldedEq::operator()(const Key& a, const Key& b) const noexcept
 {
-    if (a.name.size() != b.name.size()) return false;
+    if (a.hash != b.hash || a.name.size() != b.name.size()) return false;
     for (std::size_t i = 0; i < a.name.size(); ++i)
         if (asciiLower(a.name[i]) != asciiLower(b.name[i])) return false;
     return true;
 }
 
-void GlobalParamCacheLRU::put(const Key& key, const std::string& name, const std::string& value, bool flag)
+inline void GlobalParamCacheLRU::put(const Key& key, const std::string& name, const std::string& value, bool flag)
 {
     auto found = m_index.find(key);
     if (found != m_index.end()) {
@@ -169,6 +169,11 @@ void GlobalParamCacheLRU::put(const Key& key, const std::string& name, const std
         promote(found->second);
         return;
     }
+    insert(key, name, value, flag);
+}
+
+void GlobalParamCacheLRU::insert(const Key& key, const std::string& name, const std::string& value, bool flag)
+{
     if (m_entryCount >= m_maxEntries && !m_lruList.empty()) {
         const LruGlobalParam& cold = m_lruList.back();
         m_event.DebugLvl(kAddOp, 10, "deleting coldKey [%s] propValue [%s]", cold.m_name.c_str(),

@@ -2,6 +2,8 @@
 #include "YkForkGuard.h"
 
 #include <pthread.h>
+#include <sched.h>
+#include <time.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -9,18 +11,31 @@
 
 struct YkForkGuard::Entry {
     int rank;
-    std::uint64_t order;  // registration order within a rank
+    std::uint64_t order;  // registration order, unique
     void* lock;
     Step acquire;
     Step releaseInParent;
     Step resetInChild;
+    // Fork preparations that are taking the lock or hold it; the entry is
+    // not removed (nor its lock destroyed) while any does.
+    unsigned pins = 0;
+    bool taken = false;  // held by the fork preparation of thread `taker`
+    pthread_t taker{};
 };
 
 namespace {
 
+using Entry = YkForkGuard::Entry;
+
+bool ranksBefore(const Entry* a, const Entry* b)
+{
+    return a->rank < b->rank || (a->rank == b->rank && a->order < b->order);
+}
+
 struct Registry {
+    // A leaf: whoever holds it waits for no other lock (see the header).
     std::mutex mutex;
-    std::vector<YkForkGuard::Entry*> entries;  // ascending (rank, order)
+    std::vector<Entry*> entries;  // ascending (rank, order)
     std::uint64_t next = 0;
 };
 
@@ -44,28 +59,73 @@ Registry& registry()
 // registers handlers of its own (those run their preparation first).
 [[maybe_unused]] const bool kHandlersInstalled = (registry(), true);
 
-}  // namespace
+bool takenHere(const Entry* e)
+{
+    return e->taken && ::pthread_equal(e->taker, ::pthread_self());
+}
 
-namespace {
+// Under the registry mutex: lets go of every lock this thread's fork
+// preparation took, highest rank first.
+void releaseTaken(Registry& r)
+{
+    for (auto it = r.entries.rbegin(); it != r.entries.rend(); ++it) {
+        Entry* e = *it;
+        if (!takenHere(e)) continue;
+        e->releaseInParent(e->lock);
+        e->taken = false;
+        --e->pins;
+    }
+}
 
 void beforeFork()
 {
     Registry& r = registry();
-    r.mutex.lock();
-    for (YkForkGuard::Entry* e : r.entries) e->acquire(e->lock);
+    for (;;) {
+        r.mutex.lock();
+        // Take the registered locks one at a time in rank order, each with
+        // the registry mutex let go while waiting for it.
+        const Entry* last = nullptr;
+        for (;;) {
+            auto next = last ? std::upper_bound(r.entries.begin(), r.entries.end(), last, ranksBefore)
+                             : r.entries.begin();
+            if (next == r.entries.end()) break;
+            Entry* e = *next;
+            ++e->pins;
+            r.mutex.unlock();
+            e->acquire(e->lock);
+            r.mutex.lock();
+            e->taken = true;
+            e->taker = ::pthread_self();
+            last = e;
+        }
+        // A lock registered behind the walk has not been taken: start again
+        // rather than wait for it out of rank order. Otherwise the registry
+        // mutex stays held across fork(), so that none is registered or
+        // removed before the handlers after it.
+        if (std::all_of(r.entries.begin(), r.entries.end(), takenHere)) return;
+        releaseTaken(r);
+        r.mutex.unlock();
+        ::sched_yield();
+    }
 }
 
 void afterForkInParent()
 {
     Registry& r = registry();
-    for (auto it = r.entries.rbegin(); it != r.entries.rend(); ++it) (*it)->releaseInParent((*it)->lock);
+    releaseTaken(r);
     r.mutex.unlock();
 }
 
 void afterForkInChild()
 {
     Registry& r = registry();
-    for (auto it = r.entries.rbegin(); it != r.entries.rend(); ++it) (*it)->resetInChild((*it)->lock);
+    for (auto it = r.entries.rbegin(); it != r.entries.rend(); ++it)
+        if (takenHere(*it)) (*it)->resetInChild((*it)->lock);
+    // The child's only thread: no other fork preparation is under way.
+    for (Entry* e : r.entries) {
+        e->taken = false;
+        e->pins = 0;
+    }
     r.mutex.unlock();  // a plain mutex: its unlock does not check the owner
 }
 
@@ -86,10 +146,12 @@ YkForkGuard::YkForkGuard(int rank, void* lock, Step acquire, Step releaseInParen
     Registry& r = registry();
     std::lock_guard<std::mutex> guard(r.mutex);
     entry_->order = r.next++;
-    auto at = std::upper_bound(r.entries.begin(), r.entries.end(), entry_, [](const Entry* a, const Entry* b) {
-        return a->rank < b->rank || (a->rank == b->rank && a->order < b->order);
-    });
-    r.entries.insert(at, entry_);
+    try {
+        r.entries.insert(std::upper_bound(r.entries.begin(), r.entries.end(), entry_, ranksBefore), entry_);
+    } catch (...) {
+        delete entry_;
+        throw;
+    }
 }
 
 YkForkGuard::YkForkGuard(int rank, std::mutex& lock) : YkForkGuard(rank, &lock, lockPlain, unlockPlain, unlockPlain)
@@ -104,9 +166,18 @@ YkForkGuard::YkForkGuard(int rank, std::recursive_mutex& lock)
 YkForkGuard::~YkForkGuard()
 {
     Registry& r = registry();
-    {
-        std::lock_guard<std::mutex> guard(r.mutex);
-        r.entries.erase(std::remove(r.entries.begin(), r.entries.end(), entry_), r.entries.end());
+    for (;;) {
+        {
+            std::lock_guard<std::mutex> guard(r.mutex);
+            if (entry_->pins == 0) {
+                r.entries.erase(std::find(r.entries.begin(), r.entries.end(), entry_));
+                break;
+            }
+        }
+        // A fork is under way and takes or holds this lock: wait until the
+        // parent has let it go.
+        const timespec pause{0, 100 * 1000};
+        ::nanosleep(&pause, nullptr);
     }
     delete entry_;
 }

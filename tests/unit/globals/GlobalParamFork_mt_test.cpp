@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -100,6 +103,53 @@ TEST_F(ForkTest, ChildUsesTheLibraryWhileThreadsFillTheCacheAndLog)
     for (auto& th : threads) th.join();
     EXPECT_EQ(hung, 0) << "children that hung (killed by their alarm) of 200";
     EXPECT_EQ(failed, 0) << "children that failed of 200";
+}
+
+// The instance and its lock are made under the creation lock; a thread that
+// makes and destroys instances while another forks blocks neither.
+TEST_F(ForkTest, MakingAndDestroyingInstancesWhileForking)
+{
+    std::atomic<bool> done{false};
+    std::thread watchdog([&] {
+        for (int i = 0; i < 1200 && !done.load(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (!done.load()) {
+            std::fprintf(stderr, "deadlock: forking beside instance creation did not finish\n");
+            std::abort();
+        }
+    });
+    std::atomic<bool> stop{false};
+    std::thread churn([&] {
+        while (!stop.load(std::memory_order_relaxed)) {
+            GlobalParamCacheLRU::getInstance()->addToLru("Churn", "v", false);
+            delete GlobalParamCacheLRU::getInstance();
+        }
+    });
+    int hung = 0, failed = 0;
+    for (int round = 0; round < 300; ++round) {
+        pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::alarm(10);
+            // The published instance may be half destroyed at the fork: the
+            // child makes one of its own (its lock, the store and the log).
+            GlobalParamCacheLRU c;
+            std::string v;
+            bool flag = false;
+            ::_exit(c.addToLru("Child", "1", false) == 0 && c.getFromLru("Child", v, flag) ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        if (WIFSIGNALED(status))
+            ++hung;
+        else if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            ++failed;
+    }
+    stop = true;
+    churn.join();
+    done = true;
+    watchdog.join();
+    EXPECT_EQ(hung, 0) << "children that hung of 300";
+    EXPECT_EQ(failed, 0) << "children that failed of 300";
 }
 
 }  // namespace
