@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ForkBesideAllocations.h"
+
 namespace {
 
 // Ends the whole test program when the parent deadlocks, so that a hang
@@ -101,6 +103,7 @@ struct GuardedMutex {
 // while the forking thread takes the registered locks one by one.
 TEST(YkForkGuard, RegisteringUnderAHeldLockWhileForkingNeitherDeadlocksNorInverts)
 {
+    SKIP_FORK_BESIDE_ALLOCATING_THREADS();
     Watchdog watchdog(120);
     GuardedMutex outer(ykfork::kCacheCreation);
     auto registerUnderOuter = [&](int) {
@@ -121,6 +124,7 @@ TEST(YkForkGuard, RegisteringUnderAHeldLockWhileForkingNeitherDeadlocksNorInvert
 // about to take them or hold them.
 TEST(YkForkGuard, LocksDestroyedWhileForkingAreNeverTakenAfterTheirEnd)
 {
+    SKIP_FORK_BESIDE_ALLOCATING_THREADS();
     Watchdog watchdog(120);
     auto makeUseDestroy = [](int t) {
         const int ranks[] = {ykfork::kPlatform, ykfork::kCacheEntries, ykfork::kOnceValue, ykfork::kDebugLog};

@@ -18,6 +18,7 @@
 #include "AppMgr/GlobalParamCacheLRU.h"
 #include "AppMgr/ykGlobalParam.h"
 #include "EvDebug.h"
+#include "ForkBesideAllocations.h"
 #include "ScriptableBackend.h"
 #include "YKPlatformInfo.h"
 
@@ -68,6 +69,7 @@ protected:
 
 TEST_F(ForkTest, ChildUsesTheLibraryWhileThreadsFillTheCacheAndLog)
 {
+    SKIP_FORK_BESIDE_ALLOCATING_THREADS();
     GlobalParamCacheLRU* cache = GlobalParamCacheLRU::getInstance();
     std::atomic<bool> stop{false};
     std::vector<std::thread> threads;
@@ -109,6 +111,7 @@ TEST_F(ForkTest, ChildUsesTheLibraryWhileThreadsFillTheCacheAndLog)
 // makes and destroys instances while another forks blocks neither.
 TEST_F(ForkTest, MakingAndDestroyingInstancesWhileForking)
 {
+    SKIP_FORK_BESIDE_ALLOCATING_THREADS();
     std::atomic<bool> done{false};
     std::thread watchdog([&] {
         for (int i = 0; i < 1200 && !done.load(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
