@@ -6,6 +6,7 @@
 
 #include <mutex>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -127,4 +128,17 @@ BENCHMARK(BM_CacheLiveLookup)->Threads(1)->Threads(8)->UseRealTime();
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    // The C library takes a mutex without atomic instructions while the
+    // process has never started a second thread, but not a try-lock (which
+    // the cache's lock begins with). The cache serves multi-threaded hosts:
+    // one thread started first puts both sides on the same footing, also
+    // when only the one-thread cases are run.
+    std::thread([] {}).join();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

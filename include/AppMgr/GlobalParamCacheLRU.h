@@ -17,6 +17,12 @@
 // takes none (its set is fixed before the instance is published). The
 // destructor takes no lock and must not run beside another operation; when it
 // destroys the published instance it resets the instance pointer.
+//
+// The back ends match names without regard to ASCII case, so one parameter
+// may be cached under several spellings. A write or removal through
+// YKGlobalParam therefore reaches every cached spelling of its name, and
+// writes of one name that overlap in time leave the name uncached rather
+// than guess in which order the back end took them.
 #pragma once
 
 #include <cstddef>
@@ -94,6 +100,23 @@ public:
 
 private:
     friend class GlobalParamCacheLRUTestPeer;
+    friend class GlobalParamCacheWrite;
+
+    // A write or removal of one name through YKGlobalParam (GlobalParamCacheWrite), begun before its
+    // back-end call and ended after it. The cache takes the back end's
+    // result only from a write that no other write of the same name (in any
+    // spelling) overlapped; otherwise it drops the name.
+    struct WriteTicket {
+        std::string folded;        // the name in lower case
+        std::uint64_t seq = 0;     // this write's number among the name's writes
+        std::uint64_t others = 0;  // writes begun untracked, when this one began
+        bool tracked = false;      // false: no memory to track it
+        bool alone = false;        // no other write of the name was under way
+    };
+    WriteTicket beginWrite(const std::string& name);
+    // value: the text written, or null for a removal.
+    void endWrite(WriteTicket& ticket, const std::string& name, const std::string* value, bool succeeded);
+
     using List = std::list<LruGlobalParam>;
     // The index holds a view of the entry's own name (list nodes never
     // move) with its hash, which callers compute before they take the lock.
@@ -104,22 +127,52 @@ private:
     struct KeyHash {
         std::size_t operator()(const Key& k) const noexcept { return k.hash; }
     };
+    // The index does not keep hashes in its nodes (the key holds one):
+    // comparing them first spares comparing the texts of other names that
+    // share a bucket.
     struct KeyEq {
-        bool operator()(const Key& a, const Key& b) const noexcept { return a.name == b.name; }
+        bool operator()(const Key& a, const Key& b) const noexcept { return a.hash == b.hash && a.name == b.name; }
     };
     static Key keyOf(const std::string& name) { return Key{std::hash<std::string>()(name), name}; }
+    // The spellings index: the hash of the name in lower case and a view of
+    // the entry's own name, equal without regard to ASCII case.
+    static std::size_t foldedHash(std::string_view name) noexcept;
+    struct FoldedEq {
+        bool operator()(const Key& a, const Key& b) const noexcept;
+    };
+    static Key foldedKeyOf(std::string_view name) { return Key{foldedHash(name), name}; }
+    using Index = std::unordered_map<Key, List::iterator, KeyHash, KeyEq>;
+    using Spellings = std::unordered_multimap<Key, List::iterator, KeyHash, FoldedEq>;
+    struct WriteState {
+        std::uint64_t seq = 0;       // writes begun while any was under way
+        std::uint64_t inFlight = 0;  // writes under way
+    };
+
+    // Inserts or refreshes under the lock; throws std::bad_alloc.
+    void put(const Key& key, const std::string& name, const std::string& value, bool flag);
+    // put's insertion of a name that is not cached.
+    void insert(const Key& key, const std::string& name, const std::string& value, bool flag);
+    // Every cached spelling of name takes value (written spelling inserted
+    // when absent); under the lock, throws std::bad_alloc.
+    void putAllSpellings(const std::string& name, const std::string& value);
+    // Logs the removal of name and drops every cached spelling of it.
+    void removeAllSpellings(const std::string& name);
 
     void promote(List::iterator it);
-    void erase(std::unordered_map<Key, List::iterator, KeyHash, KeyEq>::iterator found);
+    void erase(Index::iterator found);
 
     std::uint64_t m_maxEntries = 1000;
     std::uint64_t m_entryCount = 0;
     std::uint64_t m_ttlSeconds = 900;
     std::uint64_t m_gatedUpdateIntervalSeconds = 10;
     YkCriticalSection m_lock;
-    std::unordered_map<Key, List::iterator, KeyHash, KeyEq> m_index;
+    Index m_index;
     List m_lruList;
     std::unordered_set<std::string> m_liveLookupParams;
     std::unordered_set<std::string> m_gatedUpdateParams;
     EvEvent m_event;
+    Spellings m_spellings;
+    std::unordered_map<std::string, WriteState> m_writes;  // by the name in lower case
+    std::uint64_t m_untrackedInFlight = 0;
+    std::uint64_t m_untrackedBegun = 0;
 };

@@ -17,6 +17,8 @@ class CWyLibrary;
 class YkCriticalSection {
 public:
     YkCriticalSection();
+    // Also kept usable across fork(), taken there at this rank (YkForkGuard.h).
+    explicit YkCriticalSection(int forkRank);
     ~YkCriticalSection();
     YkCriticalSection(const YkCriticalSection&) = delete;
     YkCriticalSection& operator=(const YkCriticalSection&) = delete;

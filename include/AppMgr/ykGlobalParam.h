@@ -24,6 +24,7 @@
 #include "AppMgr/OpWindow.h"
 #include "AppMgr/appMgrInterfaces.h"
 #include "AppMgr/appMgrStructDefines.h"
+#include "YkForkGuard.h"
 
 // The disaster-recovery dump location: the path (global parameter
 // "DRDumpLocation") and the account to reach it (the Korvel record's user
@@ -57,6 +58,7 @@ extern const char YK_DEFAULT_FIREWALL_CONFIGURATION[];
 template <class T>
 struct YkOnceValue {
     std::mutex lock;
+    YkForkGuard lockAcrossFork{ykfork::kOnceValue, lock};
     bool first = true;
     T value{};
 };

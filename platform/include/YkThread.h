@@ -1,18 +1,28 @@
 // Threads and synchronisation (libYkLib).
 #pragma once
+#include <memory>
 #include <mutex>
 #include <string>
 #include <pthread.h>
 #include <semaphore.h>
 
+class YkForkGuard;
+
 // Re-entrant critical section.
 class YkCriticalSectionH {
 public:
+    YkCriticalSectionH();
+    // Also kept usable across fork(), taken there at this rank (YkForkGuard.h).
+    explicit YkCriticalSectionH(int forkRank);
+    ~YkCriticalSectionH();
+    YkCriticalSectionH(const YkCriticalSectionH&) = delete;
+    YkCriticalSectionH& operator=(const YkCriticalSectionH&) = delete;
     // wait true: block until held; false: try once. Non-zero when held.
     int enter(bool wait = true);
     void leave();
 private:
     std::recursive_mutex m_;
+    std::unique_ptr<YkForkGuard> fork_;
 };
 
 class YkThread {

@@ -25,12 +25,15 @@
 #include "FXString.h"
 #include "YKPlatformInfo.h"
 #include "YkFeatureCache.h"
+#include "YkForkGuard.h"
 #include "YkThread.h"
 #include "foundation/LibraryPath.h"
 
 // ------------------------------------------------------------------ locks
 
 YkCriticalSection::YkCriticalSection() : section_(new YkCriticalSectionH) {}
+
+YkCriticalSection::YkCriticalSection(int forkRank) : section_(new YkCriticalSectionH(forkRank)) {}
 
 YkCriticalSection::~YkCriticalSection() { delete section_; }
 
@@ -53,11 +56,11 @@ YkCriticalSectionLock::~YkCriticalSectionLock()
 // the feature-switch cache, the local-database status lock.
 
 namespace {
-YkCriticalSection platformCriticalSection;
+YkCriticalSection platformCriticalSection(ykfork::kPlatform);
 YkFeatureCache g_featureCache(YKPI_Focus::getFocus());
 }  // namespace
 
-YkCriticalSection lqsDbInitLock;
+YkCriticalSection lqsDbInitLock(ykfork::kLocalDbStatus);
 bool l_InitializeLQSDbStatus = false;
 
 namespace {

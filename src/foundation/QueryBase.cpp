@@ -10,6 +10,7 @@
 #include "EvDebug.h"
 #include "FXString.h"
 #include "YKPlatformInfo.h"
+#include "YkForkGuard.h"
 #include "foundation/LibraryPath.h"
 
 // ------------------------------------------------------------------ AdaptersBase
@@ -102,6 +103,7 @@ int XMLHandler::handleXMLReq(unsigned long kind, unsigned long messageId, std::s
 namespace {
 // The service road's own network back end, opened once for the process.
 std::mutex serviceMutex;
+YkForkGuard serviceMutexAcrossFork(ykfork::kServiceRoad, serviceMutex);
 void* serviceLibHandle = nullptr;
 AppMgrLibInterfaceFunction serviceEntry = nullptr;
 }  // namespace

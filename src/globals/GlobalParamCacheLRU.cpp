@@ -1,14 +1,16 @@
 // The process-wide global-parameter value cache (see AppMgr/GlobalParamCacheLRU.h).
 //
-// Lock order: platform lock, then the creation lock g_oLock, then the
-// cache's own lock, then the log. The cache holds no lock while it calls
-// out of the library.
+// Lock order (YkForkGuard.h): platform lock, then the creation lock g_oLock,
+// then the cache's own lock, then the configuration store and the log. The
+// cache holds no lock while it calls out of the library. Both locks are kept
+// usable across fork().
 #include "AppMgr/GlobalParamCacheLRU.h"
 
 #include <new>
 
 #include "AppMgr/FXMutex.h"
 #include "YKPlatformInfo.h"
+#include "YkForkGuard.h"
 #include "globals/GlobalParamLog.h"
 
 GlobalParamCacheLRU* GlobalParamCacheLRU::m_instance = nullptr;
@@ -17,6 +19,16 @@ namespace {
 
 // Guards the creation of the instance.
 FXMutex g_oLock;
+
+void lockCreation(void*) { g_oLock.Lock(); }
+void unlockCreation(void*) { g_oLock.Unlock(); }
+// The child's thread has a new id, so the recursive mutex is made anew.
+void resetCreation(void*)
+{
+    g_oLock.Unlock();
+    g_oLock.Init();
+}
+YkForkGuard g_oLockAcrossFork(ykfork::kCacheCreation, &g_oLock, lockCreation, unlockCreation, resetCreation);
 
 const char* const kCtorOp = "GlobalParamCacheLRU::GlobalParamCacheLRU";
 const char* const kAddOp = "GlobalParamCacheLRU::addToLru";
@@ -51,6 +63,11 @@ private:
     YkCriticalSection& section_;
 };
 
+char asciiLower(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
 std::int64_t now()
 {
     return static_cast<std::int64_t>(::time(nullptr));
@@ -83,7 +100,7 @@ void GlobalParamCacheLRU::initialize()
     __atomic_store_n(&m_instance, p, __ATOMIC_RELEASE);
 }
 
-GlobalParamCacheLRU::GlobalParamCacheLRU() : m_event(kCtorOp)
+GlobalParamCacheLRU::GlobalParamCacheLRU() : m_lock(ykfork::kCacheEntries), m_event(kCtorOp)
 {
     {
         YKPlatformInfo store;
@@ -108,6 +125,7 @@ GlobalParamCacheLRU::GlobalParamCacheLRU() : m_event(kCtorOp)
 GlobalParamCacheLRU::~GlobalParamCacheLRU()
 {
     m_event.DebugLvl(kDtorOp, 10, "hash size= [%zu]", m_index.size());
+    m_spellings.clear();
     m_index.clear();
     m_lruList.clear();
     // A destroyed instance must not stay published.
@@ -115,9 +133,68 @@ GlobalParamCacheLRU::~GlobalParamCacheLRU()
     __atomic_compare_exchange_n(&m_instance, &self, nullptr, false, __ATOMIC_RELEASE, __ATOMIC_RELAXED);
 }
 
-void GlobalParamCacheLRU::promote(List::iterator it)
+inline void GlobalParamCacheLRU::promote(List::iterator it)
 {
     if (it != m_lruList.begin()) m_lruList.splice(m_lruList.begin(), m_lruList, it);
+}
+
+std::size_t GlobalParamCacheLRU::foldedHash(std::string_view name) noexcept
+{
+    std::uint64_t h = 14695981039346656037ull;  // FNV-1a over the lower-case bytes
+    for (char c : name) {
+        h ^= static_cast<unsigned char>(asciiLower(c));
+        h *= 1099511628211ull;
+    }
+    return static_cast<std::size_t>(h);
+}
+
+bool GlobalParamCacheLRU::FoldedEq::operator()(const Key& a, const Key& b) const noexcept
+{
+    if (a.hash != b.hash || a.name.size() != b.name.size()) return false;
+    for (std::size_t i = 0; i < a.name.size(); ++i)
+        if (asciiLower(a.name[i]) != asciiLower(b.name[i])) return false;
+    return true;
+}
+
+inline void GlobalParamCacheLRU::put(const Key& key, const std::string& name, const std::string& value, bool flag)
+{
+    auto found = m_index.find(key);
+    if (found != m_index.end()) {
+        // Assigning into the entry's own text allocates only when the value
+        // outgrows it, and leaves the entry as it was when that fails.
+        LruGlobalParam& e = *found->second;
+        e.m_value = value;
+        e.m_flag = flag;
+        e.m_time = now();
+        promote(found->second);
+        return;
+    }
+    insert(key, name, value, flag);
+}
+
+void GlobalParamCacheLRU::insert(const Key& key, const std::string& name, const std::string& value, bool flag)
+{
+    if (m_entryCount >= m_maxEntries && !m_lruList.empty()) {
+        const LruGlobalParam& cold = m_lruList.back();
+        m_event.DebugLvl(kAddOp, 10, "deleting coldKey [%s] propValue [%s]", cold.m_name.c_str(),
+                         ykGlobalParamLogValue(cold.m_name, cold.m_value));
+        erase(m_index.find(keyOf(cold.m_name)));
+    }
+    m_lruList.emplace_front(name, value, now(), flag);
+    const std::string& own = m_lruList.front().m_name;
+    try {
+        auto placed = m_index.emplace(Key{key.hash, own}, m_lruList.begin()).first;
+        try {
+            m_spellings.emplace(foldedKeyOf(own), m_lruList.begin());
+        } catch (...) {
+            m_index.erase(placed);
+            throw;
+        }
+    } catch (...) {
+        m_lruList.pop_front();
+        throw;
+    }
+    ++m_entryCount;
 }
 
 int GlobalParamCacheLRU::addToLru(const std::string& name, const std::string& value, bool flag)
@@ -125,30 +202,7 @@ int GlobalParamCacheLRU::addToLru(const std::string& name, const std::string& va
     const Key key = keyOf(name);
     CacheLock lock(m_lock);
     try {
-        auto found = m_index.find(key);
-        if (found != m_index.end()) {
-            std::string copy(value);  // the entry stays as it was if this fails
-            LruGlobalParam& e = *found->second;
-            e.m_value.swap(copy);
-            e.m_flag = flag;
-            e.m_time = now();
-            promote(found->second);
-            return 0;
-        }
-        if (m_entryCount >= m_maxEntries && !m_lruList.empty()) {
-            const LruGlobalParam& cold = m_lruList.back();
-            m_event.DebugLvl(kAddOp, 10, "deleting coldKey [%s] propValue [%s]", cold.m_name.c_str(),
-                             ykGlobalParamLogValue(cold.m_name, cold.m_value));
-            erase(m_index.find(keyOf(cold.m_name)));
-        }
-        m_lruList.emplace_front(name, value, now(), flag);
-        try {
-            m_index.emplace(Key{key.hash, m_lruList.front().m_name}, m_lruList.begin());
-        } catch (...) {
-            m_lruList.pop_front();
-            throw;
-        }
-        ++m_entryCount;
+        put(key, name, value, flag);
         return 0;
     } catch (const std::bad_alloc&) {
         m_event.Debug(kAddOp, "Error - out of memory adding GlobalParam [%s]", name.c_str());
@@ -205,10 +259,17 @@ void GlobalParamCacheLRU::removeFromLru(const std::string& name)
     if (found != m_index.end()) erase(found);
 }
 
-void GlobalParamCacheLRU::erase(std::unordered_map<Key, List::iterator, KeyHash, KeyEq>::iterator found)
+void GlobalParamCacheLRU::erase(Index::iterator found)
 {
     List::iterator it = found->second;
-    m_index.erase(found);  // before the entry whose name the key views
+    // Both indexes view the entry's name: drop them before the entry.
+    auto range = m_spellings.equal_range(foldedKeyOf(it->m_name));
+    for (auto s = range.first; s != range.second; ++s)
+        if (s->second == it) {
+            m_spellings.erase(s);
+            break;
+        }
+    m_index.erase(found);
     m_lruList.erase(it);
     --m_entryCount;
 }
@@ -216,9 +277,81 @@ void GlobalParamCacheLRU::erase(std::unordered_map<Key, List::iterator, KeyHash,
 void GlobalParamCacheLRU::clearLru()
 {
     CacheLock lock(m_lock);
+    m_spellings.clear();
     m_index.clear();
     m_lruList.clear();
     m_entryCount = 0;
+}
+
+void GlobalParamCacheLRU::putAllSpellings(const std::string& name, const std::string& value)
+{
+    auto range = m_spellings.equal_range(foldedKeyOf(name));
+    for (auto s = range.first; s != range.second; ++s) {
+        LruGlobalParam& e = *s->second;
+        if (e.m_name == name) continue;
+        e.m_value = value;
+        e.m_flag = false;
+        e.m_time = now();
+    }
+    put(keyOf(name), name, value, false);
+}
+
+void GlobalParamCacheLRU::removeAllSpellings(const std::string& name)
+{
+    m_event.DebugLvl(kRemoveOp, 10, "remove propKey [%s]", name.c_str());
+    for (;;) {
+        auto s = m_spellings.find(foldedKeyOf(name));
+        if (s == m_spellings.end()) return;
+        erase(m_index.find(keyOf(s->second->m_name)));
+    }
+}
+
+GlobalParamCacheLRU::WriteTicket GlobalParamCacheLRU::beginWrite(const std::string& name)
+{
+    WriteTicket t;
+    CacheLock lock(m_lock);
+    try {
+        t.folded.reserve(name.size());
+        for (char c : name) t.folded += asciiLower(c);
+        WriteState& w = m_writes[t.folded];
+        t.alone = w.inFlight == 0 && m_untrackedInFlight == 0;
+        t.seq = ++w.seq;
+        ++w.inFlight;
+        t.others = m_untrackedBegun;
+        t.tracked = true;
+    } catch (const std::bad_alloc&) {
+        // Untracked: its own result is never taken, and any write that
+        // overlaps it leaves its name uncached as well.
+        ++m_untrackedInFlight;
+        ++m_untrackedBegun;
+    }
+    return t;
+}
+
+void GlobalParamCacheLRU::endWrite(WriteTicket& t, const std::string& name, const std::string* value,
+                                   bool succeeded)
+{
+    CacheLock lock(m_lock);
+    bool sole = false;
+    if (t.tracked) {
+        auto w = m_writes.find(t.folded);
+        sole = t.alone && w->second.seq == t.seq && m_untrackedBegun == t.others;
+        if (--w->second.inFlight == 0) m_writes.erase(w);
+    } else {
+        --m_untrackedInFlight;
+    }
+    if (!succeeded) return;
+    if (sole && value) {
+        try {
+            putAllSpellings(name, *value);
+            return;
+        } catch (const std::bad_alloc&) {
+            m_event.Debug(kAddOp, "Error - out of memory adding GlobalParam [%s]", name.c_str());
+        }
+    }
+    // A removal, a write whose place among overlapping writes is unknown, or
+    // a value the cache could not take: the back end alone answers the name.
+    removeAllSpellings(name);
 }
 
 std::uint64_t GlobalParamCacheLRU::getEntryCount()

@@ -4,6 +4,7 @@
 #include "AppMgr/BackendCall.h"
 #include "AppMgr/GlobalParamCacheLRU.h"
 #include "EvDebug.h"
+#include "globals/GlobalParamCacheWrite.h"
 #include "globals/GlobalParamLog.h"
 
 namespace {
@@ -97,6 +98,7 @@ int YKGlobalParam::setProperty(const ApplProperty& prop, void* ctx, bool force)
                         ykGlobalParamLogValue(name, value));
             return status_ = 0;
         }
+        GlobalParamCacheWrite write(*cache, name);
         int st = road(*this, status_, errorString_, platformType_, true, label)
                      .run([&](GlobalParamInterface& iface) {
                          int s = iface.setGlobalParam(prop, errorString_, preservePIT_, ctx);
@@ -105,9 +107,9 @@ int YKGlobalParam::setProperty(const ApplProperty& prop, void* ctx, bool force)
                                       name.c_str());
                          return s;
                      });
-        // The back end holds the new value now: a cache that could not take
-        // it must not go on answering the old one.
-        if (st == 0 && cache->addToLru(name, value, false) != 0) cache->removeFromLru(name);
+        // Every cached spelling of the name takes the new value (or, when
+        // the cache cannot tell it is the latest, is dropped).
+        write.written(st, value);
         return st;
     });
 }
@@ -117,6 +119,7 @@ int YKGlobalParam::remove(bool byRecord, const ApplProperty* prop, const std::st
     const char* label = "YKGlobalParam::removeProperty";
     clearErrors();
     return ykNoThrow(status_, errorString_, label, [&] {
+        GlobalParamCacheWrite removal(*GlobalParamCacheLRU::getInstance(), name);
         int st = road(*this, status_, errorString_, platformType_, true, label)
                      .run([&](GlobalParamInterface& iface) {
                          int s = byRecord ? iface.removeGlobalParam(*prop, errorString_, ctx)
@@ -128,7 +131,7 @@ int YKGlobalParam::remove(bool byRecord, const ApplProperty* prop, const std::st
                          }
                          return s;
                      });
-        if (st == 0) GlobalParamCacheLRU::getInstance()->removeFromLru(name);
+        removal.removed(st);  // on success every cached spelling goes
         return st;
     });
 }

@@ -5,6 +5,8 @@
 #include "XmlNames.h"
 
 #include <mutex>
+
+#include <pthread.h>
 #include <type_traits>
 #include <unordered_map>
 
@@ -35,11 +37,26 @@ struct KindRegistry {
     }
 };
 
+// The registry's lock is kept usable across fork(): a leaf, taken after
+// every lock of the libraries above this one. Their handlers are installed
+// later, when they are loaded, and so prepare before this one.
+void lockBeforeFork();
+void unlockAfterFork();
+
 KindRegistry& registry()
 {
     static KindRegistry instance;
+    static const bool acrossFork = (::pthread_atfork(lockBeforeFork, unlockAfterFork, unlockAfterFork), true);
+    (void)acrossFork;
     return instance;
 }
+
+void lockBeforeFork() { registry().lock.lock(); }
+// A plain mutex: the child's unlock does not check the owner.
+void unlockAfterFork() { registry().lock.unlock(); }
+
+// Installed when this library is loaded.
+[[maybe_unused]] const bool kRegistryReady = (registry(), true);
 
 const std::string& emptyText()
 {

@@ -1,6 +1,7 @@
 // Local configuration store and platform information.
 #include "ConfigStore.h"
 #include "YKPlatformInfo.h"
+#include "YkForkGuard.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -278,6 +279,7 @@ struct CacheEntry {
 
 std::mutex& cacheMutex() {
     static std::mutex m;
+    static YkForkGuard acrossFork(ykfork::kConfigReaders, m);
     return m;
 }
 
@@ -288,6 +290,7 @@ std::map<std::string, CacheEntry>& cache() {
 
 std::mutex& writeMutex() {
     static std::mutex m;
+    static YkForkGuard acrossFork(ykfork::kConfigWriter, m);
     return m;
 }
 
@@ -453,6 +456,7 @@ int update(const std::string& path, const std::function<bool(Store&)>& fn) {
 namespace {
 std::mutex& focusMutex() {
     static std::mutex m;
+    static YkForkGuard acrossFork(ykfork::kConfigFocus, m);
     return m;
 }
 std::string& focusOverride() {

@@ -4,6 +4,7 @@
 
 #include "ConfigStore.h"
 #include "YKPlatformInfo.h"
+#include "YkForkGuard.h"
 #include "YkThread.h"
 
 #include <algorithm>
@@ -154,6 +155,7 @@ int loadDebugLevel() {
 
 struct EvDebugFileInstance::Impl {
     std::mutex m;
+    YkForkGuard acrossFork{ykfork::kDebugLog, m};
     std::string fixedPath;   // empty: follow the environment
     std::string openPath;
     int fd = -1;

@@ -2,6 +2,7 @@
 #include "EvDebug.h"
 #include "EvMessageContainer.h"
 #include "EventCatalogue.h"
+#include "YkForkGuard.h"
 
 #include <atomic>
 #include <cstdio>
@@ -33,6 +34,7 @@ void EvMessageContainer::SetMessageID(int messageId, bool clear)
 namespace {
 
 std::mutex g_catalogueLock;
+YkForkGuard g_catalogueLockAcrossFork(ykfork::kEventCatalogue, g_catalogueLock);
 std::map<int, std::string>& catalogue()
 {
     static std::map<int, std::string> texts;

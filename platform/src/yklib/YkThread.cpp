@@ -1,5 +1,6 @@
 // Threads and synchronisation.
 #include "YkThread.h"
+#include "YkForkGuard.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -10,6 +11,12 @@
 #include <unistd.h>
 
 // ------------------------------------------------------------------ critical section
+
+YkCriticalSectionH::YkCriticalSectionH() = default;
+
+YkCriticalSectionH::YkCriticalSectionH(int forkRank) : fork_(new YkForkGuard(forkRank, m_)) {}
+
+YkCriticalSectionH::~YkCriticalSectionH() = default;
 
 int YkCriticalSectionH::enter(bool wait) {
     if (wait) {

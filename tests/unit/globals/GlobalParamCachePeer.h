@@ -27,7 +27,9 @@ public:
     {
         YkCriticalSectionLock lock(&c.m_lock);
         if (c.m_entryCount > c.m_maxEntries) return false;
-        if (c.m_index.size() != c.m_entryCount || c.m_lruList.size() != c.m_entryCount) return false;
+        if (c.m_index.size() != c.m_entryCount || c.m_lruList.size() != c.m_entryCount ||
+            c.m_spellings.size() != c.m_entryCount)
+            return false;
         for (auto it = c.m_lruList.begin(); it != c.m_lruList.end(); ++it) {
             auto found = c.m_index.find(GlobalParamCacheLRU::keyOf(it->m_name));
             if (found == c.m_index.end() || found->second != it) return false;

@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <mutex>
 #include <random>
 #include <string>
 #include <thread>
@@ -112,6 +113,68 @@ TEST_F(CacheThreadsTest, WritersOnManyThreadsFeedOneCache)
     for (auto& th : threads) th.join();
     EXPECT_EQ(GlobalParamCacheLRU::getInstance()->getEntryCount(), 400u);
     EXPECT_TRUE(Peer::consistent(*GlobalParamCacheLRU::getInstance()));
+}
+
+// Threads write and remove one parameter in mixed spellings; the back end
+// takes the calls in some order and may return late. Once all are done the
+// cache holds no spelling with a value other than the back end's.
+TEST_F(CacheThreadsTest, OverlappingWritesOfOneNameLeaveTheCacheInLineWithTheBackEnd)
+{
+    const std::string spellings[] = {"JobStreamLimit", "JOBSTREAMLIMIT", "jobstreamlimit"};
+    std::mutex storeLock;
+    bool stored = false;
+    std::string storedValue;
+    auto lateReturn = [](const std::string& v) {
+        if (v.back() % 3 == 0) std::this_thread::sleep_for(std::chrono::microseconds(50));
+        std::this_thread::yield();
+    };
+    backend().on<GlobalParamInterface, 3>([&](const ApplProperty& p, std::string&, bool, void*) {
+        {
+            std::lock_guard<std::mutex> g(storeLock);
+            stored = true;
+            storedValue = p.getValueString();
+        }
+        lateReturn(p.getValueString());
+    });
+    backend().on<GlobalParamInterface, 5>([&](const std::string& name, std::string&, void*) {
+        {
+            std::lock_guard<std::mutex> g(storeLock);
+            stored = false;
+        }
+        lateReturn(name);
+    });
+    GlobalParamCacheLRU* cache = GlobalParamCacheLRU::getInstance();
+    int behind = 0;
+    for (int round = 0; round < 300; ++round) {
+        cache->clearLru();
+        stored = false;
+        std::atomic<bool> go{false};
+        std::vector<std::thread> threads;
+        for (int t = 0; t < 6; ++t)
+            threads.emplace_back([&, t] {
+                YKGlobalParam gp;
+                while (!go.load()) std::this_thread::yield();
+                for (int i = 0; i < 4; ++i) {
+                    const std::string& name = spellings[(t + i) % 3];
+                    if ((t + i + round) % 5 == 0)
+                        gp.removeProperty(name, nullptr);
+                    else
+                        gp.set(name, "v" + std::to_string(round) + "_" + std::to_string(t * 4 + i), nullptr);
+                }
+            });
+        go = true;
+        for (auto& th : threads) th.join();
+        for (const std::string& name : spellings) {
+            std::string v;
+            bool flag = false;
+            if (cache->getFromLru(name, v, flag) && (!stored || v != storedValue)) {
+                ++behind;
+                break;
+            }
+        }
+        ASSERT_TRUE(Peer::consistent(*cache));
+    }
+    EXPECT_EQ(behind, 0) << "rounds of 300 that left the cache behind the back end";
 }
 
 TEST_F(CacheThreadsTest, FXMutexExcludesOtherThreads)

@@ -276,6 +276,48 @@ TEST_F(GlobalParamTest, RemovalsDropTheNameOnlyOnSuccess)
     EXPECT_TRUE(logged("Error [119-locked] removing GlobalParam [C]"));
 }
 
+// The back end matches names without regard to case: a write or removal
+// through any spelling reaches every cached spelling of the name, and leaves
+// names that only share a prefix alone.
+TEST_F(GlobalParamTest, WritesAndRemovalsReachEveryCachedSpelling)
+{
+    struct Case {
+        const char* what;
+        const char* written;  // the spelling written or removed
+        bool removal;
+    } cases[] = {
+        {"write in upper case", "JOBSTREAMLIMIT", false},
+        {"write in lower case", "jobstreamlimit", false},
+        {"write in a cached spelling", "JobStreamLimit", false},
+        {"removal in lower case", "jobstreamlimit", true},
+        {"removal in a cached spelling", "JOBSTREAMLIMIT", true},
+    };
+    const char* const spellings[] = {"JobStreamLimit", "JOBSTREAMLIMIT"};
+    for (const Case& k : cases) {
+        cache()->clearLru();
+        for (const char* n : spellings) cache()->addToLru(n, "10", false);
+        cache()->addToLru("JobStreamLimitX", "keep", false);
+        YKGlobalParam gp;
+        if (k.removal)
+            EXPECT_EQ(gp.removeProperty(k.written, kCtx), 0) << k.what;
+        else
+            EXPECT_EQ(gp.set(k.written, std::string("20"), kCtx), 0) << k.what;
+        for (const char* n : spellings) {
+            std::string v;
+            if (k.removal) {
+                EXPECT_FALSE(cached(n)) << k.what << ": " << n;
+            } else {
+                EXPECT_TRUE(cached(n, &v)) << k.what << ": " << n;
+                EXPECT_EQ(v, "20") << k.what << ": " << n;
+            }
+        }
+        std::string v;
+        EXPECT_EQ(cached(k.written, &v), !k.removal) << k.what;
+        EXPECT_TRUE(cached("JobStreamLimitX", &v)) << k.what;
+        EXPECT_EQ(v, "keep") << k.what;
+    }
+}
+
 TEST_F(GlobalParamTest, NoBackEnd)
 {
     backend().serve(GlobalParamInterfaceType, false);
