@@ -9,6 +9,7 @@
 #include "AppMgr/adapters.h"
 #include "EvDebug.h"
 #include "QMMessageClasses.h"
+#include "foundation/LogMask.h"
 
 namespace {
 constexpr const char* kOp = "isCachingEnabledOnClient";
@@ -49,15 +50,18 @@ int ClientGroupCachingParams::isCachingEnabledOnClient(bool& enabled, uint64_t c
             log.Error(kOp, "Unable to serialize request XML to get caching parameters");
             return rc;
         }
-        ev.DebugLvl(kOp, 4, "Get Caching Parameters request xml [%s]", requestXml.c_str());
+        ev.DebugLvl(kOp, 4, "Get Caching Parameters request xml [%s]",
+                    ykservice::maskSecretXmlAt(4, requestXml).c_str());
 
         App_ExecuteSP gateway;
         std::string responseXml;
         if (int rc = gateway.executeStoredProcedure(kRequestTag, requestXml, responseXml, ctx)) {
-            log.Error(kOp, "Failed to execute App::Tag_GetCachingParameters. Input XML [%s]", requestXml.c_str());
+            log.Error(kOp, "Failed to execute App::Tag_GetCachingParameters. Input XML [%s]",
+                      ykservice::maskSecretXmlAt(-1, requestXml).c_str());
             return rc;
         }
-        ev.DebugLvl(kOp, 4, "Get Caching Parameters resp XML : [%s]", responseXml.c_str());
+        ev.DebugLvl(kOp, 4, "Get Caching Parameters resp XML : [%s]",
+                    ykservice::maskSecretXmlAt(4, responseXml).c_str());
 
         App::GetCachingParameters response;
         if (int rc = response.unserialize(responseXml)) {

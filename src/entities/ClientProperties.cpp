@@ -21,6 +21,7 @@
 #include "entities/EntityAccessors.h"
 #include "entities/PropertyEntity.h"
 #include "entities/TimeZoneText.h"
+#include "foundation/LogMask.h"
 
 // ---- Property names ---------------------------------------------------------
 
@@ -1209,13 +1210,16 @@ int ClientProperties::getOpenVMSProxyClientList(std::vector<unsigned long>& ids,
         std::string requestXml;
         request.serialize(requestXml, false);
         EvEvent log(op);
-        log.DebugLvl(op, 3, "Request XML to get Open VMS/IBMi proxy list [%s]", requestXml.c_str());
+        log.DebugLvl(op, 3, "Request XML to get Open VMS/IBMi proxy list [%s]",
+                     ykservice::maskSecretXmlAt(3, requestXml).c_str());
         App_ExecuteSP gateway;
         std::string answer;
         int status = gateway.executeStoredProcedure(request.getTagID(), requestXml, answer, ctx);
-        log.DebugLvl(op, 3, "Response XML of Open VMS/IBMi proxy list [%s]", answer.c_str());
+        log.DebugLvl(op, 3, "Response XML of Open VMS/IBMi proxy list [%s]",
+                     ykservice::maskSecretXmlAt(3, answer).c_str());
         if (status != 0 || answer.empty()) {
-            log.Debug(op, "Failed to get Open VMS/IBMi proxy list. Request XML [%s]. Error [%s]", requestXml.c_str(),
+            log.Debug(op, "Failed to get Open VMS/IBMi proxy list. Request XML [%s]. Error [%s]",
+                      ykservice::maskSecretXmlAt(1, requestXml).c_str(),
                       gateway.getErrorString().c_str());
             return status;
         }
@@ -1466,10 +1470,10 @@ int ClientProperties::disableDataAgingOnAnomaly(EvEvent& log)
         log.Debug(op, "error [%s] in sending xml Request", error.c_str());
         return status;
     }
-    log.DebugLvl(op, 10, "Response xml[%s]", xml.c_str());
+    log.DebugLvl(op, 10, "Response xml[%s]", ykservice::maskSecretXmlAt(10, xml).c_str());
     YKGui::AlertListResp answer;
     if (int status = answer.unserialize(xml)) {
-        log.Debug(op, "unserialization failed for xml[%s]", xml.c_str());
+        log.Debug(op, "unserialization failed for xml[%s]", ykservice::maskSecretXmlAt(1, xml).c_str());
         return status;
     }
     bool active = false;
@@ -1490,7 +1494,7 @@ int ClientProperties::disableDataAgingOnAnomaly(EvEvent& log)
     }
     error.clear();
     int status = handler.handleXMLReq(1, request.getTagID(), xml, error, std::string(), 0);
-    log.DebugLvl(op, 10, "Response xml[%s].", xml.c_str());
+    log.DebugLvl(op, 10, "Response xml[%s].", ykservice::maskSecretXmlAt(10, xml).c_str());
     if (status != 0)
         log.Error(op, "error [%s] in switching data aging off for client [%lu]", error.c_str(), getClientId());
     return status;

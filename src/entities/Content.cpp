@@ -15,6 +15,7 @@
 #include "EvDebug.h"
 #include "QMMessageBase.h"
 #include "XMLDecoder.h"
+#include "foundation/LogMask.h"
 
 // One SharePoint item of the XML content types.
 QM_MESSAGE_CLASS(ZARiz, SharePointItem, 13, 711, 233964484)
@@ -332,7 +333,8 @@ XmlKeys xmlKeysOf(const ItemList& list, XMLDecoder& decoder, EvDebug& log, const
         ZARiz::SharePointItem message;
         std::string text(*item);
         if (decoder.unSerialize(message, text, nullptr) != 0) {
-            log.Error(op, "Error : Failed to unserialize ZARiz::SharePointItem. Input XML [%s].", text.c_str());
+            log.Error(op, "Error : Failed to unserialize ZARiz::SharePointItem. Input XML [%s].",
+                      ykservice::maskSecretXml(text).c_str());
             keys.texts.emplace_back();
             keys.parsed.push_back(false);
             continue;

@@ -21,6 +21,7 @@
 #include "entities/EntityAccessors.h"
 #include "entities/PropertyEntity.h"
 #include "entities/TimeZoneText.h"
+#include "foundation/LogMask.h"
 
 // ---------------------------------------------------------------- names
 // Shared definitions and unit-local names are this unit's own copies;
@@ -970,20 +971,22 @@ int Subclient::getExpandedDiskCleanupFileTypes(std::list<std::string>& types, vo
         std::string text;
         int result = request.serialize(text, false);
         if (result != 0) {
-            log.Error(label, "Unable to serialize request XML [%s] ", text.c_str());
+            log.Error(label, "Unable to serialize request XML [%s] ", ykservice::maskSecretXmlAt(-1, text).c_str());
             return result;
         }
-        log.DebugLvl(label, 3, "App_FileTypesAndExtensionsReq request XML [%s] ", text.c_str());
+        log.DebugLvl(label, 3, "App_FileTypesAndExtensionsReq request XML [%s] ",
+                     ykservice::maskSecretXmlAt(3, text).c_str());
         result = getExtensionForFileType(text, ctx);
         if (result != 0)
             return result;
         App::FileTypesAndExtensionsResp response;
         result = response.unserialize(text);
         if (result != 0) {
-            log.Error(label, "Unable to unserialize response XML [%s] ", text.c_str());
+            log.Error(label, "Unable to unserialize response XML [%s] ", ykservice::maskSecretXmlAt(-1, text).c_str());
             return result;
         }
-        log.DebugLvl(label, 3, "App_FileTypesAndExtensionsResp response XML [%s] ", text.c_str());
+        log.DebugLvl(label, 3, "App_FileTypesAndExtensionsResp response XML [%s] ",
+                     ykservice::maskSecretXmlAt(3, text).c_str());
         for (QMMessageBase& group : ykmsg::entries(response, ykmsg::kFileTypesResponseGroups)) {
             for (std::string extension : ykmsg::texts(group, ykmsg::kFileTypeExtensions)) {
                 const std::string::size_type marker = extension.find("\\/\\/");
@@ -1186,7 +1189,8 @@ int Subclient::setBLRSCSourceBackupJobs(const std::vector<Plx::BLRFSSourceJobs>&
         std::string response;
         result = gateway.executeStoredProcedure(ykmsg::kSetBLRSubclientParentJobsId, request, response, ctx);
         if (result != 0) {
-            log.Error(label, "Failed to execute App::Tag_SetBLRSubclientParentJobs. Input XML [%s]", request.c_str());
+            log.Error(label, "Failed to execute App::Tag_SetBLRSubclientParentJobs. Input XML [%s]",
+                      ykservice::maskSecretXmlAt(-1, request).c_str());
             errorString_ = gateway.getErrorString();
         }
         return result;

@@ -13,6 +13,7 @@
 #include "FXString.h"
 #include "QMMessageBase.h"
 #include "XMLDecoder.h"
+#include "foundation/LogMask.h"
 
 // ---------------------------------------------------------------- names
 
@@ -234,7 +235,8 @@ int SubclientConf::getFilters2(int type, BackupContent& filters, void* ctx, bool
         App::FileTypesAndExtensionsResp response;
         if (decoder.unSerialize(response, xml, nullptr) != 0) {
             if (logWriterAt(5))
-                g_ptrLogWriter->write(5, __PRETTY_FUNCTION__, __LINE__, "Unserialize failed, InputXML=[%s]", xml.c_str());
+                g_ptrLogWriter->write(5, __PRETTY_FUNCTION__, __LINE__, "Unserialize failed, InputXML=[%s]",
+                                     ykservice::maskSecretXml(xml).c_str());
             return 1;
         }
 

@@ -4,7 +4,7 @@
 
 #include "EvDebug.h"
 #include "QMMessageClasses.h"
-#include "services/LogMask.h"
+#include "foundation/LogMask.h"
 #include "services/ServiceRoad.h"
 
 #include "AppMgr/Subclient.h"
@@ -39,13 +39,6 @@ constexpr std::uint32_t kPolicyEntityField = 7185714u;
 constexpr std::uint32_t kPolicyEntityTag = 317513761u;
 constexpr std::uint32_t kPolicyIdField = 10037741u;
 constexpr std::uint32_t kPolicyList = 10023248u;
-
-// A log copy of an exchanged text, with password fields masked; built only
-// when a line of that level is written.
-std::string forLog(const std::string& xml, int level)
-{
-    return level <= EvDebug::getDebugLevel() || level < 0 ? maskSecretXml(xml) : std::string();
-}
 
 App::GetSubClientPropertiesRequest propertiesRequest(unsigned long subclientId)
 {
@@ -104,12 +97,12 @@ int AdHocInfo::cloneSubclientEntity(int requestKind, Subclient* source, std::str
         status = 0;
         if (ex.failed == Step::Decode) {
             log.Error(kCloneLabel, "Failed to unserialize subclient properties XML. Response string [%s]",
-                      forLog(ex.answerText, -1).c_str());
+                      maskSecretXmlAt(-1, ex.answerText).c_str());
             errorString = "Failed to unserialize subclient properties XML.";
             return 0;
         }
         log.DebugLvl(kCloneLabel, 3, "Get Subclient properties request response [%s]. Error string [%s]",
-                     forLog(ex.answerText, 3).c_str(), errorString.c_str());
+                     maskSecretXmlAt(3, ex.answerText).c_str(), errorString.c_str());
 
         const std::uint32_t answerTag = properties.getTagID();
         if (properties.isSet(2, answerTag, kPropertyErrors)) {
@@ -124,7 +117,7 @@ int AdHocInfo::cloneSubclientEntity(int requestKind, Subclient* source, std::str
         auto& infos = properties.getlistobject(1, 1, answerTag, kSubclientInfos, false);
         if (infos.empty()) {
             log.Error(kCloneLabel, "No subclient properties returned for subclient id [%lu]. Response string [%s]",
-                      subclientId, forLog(ex.answerText, -1).c_str());
+                      subclientId, maskSecretXmlAt(-1, ex.answerText).c_str());
             errorString = "No subclient properties returned.";
             return 0;
         }
@@ -143,7 +136,8 @@ int AdHocInfo::cloneSubclientEntity(int requestKind, Subclient* source, std::str
             errorString = "Failed to serialize CreateSubclientReq.";
             return 0;
         }
-        log.DebugLvl(kCloneLabel, 3, "Request message to create subclient [%s]", forLog(createText, 3).c_str());
+        log.DebugLvl(kCloneLabel, 3, "Request message to create subclient [%s]",
+                     maskSecretXmlAt(3, createText).c_str());
 
         App::CreateSubClientResponse created;
         ServiceExchange cx;
@@ -153,14 +147,14 @@ int AdHocInfo::cloneSubclientEntity(int requestKind, Subclient* source, std::str
         if (cx.failed == Step::Serialize || cx.failed == Step::Gateway || (cx.failed == Step::None && result != 0)) {
             status = result;
             log.Error(kCloneLabel, "Failed to create subclient request XML [%s]. Error Msg [%s]",
-                      forLog(cx.answerText, -1).c_str(), errorString.c_str());
+                      maskSecretXmlAt(-1, cx.answerText).c_str(), errorString.c_str());
             rc = result;
             return 0;
         }
         status = 0;
         if (cx.failed == Step::Decode) {
             log.Error(kCloneLabel, "Failed to unserialize CreateSubClientResponse [%s]",
-                      forLog(cx.answerText, -1).c_str());
+                      maskSecretXmlAt(-1, cx.answerText).c_str());
             errorString = "Failed to unserialize CreateSubClientResponse.";
             return 0;
         }
@@ -174,12 +168,12 @@ int AdHocInfo::cloneSubclientEntity(int requestKind, Subclient* source, std::str
                 errorString = element.getstring(2, 2, kEntityResponseTag, kErrorMessageField);
                 log.Error(kCloneLabel,
                           "Failed to create new subclient [%lu], Error code [%d], Error Message [%s] requestXml = [%s]",
-                          subclientId, status, errorString.c_str(), forLog(cx.answerText, -1).c_str());
+                          subclientId, status, errorString.c_str(), maskSecretXmlAt(-1, cx.answerText).c_str());
                 return 0;
             }
         }
         log.Debug(kCloneLabel, "Successfully created subclient [%s]. Response message [%s]", newName.c_str(),
-                  forLog(cx.answerText, 1).c_str());
+                  maskSecretXmlAt(1, cx.answerText).c_str());
         rc = 0;
         return 0;
     });
@@ -213,18 +207,18 @@ int AdHocInfo::getMaskingPolicyConfig(int policyId, App::DBDMPolicy& policy)
             const int gateway = ex.failed == Step::Gateway ? result : 0;
             log.Error(kMaskingLabel,
                       "failed to get masking policy configuration for policy id [%d], xml request [%s], error [%d]",
-                      policyId, forLog(ex.requestText, -1).c_str(), gateway);
+                      policyId, maskSecretXmlAt(-1, ex.requestText).c_str(), gateway);
             errorString = ex.gatewayText;
             // An empty answer is no policy, never a success.
             return gateway != 0 ? gateway : 1;
         }
         log.DebugLvl(kMaskingLabel, 7, "Response XML for Data masking policy id [%d], request xml [%s], response xml [%s]",
-                     policyId, forLog(ex.requestText, 7).c_str(), forLog(ex.answerText, 7).c_str());
+                     policyId, maskSecretXmlAt(7, ex.requestText).c_str(), maskSecretXmlAt(7, ex.answerText).c_str());
         const std::uint32_t tag = answer.getTagID();
         if (ex.failed == Step::Decode || !answer.isSet(1, tag, kPolicyList) ||
             answer.getlistobject(1, 1, tag, kPolicyList, false).empty()) {
             log.Error(kMaskingLabel, "Policy detials are not returned from server. Request [%s] response [%s]",
-                      forLog(ex.requestText, -1).c_str(), forLog(ex.answerText, -1).c_str());
+                      maskSecretXmlAt(-1, ex.requestText).c_str(), maskSecretXmlAt(-1, ex.answerText).c_str());
             return 1;
         }
         static_cast<QMMessageBase&>(policy) = answer.getlistobject(1, 1, tag, kPolicyList, false).front();

@@ -5,7 +5,7 @@
 #include "services/ServiceRoad.h"
 
 #include "AppMgr/ContentIndexEngine.h"
-#include "services/LogMask.h"
+#include "foundation/LogMask.h"
 
 int BackupsetContent::getContent(unsigned long backupSetId, YK_FILTERS_TYPES filterType,
                                  std::list<SubclientContentInfo>& content, void* ctx)

@@ -17,7 +17,7 @@
 #include "AppMgr/Korvel.h"
 #include "AppMgr/Subclient.h"
 #include "services/ServiceRoad.h"
-#include "services/LogMask.h"
+#include "foundation/LogMask.h"
 
 using ykservice::Road;
 using ykservice::serviceRoad;

@@ -12,7 +12,7 @@
 #include "AppMgr/ApplicationId.h"
 #include "AppMgr/ClientApplicationList.h"
 #include "AppMgr/Korvel.h"
-#include "services/LogMask.h"
+#include "foundation/LogMask.h"
 
 using namespace ykservice;
 

@@ -22,7 +22,7 @@
 #include "AppMgr/PropertyQueries.h"
 #include "AppMgr/Subclient.h"
 #include "AppMgr/SubclientPropNames.h"
-#include "services/LogMask.h"
+#include "foundation/LogMask.h"
 
 namespace {
 

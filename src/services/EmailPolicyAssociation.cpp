@@ -8,7 +8,7 @@
 #include "AppMgr/BackendCall.h"
 #include "AppMgr/appMgrStructDefines.h"
 #include "services/AnswerLists.h"
-#include "services/LogMask.h"
+#include "foundation/LogMask.h"
 #include "services/ServiceRoad.h"
 
 using namespace ykservice;

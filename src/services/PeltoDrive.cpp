@@ -7,7 +7,7 @@
 #include "AppMgr/BackendCall.h"
 #include "AppMgr/adapters.h"
 #include "AppMgr/appMgrStructDefines.h"
-#include "services/LogMask.h"
+#include "foundation/LogMask.h"
 
 namespace {
 

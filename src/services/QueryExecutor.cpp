@@ -9,7 +9,7 @@
 
 #include "AppMgr/BackendCall.h"
 #include "foundation/SecretNames.h"
-#include "services/LogMask.h"
+#include "foundation/LogMask.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "AppMgr/APPEventWrapper.h"
 #include "foundation/LibraryPath.h"
 #include "services/ServiceRoad.h"
-#include "services/LogMask.h"
+#include "foundation/LogMask.h"
 
 namespace {
 constexpr std::uint32_t kProxyFirstTag = 8120076u;

@@ -8,7 +8,7 @@
 #include "AppMgr/APPEventWrapper.h"
 #include "AppMgr/BackendCall.h"
 #include "AppMgr/adapters.h"
-#include "services/LogMask.h"
+#include "foundation/LogMask.h"
 
 namespace ykservice {
 

@@ -508,7 +508,8 @@ int PlxBackup::getClientBaseVersion(int clientId, std::string& version)
                 answer.getObjectAccessor(true, false, 2, 5, kVersionRespTag, kVersionError, 22, 422);
             if (error.isSet(1, kErrorTag, kErrorCode) &&
                 static_cast<std::int32_t>(error.getint64(1, kErrorTag, kErrorCode)) != 0) {
-                log.error(__LINE__, "Error returned from getClientBaseVersion. Response [%s]", text.c_str());
+                log.error(__LINE__, "Error returned from getClientBaseVersion. Response [%s]",
+                          log.shown(-1, text).c_str());
                 return 0;
             }
         }
@@ -533,7 +534,7 @@ int PlxBackup::getHanaSnapBackupJobId(const std::string& internalBackupId, int& 
             jobId = found;
         } else {
             log.error(__LINE__, "Snap jobid not found for the internalbackupid [%s]. Response [%s]",
-                      internalBackupId.c_str(), text.c_str());
+                      internalBackupId.c_str(), log.shown(-1, text).c_str());
         }
         return 0;
     });

@@ -7,7 +7,7 @@
 
 #include "EvDebug.h"
 
-#include "services/LogMask.h"
+#include "foundation/LogMask.h"
 
 namespace ykplx {
 

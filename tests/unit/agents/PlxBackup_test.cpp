@@ -12,7 +12,7 @@
 #include "EvDebug.h"
 #include "ScriptableBackend.h"
 #include "VirtualTable.h"
-#include "services/LogMask.h"
+#include "foundation/LogMask.h"
 
 namespace {
 

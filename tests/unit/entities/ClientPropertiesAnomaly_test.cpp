@@ -187,7 +187,8 @@ TEST_F(AnomalyTest, AFailedSwitchIsReportedAndLogged)
 
     alerts = "garbage";
     EXPECT_NE(cp.setAnomalyFlag(2, kCtx), 0);
-    EXPECT_NE(logText().find("unserialization failed for xml[garbage]"), std::string::npos);
+    // A refused answer is logged by its size and digest only.
+    EXPECT_NE(logText().find("unserialization failed for xml[(7 bytes, not a message: "), std::string::npos);
 }
 
 TEST_F(AnomalyTest, AFailedFlagWriteEndsTheRequest)

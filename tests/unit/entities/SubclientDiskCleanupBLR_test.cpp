@@ -144,7 +144,8 @@ TEST_F(SubclientDiskCleanupTest, FailuresEndTheExpansionWithTheirStatus)
         std::list<std::string> types;
         EXPECT_NE(sc.getExpandedDiskCleanupFileTypes(types, kCtx), 0);
         EXPECT_NE(sc.getStatus(), 0);
-        EXPECT_NE(logText().find("Unable to unserialize response XML [<not xml] "), std::string::npos);
+        // A refused answer is logged by its size and digest only.
+        EXPECT_NE(logText().find("Unable to unserialize response XML [(8 bytes, not a message: "), std::string::npos);
     }
     {
         Subclient sc(kId);

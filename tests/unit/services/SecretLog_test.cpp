@@ -12,6 +12,7 @@
 
 #include "AppMgr/AgentQueries.h"
 #include "AppMgr/ApplProperty.h"
+#include "AppMgr/ClientProperties.h"
 #include "AppMgr/ClientApplicationList.h"
 #include "AppMgr/CloudAppPolicyAssociation.h"
 #include "AppMgr/ConfigurationPolicy.h"
@@ -21,12 +22,22 @@
 #include "AppMgr/JobManagerHelper.h"
 #include "AppMgr/JournalEmail.h"
 #include "AppMgr/PeltoDrive.h"
+#include "AppMgr/PlxBackup.h"
 #include "AppMgr/QueryExecutor.h"
 #include "AppMgr/ServiceHelpers.h"
+#include "AppMgr/Subclient.h"
+#include "AppMgr/SubclientConf.h"
+#include "AppMgr/SubclientMessages.h"
 #include "AppMgr/ykGlobalParam.h"
 #include "FailingAllocation.h"
 #include "QMMessageClasses.h"
+#include "ContentBackend.h"
 #include "ServiceFixture.h"
+#include "SubclientBackend.h"
+#include "foundation/LogMask.h"
+
+// The caching question of a client (SecretLogCaching_test.cpp).
+void runCachingQuestion();
 
 namespace {
 
@@ -103,12 +114,49 @@ std::string answerText(const QMMessageBase& kind, Shape shape, bool wrongMessage
     return xml;
 }
 
+// The subclient the subclient rows work on; its disk-cleanup list names a
+// group, so the group is looked up through the back end.
+constexpr unsigned long kSubclientId = 7;
+
 class SecretLogTest : public ServiceTestBase {
 protected:
-    // Every gateway answers with text: the stored-procedure slots and the
-    // XML handler (directly and over the network back end).
+    void SetUp() override
+    {
+        ServiceTestBase::SetUp();
+        App::DiskCleanupFileTypes types;
+        ykmsg::setTexts(types, ykmsg::kDiskCleanupFileTypes, std::vector<std::string>{"%Documents%"});
+        std::string typesText;
+        ASSERT_EQ(types.serialize(typesText, false), 0);
+        subclients.addSubclient({kSubclientId, "sc", "GUID-7", 0x1, 0, 0, 2});
+        subclients.put(kSubclientId, "DiskCleanup File Types", 1, typesText);
+    }
+
+    // Every gateway answers with text: the stored-procedure slots, the XML
+    // handler (directly and over the network back end), the agent requests,
+    // the subclients' file-type lookup and the credential manager (text is
+    // the password and the credential text it hands back). The data-aging
+    // switch is on, so that the alert list is asked for.
     void answerEverywhere(const std::string& text, int status)
     {
+        subclients.serve(backend());
+        subclients.fileTypesAnswer = text;
+        backend().on<PlxBackupInterface, 2>([text, status](unsigned long, unsigned int, std::string& xml) {
+            xml = text;
+            return status;
+        });
+        backend().on<AdaptersInterface, 176>([text, status](int, int, int&, std::string& user, std::string& password,
+                                                            std::string& text3, int&, void*) {
+            user = "admin";
+            password = text;
+            text3 = text;
+            return status;
+        });
+        backend().on<GlobalParamInterface, 2>(
+            [](const std::string& name, std::string& value, std::string&, long, void*) -> int {
+                if (name != "bDisableDataAgingOnFileAnomaly") return YK_DB_NODATA;
+                value = "true";
+                return 0;
+            });
         const auto sp = [text, status](unsigned long, const std::string&, std::string& response, std::string&,
                                        void*) {
             response = text;
@@ -123,6 +171,8 @@ protected:
             return status;
         });
     }
+
+    tb::SubclientStore subclients;
 };
 
 struct Operation {
@@ -165,6 +215,36 @@ void runAddRecipients()
     addSecrets(info, kPassword);
     std::string err;
     journal.AddRecipients(&info, err, nullptr);
+}
+
+// An alert list whose file-activity anomaly alert is active, so that the
+// data-aging switch is sent as well.
+QMMessageBase activeAnomalyAlert()
+{
+    YKGui::AlertListResp answer;
+    YKGui::AlertListItem item;
+    item.getObjectAccessor(true, true, 1, 1, 16777220u, 9013596u, 1, 50)
+        .setstring(2, 2, "File Activity Anomaly Alert", 16777219u, 3373707u);
+    item.setint64(12, 12, 0, 16777220u, 13488114u);
+    answer.getlistobject(1, 1, 16778218u, 13738010u, true).push_back(item);
+    return answer;
+}
+
+// A client-version answer that carries an error code.
+QMMessageBase failedClientVersion()
+{
+    Plx::GetClientBaseVersionResp answer;
+    answer.getObjectAccessor(true, true, 2, 5, 376827990u, 12898824u, 22, 422)
+        .setint64(1, 1, 7, 385007143u, 10268693u);
+    return answer;
+}
+
+void runSourceJobs()
+{
+    Subclient subclient(kSubclientId);
+    std::vector<Plx::BLRFSSourceJobs> jobs(1);
+    addSecrets(jobs[0], kPassword);
+    subclient.setBLRSCSourceBackupJobs(jobs, nullptr);
 }
 
 const Operation kOperations[] = {
@@ -276,6 +356,60 @@ const Operation kOperations[] = {
          std::string user, password, text3;
          helper.getCredentialsFromAssocIdForEntity(1, 2, value, user, password, text3, value4, nullptr);
      }},
+    {"CredentialMgrHelper::getCredentialsFromAssocIdForEntity, the manager fails", genericKind,
+     [] {
+         CredentialMgrHelper helper;
+         int value = 0, value4 = 0;
+         std::string user, password, text3;
+         helper.getCredentialsFromAssocIdForEntity(1, 2, value, user, password, text3, value4, nullptr);
+     },
+     5},
+    {"ClientProperties::getOpenVMSProxyClientList", kindOf<App::BackupConfigurationNodes>,
+     [] {
+         ClientProperties client(12);
+         std::vector<unsigned long> ids;
+         client.getOpenVMSProxyClientList(ids, 1, nullptr);
+     }},
+    {"ClientProperties::setAnomalyFlag", activeAnomalyAlert,
+     [] {
+         ClientProperties client(12);
+         client.setAnomalyFlag(1, nullptr);
+     }},
+    {"ClientGroupCachingParams::isCachingEnabledOnClient", kindOf<App::GetCachingParameters>, runCachingQuestion},
+    {"Subclient::setBLRSCSourceBackupJobs, the gateway fails", genericKind, runSourceJobs, 5},
+    {"Subclient::getExpandedDiskCleanupFileTypes", kindOf<App::FileTypesAndExtensionsResp>,
+     [] {
+         Subclient subclient(kSubclientId);
+         std::list<std::string> types;
+         subclient.getExpandedDiskCleanupFileTypes(types, nullptr);
+     }},
+    {"SubclientConf::getFilters2", kindOf<App::FileTypesAndExtensionsResp>,
+     [] {
+         SubclientConf subclient(kSubclientId);
+         BackupContent filters;
+         subclient.getFilters2(4, filters, nullptr, false, true, false, false);
+     }},
+    {"ApplBackupContent::getXMLContentDifference", genericKind,
+     [] {
+         // Items the caller gives that are no SharePoint item.
+         const std::string item = std::string(R"(<ZARiz_SharePointItem><str tag="9026203">)") + kPassword;
+         BackupContent first = tb::contentOf({item}), second = tb::contentOf({item + "</str>"});
+         BackupContent::ItemList out;
+         ApplBackupContent::getXMLContentDifference(first, second, out, true);
+         ApplBackupContent::getXMLCaseContentDifference(first, second, out);
+     }},
+    {"PlxBackup::getClientBaseVersion", failedClientVersion,
+     [] {
+         PlxBackup agent;
+         std::string version;
+         agent.getClientBaseVersion(12, version);
+     }},
+    {"PlxBackup::getHanaSnapBackupJobId", kindOf<JobManager::JobSummary>,
+     [] {
+         PlxBackup agent;
+         int job = 0;
+         agent.getHanaSnapBackupJobId("internal-1", job);
+     }},
     {"YKGlobalParam::setProperty", genericKind,
      [] {
          YKGlobalParam gp;
@@ -350,6 +484,59 @@ TEST_F(SecretLogTest, ALargeRefusedAnswerIsLoggedCappedWithoutACopy)
     EXPECT_LE(longest, EvMaxLogTextBytes + 512);
     EXPECT_NE(log.find("(" + std::to_string(size) + " bytes, not a message: "), std::string::npos);
     EXPECT_EQ(log.find(kMark), std::string::npos);
+}
+
+class RoadLogMaskTest : public ServiceTestBase {
+protected:
+    void SetUp() override
+    {
+        ServiceTestBase::SetUp();
+        EvDebug::setDebugLevel(1000);  // everything the road can write
+    }
+};
+
+// A credential inside a request that the caller filled.
+template <class Message>
+Message withSecrets(Message message)
+{
+    Common::UserPassword credential;
+    credential.setstring(1, 1, "admin", credential.getTagID(), 0x1AFCF6u);
+    credential.setstring(2, 5, "hunter2", credential.getTagID(), kPasswordTag);
+    message.setObjectAccessor(credential, 3, 3, message.getTagID(), 4444u);
+    message.setstring(4, 4, "tok-123", message.getTagID(), kJobTokenTag);
+    return message;
+}
+
+TEST_F(RoadLogMaskTest, RequestAndAnswerLogsShowNoSecret)
+{
+    // The answer echoes the secrets back.
+    answerWith<162>(withSecrets(Plx::CloudAppAssociationsResp()));
+    auto request = withSecrets(Plx::SetCloudAppPolicyAssociationReq());
+    OneDriveUserPolicyAssociation od;
+    std::string e;
+    EXPECT_EQ(od.SetOneDriveUserPolicyAssociations(&request, e, nullptr), 0);
+    // The secrets did go out; only the log is masked.
+    const std::string sent = backend().calls<AdaptersInterface, 162>()[0].arg<std::string>(1);
+    EXPECT_NE(sent.find("hunter2"), std::string::npos);
+
+    answerWith<162>(withSecrets(Plx::EmailAssociationsResp()));
+    SmtpGatewayAlertsReports reports;
+    auto report = withSecrets(ExchangeVirtualAgent::SmtpGatewayReport());
+    EXPECT_EQ(reports.SetSmtpGatewayReport(&report, e, nullptr), 0);
+
+    // An answer that does not decode is logged by its size and digest only.
+    backend().on<AdaptersInterface, 162>([](unsigned long, const std::string&, std::string& response, std::string&,
+                                            void*) { response = R"(<x><str tag="9026203">hunter2</str>)"; });
+    EXPECT_NE(reports.SetSmtpGatewayReport(&report, e, nullptr), 0);
+
+    const std::string log = logText();
+    EXPECT_NE(log.find("Input xml = ["), std::string::npos);
+    EXPECT_NE(log.find("output xml = ["), std::string::npos);
+    EXPECT_NE(log.find("Unserialize Failed. Output XML["), std::string::npos);
+    EXPECT_NE(log.find("admin"), std::string::npos);  // what is no secret stays readable
+    EXPECT_NE(log.find(ykservice::kMaskedXmlValue), std::string::npos);
+    EXPECT_EQ(log.find("hunter2"), std::string::npos) << log;
+    EXPECT_EQ(log.find("tok-123"), std::string::npos) << log;
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include "EvDebug.h"
 #include "QMMessageClasses.h"
 #include "ServiceFixture.h"
-#include "services/LogMask.h"
+#include "foundation/LogMask.h"
 #include "services/ServiceRoad.h"
 
 #include "AppMgr/appMgrStructDefines.h"

@@ -1,9 +1,10 @@
-#include "services/LogMask.h"
+#include "foundation/LogMask.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstdint>
 
+#include "EvDebug.h"
 #include "QMMessageBase.h"
 #include "XmlLogText.h"
 #include "YKPassword.h"
@@ -16,7 +17,7 @@ namespace {
 
 constexpr std::uint32_t kSecretTags[] = {
 #define YK_SECRET_FIELD_TAG(tag) tag,
-#include "services/SecretFieldTags.def"
+#include "foundation/SecretFieldTags.def"
 #undef YK_SECRET_FIELD_TAG
 };
 
@@ -53,6 +54,11 @@ std::string maskSecretXml(std::string_view xml)
     }
     return "(" + std::to_string(xml.size()) + " bytes, not a message: " + QMMessageBase::statusText(status) +
            ", SHA-256 " + digestOf(xml) + ")";
+}
+
+std::string maskSecretXmlAt(int level, std::string_view xml)
+{
+    return level < 0 || level <= EvDebug::getDebugLevel() ? maskSecretXml(xml) : std::string();
 }
 
 }  // namespace ykservice

@@ -4,19 +4,11 @@
 #include <cstring>
 #include <string>
 
-#include "AppMgr/CloudAppPolicyAssociation.h"
-#include "AppMgr/JournalEmail.h"
-#include "QMMessageClasses.h"
-#include "SentFields.h"
-#include "ServiceFixture.h"
-#include "services/LogMask.h"
+#include "foundation/LogMask.h"
 
 namespace {
 
 using ykservice::maskSecretXml;
-
-constexpr std::uint32_t kPasswordTag = 9026203u;
-constexpr std::uint32_t kJobTokenTag = 2030652u;
 
 // What the log shows of a text the message parser refuses: its size, the
 // parser's reason and a digest, nothing of its content.
@@ -101,59 +93,6 @@ TEST(LogMask, LongTextsAreCut)
     // the password.
     EXPECT_EQ(shown.substr(left), "\u2026 (" + std::to_string(xml.size() - 1 - left) + " bytes left out)");
     EXPECT_EQ(shown.find("hunter2"), std::string::npos);
-}
-
-class RoadLogMaskTest : public ServiceTestBase {
-protected:
-    void SetUp() override
-    {
-        ServiceTestBase::SetUp();
-        EvDebug::setDebugLevel(1000);  // everything the road can write
-    }
-};
-
-// A credential inside a request that the caller filled.
-template <class Message>
-Message withSecrets(Message message)
-{
-    Common::UserPassword credential;
-    credential.setstring(1, 1, "admin", credential.getTagID(), 0x1AFCF6u);
-    credential.setstring(2, 5, "hunter2", credential.getTagID(), kPasswordTag);
-    message.setObjectAccessor(credential, 3, 3, message.getTagID(), 4444u);
-    message.setstring(4, 4, "tok-123", message.getTagID(), kJobTokenTag);
-    return message;
-}
-
-TEST_F(RoadLogMaskTest, RequestAndAnswerLogsShowNoSecret)
-{
-    // The answer echoes the secrets back.
-    answerWith<162>(withSecrets(Plx::CloudAppAssociationsResp()));
-    auto request = withSecrets(Plx::SetCloudAppPolicyAssociationReq());
-    OneDriveUserPolicyAssociation od;
-    std::string e;
-    EXPECT_EQ(od.SetOneDriveUserPolicyAssociations(&request, e, nullptr), 0);
-    // The secrets did go out; only the log is masked.
-    const std::string sent = backend().calls<AdaptersInterface, 162>()[0].arg<std::string>(1);
-    EXPECT_NE(sent.find("hunter2"), std::string::npos);
-
-    answerWith<162>(withSecrets(Plx::EmailAssociationsResp()));
-    SmtpGatewayAlertsReports reports;
-    auto report = withSecrets(ExchangeVirtualAgent::SmtpGatewayReport());
-    EXPECT_EQ(reports.SetSmtpGatewayReport(&report, e, nullptr), 0);
-
-    // An answer that does not decode is logged by its size and digest only.
-    backend().on<AdaptersInterface, 162>([](unsigned long, const std::string&, std::string& response, std::string&,
-                                            void*) { response = R"(<x><str tag="9026203">hunter2</str>)"; });
-    EXPECT_NE(reports.SetSmtpGatewayReport(&report, e, nullptr), 0);
-
-    const std::string log = logText();
-    EXPECT_NE(log.find("Input xml = ["), std::string::npos);
-    EXPECT_NE(log.find("output xml = ["), std::string::npos);
-    EXPECT_NE(log.find("Unserialize Failed. Output XML["), std::string::npos);
-    EXPECT_NE(log.find("admin"), std::string::npos);  // what is no secret stays readable
-    EXPECT_NE(log.find(ykservice::kMaskedXmlValue), std::string::npos);
-    EXPECT_EQ(log.find("hunter2"), std::string::npos) << log;
-    EXPECT_EQ(log.find("tok-123"), std::string::npos) << log;
 }
 
 TEST(LogMask, PasswordFieldsByTagAreMaskedWhateverTheShape)
