@@ -202,6 +202,8 @@ void PlatformInfoSingleton::deletePlatformInfoSingleton()
 
 unsigned long PlatformInfoSingleton::getPlatformType() { return platformType.load(); }
 
+extern "C" unsigned long ykAppMgrPlatformType() { return PlatformInfoSingleton::getPlatformType(); }
+
 AppMgrLibInterfaceFunction PlatformInfoSingleton::getLibInterfaceFunction()
 {
     static const char* const op = "PlatformInfoSingleton::getLibInterfaceFunction";
