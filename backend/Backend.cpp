@@ -75,7 +75,7 @@ bool onRuvadare()
 {
     using PlatformTypeGetter = unsigned long (*)();
     static const PlatformTypeGetter getter = [] {
-        void* address = ::dlsym(RTLD_DEFAULT, "_ZN21PlatformInfoSingleton15getPlatformTypeEv");
+        void* address = ::dlsym(RTLD_DEFAULT, "ykAppMgrPlatformType");
         PlatformTypeGetter fn = nullptr;
         static_assert(sizeof fn == sizeof address, "function and object pointers differ in size");
         std::memcpy(&fn, &address, sizeof fn);

@@ -104,6 +104,12 @@ private:
     static YkThread* hLQSDbEventThread;
 };
 
+// The platform type the platform singleton holds (as
+// PlatformInfoSingleton::getPlatformType), under an unmangled name: a back
+// end finds it with dlsym(RTLD_DEFAULT, "ykAppMgrPlatformType") without
+// linking to the library or knowing its C++ symbol names.
+extern "C" unsigned long ykAppMgrPlatformType();
+
 // A new interface object of the kind asked for (a pointer to that kind's
 // interface class, see AppMgr/appMgrInterfaces.h), owned by the caller, or
 // null with YK_GET_INTERFACE_FAILED and "get Interface failed". Readers pass

@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 #include "AppMgr/APPEventWrapper.h"
+#include "AppMgr/appMgrInterfaces.h"
 #include "CWyLibrary.h"
 #include "EvDebug.h"
 #include "FXString.h"
@@ -200,6 +201,8 @@ void PlatformInfoSingleton::deletePlatformInfoSingleton()
 }
 
 unsigned long PlatformInfoSingleton::getPlatformType() { return platformType.load(); }
+
+extern "C" unsigned long ykAppMgrPlatformType() { return PlatformInfoSingleton::getPlatformType(); }
 
 AppMgrLibInterfaceFunction PlatformInfoSingleton::getLibInterfaceFunction()
 {
@@ -506,23 +509,12 @@ const AppMgrInterfaceRequest* getAppMgrCurrentInterfaceRequest() { return curren
 
 const char* getAppMgrInterfaceName(AppMgrLibInterfaceType type)
 {
+    // The printed name of a kind is the name of its interface class.
     switch (type) {
-    case AdaptersInterfaceType: return "AdaptersInterface";
-    case AppIdInterfaceType: return "AppIdInterface";
-    case KorvelInterfaceType: return "KorvelInterface";
-    case ClientInterfaceType: return "ClientInterface";
-    case AppTypeInterfaceType: return "AppTypeInterface";
-    case InstInterfaceType: return "InstInterface";
-    case BSInterfaceType: return "BSInterface";
-    case SCInterfaceType: return "SCInterface";
-    case GlobalParamInterfaceType: return "GlobalParamInterface";
-    case ClientGroupInterfaceType: return "ClientGroupInterface";
-    case SnapInterfaceType: return "SnapInterface";
-    case MailBoxDelegateInterfaceType: return "MailBoxDelegateInterface";
-    case LogMonitorInterfaceType: return "LogMonitorInterface";
-    case PlxBackupInterfaceType: return "PlxBackupInterface";
-    case CACertificateInterfaceType: return "CACertificateInterface";
-    case CertificateInterfaceType: return "CertificateInterface";
+#define YK_IFACE_KIND_NAME(Iface, Kind) \
+    case Kind: return #Iface;
+        YK_IFACE_KINDS(YK_IFACE_KIND_NAME)
+#undef YK_IFACE_KIND_NAME
     default: return "UnknownInterface";
     }
 }

@@ -1,5 +1,6 @@
 // The platform's entry points that hosts and back ends call are exported
-// from libYKAppMgr.so with C++ linkage and the declared signatures: each
+// from libYKAppMgr.so with the declared signatures (C++ linkage, except the
+// plain-named platform type accessor for back ends): each
 // pointer below is typed with the signature, bound by the dynamic linker
 // and must lie in the library.
 #include <string>
@@ -65,6 +66,7 @@ TEST(PlatformExports, EntryPointsLieInTheLibrary)
         entry<bool()>("isCloudLaptopPlatform", &isCloudLaptopPlatform),
         entry<bool(unsigned long)>("setAppMgrCloudReqID", &setAppMgrCloudReqID),
         entry<unsigned long()>("getAppMgrCloudReqID", &getAppMgrCloudReqID),
+        entry<unsigned long()>("ykAppMgrPlatformType", &ykAppMgrPlatformType),
     };
     for (const auto& e : entries) {
         Dl_info info{};
@@ -75,6 +77,17 @@ TEST(PlatformExports, EntryPointsLieInTheLibrary)
         ASSERT_NE(info.dli_sname, nullptr) << e.first;
         EXPECT_EQ(dlsym(RTLD_DEFAULT, info.dli_sname), e.second) << e.first << ": " << info.dli_sname;
     }
+}
+
+// Back ends find the platform type by its plain name, without the library's
+// C++ symbol names; the mangled member stays exported for older ones.
+TEST(PlatformExports, PlatformTypeHasAPlainName)
+{
+    void* plain = dlsym(RTLD_DEFAULT, "ykAppMgrPlatformType");
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain, reinterpret_cast<void*>(&ykAppMgrPlatformType));
+    EXPECT_NE(dlsym(RTLD_DEFAULT, "_ZN21PlatformInfoSingleton15getPlatformTypeEv"), nullptr);
+    EXPECT_EQ(ykAppMgrPlatformType(), PlatformInfoSingleton::getPlatformType());
 }
 
 // The request-id channel's members keep their declared forms.

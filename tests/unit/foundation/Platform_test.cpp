@@ -47,12 +47,34 @@ protected:
 
 TEST(PlatformNames, InterfaceNamesPrintTheKind)
 {
-    EXPECT_STREQ(getAppMgrInterfaceName(UnknownInterfaceType), "UnknownInterface");
-    EXPECT_STREQ(getAppMgrInterfaceName(AdaptersInterfaceType), "AdaptersInterface");
-    EXPECT_STREQ(getAppMgrInterfaceName(BSInterfaceType), "BSInterface");
-    EXPECT_STREQ(getAppMgrInterfaceName(CertificateInterfaceType), "CertificateInterface");
-    EXPECT_STREQ(getAppMgrInterfaceName(static_cast<AppMgrLibInterfaceType>(17)), "UnknownInterface");
-    EXPECT_STREQ(getAppMgrInterfaceName(static_cast<AppMgrLibInterfaceType>(-1)), "UnknownInterface");
+    // Every kind number with the text the logs print for it.
+    struct Case {
+        int kind;
+        const char* name;
+    };
+    const Case cases[] = {
+        {-1, "UnknownInterface"},
+        {0, "UnknownInterface"},
+        {1, "AdaptersInterface"},
+        {2, "AppIdInterface"},
+        {3, "KorvelInterface"},
+        {4, "ClientInterface"},
+        {5, "AppTypeInterface"},
+        {6, "InstInterface"},
+        {7, "BSInterface"},
+        {8, "SCInterface"},
+        {9, "GlobalParamInterface"},
+        {10, "ClientGroupInterface"},
+        {11, "SnapInterface"},
+        {12, "MailBoxDelegateInterface"},
+        {13, "LogMonitorInterface"},
+        {14, "PlxBackupInterface"},
+        {15, "CACertificateInterface"},
+        {16, "CertificateInterface"},
+        {17, "UnknownInterface"},
+    };
+    for (const Case& c : cases)
+        EXPECT_STREQ(getAppMgrInterfaceName(static_cast<AppMgrLibInterfaceType>(c.kind)), c.name) << "kind " << c.kind;
 #define CHECK_NAME(Iface, Kind) EXPECT_STREQ(getAppMgrInterfaceName(Kind), Iface::kName);
     YK_IFACE_KINDS(CHECK_NAME)
 #undef CHECK_NAME
