@@ -10,8 +10,6 @@
 #include "AppMgr/ykGlobalParam.h"
 #include "AppMgr/adapters.h"
 #include "AppMgr/Subclient.h"
-#include "AppMgr/ComponentLookup.h"
-#include "AppMgr/CredentialMgrHelper.h"
 #include "AppMgr/SubclientPropNames.h"  // YkPropNameRow
 #include "YKPlatformInfo.h"
 #include "entities/ClientAccessorKeys.h"

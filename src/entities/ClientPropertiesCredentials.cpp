@@ -7,10 +7,8 @@
 #include "entities/PasswordCipher.h"
 #include "FXString.h"
 #include "AppMgr/utilities.h"
-#include "AppMgr/ykGlobalParam.h"
 #include "AppMgr/adapters.h"
 #include "AppMgr/Subclient.h"
-#include "AppMgr/ComponentLookup.h"
 #include "AppMgr/CredentialMgrHelper.h"
 #include "AppMgr/SubclientPropNames.h"  // YkPropNameRow
 #include "YKPlatformInfo.h"
