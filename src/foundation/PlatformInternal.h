@@ -7,7 +7,7 @@
 #include "AppMgr/Platform.h"
 #include "YKPlatformInfo.h"
 
-namespace __attribute__((visibility("hidden"))) platform_detail {
+namespace platform_detail __attribute__((visibility("hidden"))) {
 
 // The platform lock; defined in Platform.cpp, before the other unit state.
 extern YkCriticalSection platformCriticalSection;
