@@ -24,18 +24,11 @@
 #include "AppMgr/ComponentInterface.h"
 #include "AppMgr/YKDate.h"
 #include "AppMgr/adapters.h"
+#include "AppMgr/rows/YkRows.h"
 
 // True for the statuses by which a back end says that a component has no
 // value for a property: YK_PROP_NOT_FOUND, and 100 (no rows).
 inline bool ykComponentPropAbsent(int status) { return status == YK_PROP_NOT_FOUND || status == 100; }
-
-// What a setting getter gives when the back end has no value for its
-// property (see AppMgr/ComponentSettings.def).
-enum class YkAbsent {
-    Pass,              // the back end's status, the value as the back end left it
-    Default,           // the getter's default with status 0; the back end's text kept
-    DefaultClearText,  // the getter's default with status 0 and the error text ""
-};
 
 class ComponentLookup : public AdaptersBase {
 public:

@@ -1,0 +1,94 @@
+// The vocabulary of the accessor tables. Every table of typed accessors
+// (<Class>Rows.def and the family tables) speaks it: one macro family with
+// one column order, named type codes, and enums for the behaviours a row
+// selects. A table opens with #include "AppMgr/rows/YkRowsBegin.h" and
+// closes with #include "AppMgr/rows/YkRowsEnd.h".
+//
+// Row shapes and their columns, always in this order:
+//
+//   YK_ROW_GET(Class, fn, T, R, name, code, absent, def, how, arg)
+//       int fn(T& value, void* ctx): the stored value read as R and handed
+//       out as T; a read that finds nothing gives what `absent` says.
+//   YK_ROW_SET(Class, fn, T, R, name, code, pit, how, arg)
+//       int fn(T value, void* ctx) with T as written (a text setter takes
+//       const std::string&): the value converted to R, its text stored
+//       under `code`, with the preserve-PIT flag `pit` says.
+//   YK_ROW_FLAG(Class, is, set, clear, name, code, bit, write)
+//       is(bool&, ctx), set(ctx), clear(ctx): one bit of a flags word (the
+//       record's, or a stored mask's when name is a property); `write` says
+//       when a change reaches the back end.
+//   YK_ROW_REMOVE(Class, fn, name, code, how)
+//       int fn(void* ctx): removes the stored value.
+//   YK_ROW_OWN(Class, fn, params)
+//       declared from the table, written by hand.
+//
+// Columns:
+//   Class   the class that declares the operation
+//   fn      the operation's name
+//   T       the caller's type; R the type stored and read (T where they agree)
+//   name    the stored key: the constant of a name table (its text lives in
+//           that table only), or the number of a numbered property
+//   code    the type code (APPMGR_PROP_*), never a bare number
+//   absent  a YkAbsent value: what a read that finds nothing gives
+//   def     the default that absence (or a preset) delivers
+//   pit     a YkPit value
+//   how     a YkHow value (without the prefix): Plain, or the row's rarer
+//           behaviour
+//   arg     the argument of `how` (0 when it takes none); several values
+//           travel as YK_ARGS(a, b)
+//
+// Every shape falls back to the generic row
+//
+//   YK_ROW(Shape, Class, fn, ...)
+//
+// with Shape one of Get, Set, Flag, Remove, Own and the shape's remaining
+// columns after fn, so an includer that wants every row (a walker, a
+// counter, a list of names) defines YK_ROW alone.
+//
+// Sections: where a class's table of virtual operations interleaves rows with
+// hand-written operations, the rows of each run stand inside
+// `#if YK_ROW_SECTION(n)` ... `#endif` (0 for plain members). The includer
+// defines YK_ROW_SECTION to pick runs; undefined, every section expands.
+// YkRowsEnd.h undefines every row macro and YK_ROW_SECTION, unless the
+// includer defines YK_ROWS_KEEP (then the includer undefines them after its
+// last expansion).
+#pragma once
+
+#include "AppMgr/ApplProperty.h"
+
+// Several values in the one `arg` column.
+#define YK_ARGS(...) __VA_ARGS__
+
+// What a getter gives when nothing is stored under its name.
+enum class YkAbsent {
+    Pass,              // the back end's status, the value as the back end left it
+    Default,           // def with status 0; the back end's text kept
+    DefaultClearText,  // def with status 0 and the error text ""
+    NotFound,          // def with YK_PROP_NOT_FOUND
+    Keep,              // the caller's value kept, YK_PROP_NOT_FOUND
+};
+
+// The preserve-point-in-time flag of a write.
+enum class YkPit {
+    Keep,  // the object's flag as it stands
+    Off,   // lowered for this one write, then put back
+    On,    // raised for this one write, then put back
+};
+
+// When a flag change reaches the back end.
+enum class YkFlagWrite {
+    Deferred,   // the bit changes in memory; the record counts as modified
+    Immediate,  // the bit changes and the record is updated at once;
+                // restored on failure
+};
+
+// The rarer behaviours of a row (the `how` column).
+enum class YkHow {
+    Plain,         // nothing beyond the columns
+    Preset,        // the getter puts def into its output before it asks, so
+                   // any failure leaves def there
+    WriteBack,     // an absent value's default is written back (when reading
+                   // the present only)
+    NotFoundText,  // absent: the error text "<name>Property not found."
+    Fixed,         // a setter without a value: fn(ctx) writes `arg`
+};

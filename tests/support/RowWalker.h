@@ -1,0 +1,345 @@
+// The one walker of the accessor tables. A test expands its table (rows of
+// AppMgr/rows/YkRows.h) into RowCase values with the tb::rowGet / rowSet /
+// rowFlag / rowRemove makers below, describes how its entity is made and
+// where its values are stored (RowHarness), and calls walkRows. The walker
+// checks, for every row:
+//   Get     what a read that finds nothing gives: the status and value its
+//           `absent` column says (Pass rows: skipped);
+//   Set     two writes of distinct samples, each: status 0, one value stored
+//           under the row's key with the row's type code, the preserve-PIT
+//           flag the row says (where the harness sees it), and the value read
+//           back by the getter of the same class and key on a fresh object;
+//   Flag    set, then test: true; clear, then test: false (status 0);
+//   Remove  a stored value is gone after the remover (status 0);
+// and, for every row, that its key is the text the name table gives its
+// name id (when the harness can look names up), that its table slot is the
+// pinned one (where the test pins one), and whatever the harness's `extra`
+// adds for rows of its own behaviours.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "AppMgr/appMgrStructDefines.h"
+#include "AppMgr/rows/YkRows.h"
+#include "VirtualTable.h"
+
+namespace tb {
+
+// The text a value compares by: flags "1"/"0", texts as they are, numbers and
+// enumerations in decimal.
+template <class T>
+std::string rowText(const T& value)
+{
+    using V = std::decay_t<T>;
+    if constexpr (std::is_same_v<V, bool>)
+        return value ? "1" : "0";
+    else if constexpr (std::is_convertible_v<V, std::string>)
+        return std::string(value);
+    else if constexpr (std::is_enum_v<V>)
+        return std::to_string(static_cast<long long>(value));
+    else if constexpr (std::is_floating_point_v<V>)
+        return std::to_string(value);
+    else if constexpr (std::is_unsigned_v<V>)
+        return std::to_string(static_cast<unsigned long long>(value));
+    else
+        return std::to_string(static_cast<long long>(value));
+}
+
+// A value of T other than v (a sentinel a read must overwrite or keep).
+template <class T>
+T rowOther(const T& v)
+{
+    if constexpr (std::is_same_v<T, bool>)
+        return !v;
+    else if constexpr (std::is_same_v<T, std::string>)
+        return v + "~kept";
+    else if constexpr (std::is_enum_v<T>)
+        return static_cast<T>(static_cast<std::underlying_type_t<T>>(v) + 1);
+    else
+        return static_cast<T>(v + 1);
+}
+
+// The i-th sample a setter writes (i = 0, 1): two distinct values of T, so
+// that at least one differs from any default.
+template <class T>
+T rowSample(int i)
+{
+    if constexpr (std::is_same_v<T, bool>)
+        return i == 0;
+    else if constexpr (std::is_same_v<T, std::string>)
+        return i == 0 ? "row sample" : "other sample";
+    else if constexpr (std::is_enum_v<T>)
+        return static_cast<T>(i == 0 ? 1 : 2);
+    else
+        return static_cast<T>(i == 0 ? 7 : 3);
+}
+
+// The stored key of a row as text: a name as it is, a numbered property as
+// its number.
+inline std::string rowKey(const std::string& name) { return name; }
+inline std::string rowKey(const char* name) { return name; }
+template <class N, class = std::enable_if_t<std::is_integral_v<N> || std::is_enum_v<N>>>
+std::string rowKey(N number)
+{
+    return rowText(number);
+}
+
+enum class RowShape { Get, Set, Flag, Remove, Own };
+
+template <class E>
+struct RowCase {
+    RowShape shape = RowShape::Get;
+    std::string cls;     // the Class column
+    std::string fn;      // the operation (a flag row: its test)
+    std::string nameId;  // the name column as written
+    std::string key;     // the stored key: the name's text, or the number
+    unsigned long code = 0;
+    YkAbsent absent = YkAbsent::Default;
+    YkPit pit = YkPit::Keep;
+    YkHow how = YkHow::Plain;
+    std::string defText;  // def as text (Get rows)
+    long slot = -1;       // the operation's table entry (-1: plain member)
+
+    // Get: reads into a value that holds rowOther(def) first; hands out the
+    // value as text and whether it is still that sentinel.
+    std::function<int(E&, std::string& shown, bool& kept)> read;
+    // Set: writes rowSample(i); `sent` receives the sample as text.
+    std::function<int(E&, int i, std::string& sent)> write;
+    // Flag: the test and the two changes.
+    std::function<int(E&, bool&)> test;
+    std::function<int(E&)> on, off;
+    // Remove.
+    std::function<int(E&)> remove;
+};
+
+// A stored value as the harness sees it.
+struct RowStored {
+    std::string name;
+    unsigned long code = 0;
+    std::string value;
+};
+
+template <class E>
+struct RowHarness {
+    // Empties the store and the back end's scripts (called before each row).
+    std::function<void()> restart;
+    // A fresh entity over the store.
+    std::function<std::unique_ptr<E>()> make;
+    // The value stored under a key, or nothing.
+    std::function<std::optional<RowStored>(const std::string& key)> stored;
+    // Stores a value under a key (for the remover rows).
+    std::function<void(const std::string& key, unsigned long code, const std::string& value)> put;
+    // The preserve-PIT flag the last write carried, where the back end sees it.
+    std::function<std::optional<bool>()> lastWritePit;
+    // The text the name table gives a name id, where the test can look it up.
+    std::function<std::optional<std::string>(const std::string& nameId)> literalOf;
+    // The status a Keep or NotFound read answers (YK_PROP_NOT_FOUND unless
+    // the class says otherwise).
+    int notFoundStatus = YK_PROP_NOT_FOUND;
+    // The pinned table entries by operation name, where the test pins them.
+    std::map<std::string, long> pinnedSlots;
+    // Rows whose `how` the walker does not check generically: the whole
+    // check of such a row (absence, round trip) is the harness's.
+    std::function<bool(const RowCase<E>&)> ownCheck;
+    std::function<void(const RowCase<E>&)> extra;
+};
+
+// ---- Makers: each expands one row of a table into a RowCase.
+
+template <class E, class T, class Get>
+RowCase<E> rowGet(const char* cls, const char* fn, const char* nameId, std::string key, unsigned long code,
+                  YkAbsent absent, const T& def, YkHow how, Get get, long slot = -1)
+{
+    RowCase<E> c;
+    c.shape = RowShape::Get;
+    c.cls = cls;
+    c.fn = fn;
+    c.nameId = nameId;
+    c.key = std::move(key);
+    c.code = code;
+    c.absent = absent;
+    c.how = how;
+    c.defText = rowText(def);
+    c.slot = slot;
+    c.read = [def, get](E& e, std::string& shown, bool& kept) {
+        T value = rowOther(def);
+        const T sentinel = value;
+        int status = get(e, value);
+        shown = rowText(value);
+        kept = rowText(sentinel) == shown;
+        return status;
+    };
+    return c;
+}
+
+template <class E, class T, class Set>
+RowCase<E> rowSet(const char* cls, const char* fn, const char* nameId, std::string key, unsigned long code, YkPit pit,
+                  YkHow how, Set set, long slot = -1)
+{
+    RowCase<E> c;
+    c.shape = RowShape::Set;
+    c.cls = cls;
+    c.fn = fn;
+    c.nameId = nameId;
+    c.key = std::move(key);
+    c.code = code;
+    c.pit = pit;
+    c.how = how;
+    c.slot = slot;
+    c.write = [set](E& e, int i, std::string& sent) {
+        T sample = rowSample<T>(i);
+        sent = rowText(sample);
+        return set(e, sample);
+    };
+    return c;
+}
+
+template <class E>
+RowCase<E> rowFlag(const char* cls, const char* is, const char* nameId, std::string key, unsigned long code,
+                   std::function<int(E&, bool&)> test, std::function<int(E&)> on, std::function<int(E&)> off,
+                   long slot = -1)
+{
+    RowCase<E> c;
+    c.shape = RowShape::Flag;
+    c.cls = cls;
+    c.fn = is;
+    c.nameId = nameId;
+    c.key = std::move(key);
+    c.code = code;
+    c.slot = slot;
+    c.test = std::move(test);
+    c.on = std::move(on);
+    c.off = std::move(off);
+    return c;
+}
+
+template <class E>
+RowCase<E> rowRemove(const char* cls, const char* fn, const char* nameId, std::string key, unsigned long code,
+                     std::function<int(E&)> remove, long slot = -1)
+{
+    RowCase<E> c;
+    c.shape = RowShape::Remove;
+    c.cls = cls;
+    c.fn = fn;
+    c.nameId = nameId;
+    c.key = std::move(key);
+    c.code = code;
+    c.slot = slot;
+    c.remove = std::move(remove);
+    return c;
+}
+
+// ---- The walk.
+
+template <class E>
+void walkRows(const std::vector<RowCase<E>>& rows, const RowHarness<E>& h)
+{
+    ASSERT_FALSE(rows.empty()) << "the table expanded to no rows";
+    auto getterOf = [&](const RowCase<E>& set) -> const RowCase<E>* {
+        for (const RowCase<E>& r : rows)
+            if (r.shape == RowShape::Get && r.cls == set.cls && r.key == set.key &&
+                (r.how == YkHow::Plain || r.how == YkHow::Preset || r.how == YkHow::WriteBack))
+                return &r;
+        return nullptr;
+    };
+    for (const RowCase<E>& row : rows) {
+        SCOPED_TRACE(row.cls + "::" + row.fn);
+        if (h.literalOf && !row.nameId.empty()) {
+            if (std::optional<std::string> literal = h.literalOf(row.nameId)) {
+                EXPECT_EQ(row.key, *literal) << "the key is not the name table's text of " << row.nameId;
+            }
+        }
+        auto pinned = h.pinnedSlots.find(row.fn);
+        if (pinned != h.pinnedSlots.end()) {
+            EXPECT_EQ(row.slot, pinned->second) << "table entry";
+        }
+        if (h.extra) h.extra(row);
+        if (h.ownCheck && h.ownCheck(row)) continue;
+
+        h.restart();
+        switch (row.shape) {
+        case RowShape::Get: {
+            if (row.absent == YkAbsent::Pass) break;
+            std::unique_ptr<E> e = h.make();
+            std::string shown;
+            bool kept = false;
+            int status = row.read(*e, shown, kept);
+            switch (row.absent) {
+            case YkAbsent::Default:
+            case YkAbsent::DefaultClearText:
+                EXPECT_EQ(status, 0);
+                EXPECT_EQ(shown, row.defText);
+                break;
+            case YkAbsent::NotFound:
+                EXPECT_EQ(status, h.notFoundStatus);
+                EXPECT_EQ(shown, row.defText);
+                break;
+            case YkAbsent::Keep:
+                EXPECT_EQ(status, h.notFoundStatus);
+                EXPECT_TRUE(kept) << "an absent value changed the caller's value to " << shown;
+                break;
+            case YkAbsent::Pass:
+                break;
+            }
+            break;
+        }
+        case RowShape::Set: {
+            const RowCase<E>* getter = getterOf(row);
+            for (int i = 0; i < 2; ++i) {
+                std::unique_ptr<E> e = h.make();
+                std::string sent;
+                ASSERT_EQ(row.write(*e, i, sent), 0) << "sample " << i;
+                std::optional<RowStored> s = h.stored(row.key);
+                ASSERT_TRUE(s.has_value()) << "nothing stored under " << row.key;
+                EXPECT_EQ(s->code, row.code) << "type code";
+                if (h.lastWritePit && row.pit != YkPit::Keep) {
+                    std::optional<bool> pit = h.lastWritePit();
+                    if (pit) {
+                        EXPECT_EQ(*pit, row.pit == YkPit::On) << "preserve-PIT flag of the write";
+                    }
+                }
+                if (getter) {
+                    std::unique_ptr<E> fresh = h.make();
+                    std::string shown;
+                    bool kept = false;
+                    EXPECT_EQ(getter->read(*fresh, shown, kept), 0) << "read back by " << getter->fn;
+                    EXPECT_EQ(shown, sent) << "read back by " << getter->fn;
+                }
+            }
+            break;
+        }
+        case RowShape::Flag: {
+            std::unique_ptr<E> e = h.make();
+            bool value = false;
+            EXPECT_EQ(row.on(*e), 0);
+            EXPECT_EQ(row.test(*e, value), 0);
+            EXPECT_TRUE(value);
+            EXPECT_EQ(row.off(*e), 0);
+            value = true;
+            EXPECT_EQ(row.test(*e, value), 0);
+            EXPECT_FALSE(value);
+            break;
+        }
+        case RowShape::Remove: {
+            ASSERT_TRUE(h.put) << "the harness cannot store a value for a remover";
+            h.put(row.key, row.code, "1");
+            std::unique_ptr<E> e = h.make();
+            EXPECT_EQ(row.remove(*e), 0);
+            EXPECT_FALSE(h.stored(row.key).has_value()) << row.key << " is still stored";
+            break;
+        }
+        case RowShape::Own:
+            break;
+        }
+    }
+}
+
+}  // namespace tb
