@@ -3,12 +3,15 @@
 // level's id. Building reads nothing from the back end, so no back end is
 // installed here.
 #include <climits>
+#include <map>
 #include <memory>
+#include <string>
 #include <typeinfo>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "AppMgr/AppTypeIds.h"
 #include "AppMgr/ApplicationId.h"
 #include "AppMgr/ApplicationType.h"
 #include "AppMgr/BackupSet.h"
@@ -133,6 +136,31 @@ TEST(NodeClasses, ALevelWithoutItsIdStaysEmpty)
     empty.build(AppIdInfo());
     EXPECT_FALSE(empty.subclient() || empty.backupSet() || empty.instance() || empty.appType() || empty.client() ||
                  empty.korvel());
+}
+
+// Every row's range is in order (a reversed one would never match), and
+// each level's last row holds every id, so that no id of a named level is
+// left without an object.
+TEST(NodeClasses, EachLevelEndsWithARowForEveryId)
+{
+    struct Row {
+        std::string level;
+        unsigned long first, last;
+    };
+    const std::vector<Row> rows = {
+#define YK_NODE_CLASS(level, first, last, cls) {#level, first, last},
+#include "identity/NodeClasses.def"
+    };
+    std::map<std::string, Row> lastRow;
+    for (const Row& row : rows) {
+        EXPECT_LE(row.first, row.last) << row.level << " " << row.first;
+        lastRow[row.level] = row;
+    }
+    EXPECT_EQ(lastRow.size(), 6u);
+    for (const auto& level : lastRow) {
+        EXPECT_EQ(level.second.first, 0u) << level.first;
+        EXPECT_EQ(level.second.last, ULONG_MAX) << level.first;
+    }
 }
 
 // A second build replaces every object; the slots never keep an old one.
