@@ -5,6 +5,7 @@
 // carries the node's per-node operations.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "AppMgr/AppIdInfo.h"
@@ -120,16 +121,17 @@ public:
     YKKorvel* getKorvel(void* ctx);
 
 protected:
-    // Builds the six objects of the node anew from the record's ids.
+    // Builds the six objects of the node anew from the record's ids, each of
+    // the class that the node-class table gives for the agent-type id.
     void buildAll(void* ctx);
 
     AppIdInfo appIdInfo;
-    Subclient* subclient_ = nullptr;
-    BackupSet* backupSet_ = nullptr;
-    Instance* instance_ = nullptr;
-    YKApplicationType* appType_ = nullptr;
-    YKClient* client_ = nullptr;
-    YKKorvel* korvel_ = nullptr;
+    std::unique_ptr<Subclient> subclient_;
+    std::unique_ptr<BackupSet> backupSet_;
+    std::unique_ptr<Instance> instance_;
+    std::unique_ptr<YKApplicationType> appType_;
+    std::unique_ptr<YKClient> client_;
+    std::unique_ptr<YKKorvel> korvel_;
     std::string appIdString;
     int lastError = 0;
     std::string errorString;
@@ -151,5 +153,5 @@ private:
     void rebuildIdText();
     int setGroupChecked(unsigned long groupId, bool data, void* ctx, int* change, int* warning);
     template <class T>
-    T* slotAfterResolve(T* ApplicationId::*slot, void* ctx);
+    T* slotAfterResolve(std::unique_ptr<T> ApplicationId::*slot, void* ctx);
 };

@@ -12,6 +12,7 @@
 #include <new>
 #include <strings.h>
 
+#include "AppMgr/AppTypeIds.h"
 #include "AppMgr/BasicConversion.h"
 #include "YKPassword.h"
 
@@ -82,8 +83,12 @@ const char* PasswordWrapper::getEncPassword(unsigned long n)
 bool IsUnixTypeFS(unsigned long appTypeId)
 {
     switch (appTypeId) {
-    case 13: case 17: case 18: case 19: case 20: case 21: case 29: case 36: case 38:
-    case 40: case 48: case 63: case 64: case 66: case 74: case 75: case 88:
+    case YK_APPTYPE_NasFileSystem: case YK_APPTYPE_HpuxFileSystem: case YK_APPTYPE_Hpux64FileSystem:
+    case YK_APPTYPE_SolarisFileSystem: case YK_APPTYPE_Solaris64FileSystem: case YK_APPTYPE_AixFileSystem:
+    case YK_APPTYPE_LinuxFileSystem: case YK_APPTYPE_Tru64FileSystem64: case YK_APPTYPE_Tru64FileSystem32:
+    case YK_APPTYPE_UnixProxyHost: case YK_APPTYPE_SanVolUnix: case YK_APPTYPE_AppleFileSystem:
+    case YK_APPTYPE_DistributedCluster: case YK_APPTYPE_UnixFsMovari: case YK_APPTYPE_FreeBsdFileSystem:
+    case YK_APPTYPE_ImageUnixFileSystem: case YK_APPTYPE_CenteraFileSystem:
         return true;
     default:
         return false;
@@ -93,13 +98,17 @@ bool IsUnixTypeFS(unsigned long appTypeId)
 int GetSCPPlxType(unsigned long appTypeId)
 {
     switch (appTypeId) {
-    case 1: case 93:
+    case YK_APPTYPE_NtFileSystem: case YK_APPTYPE_NtFileSystem_93:
         return 1;
-    case 11: case 33: case 34: case 42: case 43: case 91:
+    case YK_APPTYPE_Win2KFileSystem: case YK_APPTYPE_WinXPFileSystem32: case YK_APPTYPE_WinXPFileSystem64:
+    case YK_APPTYPE_WinDotNetFileSystem32: case YK_APPTYPE_WinDotNetFileSystem64: case YK_APPTYPE_Win2KFileSystem_91:
         return 2;
-    case 17: case 18: case 19: case 20: case 21: case 29: case 36: case 38: case 63: case 74:
+    case YK_APPTYPE_HpuxFileSystem: case YK_APPTYPE_Hpux64FileSystem: case YK_APPTYPE_SolarisFileSystem:
+    case YK_APPTYPE_Solaris64FileSystem: case YK_APPTYPE_AixFileSystem: case YK_APPTYPE_LinuxFileSystem:
+    case YK_APPTYPE_Tru64FileSystem64: case YK_APPTYPE_Tru64FileSystem32: case YK_APPTYPE_AppleFileSystem:
+    case YK_APPTYPE_FreeBsdFileSystem:
         return 3;
-    case 12: case 86:
+    case YK_APPTYPE_NetWareFileSystem: case YK_APPTYPE_LinuxNetWareFileSystem:
         return 4;
     default:
         return 0;
@@ -108,7 +117,8 @@ int GetSCPPlxType(unsigned long appTypeId)
 
 bool IsBackupSetCaseSensitive(unsigned long appTypeId)
 {
-    return appTypeId == 4 || appTypeId == 16 || appTypeId == 70;
+    return appTypeId == YK_APPTYPE_SqlServer || appTypeId == YK_APPTYPE_SqlServer2000 ||
+           appTypeId == YK_APPTYPE_SqlServerYukon;
 }
 
 // ================================================================ versions and times

@@ -5,8 +5,11 @@
 #include <cctype>
 #include <climits>
 #include <cstdio>
+#include <memory>
+#include <type_traits>
 
 #include "AppMgr/APPEventWrapper.h"
+#include "AppMgr/AppTypeIds.h"
 #include "AppMgr/ApplicationType.h"
 #include "AppMgr/BackendCall.h"
 #include "AppMgr/BackupSet.h"
@@ -161,18 +164,12 @@ void ApplicationId::setAppIdInfo(const AppIdInfo& info)
 
 void ApplicationId::deleteAllComponents()
 {
-    delete subclient_;
-    delete backupSet_;
-    delete instance_;
-    delete appType_;
-    delete client_;
-    delete korvel_;
-    subclient_ = nullptr;
-    backupSet_ = nullptr;
-    instance_ = nullptr;
-    appType_ = nullptr;
-    client_ = nullptr;
-    korvel_ = nullptr;
+    subclient_.reset();
+    backupSet_.reset();
+    instance_.reset();
+    appType_.reset();
+    client_.reset();
+    korvel_.reset();
 }
 
 void ApplicationId::init()
@@ -188,25 +185,77 @@ void ApplicationId::clearErrors()
     errorString.clear();
 }
 
-// The agent-specific builders come with the node factories; until then every
-// level gets its base class, and a level whose id is not known stays empty.
+namespace {
+
+// The levels of a node: the base class of the level, whether the record
+// names the level's object, and how a class of the level is constructed
+// from the record. Most levels take their own id.
+template <class B, unsigned long AppIdInfo::*Id>
+struct OwnIdNode {
+    using Base = B;
+    static bool named(const AppIdInfo& r) { return r.*Id != 0; }
+    template <class T>
+    static std::unique_ptr<Base> make(const AppIdInfo& r) { return std::make_unique<T>(r.*Id); }
+};
+using SubclientNode = OwnIdNode<Subclient, &AppIdInfo::subclientId>;
+using BackupSetNode = OwnIdNode<BackupSet, &AppIdInfo::backupSetId>;
+using InstanceNode = OwnIdNode<Instance, &AppIdInfo::instanceId>;
+using KorvelNode = OwnIdNode<YKKorvel, &AppIdInfo::korvelId>;
+struct ApplicationTypeNode {
+    using Base = YKApplicationType;
+    static bool named(const AppIdInfo& r) { return r.clientId != 0 && r.appTypeId != 0; }
+    template <class T>
+    static std::unique_ptr<Base> make(const AppIdInfo& r) { return std::make_unique<T>(r.clientId, r.appTypeId); }
+};
+struct ClientNode {
+    using Base = YKClient;
+    static bool named(const AppIdInfo& r) { return r.clientId != 0; }
+    template <class T>
+    static std::unique_ptr<Base> make(const AppIdInfo& r)
+    {
+        return r.korvelId ? std::make_unique<T>(r.korvelId, r.clientId) : std::make_unique<T>(r.clientId);
+    }
+};
+
+constexpr bool holds(unsigned long first, unsigned long last, unsigned long id) { return first <= id && id <= last; }
+
+// The object of one level: the class of the first row of the level whose
+// range holds the node's agent-type id; nothing when the record does not
+// name the level's object.
+template <class Level>
+std::unique_ptr<typename Level::Base> buildNode(const AppIdInfo& r)
+{
+    if (!Level::named(r)) return nullptr;
+    const unsigned long id = r.appTypeId;
+#define YK_NODE_CLASS(level, first, last, cls)                                                  \
+    if constexpr (std::is_same<Level, level##Node>::value) {                                  \
+        static_assert(std::is_base_of<typename Level::Base, cls>::value, #cls " is no " #level); \
+        if (holds(first, last, id)) return Level::template make<cls>(r);                      \
+    }
+#include "NodeClasses.def"
+    return nullptr;
+}
+
+}  // namespace
+
 void ApplicationId::buildAll(void*)
 {
     deleteAllComponents();
-    const AppIdInfo& r = appIdInfo;
-    if (r.korvelId) korvel_ = new YKKorvel(r.korvelId);
-    if (r.clientId) client_ = r.korvelId ? new YKClient(r.korvelId, r.clientId) : new YKClient(r.clientId);
-    if (r.clientId && r.appTypeId) appType_ = new YKApplicationType(r.clientId, r.appTypeId);
-    if (r.instanceId) instance_ = new Instance(r.instanceId);
-    if (r.backupSetId) backupSet_ = new BackupSet(r.backupSetId);
-    if (r.subclientId) subclient_ = new Subclient(r.subclientId);
+    korvel_ = buildNode<KorvelNode>(appIdInfo);
+    client_ = buildNode<ClientNode>(appIdInfo);
+    appType_ = buildNode<ApplicationTypeNode>(appIdInfo);
+    instance_ = buildNode<InstanceNode>(appIdInfo);
+    backupSet_ = buildNode<BackupSetNode>(appIdInfo);
+    subclient_ = buildNode<SubclientNode>(appIdInfo);
 }
 
 // ---------------------------------------------------------------- the road
 
 bool ApplicationId::isInstanceAvailable(unsigned long appTypeId)
 {
-    if (isOneOf(appTypeId, {58, 64, 106, 125, 130, 134})) return true;
+    if (isOneOf(appTypeId, {YK_APPTYPE_WinFsMovari, YK_APPTYPE_DistributedCluster, YK_APPTYPE_VirtualServer,
+                            YK_APPTYPE_PostgreSql, YK_APPTYPE_WinXPFileSystem_130, YK_APPTYPE_CloudApps}))
+        return true;
     // No agent type beyond 32 bits has a group: it keeps its instances.
     if (appTypeId > UINT_MAX) return true;
     return YKApplicationType::getAppTypeGroup(static_cast<unsigned int>(appTypeId)) != 0x8001;
@@ -351,11 +400,11 @@ std::string& ApplicationId::toString(void* ctx)
 // ---------------------------------------------------------------- objects
 
 template <class T>
-T* ApplicationId::slotAfterResolve(T* ApplicationId::*slot, void* ctx)
+T* ApplicationId::slotAfterResolve(std::unique_ptr<T> ApplicationId::*slot, void* ctx)
 {
     clearErrors();
     if (!initialized) getApplicationId(ctx);
-    return this->*slot;
+    return (this->*slot).get();
 }
 
 Subclient* ApplicationId::getSubclient(void* ctx) { return slotAfterResolve(&ApplicationId::subclient_, ctx); }

@@ -4,6 +4,7 @@
 #include <list>
 
 #include "AppMgr/APPEventWrapper.h"
+#include "AppMgr/AppTypeIds.h"
 #include "AppMgr/ApplicationId.h"
 #include "AppMgr/BackendCall.h"
 #include "AppMgr/ClientApplicationList.h"
@@ -159,7 +160,7 @@ int ApplicationId::getArchiveGroup(unsigned long& out, unsigned long opType, uns
         if (lastError) return lastError;
         if (kind == YK_INDEX_ARCHIVE_GROUP && !IsIncrementalSupported()) return lastError;
         int exchangeSnap = 0;
-        if (appIdInfo.appTypeId == 53 && (opType == 59 || opType == 60))
+        if (appIdInfo.appTypeId == YK_APPTYPE_TitaniumDb && (opType == 59 || opType == 60))
             exchangeSnap = readGlobalInt("ExchDBSnapBkpIncrSPSupport");
         Subclient* sc = getSubclient(ctx);
         if (auto* conf = dynamic_cast<SubclientConf*>(sc)) {
@@ -180,7 +181,15 @@ int ApplicationId::getArchiveGroup(unsigned long& out, unsigned long opType, uns
 
 int ApplicationId::IsIncrementalSupported()
 {
-    return isOneOf(appIdInfo.appTypeId, {2, 3, 4, 6, 16, 22, 23, 37, 51, 59, 62, 70, 71, 77, 80, 81, 90, 103}) ? 0 : 1;
+    // The database agents answer 0: no incremental backup of their index.
+    return isOneOf(appIdInfo.appTypeId,
+                   {YK_APPTYPE_Oracle, YK_APPTYPE_Informix, YK_APPTYPE_SqlServer, YK_APPTYPE_NotesDb,
+                    YK_APPTYPE_SqlServer2000, YK_APPTYPE_Oracle8, YK_APPTYPE_Oracle8i, YK_APPTYPE_DB2,
+                    YK_APPTYPE_UnixNotesDb, YK_APPTYPE_Domino6Db, YK_APPTYPE_UnixDB2, YK_APPTYPE_SqlServerYukon,
+                    YK_APPTYPE_GroupwiseDb, YK_APPTYPE_UnixNotes6Db, YK_APPTYPE_OracleRac, YK_APPTYPE_MsSql,
+                    YK_APPTYPE_NotesMovari, YK_APPTYPE_DB2_103})
+               ? 0
+               : 1;
 }
 
 int ApplicationId::isInstanceAvailable(bool& out, void* ctx)

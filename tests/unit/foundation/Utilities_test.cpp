@@ -4,6 +4,8 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <map>
+#include <set>
 #include <string>
 
 #include "AppMgr/utilities.h"
@@ -52,6 +54,22 @@ TEST(UtilitiesTest, Classification)
         EXPECT_TRUE(IsBackupSetCaseSensitive(id)) << id;
     for (unsigned long id : {0, 5, 15, 71})
         EXPECT_FALSE(IsBackupSetCaseSensitive(id)) << id;
+}
+
+// Every agent-type id up to well past the largest one the rules name.
+TEST(UtilitiesTest, ClassificationOfEveryId)
+{
+    const std::set<unsigned long> unixFs = {13, 17, 18, 19, 20, 21, 29, 36, 38, 40, 48, 63, 64, 66, 74, 75, 88};
+    const std::map<unsigned long, int> scpTypes = {
+        {1, 1},  {93, 1}, {11, 2}, {33, 2}, {34, 2}, {42, 2}, {43, 2}, {91, 2}, {17, 3}, {18, 3}, {19, 3},
+        {20, 3}, {21, 3}, {29, 3}, {36, 3}, {38, 3}, {63, 3}, {74, 3}, {12, 4}, {86, 4}};
+    const std::set<unsigned long> caseSensitive = {4, 16, 70};
+    for (unsigned long id = 0; id <= 1200; ++id) {
+        EXPECT_EQ(IsUnixTypeFS(id), unixFs.count(id) == 1) << id;
+        const auto type = scpTypes.find(id);
+        EXPECT_EQ(GetSCPPlxType(id), type == scpTypes.end() ? 0 : type->second) << id;
+        EXPECT_EQ(IsBackupSetCaseSensitive(id), caseSensitive.count(id) == 1) << id;
+    }
 }
 
 TEST(UtilitiesTest, TimestampGivesTheStartOfTheLocalDay)

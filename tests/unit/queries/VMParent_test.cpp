@@ -10,7 +10,7 @@
 #include "AppMgr/ServiceHelpers.h"
 #include "AppMgr/appMgrStructDefines.h"
 #include "NodeStore.h"
-#include "ServiceFixture.h"
+#include "../services/ServiceFixture.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "AppMgr/APPEventWrapper.h"
 #include "AppMgr/BasicConversion.h"
 #include "AppMgr/DerivedProperties.h"
-#include "agents/snap/SnapRecordRecipes.h"
+#include "facades/snap/SnapRecordRecipes.h"
 
 // ------------------------------------------------------------ packed texts
 

@@ -5,6 +5,7 @@
 
 #include "EvDebug.h"
 
+#include "AppMgr/AppTypeIds.h"
 #include "AppMgr/ApplicationId.h"
 #include "AppMgr/ClientApplicationList.h"
 #include "AppMgr/Instance.h"
@@ -12,7 +13,6 @@
 
 namespace {
 const char* const kLabel = "GetParentInstanceFromChildBackupSet";
-constexpr unsigned long kVmAppType = 106;
 constexpr std::uint32_t kLinkSubclientTag = 1929024u;
 constexpr std::uint32_t kLinksTag = 4692475u;
 constexpr std::uint32_t kLinkKorvelTag = 1107017u;
@@ -100,7 +100,7 @@ int VSAVMBackupSet::GetParentInstanceFromChildBackupSet(unsigned long backupSetI
         ClientApplicationList list;
         std::list<unsigned long> ids;
         std::list<std::string> names;
-        if (list.getSubclientList(ids, names, kVmAppType, backupSetId, nullptr, 1) != 0 || ids.empty()) {
+        if (list.getSubclientList(ids, names, YK_APPTYPE_VirtualServer, backupSetId, nullptr, 1) != 0 || ids.empty()) {
             EvDebug().Error(kLabel, "Error [%s] getting VM subclient for the BackupSet[%lu]",
                             list.getErrorString().c_str(), backupSetId);
             return 0;

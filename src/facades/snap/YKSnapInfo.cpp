@@ -3,8 +3,8 @@
 #include <utility>
 
 #include "AppMgr/APPEventWrapper.h"
-#include "agents/FacadeCall.h"
-#include "agents/snap/SnapRecordRecipes.h"
+#include "facades/FacadeCall.h"
+#include "facades/snap/SnapRecordRecipes.h"
 
 YKSnapInfo::YKSnapInfo() = default;
 

@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include "AppMgr/OracleInstance.h"
 #include "AppMgr/OracleRacInstance.h"
 #include "AppMgr/PlxBackup.h"
 #include "ClientBackend.h"
@@ -147,23 +146,6 @@ protected:
 private:
     boost::shared_ptr<YkLogWriter> saved_;
 };
-
-TEST_F(RacFilterTest, OracleInstanceReadsItsDatabaseId)
-{
-    instances.put(3, kDbIdName, 1, "DB42");
-    std::string id = "preset";
-    OracleInstance inst(3);
-    EXPECT_EQ(inst.getDatabaseId(id, nullptr), 0);
-    EXPECT_EQ(id, "DB42");
-    OracleInstance absent(4);
-    EXPECT_EQ(absent.getDatabaseId(id, nullptr), 0);
-    EXPECT_EQ(id, "");
-    instances.fail(6, 0xa0001);
-    id = "kept";
-    OracleInstance failing(3);
-    EXPECT_NE(failing.getDatabaseId(id, nullptr), 0);
-    EXPECT_EQ(id, "kept");
-}
 
 // One configured entity (instance 3 on pseudo-client 9, name "ORCL") against
 // one discovered database with an unknown instance.

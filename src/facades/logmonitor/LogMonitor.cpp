@@ -1,6 +1,6 @@
 #include "AppMgr/LogMonitor.h"
 
-#include "agents/FacadeCall.h"
+#include "facades/FacadeCall.h"
 #include "AppMgr/BasicConversion.h"
 
 #define YK_LM_NAME(id, literal) const std::string id = literal;
