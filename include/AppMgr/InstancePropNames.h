@@ -13,12 +13,10 @@
 
 #include "AppMgr/SubclientPropNames.h"  // YkPropNameRow
 
-extern const std::string DefaultInstanceName;  // "defaultInstance"
-extern const std::string DefaultOracleInstanceName;  // "defaultDummyInstanceForOracle"
-extern const std::string DefaultSAPInstanceName;  // "defaultDummyInstanceForSAP"
-extern const std::string IndexingInstanceName;  // "indexingInstance"
-extern const std::string YK_PROP_DELETED_INSTANCE_FLAG;  // "deleted"
-extern const std::string YK_PROP_INSTANCE_IGNORE_KORVEL_OPERATION;  // "Ignore korvel operation rule"
+// The exported names, one extern declaration per row of
+// AppMgr/names/InstancePropNamesExported.def.
+#define YK_PROPNAME_EXPORTED(id, literal) extern const std::string id;
+#include "AppMgr/names/InstancePropNamesExported.def"
 
 // The instance names, in build order (the shared definition first).
 const YkPropNameRow* ykInstancePropNameTable(size_t& count);

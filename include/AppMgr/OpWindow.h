@@ -4,24 +4,8 @@
 #include <string>
 
 // Names of the operation windows (the stored property names).
-extern const std::string OP_BACKUP;
-extern const std::string OP_BACKUP_FILESYSTEM;
-extern const std::string OP_BACKUP_MSEXCHANGE_MB;
-extern const std::string OP_BACKUP_MSEXCHANGE_DB;
-extern const std::string OP_FULL_BACKUP;
-extern const std::string OP_FULL_BACKUP_FILESYSTEM;
-extern const std::string OP_FULL_BACKUP_MSEXCHANGE_MB;
-extern const std::string OP_FULL_BACKUP_MSEXCHANGE_DB;
-extern const std::string OP_RESTORE;
-extern const std::string OP_RESTORE_FILESYSTEM;
-extern const std::string OP_RESTORE_MSEXCHANGE_MB;
-extern const std::string OP_RESTORE_MSEXCHANGE_DB;
-extern const std::string OP_SYNTHETIC_FULL;
-extern const std::string OP_CRASH_RECOVERY;
-extern const std::string OP_AUX_COPY;
-extern const std::string OP_ARCH_PRUNING;
-extern const std::string OP_SCHEDULED_EXPORT;
-extern const std::string OP_MEDIA_INVENTORY;
+#define YK_OPWINDOW_NAME(id, literal) extern const std::string id;
+#include "AppMgr/names/OpWindowExported.def"
 
 // One time of day.
 class OpTime {

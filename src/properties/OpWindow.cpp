@@ -5,24 +5,8 @@
 #include <ctime>
 #include <sstream>
 
-const std::string OP_BACKUP = "OpBackup";
-const std::string OP_BACKUP_FILESYSTEM = "OpBkpFS";
-const std::string OP_BACKUP_MSEXCHANGE_MB = "OpBkpMSExgMB";
-const std::string OP_BACKUP_MSEXCHANGE_DB = "OpBkpMSExgDB";
-const std::string OP_FULL_BACKUP = "OpFullBackup";
-const std::string OP_FULL_BACKUP_FILESYSTEM = "OpFullBkpFS";
-const std::string OP_FULL_BACKUP_MSEXCHANGE_MB = "OpFullBkpMSExgMB";
-const std::string OP_FULL_BACKUP_MSEXCHANGE_DB = "OpFullBkpMSExgDB";
-const std::string OP_RESTORE = "OpRestore";
-const std::string OP_RESTORE_FILESYSTEM = "OpRestoreFS";
-const std::string OP_RESTORE_MSEXCHANGE_MB = "OpRestoreMSExgMB";
-const std::string OP_RESTORE_MSEXCHANGE_DB = "OpRestoreMSExgDB";
-const std::string OP_SYNTHETIC_FULL = "OpSynthFull";
-const std::string OP_CRASH_RECOVERY = "OpDR";
-const std::string OP_AUX_COPY = "OpAuxCopy";
-const std::string OP_ARCH_PRUNING = "OpArchPrune";
-const std::string OP_SCHEDULED_EXPORT = "OpScheduledExport";
-const std::string OP_MEDIA_INVENTORY = "OpMediaInventory";
+#define YK_OPWINDOW_NAME(id, literal) const std::string id = literal;
+#include "AppMgr/names/OpWindowExported.def"
 
 // This unit's own copies of the shared property names; nothing here uses them.
 namespace {
