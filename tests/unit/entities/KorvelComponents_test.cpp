@@ -27,10 +27,12 @@ std::vector<RowCase> componentRows()
 #define YK_ROW_SECTION(n) ((n) == 0)
 #define YK_ROW_GET(Class, fn, T, R, name, code, absent, def, how, arg)                                      \
     rows.push_back(tb::rowGet<Class, T>(#Class, #fn, #name, tb::rowKey(name), code, absent, static_cast<T>(def), \
-                                        YkHow::how, [](Class& o, T& value) { return o.fn(value, kCtx); }));
+                                        YkHow::how, [](Class& o, T& value) { return o.fn(value, kCtx); }, \
+                                        tb::tableEntry(&Class::fn)));
 #define YK_ROW_SET(Class, fn, T, R, name, code, pit, how, arg)                            \
     rows.push_back(tb::rowSet<Class, R>(#Class, #fn, #name, tb::rowKey(name), code, pit, YkHow::how, \
-                                        [](Class& o, const R& value) { return o.fn(value, kCtx); }));
+                                        [](Class& o, const R& value) { return o.fn(value, kCtx); }, \
+                                        tb::tableEntry(&Class::fn)));
 #include "AppMgr/rows/KorvelRows.def"
     return rows;
 }
@@ -104,6 +106,8 @@ protected:
             return writes().back().arg<bool>(5);
         };
         h.extra = [this](const RowCase& r) { sendsWhatItsRowSays(r); };
+        // Plain members: none of them stands in the table of virtual operations.
+        for (const RowCase& r : componentRows()) h.pinnedSlots[r.fn] = -1;
         return h;
     }
 
