@@ -219,7 +219,6 @@ const std::vector<std::pair<std::string, long>>& virtualOrder()
         YK_SLOT(getIsCredRequired), YK_SLOT(setIsCredRequired), YK_SLOT(getSMTPUsername),
         YK_SLOT(setSMTPUsername), YK_SLOT(getSMTPDisplayName), YK_SLOT(setSMTPDisplayName),
         YK_SLOT(setIBMiFSExcludeFilters), YK_SLOT(getIBMiFSExcludeFilters),
-    
     };
     return order;
 }
