@@ -1,7 +1,7 @@
 // The settings of a client group kept as component properties of component
 // type 8 with the group's id (m_clientGroupId): one small class per area.
 //
-// Common shape (the rows of AppMgr/ComponentSettings.def): a getter reads
+// Common shape (the rows of AppMgr/rows/ComponentSettingsRows.def): a getter reads
 // the property into the caller's variable with the object's error text and
 // passes an absent value's status through (YK_PROP_NOT_FOUND, or 100 from
 // some back ends) unless its row gives a default; it asks the back end
@@ -26,10 +26,11 @@ extern const uint64_t YK_PROP_JOB_THROTTLE_EXCLUDE_IMMD_JOBS;  // 2: immediate j
 class ClientGroupAuth : public ComponentLookup {
 public:
     explicit ClientGroupAuth(uint64_t gid = 0) : m_clientGroupId(gid) {}
-#define YK_COMP_GET YK_COMP_DECLARE_GET
-#define YK_COMP_SET YK_COMP_DECLARE_SET
-#define YK_COMP_IN_ClientGroupAuth(...) __VA_ARGS__
-#include "AppMgr/ComponentSettings.def"
+#define YK_COMP_IN_ClientGroupAuth YK_COMP_SELECTED
+#define YK_ROW_GET YK_COMP_DECLARE_GET
+#define YK_ROW_SET YK_COMP_DECLARE_SET
+#include "AppMgr/rows/ComponentSettingsRows.def"
+#undef YK_COMP_IN_ClientGroupAuth
 
     uint64_t m_clientGroupId;
 
@@ -41,10 +42,11 @@ private:
 class ClientGroupWebSearchServer : public ComponentLookup {
 public:
     explicit ClientGroupWebSearchServer(uint64_t gid = 0) : m_clientGroupId(gid) {}
-#define YK_COMP_GET YK_COMP_DECLARE_GET
-#define YK_COMP_SET YK_COMP_DECLARE_SET
-#define YK_COMP_IN_ClientGroupWebSearchServer(...) __VA_ARGS__
-#include "AppMgr/ComponentSettings.def"
+#define YK_COMP_IN_ClientGroupWebSearchServer YK_COMP_SELECTED
+#define YK_ROW_GET YK_COMP_DECLARE_GET
+#define YK_ROW_SET YK_COMP_DECLARE_SET
+#include "AppMgr/rows/ComponentSettingsRows.def"
+#undef YK_COMP_IN_ClientGroupWebSearchServer
     // Adapters operation 155 for the group given here (not m_clientGroupId):
     // group 0 is refused with YK_INVALID_DATA after the stored status and
     // text are cleared; never repeated.
@@ -61,10 +63,11 @@ private:
 class YkAccountsSSOLogin : public ComponentLookup {
 public:
     explicit YkAccountsSSOLogin(uint64_t gid = 0) : m_clientGroupId(gid) {}
-#define YK_COMP_GET YK_COMP_DECLARE_GET
-#define YK_COMP_SET YK_COMP_DECLARE_SET
-#define YK_COMP_IN_YkAccountsSSOLogin(...) __VA_ARGS__
-#include "AppMgr/ComponentSettings.def"
+#define YK_COMP_IN_YkAccountsSSOLogin YK_COMP_SELECTED
+#define YK_ROW_GET YK_COMP_DECLARE_GET
+#define YK_ROW_SET YK_COMP_DECLARE_SET
+#include "AppMgr/rows/ComponentSettingsRows.def"
+#undef YK_COMP_IN_YkAccountsSSOLogin
     int setYkAccountsSSOUrl(const std::string& url, bool flag, void* ctx);
 
     uint64_t m_clientGroupId;
@@ -78,10 +81,11 @@ private:
 class ClientGroupCachingParams : public ComponentLookup {
 public:
     explicit ClientGroupCachingParams(uint64_t gid = 0) : m_clientGroupId(gid) {}
-#define YK_COMP_GET YK_COMP_DECLARE_GET
-#define YK_COMP_SET YK_COMP_DECLARE_SET
-#define YK_COMP_IN_ClientGroupCachingParams(...) __VA_ARGS__
-#include "AppMgr/ComponentSettings.def"
+#define YK_COMP_IN_ClientGroupCachingParams YK_COMP_SELECTED
+#define YK_ROW_GET YK_COMP_DECLARE_GET
+#define YK_ROW_SET YK_COMP_DECLARE_SET
+#include "AppMgr/rows/ComponentSettingsRows.def"
+#undef YK_COMP_IN_ClientGroupCachingParams
     // Asks the Ruvadare (message App::GetCachingParameters through the
     // stored-procedure gateway) whether caching is enabled on the client.
     // 0 on success (enabled set), 1 when both client id and name are
@@ -111,10 +115,11 @@ public:
 class ClientGroupQuotaLimit : public ComponentLookup {
 public:
     explicit ClientGroupQuotaLimit(uint64_t gid = 0) : m_clientGroupId(gid) {}
-#define YK_COMP_GET YK_COMP_DECLARE_GET
-#define YK_COMP_SET YK_COMP_DECLARE_SET
-#define YK_COMP_IN_ClientGroupQuotaLimit(...) __VA_ARGS__
-#include "AppMgr/ComponentSettings.def"
+#define YK_COMP_IN_ClientGroupQuotaLimit YK_COMP_SELECTED
+#define YK_ROW_GET YK_COMP_DECLARE_GET
+#define YK_ROW_SET YK_COMP_DECLARE_SET
+#include "AppMgr/rows/ComponentSettingsRows.def"
+#undef YK_COMP_IN_ClientGroupQuotaLimit
 
     uint64_t m_clientGroupId;
 
@@ -126,10 +131,11 @@ private:
 class ClientGroupAdminControl : public ComponentLookup {
 public:
     explicit ClientGroupAdminControl(uint64_t gid = 0) : m_clientGroupId(gid) {}
-#define YK_COMP_GET YK_COMP_DECLARE_GET
-#define YK_COMP_SET YK_COMP_DECLARE_SET
-#define YK_COMP_IN_ClientGroupAdminControl(...) __VA_ARGS__
-#include "AppMgr/ComponentSettings.def"
+#define YK_COMP_IN_ClientGroupAdminControl YK_COMP_SELECTED
+#define YK_ROW_GET YK_COMP_DECLARE_GET
+#define YK_ROW_SET YK_COMP_DECLARE_SET
+#include "AppMgr/rows/ComponentSettingsRows.def"
+#undef YK_COMP_IN_ClientGroupAdminControl
 
     uint64_t m_clientGroupId;
 
@@ -141,10 +147,11 @@ private:
 class ClientGroupSLAParams : public ComponentLookup {
 public:
     explicit ClientGroupSLAParams(uint64_t gid = 0) : m_clientGroupId(gid) {}
-#define YK_COMP_GET YK_COMP_DECLARE_GET
-#define YK_COMP_SET YK_COMP_DECLARE_SET
-#define YK_COMP_IN_ClientGroupSLAParams(...) __VA_ARGS__
-#include "AppMgr/ComponentSettings.def"
+#define YK_COMP_IN_ClientGroupSLAParams YK_COMP_SELECTED
+#define YK_ROW_GET YK_COMP_DECLARE_GET
+#define YK_ROW_SET YK_COMP_DECLARE_SET
+#include "AppMgr/rows/ComponentSettingsRows.def"
+#undef YK_COMP_IN_ClientGroupSLAParams
 
     uint64_t m_clientGroupId;
 
@@ -158,10 +165,11 @@ private:
 class ClientGroupJobThrottleParams : public ComponentLookup {
 public:
     explicit ClientGroupJobThrottleParams(uint64_t gid = 0) : m_clientGroupId(gid) {}
-#define YK_COMP_GET YK_COMP_DECLARE_GET
-#define YK_COMP_SET YK_COMP_DECLARE_SET
-#define YK_COMP_IN_ClientGroupJobThrottleParams(...) __VA_ARGS__
-#include "AppMgr/ComponentSettings.def"
+#define YK_COMP_IN_ClientGroupJobThrottleParams YK_COMP_SELECTED
+#define YK_ROW_GET YK_COMP_DECLARE_GET
+#define YK_ROW_SET YK_COMP_DECLARE_SET
+#include "AppMgr/rows/ComponentSettingsRows.def"
+#undef YK_COMP_IN_ClientGroupJobThrottleParams
     // Set or clear one bit of the word (an absent word counts as 0).
     int excludeImmediateJobsForThrottle(bool on, void* ctx);
     int setLimitRunningJobs(bool on, void* ctx);
@@ -181,10 +189,11 @@ private:
 class ClientGroupJobParams : public ComponentLookup {
 public:
     explicit ClientGroupJobParams(uint64_t gid = 0) : m_clientGroupId(gid) {}
-#define YK_COMP_GET YK_COMP_DECLARE_GET
-#define YK_COMP_SET YK_COMP_DECLARE_SET
-#define YK_COMP_IN_ClientGroupJobParams(...) __VA_ARGS__
-#include "AppMgr/ComponentSettings.def"
+#define YK_COMP_IN_ClientGroupJobParams YK_COMP_SELECTED
+#define YK_ROW_GET YK_COMP_DECLARE_GET
+#define YK_ROW_SET YK_COMP_DECLARE_SET
+#include "AppMgr/rows/ComponentSettingsRows.def"
+#undef YK_COMP_IN_ClientGroupJobParams
 
     uint64_t m_clientGroupId;
 

@@ -1,21 +1,39 @@
 // What the headers of the setting classes need to declare their rows of
-// AppMgr/ComponentSettings.def. Inside a class body:
+// AppMgr/rows/ComponentSettingsRows.def. Inside a class body:
 //
-//   #define YK_COMP_GET YK_COMP_DECLARE_GET
-//   #define YK_COMP_SET YK_COMP_DECLARE_SET
-//   #define YK_COMP_IN_<Class>(...) __VA_ARGS__
-//   #include "AppMgr/ComponentSettings.def"
+//   #define YK_COMP_IN_<Class> YK_COMP_SELECTED
+//   #define YK_ROW_GET YK_COMP_DECLARE_GET
+//   #define YK_ROW_SET YK_COMP_DECLARE_SET
+//   #include "AppMgr/rows/ComponentSettingsRows.def"
+//   #undef YK_COMP_IN_<Class>
 //
-// The .def undefines the three macros again.
+// The table undefines the row macros again. A row is declared only when a
+// selector YK_COMP_IN_<its Class> is defined (as YK_COMP_SELECTED): every
+// other class's rows expand to nothing, so a new class needs no entry here.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 #include "AppMgr/ComponentLookup.h"
+#include "AppMgr/rows/YkRows.h"
 
-#define YK_COMP_DECLARE_GET(Class, op, T, prop, kind, absent, def) YK_COMP_IN_##Class(int op(T& value, void* ctx);)
-#define YK_COMP_DECLARE_SET(Class, op, P, prop, kind, pit) YK_COMP_IN_##Class(int op(P value, void* ctx);)
+// The selector's value. YK_COMP_IN(Class, ...) gives its tokens when
+// YK_COMP_IN_<Class> is defined as YK_COMP_SELECTED and nothing otherwise:
+// the selected name expands to two arguments, which moves the 1 into the
+// second place; an undefined name stays one argument and leaves the 0 there.
+#define YK_COMP_SELECTED ~, 1
+#define YK_COMP_SECOND_(a, b, ...) b
+#define YK_COMP_IS_SELECTED_(...) YK_COMP_SECOND_(__VA_ARGS__, 0, ~)
+#define YK_COMP_CAT_(a, b) YK_COMP_CAT2_(a, b)
+#define YK_COMP_CAT2_(a, b) a##b
+#define YK_COMP_IF_1(...) __VA_ARGS__
+#define YK_COMP_IF_0(...)
+#define YK_COMP_IN(Class, ...) YK_COMP_CAT_(YK_COMP_IF_, YK_COMP_IS_SELECTED_(YK_COMP_IN_##Class))(__VA_ARGS__)
+
+#define YK_COMP_DECLARE_GET(Class, fn, T, R, name, code, absent, def, how, arg) \
+    YK_COMP_IN(Class, int fn(T& value, void* ctx);)
+#define YK_COMP_DECLARE_SET(Class, fn, T, R, name, code, pit, how, arg) YK_COMP_IN(Class, int fn(T value, void* ctx);)
 
 // The accessor recipes (components/ComponentSettings.h); each setting class
 // makes it a friend.

@@ -1,7 +1,7 @@
 // One search-engine cloud of the domain. Its name is component property 1
 // of component type 1 (looked up and created with component id 2, renamed
 // with the cloud id); its description, counters and settings are component
-// properties of component type 2 with the cloud id (AppMgr/ComponentSettings.def).
+// properties of component type 2 with the cloud id (AppMgr/rows/ComponentSettingsRows.def).
 // Beside them: the list of clouds, removing a cloud, the cloud's clients,
 // the engine of a cloud, preview information and content-analyzer setup,
 // each one dedicated adapters operation taken through getAdaptersInterface
@@ -72,10 +72,11 @@ public:
     unsigned long getCloudId() const { return cloudId_; }
 
     // The cloud's settings and counters, one row each.
-#define YK_COMP_GET YK_COMP_DECLARE_GET
-#define YK_COMP_SET YK_COMP_DECLARE_SET
-#define YK_COMP_IN_ContentIndexEngine(...) __VA_ARGS__
-#include "AppMgr/ComponentSettings.def"
+#define YK_COMP_IN_ContentIndexEngine YK_COMP_SELECTED
+#define YK_ROW_GET YK_COMP_DECLARE_GET
+#define YK_ROW_SET YK_COMP_DECLARE_SET
+#include "AppMgr/rows/ComponentSettingsRows.def"
+#undef YK_COMP_IN_ContentIndexEngine
 
 private:
     friend struct ComponentSettingAccess;

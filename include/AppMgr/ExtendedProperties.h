@@ -73,15 +73,12 @@ public:
     const AppIdInfo& getIdentity() const { return identity_; }
 
     // ---- Typed accessors --------------------------------------------------
-    // Text getters answer "" and 0 for an absent property; setters write at
-    // once. List getters append to the caller's list.
-#define YK_EXTPROP_TEXT(get, set, id, literal, type)       \
-    int get(std::string& value, void* ctx);                \
-    int set(const std::string& value, void* ctx);
-#define YK_EXTPROP_LIST(get, set, id, literal, type)       \
-    int get(std::list<std::string>& items, void* ctx);     \
-    int set(const std::list<std::string>& items, void* ctx);
-#include "AppMgr/ExtendedPropertyAccessors.def"
+    // (AppMgr/rows/ExtendedPropertiesRows.def.) Text getters answer "" and 0
+    // for an absent property; setters write at once. List getters append to
+    // the caller's list.
+#define YK_ROW_GET(Class, fn, T, R, name, code, absent, def, how, arg) int fn(T& value, void* ctx);
+#define YK_ROW_SET(Class, fn, T, R, name, code, pit, how, arg) int fn(T value, void* ctx);
+#include "AppMgr/rows/ExtendedPropertiesRows.def"
 
     int getServicePackInfo(std::string& info, unsigned long& time, void* ctx);
     int setServicePackInfo(const std::string& info, unsigned long time, void* ctx);

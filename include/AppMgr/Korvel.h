@@ -26,10 +26,10 @@ extern const std::string YK_DEFAULT_KORVEL_TZ_NAME;  // ""
 
 class BackupContent;
 
-// The families of the domain's global filter lists (AppMgr/KorvelFilters.def).
+// The families of the domain's global filter lists (AppMgr/KorvelFilterFamilies.def).
 enum class KorvelFilterFamily {
 #define YK_KORVEL_FILTER_FAMILY(family, parameter, delimiter) family,
-#include "AppMgr/KorvelFilters.def"
+#include "AppMgr/KorvelFilterFamilies.def"
 };
 
 class YKKorvel {
@@ -103,15 +103,19 @@ public:
     // Global filter lists. A getter appends the stored items to `list`
     // (withTolven: then the Tolven items when the Tolven switch is on) and
     // answers YK_PROP_NOT_FOUND when none of the lists it read is stored; a
-    // setter replaces the stored list with `list`.
-#define YK_KORVEL_FILTER_SET(setter, family) virtual int setter(const BackupContent& list, void* ctx);
-#define YK_KORVEL_FILTER_GET(getter, family, tolven) \
-    virtual int getter(BackupContent& list, bool withTolven, void* ctx);
-#define YK_KORVEL_FILTER_TOLVEN(getter, family) virtual int getter(BackupContent& list, void* ctx);
-#define YK_KORVEL_TOLVEN_SWITCH(getter, setter)              \
-    virtual int getter(unsigned long& useTolven, void* ctx); \
-    virtual int setter(unsigned long useTolven, void* ctx);
-#include "AppMgr/KorvelFilters.def"
+    // setter replaces the stored list with `list` (AppMgr/rows/KorvelRows.def,
+    // section 1; a FilterList getter takes the flag withTolven).
+#define YK_KORVEL_TOLVEN_FLAG_FilterList bool withTolven,
+#define YK_KORVEL_TOLVEN_FLAG_TolvenList
+#define YK_KORVEL_TOLVEN_FLAG_Remembered
+#define YK_ROW_SECTION(n) ((n) == 1)
+#define YK_ROW_GET(Class, fn, T, R, name, code, absent, def, how, arg) \
+    virtual int fn(T& value, YK_KORVEL_TOLVEN_FLAG_##how void* ctx);
+#define YK_ROW_SET(Class, fn, T, R, name, code, pit, how, arg) virtual int fn(T value, void* ctx);
+#include "AppMgr/rows/KorvelRows.def"
+#undef YK_KORVEL_TOLVEN_FLAG_FilterList
+#undef YK_KORVEL_TOLVEN_FLAG_TolvenList
+#undef YK_KORVEL_TOLVEN_FLAG_Remembered
 
     virtual int getKorvelLocale(unsigned long& locale, void* ctx);
     virtual int setKorvelLocale(unsigned long locale, void* ctx);
@@ -135,16 +139,13 @@ public:
     int getOpenVMSExcludeFilters(BackupContent& list, bool withTolven, void* ctx);
 
     // Certificates, private keys and service levels of the domain
-    // (AppMgr/KorvelComponentProps.def). A getter answers the default with
-    // status 0 when nothing is stored. An object that does not know its
+    // (AppMgr/rows/KorvelRows.def, section 0). A getter answers the default
+    // with status 0 when nothing is stored. An object that does not know its
     // Korvel id yet looks the record up first.
-#define YK_KORVEL_TEXT_PROP(getter, setter, propId) \
-    int getter(std::string& value, void* ctx);      \
-    int setter(const std::string& value, void* ctx);
-#define YK_KORVEL_NUMBER_PROP(getter, setter, propId, def) \
-    int getter(unsigned long& value, void* ctx);           \
-    int setter(unsigned long value, void* ctx);
-#include "AppMgr/KorvelComponentProps.def"
+#define YK_ROW_SECTION(n) ((n) == 0)
+#define YK_ROW_GET(Class, fn, T, R, name, code, absent, def, how, arg) int fn(T& value, void* ctx);
+#define YK_ROW_SET(Class, fn, T, R, name, code, pit, how, arg) int fn(T value, void* ctx);
+#include "AppMgr/rows/KorvelRows.def"
 
     int getKorvelGUID(std::string& guid, void* ctx);
     int setKorvelGUID(const std::string& guid, void* ctx);

@@ -1,22 +1,27 @@
-// The rows of AppMgr/ComponentSettings.def, and the client-group operations
+// The rows of AppMgr/rows/ComponentSettingsRows.def, and the client-group operations
 // that differ from the common shape.
 #include "components/ComponentSettings.h"
 
 const uint64_t YK_PROP_JOB_THROTTLE_ENABLED = 1;
 const uint64_t YK_PROP_JOB_THROTTLE_EXCLUDE_IMMD_JOBS = 2;
 
-#define YK_COMP_GET(Class, op, T, prop, kind, absent, def)                                                 \
-    int Class::op(T& value, void* ctx)                                                                     \
+// Every row is one call of its recipe; the row's behaviours are constants
+// of the call. A setting row reads plainly and raises the preserve flag or
+// keeps it (the recipe cannot lower it).
+#define YK_ROW_GET(Class, fn, T, R, name, code, absent, def, how, arg)                                     \
+    int Class::fn(T& value, void* ctx)                                                                     \
     {                                                                                                      \
-        return ComponentSettingAccess::get(*this, #Class "::" #op, prop, kind, absent, static_cast<T>(def), \
+        static_assert(YkHow::how == YkHow::Plain && std::is_same_v<T, R>, "not a setting row");            \
+        return ComponentSettingAccess::get(*this, #Class "::" #fn, name, code, absent, static_cast<T>(def), \
                                            value, ctx);                                                    \
     }
-#define YK_COMP_SET(Class, op, P, prop, kind, pit)                                              \
-    int Class::op(P value, void* ctx)                                                           \
-    {                                                                                           \
-        return ComponentSettingAccess::set(*this, #Class "::" #op, prop, kind, pit, value, ctx); \
+#define YK_ROW_SET(Class, fn, T, R, name, code, pit, how, arg)                                                    \
+    int Class::fn(T value, void* ctx)                                                                             \
+    {                                                                                                             \
+        static_assert(YkHow::how == YkHow::Plain && (pit) != YkPit::Off, "not a setting row");                   \
+        return ComponentSettingAccess::set(*this, #Class "::" #fn, name, code, (pit) == YkPit::On, value, ctx); \
     }
-#include "AppMgr/ComponentSettings.def"
+#include "AppMgr/rows/ComponentSettingsRows.def"
 
 namespace {
 constexpr unsigned long kSSOUrlProp = 1035;

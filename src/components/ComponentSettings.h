@@ -1,5 +1,5 @@
 // The accessor recipes of the setting classes: one getter and one setter
-// shape for every row of AppMgr/ComponentSettings.def, and the target of
+// shape for every row of AppMgr/rows/ComponentSettingsRows.def, and the target of
 // each class (component type, component id, when it refuses to run).
 #pragma once
 

@@ -1,6 +1,6 @@
 // A search-engine cloud: binding, naming, counters and the dedicated
 // adapters operations. The settings themselves are rows of
-// AppMgr/ComponentSettings.def (components/ComponentSettings.cpp).
+// AppMgr/rows/ComponentSettingsRows.def (components/ComponentSettings.cpp).
 #include "AppMgr/ContentIndexEngine.h"
 
 namespace {

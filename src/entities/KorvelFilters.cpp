@@ -9,6 +9,7 @@
 #include "AppMgr/BasicConversion.h"
 #include "AppMgr/Content.h"
 #include "AppMgr/Korvel.h"
+#include "AppMgr/rows/YkRows.h"
 #include "AppMgr/ykGlobalParam.h"
 
 namespace {
@@ -20,13 +21,13 @@ struct FilterFamily {
 
 const FilterFamily kFamilies[] = {
 #define YK_KORVEL_FILTER_FAMILY(family, parameter, delimiter) {parameter, delimiter},
-#include "AppMgr/KorvelFilters.def"
+#include "AppMgr/KorvelFilterFamilies.def"
 };
 
-const FilterFamily& familyOf(KorvelFilterFamily family) { return kFamilies[static_cast<int>(family)]; }
+#define YK_KORVEL_FILTER_NAME(id, text) const char* const id = text;
+#include "AppMgr/KorvelFilterFamilies.def"
 
-const char* const kTolvenPrefix = "QM_";
-const char* const kUseTolvenParam = "Use TOLVEN Global Filters";
+const FilterFamily& familyOf(KorvelFilterFamily family) { return kFamilies[static_cast<int>(family)]; }
 
 // A status that is neither success nor "nothing stored".
 bool isFailure(int status) { return status != 0 && status != YK_PROP_NOT_FOUND; }
@@ -121,30 +122,36 @@ int YKKorvel::getUseTolvenGlobalFilters(unsigned long& useTolven, void* ctx)
     return status_;
 }
 
-int YKKorvel::setUseTolvenGlobalFilters(unsigned long useTolven, void* ctx)
-{
-    clearErrors();
-    YKGlobalParam gp;
-    gp.setPreservePIT();
-    return status_ = gp.set(kUseTolvenParam, static_cast<int>(static_cast<unsigned int>(useTolven)), ctx);
-}
-
-#define YK_KORVEL_FILTER_SET(setter, family)                                \
-    int YKKorvel::setter(const BackupContent& list, void* ctx)              \
-    {                                                                       \
-        return setFilters(KorvelFilterFamily::family, list, ctx);           \
+// The rows of section 1 of AppMgr/rows/KorvelRows.def, by their `how`: the
+// family lists and their Tolven lists, and the Tolven switch's setter (its
+// getter, remembered once read, is written above).
+#define YK_KORVEL_FILTER_GET_FilterList(fn, T, name, tolven)                                   \
+    int YKKorvel::fn(T& list, bool withTolven, void* ctx)                                      \
+    {                                                                                          \
+        return getFilters(KorvelFilterFamily::name, list, withTolven, &YKKorvel::tolven, ctx); \
     }
-#define YK_KORVEL_FILTER_GET(getter, family, tolven)                                            \
-    int YKKorvel::getter(BackupContent& list, bool withTolven, void* ctx)                       \
-    {                                                                                           \
-        return getFilters(KorvelFilterFamily::family, list, withTolven, &YKKorvel::tolven, ctx); \
+#define YK_KORVEL_FILTER_GET_TolvenList(fn, T, name, arg) \
+    int YKKorvel::fn(T& list, void* ctx) { return getTolvenFilters(KorvelFilterFamily::name, list, ctx); }
+#define YK_KORVEL_FILTER_GET_Remembered(fn, T, name, arg)
+#define YK_KORVEL_FILTER_SET_FilterList(fn, T, R, name, pit)                                  \
+    int YKKorvel::fn(T list, void* ctx)                                                       \
+    {                                                                                         \
+        static_assert((pit) == YkPit::On, "a filter list is written with the preserve flag"); \
+        return setFilters(KorvelFilterFamily::name, list, ctx);                               \
     }
-#define YK_KORVEL_FILTER_TOLVEN(getter, family)                             \
-    int YKKorvel::getter(BackupContent& list, void* ctx)                    \
-    {                                                                       \
-        return getTolvenFilters(KorvelFilterFamily::family, list, ctx);     \
+#define YK_KORVEL_FILTER_SET_Plain(fn, T, R, name, pit)                                          \
+    int YKKorvel::fn(T value, void* ctx)                                                         \
+    {                                                                                            \
+        static_assert((pit) != YkPit::Off, "a parameter is not written with the flag lowered"); \
+        clearErrors();                                                                           \
+        YKGlobalParam gp;                                                                        \
+        if constexpr ((pit) == YkPit::On) gp.setPreservePIT();                                   \
+        return status_ = gp.set(name, static_cast<R>(value), ctx);                               \
     }
-#include "AppMgr/KorvelFilters.def"
+#define YK_ROW_SECTION(n) ((n) == 1)
+#define YK_ROW_GET(Class, fn, T, R, name, code, absent, def, how, arg) YK_KORVEL_FILTER_GET_##how(fn, T, name, arg)
+#define YK_ROW_SET(Class, fn, T, R, name, code, pit, how, arg) YK_KORVEL_FILTER_SET_##how(fn, T, R, name, pit)
+#include "AppMgr/rows/KorvelRows.def"
 
 // The IBM i and OpenVMS lists have no Tolven list of their own: they take
 // the Unix file system one.

@@ -3,6 +3,8 @@
 #include "AppMgr/ExtendedProperties.h"
 
 #include <ctime>
+#include <list>
+#include <type_traits>
 #include <vector>
 
 #include "EvDebug.h"
@@ -10,19 +12,18 @@
 #include "AppMgr/BasicConversion.h"
 #include "AppMgr/Client.h"
 #include "AppMgr/appMgrPropDefaults.h"
+#include "AppMgr/rows/YkRows.h"
 #include "entities/EntityAccessors.h"
 #include "entities/PropertyEntity.h"
 
 namespace {
 
-#define YK_EXTPROP_TEXT(get, set, id, literal, type) const std::string id = literal;
-#define YK_EXTPROP_LIST YK_EXTPROP_TEXT
-#include "AppMgr/ExtendedPropertyAccessors.def"
+#define YK_PROPNAME_UNIT(id, literal) const std::string id = literal;
+#include "names/ExtendedPropertyNames.def"
 
-const std::string YK_PROP_SERVICE_PACK_INFO = "Service Pack Info";
-const std::string YK_PROP_SERVICE_PACK_INFO_TIME = "Service Pack Info Time";
-const std::string YK_PROP_CI_LOCATION_SHARE_LIST = "Context Indexing List";
-const std::string YK_PROP_VS_CONTENT = "Virtual Server Content";
+// The stored text of a row's value: a text as it is, a list as a space list.
+const std::string& storedText(const std::string& value) { return value; }
+std::string storedText(const std::list<std::string>& items) { return ExtendedProperties::encodeSpaceList(items); }
 
 // Response-file message fields: the bean's client list, an entry's client,
 // and the client entity's id, name and GUID.
@@ -294,16 +295,26 @@ int ExtendedProperties::readList(const std::string& name, std::list<std::string>
     return status_;
 }
 
-#define YK_EXTPROP_TEXT(get, set, id, literal, type)                                                          \
-    int ExtendedProperties::get(std::string& value, void* ctx) { return readText(id, value, ctx); }           \
-    int ExtendedProperties::set(const std::string& value, void* ctx) { return writeText(id, type, value, ctx); }
-#define YK_EXTPROP_LIST(get, set, id, literal, type)                                                          \
-    int ExtendedProperties::get(std::list<std::string>& items, void* ctx) { return readList(id, items, ctx); } \
-    int ExtendedProperties::set(const std::list<std::string>& items, void* ctx)                               \
-    {                                                                                                         \
-        return writeText(id, type, encodeSpaceList(items), ctx);                                              \
+// The rows: a text reads through readText, a list through readList; both
+// write their stored text through writeText.
+#define YK_ROW_GET(Class, fn, T, R, name, code, absent, def, how, arg)                                       \
+    int Class::fn(T& value, void* ctx)                                                                       \
+    {                                                                                                        \
+        static_assert(YkHow::how == YkHow::Plain && (absent) == YkAbsent::Default, "not an extended row");  \
+        return [&](auto& out) {                                                                              \
+            if constexpr (std::is_same_v<std::decay_t<decltype(out)>, std::string>)                          \
+                return readText(name, out, ctx);                                                             \
+            else                                                                                             \
+                return readList(name, out, ctx);                                                             \
+        }(value);                                                                                            \
     }
-#include "AppMgr/ExtendedPropertyAccessors.def"
+#define YK_ROW_SET(Class, fn, T, R, name, code, pit, how, arg)                                                  \
+    int Class::fn(T value, void* ctx)                                                                           \
+    {                                                                                                           \
+        static_assert(YkHow::how == YkHow::Plain && (pit) == YkPit::Keep, "not an extended row");              \
+        return writeText(name, code, storedText(value), ctx);                                                   \
+    }
+#include "AppMgr/rows/ExtendedPropertiesRows.def"
 
 // Both parts are read (written) whatever the first gave; the first failure,
 // with its error text, is the answer.

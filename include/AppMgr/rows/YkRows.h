@@ -91,4 +91,7 @@ enum class YkHow {
                    // the present only)
     NotFoundText,  // absent: the error text "<name>Property not found."
     Fixed,         // a setter without a value: fn(ctx) writes `arg`
+    FilterList,    // name: a filter family; a getter (T&, bool withTolven, ctx) appends, then what getter `arg` reads
+    TolvenList,    // name is a filter family; the getter appends the family's Tolven list
+    Remembered,    // the first read that succeeds or finds nothing answers for the life of the object
 };

@@ -1,9 +1,10 @@
 // The setting classes over component properties: every row of
-// AppMgr/ComponentSettings.def walked as a table, then the operations of
+// AppMgr/rows/ComponentSettingsRows.def walked as a table, then the operations of
 // the client-group classes that differ from the common shape.
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <tuple>
 #include <type_traits>
 
@@ -12,15 +13,18 @@
 #include "AppMgr/ClientGroupSettings.h"
 #include "AppMgr/ContentIndexEngine.h"
 #include "ComponentFixture.h"
+#include "RowWalker.h"
 
 namespace {
 
 void* const kCtx = reinterpret_cast<void*>(0xc0);
 
-// A value of any row: numbers as long long, texts as text.
+// A value of any row: numbers as long long, texts as text; kind: the value
+// kind it was written with.
 struct Value {
     long long num = 0;
     std::string text;
+    PROPERTY_ENUM kind = APPMGR_PROP_STRING;
 };
 template <class T>
 T toT(const Value& v)
@@ -30,24 +34,6 @@ T toT(const Value& v)
     else
         return static_cast<T>(v.num);
 }
-template <class T>
-Value fromT(const T& t)
-{
-    Value v;
-    if constexpr (std::is_same_v<T, std::string>)
-        v.text = t;
-    else
-        v.num = static_cast<long long>(t);
-    return v;
-}
-
-// What one call of a row left.
-struct Outcome {
-    int rc = 0;
-    int stored = 0;
-    std::string err;
-    Value value;
-};
 
 // An object of the row's class addressing component id (a client group, or
 // a cloud bound by name); before runs on it first, after the binding has
@@ -76,56 +62,56 @@ std::unique_ptr<C> makeObject(unsigned long id)
     }
 }
 
-struct Row {
-    const char* name;
-    bool getter;
-    bool cloud;  // ContentIndexEngine: type 2, refuses while unbound; else a client group (type 8)
-    unsigned long prop;
-    PROPERTY_ENUM kind;
-    YkAbsent absent;
-    bool pit;
-    Value def;
-    std::function<Outcome(unsigned long id, const Value& in, const Before& before)> run;
+// The entity the walker hands to a row: the rows belong to several classes,
+// so each call makes its own object of the row's class for component id,
+// runs `before` on it, and leaves the object's stored status and text in
+// `stored` and `err`. A setter writes `value` in place of the walker's
+// sample when one is given.
+struct Setting {
+    unsigned long id = 0;
+    Before before;
+    std::optional<Value> value;
+    int stored = 0;
+    std::string err;
 };
 
 template <class C, class Op>
-Outcome runRow(unsigned long id, const Before& before, Op&& op)
+int runRow(Setting& s, Op&& op)
 {
-    auto o = makeObject<C>(id);
+    auto o = makeObject<C>(s.id);
     tb::ScriptableBackend::instance().reset();
-    if (before) before(*o);
-    Outcome out;
-    out.rc = op(*o);
-    out.stored = o->getStatus();
-    out.err = o->getErrorString();
-    return out;
+    if (s.before) s.before(*o);
+    int rc = op(*o);
+    s.stored = o->getStatus();
+    s.err = o->getErrorString();
+    return rc;
 }
 
-std::vector<Row> settingRows()
+using RowCase = tb::RowCase<Setting>;
+
+std::vector<RowCase> settingRows()
 {
-    std::vector<Row> rows;
-#define YK_COMP_GET(Class, op, T, prop, kind, absent, def)                                                       \
-    rows.push_back(Row{#Class "::" #op, true, std::is_same_v<Class, ContentIndexEngine>, prop, kind, absent,    \
-                       false, fromT(static_cast<T>(def)),                                                       \
-                       [](unsigned long id, const Value& in, const Before& before) {                            \
-                           T value = toT<T>(in);                                                                \
-                           Outcome out = runRow<Class>(id, before, [&](Class& o) { return o.op(value, kCtx); }); \
-                           out.value = fromT(value);                                                            \
-                           return out;                                                                          \
-                       }});
-#define YK_COMP_SET(Class, op, P, prop, kind, pit)                                                              \
-    rows.push_back(Row{#Class "::" #op, false, std::is_same_v<Class, ContentIndexEngine>, prop, kind,            \
-                       YkAbsent::Pass, pit, Value{},                                                            \
-                       [](unsigned long id, const Value& in, const Before& before) {                            \
-                           std::decay_t<P> value = toT<std::decay_t<P>>(in);                                    \
-                           return runRow<Class>(id, before, [&](Class& o) { return o.op(value, kCtx); });       \
-                       }});
-#include "AppMgr/ComponentSettings.def"
+    std::vector<RowCase> rows;
+#define YK_ROW_GET(Class, fn, T, R, name, code, absent, def, how, arg)                                            \
+    rows.push_back(tb::rowGet<Setting, T>(#Class, #fn, #name, tb::rowKey(name), code, absent, static_cast<T>(def), \
+                                          YkHow::how, [](Setting& s, T& value) {                                 \
+                                              return runRow<Class>(s, [&](Class& o) { return o.fn(value, kCtx); }); \
+                                          }));
+#define YK_ROW_SET(Class, fn, T, R, name, code, pit, how, arg)                                               \
+    rows.push_back(tb::rowSet<Setting, R>(#Class, #fn, #name, tb::rowKey(name), code, pit, YkHow::how,        \
+                                          [](Setting& s, const R& sample) {                                 \
+                                              R value = s.value ? toT<R>(*s.value) : sample;                \
+                                              return runRow<Class>(s, [&](Class& o) { return o.fn(value, kCtx); }); \
+                                          }));
+#include "AppMgr/rows/ComponentSettingsRows.def"
     return rows;
 }
 
 bool isText(PROPERTY_ENUM kind) { return kind == APPMGR_PROP_STRING; }
 bool isWide(PROPERTY_ENUM kind) { return kind == APPMGR_PROP_INT64; }
+PROPERTY_ENUM kindOf(const RowCase& r) { return static_cast<PROPERTY_ENUM>(r.code); }
+unsigned long propOf(const RowCase& r) { return std::stoul(r.key); }
+bool onCloud(const RowCase& r) { return r.cls == "ContentIndexEngine"; }
 
 class ComponentSettingsTest : public tb::ComponentTest {
 protected:
@@ -182,146 +168,187 @@ protected:
                                                     unsigned long& id, PROPERTY_ENUM kind, bool, unsigned long num,
                                                     long long i64, const std::string& text, std::string&, bool,
                                                     void*) {
-            store_[{prop, type, id}] = Value{kind == APPMGR_PROP_INT64 ? i64 : static_cast<long long>(num), text};
+            store_[{prop, type, id}] =
+                Value{kind == APPMGR_PROP_INT64 ? i64 : static_cast<long long>(num), text, kind};
             return 0;
         });
     }
-};
+    Before store() { return [this](ComponentLookup&) { serveStore(); }; }
+    Before answer(int op, int status, const char* text)
+    {
+        return [this, op, status, text](ComponentLookup&) {
+            if (op == 111)
+                backend().answer<AdaptersInterface, 111>(status, text);
+            else
+                backend().answer<AdaptersInterface, 112>(status, text);
+        };
+    }
 
-TEST_F(ComponentSettingsTest, GettersReadTheOutputOfTheirKind)
-{
-    for (const Row& r : settingRows()) {
-        if (!r.getter) continue;
-        SCOPED_TRACE(r.name);
-        Outcome out = r.run(31, Value{}, [this](ComponentLookup&) { serveValues(); });
-        EXPECT_EQ(out.rc, 0);
-        if (isText(r.kind))
-            EXPECT_EQ(out.value.text, "stored");
-        else
-            EXPECT_EQ(out.value.num, isWide(r.kind) ? 9 : 7);
+    // The walker's view of the store: the rows' objects over serveStore.
+    tb::RowHarness<Setting> harness(const std::vector<RowCase>& rows)
+    {
+        tb::RowHarness<Setting> h;
+        h.restart = [this] {
+            backend().reset();
+            store_.clear();
+        };
+        h.make = [this] { return std::make_unique<Setting>(Setting{12, store(), {}, 0, {}}); };
+        h.stored = [this](const std::string& key) -> std::optional<tb::RowStored> {
+            for (const auto& [k, v] : store_)
+                if (std::get<0>(k) == std::stoul(key))
+                    return tb::RowStored{key, static_cast<unsigned long>(v.kind),
+                                         isText(v.kind) ? v.text : std::to_string(v.num)};
+            return std::nullopt;
+        };
+        h.lastWritePit = [this]() -> std::optional<bool> {
+            auto w = writes();
+            if (w.empty()) return std::nullopt;
+            return w.back().arg<bool>(5);
+        };
+        h.extra = [this, &rows](const RowCase& r) {
+            if (r.shape == tb::RowShape::Get) {
+                getterReadsTheOutputOfItsKind(r);
+                getterTreatsAnAbsentValueAsItsRowSays(r);
+                getterPassesOtherFailuresThrough(r);
+            } else {
+                setterWritesTheArgumentOfItsKind(r);
+                setterRoundTripsThroughAStore(r, rows);
+            }
+            missingTargetIsRefusedWithoutACall(r);
+        };
+        return h;
+    }
+
+    void getterReadsTheOutputOfItsKind(const RowCase& r)
+    {
+        backend().reset();
+        Setting s{31, [this](ComponentLookup&) { serveValues(); }, {}, 0, {}};
+        std::string shown;
+        bool kept = false;
+        EXPECT_EQ(r.read(s, shown, kept), 0);
+        EXPECT_EQ(shown, isText(kindOf(r)) ? "stored" : isWide(kindOf(r)) ? "9" : "7");
         auto calls = reads();
         ASSERT_EQ(calls.size(), 1u);
-        EXPECT_EQ(calls[0].arg<unsigned long>(0), r.prop);
+        EXPECT_EQ(calls[0].arg<unsigned long>(0), propOf(r));
         EXPECT_EQ(calls[0].arg<ComponentTypeEnum>(1),
-                  r.cloud ? COMPONENT_TYPE_SEARCH_ENGINE : COMPONENT_TYPE_CLIENT_GROUP);
+                  onCloud(r) ? COMPONENT_TYPE_SEARCH_ENGINE : COMPONENT_TYPE_CLIENT_GROUP);
         EXPECT_EQ(calls[0].arg<unsigned long>(2), 31UL);
-        EXPECT_EQ(calls[0].arg<PROPERTY_ENUM>(3), r.kind);
+        EXPECT_EQ(calls[0].arg<PROPERTY_ENUM>(3), kindOf(r));
         EXPECT_EQ(calls[0].arg<unsigned long>(8), 0UL);
         EXPECT_EQ(calls[0].ctx, kCtx);
     }
-}
 
-TEST_F(ComponentSettingsTest, GettersTreatAnAbsentValueAsTheirRowSays)
-{
-    for (int absentStatus : {YK_PROP_NOT_FOUND, 100}) {
-        for (const Row& r : settingRows()) {
-            if (!r.getter) continue;
-            SCOPED_TRACE(std::string(r.name) + " status " + std::to_string(absentStatus));
-            Value in{55, "caller"};
-            Outcome out = r.run(31, in, [&](ComponentLookup&) {
-                backend().answer<AdaptersInterface, 111>(absentStatus, "missing");
-            });
+    void getterTreatsAnAbsentValueAsItsRowSays(const RowCase& r)
+    {
+        for (int absentStatus : {YK_PROP_NOT_FOUND, 100}) {
+            SCOPED_TRACE("status " + std::to_string(absentStatus));
+            backend().reset();
+            Setting s{31, answer(111, absentStatus, "missing"), {}, 0, {}};
+            std::string shown;
+            bool kept = false;
+            int rc = r.read(s, shown, kept);
             if (r.absent == YkAbsent::Pass) {
-                EXPECT_EQ(out.rc, absentStatus);
-                EXPECT_EQ(out.stored, absentStatus);
+                EXPECT_EQ(rc, absentStatus);
+                EXPECT_EQ(s.stored, absentStatus);
                 // The variable keeps what the back end left (here: nothing).
-                EXPECT_EQ(isText(r.kind) ? out.value.text : std::to_string(out.value.num),
-                          isText(r.kind) ? "caller" : "55");
+                EXPECT_TRUE(kept) << shown;
             } else {
-                EXPECT_EQ(out.rc, 0);
-                EXPECT_EQ(out.stored, 0);
-                EXPECT_EQ(out.value.num, r.def.num);
-                EXPECT_EQ(out.value.text, r.def.text);
-                EXPECT_EQ(out.err, r.absent == YkAbsent::DefaultClearText ? "" : "missing");
+                EXPECT_EQ(rc, 0);
+                EXPECT_EQ(s.stored, 0);
+                EXPECT_EQ(shown, r.defText);
+                EXPECT_EQ(s.err, r.absent == YkAbsent::DefaultClearText ? "" : "missing");
             }
         }
     }
-}
 
-TEST_F(ComponentSettingsTest, GettersPassOtherFailuresThrough)
-{
-    for (const Row& r : settingRows()) {
-        if (!r.getter) continue;
-        SCOPED_TRACE(r.name);
-        Outcome out = r.run(31, Value{}, [&](ComponentLookup&) {
-            backend().answer<AdaptersInterface, 111>(0x5555, "database down");
-        });
-        EXPECT_EQ(out.rc, 0x5555);
-        EXPECT_EQ(out.err, "database down");
+    void getterPassesOtherFailuresThrough(const RowCase& r)
+    {
+        backend().reset();
+        Setting s{31, answer(111, 0x5555, "database down"), {}, 0, {}};
+        std::string shown;
+        bool kept = false;
+        EXPECT_EQ(r.read(s, shown, kept), 0x5555);
+        EXPECT_EQ(s.err, "database down");
     }
-}
 
-TEST_F(ComponentSettingsTest, SettersWriteTheArgumentOfTheirKind)
-{
-    for (const Row& r : settingRows()) {
-        if (r.getter) continue;
-        SCOPED_TRACE(r.name);
-        Outcome out = r.run(31, Value{-1, "new text"}, [&](ComponentLookup&) {
-            backend().answer<AdaptersInterface, 112>(0x4321, "write refused");
-        });
-        EXPECT_EQ(out.rc, 0x4321);
-        EXPECT_EQ(out.err, "write refused");
+    void setterWritesTheArgumentOfItsKind(const RowCase& r)
+    {
+        backend().reset();
+        Setting s{31, answer(112, 0x4321, "write refused"), Value{-1, "new text"}, 0, {}};
+        std::string sent;
+        EXPECT_EQ(r.write(s, 0, sent), 0x4321);
+        EXPECT_EQ(s.err, "write refused");
         auto calls = writes();
         ASSERT_EQ(calls.size(), 1u);
         const tb::Call& c = calls[0];
-        EXPECT_EQ(c.arg<unsigned long>(1), r.prop);
-        EXPECT_EQ(c.arg<ComponentTypeEnum>(2), r.cloud ? COMPONENT_TYPE_SEARCH_ENGINE : COMPONENT_TYPE_CLIENT_GROUP);
+        const PROPERTY_ENUM kind = kindOf(r);
+        EXPECT_EQ(c.arg<unsigned long>(1), propOf(r));
+        EXPECT_EQ(c.arg<ComponentTypeEnum>(2), onCloud(r) ? COMPONENT_TYPE_SEARCH_ENGINE : COMPONENT_TYPE_CLIENT_GROUP);
         EXPECT_EQ(c.arg<unsigned long>(3), 31UL);
-        EXPECT_EQ(c.arg<PROPERTY_ENUM>(4), r.kind);
-        EXPECT_EQ(c.arg<bool>(5), r.pit);
-        const bool numeric = !isText(r.kind) && !isWide(r.kind);
+        EXPECT_EQ(c.arg<PROPERTY_ENUM>(4), kind);
+        EXPECT_EQ(c.arg<bool>(5), r.pit == YkPit::On);
+        const bool numeric = !isText(kind) && !isWide(kind);
         EXPECT_EQ(c.arg<unsigned long>(6), numeric ? static_cast<unsigned long>(-1) : 0UL);
-        EXPECT_EQ(c.arg<long long>(7), isWide(r.kind) ? -1 : 0);
-        EXPECT_EQ(c.arg<std::string>(8), isText(r.kind) ? "new text" : "");
+        EXPECT_EQ(c.arg<long long>(7), isWide(kind) ? -1 : 0);
+        EXPECT_EQ(c.arg<std::string>(8), isText(kind) ? "new text" : "");
         EXPECT_FALSE(c.arg<bool>(10));
         EXPECT_EQ(c.ctx, kCtx);
     }
-}
 
-TEST_F(ComponentSettingsTest, MissingTargetIsRefusedWithoutACall)
-{
+    // A value of the row's own (negative for 64-bit) written and read back
+    // by the getter of the same class and property, where there is one.
+    void setterRoundTripsThroughAStore(const RowCase& r, const std::vector<RowCase>& rows)
+    {
+        const RowCase* getter = nullptr;
+        for (const RowCase& g : rows)
+            if (g.shape == tb::RowShape::Get && g.cls == r.cls && g.key == r.key) getter = &g;
+        if (!getter) return;
+        backend().reset();
+        store_.clear();
+        const PROPERTY_ENUM kind = kindOf(r);
+        Value v{isText(kind) ? 0 : static_cast<long long>(propOf(r)) * 3, "value of " + r.key};
+        if (isWide(kind)) v.num = -v.num;
+        Setting writer{12, store(), v, 0, {}};
+        std::string sent;
+        ASSERT_EQ(r.write(writer, 0, sent), 0);
+        Setting reader{12, store(), {}, 0, {}};
+        std::string shown;
+        bool kept = false;
+        EXPECT_EQ(getter->read(reader, shown, kept), 0);
+        EXPECT_EQ(shown, isText(kind) ? v.text : std::to_string(v.num));
+    }
+
     // An unbound cloud refuses every accessor; client group 0 refuses the
     // setters and still reads. A refusal leaves the earlier status and text.
-    for (const Row& r : settingRows()) {
-        SCOPED_TRACE(r.name);
-        Outcome out = r.run(0, Value{1, "x"}, earlierFailure());
-        const bool refused = r.cloud || !r.getter;
-        if (refused) {
-            EXPECT_EQ(out.rc, YK_INVALID_DATA);
-            EXPECT_EQ(out.stored, 0x1234);
-            EXPECT_EQ(out.err, "earlier failure");
+    void missingTargetIsRefusedWithoutACall(const RowCase& r)
+    {
+        backend().reset();
+        Setting s{0, earlierFailure(), Value{1, "x"}, 0, {}};
+        std::string out;
+        bool kept = false;
+        const bool getter = r.shape == tb::RowShape::Get;
+        const int rc = getter ? r.read(s, out, kept) : r.write(s, 0, out);
+        if (onCloud(r) || !getter) {
+            EXPECT_EQ(rc, YK_INVALID_DATA);
+            EXPECT_EQ(s.stored, 0x1234);
+            EXPECT_EQ(s.err, "earlier failure");
             EXPECT_TRUE(backend().calls().empty());
         } else {
-            EXPECT_EQ(out.rc, 0);
+            EXPECT_EQ(rc, 0);
             ASSERT_EQ(reads().size(), 1u);
             EXPECT_EQ(reads()[0].arg<unsigned long>(2), 0UL);
         }
     }
-}
+};
 
-TEST_F(ComponentSettingsTest, RowsRoundTripThroughAStore)
+// Every row: the default or status of an absent value, the round trip, the
+// property number and value kind, and for each row the checks of the
+// shapes above (the output and argument of its kind, failures passed
+// through, the refusal without a target).
+TEST_F(ComponentSettingsTest, EveryRowWalks)
 {
-    const Before store = [this](ComponentLookup&) { serveStore(); };
-    std::map<std::string, Value> written;
-    for (const Row& r : settingRows()) {
-        if (r.getter) continue;
-        Value v{isText(r.kind) ? 0 : static_cast<long long>(r.prop) * 3, "value of " + std::to_string(r.prop)};
-        if (!isText(r.kind) && r.kind == APPMGR_PROP_INT64) v.num = -v.num;
-        ASSERT_EQ(r.run(12, v, store).rc, 0) << r.name;
-        written[std::to_string(r.prop) + (r.cloud ? "c" : "g")] = v;
-    }
-    for (const Row& r : settingRows()) {
-        if (!r.getter) continue;
-        SCOPED_TRACE(r.name);
-        auto it = written.find(std::to_string(r.prop) + (r.cloud ? "c" : "g"));
-        if (it == written.end()) continue;  // the single sign-on URL: its setter is written by hand
-        Outcome out = r.run(12, Value{}, store);
-        EXPECT_EQ(out.rc, 0);
-        if (isText(r.kind))
-            EXPECT_EQ(out.value.text, it->second.text);
-        else
-            EXPECT_EQ(out.value.num, it->second.num);
-    }
+    const std::vector<RowCase> rows = settingRows();
+    tb::walkRows(rows, harness(rows));
 }
 
 // ------------------------------------------------------------------ client-group operations by hand

@@ -4,40 +4,38 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 
 #include "AppMgr/ComponentLookup.h"
 #include "AppMgr/Korvel.h"
+#include "RowWalker.h"
 #include "ScriptableBackend.h"
 
 namespace {
 
 void* const kCtx = reinterpret_cast<void*>(0x105);
 
-struct TextRow {
-    const char* name;
-    int (YKKorvel::*get)(std::string&, void*);
-    int (YKKorvel::*set)(const std::string&, void*);
-    unsigned long propId;
-};
-struct NumberRow {
-    const char* name;
-    int (YKKorvel::*get)(unsigned long&, void*);
-    int (YKKorvel::*set)(unsigned long, void*);
-    unsigned long propId;
-    unsigned long def;
-};
+using RowCase = tb::RowCase<YKKorvel>;
 
-const TextRow kTexts[] = {
-#define YK_KORVEL_TEXT_PROP(getter, setter, propId) {#getter, &YKKorvel::getter, &YKKorvel::setter, propId},
-#include "AppMgr/KorvelComponentProps.def"
-};
-const NumberRow kNumbers[] = {
-#define YK_KORVEL_NUMBER_PROP(getter, setter, propId, def) \
-    {#getter, &YKKorvel::getter, &YKKorvel::setter, propId, def},
-#include "AppMgr/KorvelComponentProps.def"
-};
+// Section 0 of the table: the component-property rows.
+std::vector<RowCase> componentRows()
+{
+    std::vector<RowCase> rows;
+#define YK_ROW_SECTION(n) ((n) == 0)
+#define YK_ROW_GET(Class, fn, T, R, name, code, absent, def, how, arg)                                      \
+    rows.push_back(tb::rowGet<Class, T>(#Class, #fn, #name, tb::rowKey(name), code, absent, static_cast<T>(def), \
+                                        YkHow::how, [](Class& o, T& value) { return o.fn(value, kCtx); }, \
+                                        tb::tableEntry(&Class::fn)));
+#define YK_ROW_SET(Class, fn, T, R, name, code, pit, how, arg)                            \
+    rows.push_back(tb::rowSet<Class, R>(#Class, #fn, #name, tb::rowKey(name), code, pit, YkHow::how, \
+                                        [](Class& o, const R& value) { return o.fn(value, kCtx); }, \
+                                        tb::tableEntry(&Class::fn)));
+#include "AppMgr/rows/KorvelRows.def"
+    return rows;
+}
 
 class KorvelComponentsTest : public tb::BackendTest {
 protected:
@@ -55,15 +53,15 @@ protected:
                                                     void*) -> int {
             auto it = store.find({prop, type, id});
             if (it == store.end()) return YK_PROP_NOT_FOUND;
-            num = it->second.first;
-            text = it->second.second;
+            num = it->second.num;
+            text = it->second.text;
             return 0;
         });
         backend().on<AdaptersInterface, 112>([this](unsigned long&, unsigned long prop, ComponentTypeEnum type,
-                                                    unsigned long& id, PROPERTY_ENUM, bool, unsigned long num,
+                                                    unsigned long& id, PROPERTY_ENUM kind, bool, unsigned long num,
                                                     long long, const std::string& text, std::string&, bool,
                                                     void*) -> int {
-            store[{prop, type, id}] = {num, text};
+            store[{prop, type, id}] = {num, text, kind};
             return 0;
         });
     }
@@ -82,60 +80,92 @@ protected:
     std::vector<tb::Call> reads() { return backend().calls<AdaptersInterface, 111>(); }
     std::vector<tb::Call> writes() { return backend().calls<AdaptersInterface, 112>(); }
 
-    std::map<std::tuple<unsigned long, int, unsigned long>, std::pair<unsigned long, std::string>> store;
+    struct Stored {
+        unsigned long num = 0;
+        std::string text;
+        PROPERTY_ENUM kind = APPMGR_PROP_STRING;
+    };
+    std::map<std::tuple<unsigned long, int, unsigned long>, Stored> store;
+
+    // The walker's view: a Korvel of id 9 over the store; beside the walk,
+    // what each read and write sends to the back end.
+    tb::RowHarness<YKKorvel> harness()
+    {
+        tb::RowHarness<YKKorvel> h;
+        h.restart = [this] { restart(); };
+        h.make = [] { return std::make_unique<YKKorvel>(9UL); };
+        h.stored = [this](const std::string& key) -> std::optional<tb::RowStored> {
+            auto it = store.find({std::stoul(key), COMPONENT_TYPE_KORVEL, 9UL});
+            if (it == store.end()) return std::nullopt;
+            const Stored& v = it->second;
+            return tb::RowStored{key, static_cast<unsigned long>(v.kind),
+                                 v.kind == APPMGR_PROP_STRING ? v.text : std::to_string(v.num)};
+        };
+        h.lastWritePit = [this]() -> std::optional<bool> {
+            if (writes().empty()) return std::nullopt;
+            return writes().back().arg<bool>(5);
+        };
+        h.extra = [this](const RowCase& r) { sendsWhatItsRowSays(r); };
+        // Plain members: none of them stands in the table of virtual operations.
+        for (const RowCase& r : componentRows()) h.pinnedSlots[r.fn] = -1;
+        return h;
+    }
+
+    void sendsWhatItsRowSays(const RowCase& r)
+    {
+        restart();
+        YKKorvel korvel(9UL);
+        const bool text = r.code == APPMGR_PROP_STRING;
+        if (r.shape == tb::RowShape::Get) {
+            std::string shown;
+            bool kept = false;
+            EXPECT_EQ(r.read(korvel, shown, kept), 0);
+            ASSERT_EQ(reads().size(), 1u);
+            EXPECT_EQ(reads()[0].arg<unsigned long>(0), std::stoul(r.key));
+            EXPECT_EQ(reads()[0].arg<ComponentTypeEnum>(1), COMPONENT_TYPE_KORVEL);
+            EXPECT_EQ(reads()[0].arg<unsigned long>(2), 9UL);
+            EXPECT_EQ(reads()[0].arg<PROPERTY_ENUM>(3), text ? APPMGR_PROP_STRING : APPMGR_PROP_UINT);
+            EXPECT_EQ(reads()[0].ctx, kCtx);
+        } else {
+            std::string sent;
+            EXPECT_EQ(r.write(korvel, 0, sent), 0);
+            ASSERT_EQ(writes().size(), 1u);
+            const tb::Call w = writes()[0];
+            EXPECT_EQ(w.arg<unsigned long>(1), std::stoul(r.key));
+            EXPECT_EQ(w.arg<ComponentTypeEnum>(2), COMPONENT_TYPE_KORVEL);
+            EXPECT_EQ(w.arg<unsigned long>(3), 9UL);
+            EXPECT_EQ(w.arg<PROPERTY_ENUM>(4), text ? APPMGR_PROP_STRING : APPMGR_PROP_UINT);
+            if (text) {
+                EXPECT_FALSE(w.arg<bool>(5)) << "certificates are written without the preserve flag";
+                EXPECT_EQ(w.arg<unsigned long>(6), 0UL);
+                EXPECT_EQ(w.arg<std::string>(8), sent);
+            } else {
+                EXPECT_TRUE(w.arg<bool>(5)) << "service levels are written with the preserve flag";
+                EXPECT_EQ(std::to_string(w.arg<unsigned long>(6)), sent);
+                EXPECT_EQ(w.arg<std::string>(8), "");
+            }
+            EXPECT_EQ(w.ctx, nullptr) << "writes pass no context on";
+        }
+    }
 };
 
-TEST_F(KorvelComponentsTest, EveryRowReadsItsDefaultAndWritesItsKind)
+// Every row: its default when nothing is stored, a round trip, the
+// property number, value kind and preserve flag it is written with, and
+// what its read and write send.
+TEST_F(KorvelComponentsTest, EveryRowWalks)
+{
+    tb::walkRows(componentRows(), harness());
+}
+
+// A certificate's text travels whole, line breaks and all.
+TEST_F(KorvelComponentsTest, CertificateTextRoundTrips)
 {
     YKKorvel korvel(9UL);
-    for (const TextRow& r : kTexts) {
-        SCOPED_TRACE(r.name);
-        restart();
-        std::string value = "old";
-        EXPECT_EQ((korvel.*r.get)(value, kCtx), 0);
-        EXPECT_EQ(value, "");
-        ASSERT_EQ(reads().size(), 1u);
-        EXPECT_EQ(reads()[0].arg<unsigned long>(0), r.propId);
-        EXPECT_EQ(reads()[0].arg<ComponentTypeEnum>(1), COMPONENT_TYPE_KORVEL);
-        EXPECT_EQ(reads()[0].arg<unsigned long>(2), 9UL);
-        EXPECT_EQ(reads()[0].arg<PROPERTY_ENUM>(3), APPMGR_PROP_STRING);
-        EXPECT_EQ(reads()[0].ctx, kCtx);
-
-        EXPECT_EQ((korvel.*r.set)("-----BEGIN CERTIFICATE-----\nMII", kCtx), 0);
-        ASSERT_EQ(writes().size(), 1u);
-        const tb::Call w = writes()[0];
-        EXPECT_EQ(w.arg<unsigned long>(1), r.propId);
-        EXPECT_EQ(w.arg<unsigned long>(3), 9UL);
-        EXPECT_EQ(w.arg<PROPERTY_ENUM>(4), APPMGR_PROP_STRING);
-        EXPECT_FALSE(w.arg<bool>(5)) << "certificates are written without the preserve flag";
-        EXPECT_EQ(w.arg<unsigned long>(6), 0UL);
-        EXPECT_EQ(w.ctx, nullptr) << "writes pass no context on";
-        EXPECT_EQ((korvel.*r.get)(value, kCtx), 0);
-        EXPECT_EQ(value, "-----BEGIN CERTIFICATE-----\nMII");
-    }
-    for (const NumberRow& r : kNumbers) {
-        SCOPED_TRACE(r.name);
-        restart();
-        unsigned long value = 777;
-        EXPECT_EQ((korvel.*r.get)(value, kCtx), 0);
-        EXPECT_EQ(value, r.def);
-        ASSERT_EQ(reads().size(), 1u);
-        EXPECT_EQ(reads()[0].arg<unsigned long>(0), r.propId);
-        EXPECT_EQ(reads()[0].arg<PROPERTY_ENUM>(3), APPMGR_PROP_UINT);
-
-        EXPECT_EQ((korvel.*r.set)(45, kCtx), 0);
-        ASSERT_EQ(writes().size(), 1u);
-        const tb::Call w = writes()[0];
-        EXPECT_EQ(w.arg<unsigned long>(1), r.propId);
-        EXPECT_EQ(w.arg<ComponentTypeEnum>(2), COMPONENT_TYPE_KORVEL);
-        EXPECT_EQ(w.arg<PROPERTY_ENUM>(4), APPMGR_PROP_UINT);
-        EXPECT_TRUE(w.arg<bool>(5)) << "service levels are written with the preserve flag";
-        EXPECT_EQ(w.arg<unsigned long>(6), 45UL);
-        EXPECT_EQ(w.arg<std::string>(8), "");
-        EXPECT_EQ(w.ctx, nullptr);
-        EXPECT_EQ((korvel.*r.get)(value, kCtx), 0);
-        EXPECT_EQ(value, 45UL);
-    }
+    EXPECT_EQ(korvel.set_ca_certificate("-----BEGIN CERTIFICATE-----\nMII", kCtx), 0);
+    EXPECT_EQ(writes()[0].arg<std::string>(8), "-----BEGIN CERTIFICATE-----\nMII");
+    std::string value;
+    EXPECT_EQ(korvel.get_ca_certificate(value, kCtx), 0);
+    EXPECT_EQ(value, "-----BEGIN CERTIFICATE-----\nMII");
 }
 
 TEST_F(KorvelComponentsTest, FailuresPassThroughWithoutADefault)

@@ -2,12 +2,18 @@
 // lists behind their switch, and YKKorvel's table of virtual operations.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <memory>
+#include <optional>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "AppMgr/Content.h"
 #include "AppMgr/Korvel.h"
 #include "KorvelParamStore.h"
+#include "RowWalker.h"
 #include "VirtualTable.h"
 
 namespace {
@@ -29,24 +35,29 @@ struct Family {
     std::string tolvenParameter;   // what the getter appends with the switch on
 };
 
-// Every family with its operations, from the table the class is built from.
+// Every family with its operations, from the tables the class is built from.
 std::vector<Family> families()
 {
     std::vector<Family> all = {
 #define YK_KORVEL_FILTER_FAMILY(family, parameter, delimiter) {#family, parameter, delimiter, nullptr, nullptr, nullptr, {}},
-#include "AppMgr/KorvelFilters.def"
+#include "AppMgr/KorvelFilterFamilies.def"
     };
     auto at = [&](const char* name) -> Family& {
         for (Family& f : all)
             if (std::string(f.name) == name) return f;
         throw std::logic_error(name);
     };
-#define YK_KORVEL_FILTER_SET(setter, family) at(#family).set = &YKKorvel::setter;
-#define YK_KORVEL_FILTER_GET(getter, family, tolven) at(#family).get = &YKKorvel::getter;
-#define YK_KORVEL_FILTER_TOLVEN(getter, family) \
-    at(#family).tolven = &YKKorvel::getter;     \
+#define YK_FAMILY_GET_FilterList(fn, family) at(#family).get = &YKKorvel::fn;
+#define YK_FAMILY_GET_TolvenList(fn, family) \
+    at(#family).tolven = &YKKorvel::fn;      \
     at(#family).tolvenParameter = "QM_" + at(#family).parameter;
-#include "AppMgr/KorvelFilters.def"
+#define YK_FAMILY_GET_Remembered(fn, name)
+#define YK_FAMILY_SET_FilterList(fn, family) at(#family).set = &YKKorvel::fn;
+#define YK_FAMILY_SET_Plain(fn, name)
+#define YK_ROW_SECTION(n) ((n) == 1)
+#define YK_ROW_GET(Class, fn, T, R, name, code, absent, def, how, arg) YK_FAMILY_GET_##how(fn, name)
+#define YK_ROW_SET(Class, fn, T, R, name, code, pit, how, arg) YK_FAMILY_SET_##how(fn, name)
+#include "AppMgr/rows/KorvelRows.def"
     for (const char* own : {"IBMiFSExclude", "OpenVMSExclude"})
         at(own).tolvenParameter = "QM_Unix FS Exclude Filters";
     at("IBMiFSExclude").set = &YKKorvel::setIBMiFSExcludeFilters;
@@ -54,6 +65,17 @@ std::vector<Family> families()
     at("OpenVMSExclude").set = &YKKorvel::setOpenVMSExcludeFilters;
     at("OpenVMSExclude").get = &YKKorvel::getOpenVMSExcludeFilters;
     return all;
+}
+
+// The texts of the family table by id: each family's parameter, and the
+// names of the filter operations.
+std::map<std::string, std::string> filterNames()
+{
+    std::map<std::string, std::string> names;
+#define YK_KORVEL_FILTER_FAMILY(family, parameter, delimiter) names[#family] = parameter;
+#define YK_KORVEL_FILTER_NAME(id, text) names[#id] = text;
+#include "AppMgr/KorvelFilterFamilies.def"
+    return names;
 }
 
 std::vector<std::string> items(const BackupContent& list)
@@ -70,6 +92,138 @@ BackupContent content(const std::vector<std::string>& texts)
     return list;
 }
 
+// A list as the walker compares it: its items joined by '|'.
+std::string joined(const BackupContent& list)
+{
+    std::string text;
+    for (const std::string& item : items(list)) text += (text.empty() ? "" : "|") + item;
+    return text;
+}
+
+using RowCase = tb::RowCase<YKKorvel>;
+
+// Section 1 of the table: the filter operations in their order. A list
+// travels through the walker as one item's text; a getter that appends
+// nothing leaves the walker's value alone. The name id of a Tolven list is
+// "kTolvenPrefix <family>": its key is the prefix and the family's
+// parameter.
+std::vector<RowCase> filterRows()
+{
+    const std::map<std::string, std::string> names = filterNames();
+    auto key = [&](const std::string& id) {
+        const size_t blank = id.find(' ');
+        if (blank == std::string::npos) return names.at(id);
+        return names.at(id.substr(0, blank)) + names.at(id.substr(blank + 1));
+    };
+    std::vector<RowCase> rows;
+#define YK_FILTER_ROW_GET_FilterList(fn, T, R, name, code, absent, def, arg)                   \
+    rows.push_back(tb::rowGet<YKKorvel, std::string>(                                          \
+        "YKKorvel", #fn, #name, key(#name), code, absent, std::string(def), YkHow::FilterList, \
+        [](YKKorvel& o, std::string& value) {                                                  \
+            BackupContent list;                                                                \
+            int status = o.fn(list, false, kCtx);                                              \
+            if (list.size() > 0) value = joined(list);                                         \
+            return status;                                                                     \
+        },                                                                                     \
+        tb::tableEntry(&YKKorvel::fn)));
+#define YK_FILTER_ROW_GET_TolvenList(fn, T, R, name, code, absent, def, arg)                                    \
+    rows.push_back(tb::rowGet<YKKorvel, std::string>(                                                           \
+        "YKKorvel", #fn, "kTolvenPrefix " #name, key("kTolvenPrefix " #name), code, absent, std::string(def), \
+        YkHow::TolvenList,                                                                                      \
+        [](YKKorvel& o, std::string& value) {                                                                   \
+            BackupContent list;                                                                                 \
+            int status = o.fn(list, kCtx);                                                                      \
+            if (list.size() > 0) value = joined(list);                                                          \
+            return status;                                                                                      \
+        },                                                                                                      \
+        tb::tableEntry(&YKKorvel::fn)));
+#define YK_FILTER_ROW_GET_Remembered(fn, T, R, name, code, absent, def, arg)                                      \
+    rows.push_back(tb::rowGet<YKKorvel, T>(                                                                       \
+        "YKKorvel", #fn, #name, key(#name), code, absent, static_cast<T>(def), YkHow::Remembered,                 \
+        [](YKKorvel& o, T& value) { return o.fn(value, kCtx); }, tb::tableEntry(&YKKorvel::fn)));
+#define YK_FILTER_ROW_SET_FilterList(fn, T, R, name, code, pit)                            \
+    rows.push_back(tb::rowSet<YKKorvel, std::string>(                                      \
+        "YKKorvel", #fn, #name, key(#name), code, pit, YkHow::FilterList,                  \
+        [](YKKorvel& o, const std::string& item) { return o.fn(content({item}), kCtx); }, \
+        tb::tableEntry(&YKKorvel::fn)));
+#define YK_FILTER_ROW_SET_Plain(fn, T, R, name, code, pit)                                              \
+    rows.push_back(tb::rowSet<YKKorvel, T>("YKKorvel", #fn, #name, key(#name), code, pit, YkHow::Plain, \
+                                           [](YKKorvel& o, const T& value) { return o.fn(value, kCtx); }, \
+                                           tb::tableEntry(&YKKorvel::fn)));
+#define YK_ROW_SECTION(n) ((n) == 1)
+#define YK_ROW_GET(Class, fn, T, R, name, code, absent, def, how, arg) \
+    YK_FILTER_ROW_GET_##how(fn, T, R, name, code, absent, def, arg)
+#define YK_ROW_SET(Class, fn, T, R, name, code, pit, how, arg) YK_FILTER_ROW_SET_##how(fn, T, R, name, code, pit)
+#include "AppMgr/rows/KorvelRows.def"
+    return rows;
+}
+
+// YKKorvel's table of virtual operations from init on (the destructor's two
+// entries stand before it), written out, not taken from the table the class
+// is built from. Subclasses built against the class rely on this order.
+#define YK_SLOT(fn) {#fn, tb::tableEntry(&YKKorvel::fn)}
+const std::vector<std::pair<std::string, long>>& virtualOrder()
+{
+    static const std::vector<std::pair<std::string, long>> order = {
+        YK_SLOT(init), YK_SLOT(lookup), YK_SLOT(update), YK_SLOT(create),
+        YK_SLOT(modify), YK_SLOT(remove), YK_SLOT(getErrorString),
+        YK_SLOT(getKorvelId), YK_SLOT(setKorvelId), YK_SLOT(getKorvelNumber),
+        YK_SLOT(setKorvelNumber), YK_SLOT(getClientId), YK_SLOT(setClientId),
+        YK_SLOT(getKorvelName), YK_SLOT(setKorvelName), YK_SLOT(getSMTPServerName),
+        YK_SLOT(setSMTPServerName), YK_SLOT(getSmtpMaxMessageSizeKB),
+        YK_SLOT(setSmtpMaxMessageSizeKB), YK_SLOT(getUserName), YK_SLOT(setUserName),
+        YK_SLOT(getUserPassword), YK_SLOT(setUserPassword), YK_SLOT(getTimeZone),
+        YK_SLOT(setTimeZone), YK_SLOT(getParentKorvelId), YK_SLOT(setParentKorvelId),
+        YK_SLOT(getFlags), YK_SLOT(setFlags), YK_SLOT(getAlertSendersAddress),
+        YK_SLOT(setAlertSendersAddress), YK_SLOT(getOldSmtpServerPort),
+        YK_SLOT(getSmtpServerPort), YK_SLOT(setSmtpServerPort),
+        YK_SLOT(getDataReplicationUpdateMin), YK_SLOT(setDataReplicationUpdateMin),
+        YK_SLOT(getDataReplicationWatchdogMin), YK_SLOT(setDataReplicationWatchdogMin),
+        YK_SLOT(getDataClassificationUpdateMin), YK_SLOT(setDataClassificationUpdateMin),
+        YK_SLOT(isSNMPAlertsEnabled), YK_SLOT(setSNMPAlerts), YK_SLOT(isHideNCOEnabled),
+        YK_SLOT(setHideNCO), YK_SLOT(isUseExactIndexForRestore),
+        YK_SLOT(setUseExactIndexForRestore),
+        YK_SLOT(setUnixFSExcludeFilters), YK_SLOT(getUnixFSExcludeFilters),
+        YK_SLOT(setWindowsFSExcludeFilters), YK_SLOT(getWindowsFSExcludeFilters),
+        YK_SLOT(setNetwareFSExcludeFilters), YK_SLOT(getNetwareFSExcludeFilters),
+        YK_SLOT(setExchangeMBExcludeFilters), YK_SLOT(getExchangeMBExcludeFilters),
+        YK_SLOT(setExchangeMBNoFilesFilters), YK_SLOT(getExchangeMBNoFilesFilters),
+        YK_SLOT(setExchangeMVExcludeFilters), YK_SLOT(getExchangeMVExcludeFilters),
+        YK_SLOT(setExchangeMVNoFilesFilters), YK_SLOT(getExchangeMVNoFilesFilters),
+        YK_SLOT(setExchangeDAExcludeFilters), YK_SLOT(getExchangeDAExcludeFilters),
+        YK_SLOT(setExchangeDANoFilesFilters), YK_SLOT(getExchangeDANoFilesFilters),
+        YK_SLOT(getTolvenUnixFSExcludeFilters), YK_SLOT(getTolvenWindowsFSExcludeFilters),
+        YK_SLOT(getTolvenNetwareFSExcludeFilters), YK_SLOT(getTolvenExchangeMBExcludeFilters),
+        YK_SLOT(getTolvenExchangeMBNoFilesFilters), YK_SLOT(getTolvenExchangeMVExcludeFilters),
+        YK_SLOT(getTolvenExchangeMVNoFilesFilters), YK_SLOT(getTolvenExchangeDAExcludeFilters),
+        YK_SLOT(getTolvenExchangeDANoFilesFilters), YK_SLOT(setExchangeOnlineCI_ExcludeFilters),
+        YK_SLOT(getExchangeOnlineCI_ExcludeFilters), YK_SLOT(getTolvenExchangeOnlineCI_ExcludeFilters),
+        YK_SLOT(setExchangeOnlineCI_NoFilesFilters), YK_SLOT(getTolvenExchangeOnlineCI_NoFilesFilters),
+        YK_SLOT(getExchangeOnlineCI_NoFilesFilters), YK_SLOT(getUseTolvenGlobalFilters),
+        YK_SLOT(setUseTolvenGlobalFilters), YK_SLOT(setVirtualServerExcludeFilters),
+        YK_SLOT(getVirtualServerExcludeFilters), YK_SLOT(getTolvenVirtualServerExcludeFilters),
+        YK_SLOT(setVirtualServerNoFilesFilters), YK_SLOT(getTolvenVirtualServerNoFilesFilters),
+        YK_SLOT(getVirtualServerNoFilesFilters), YK_SLOT(setFSMVExcludeFilters),
+        YK_SLOT(getFSMVExcludeFilters), YK_SLOT(setFSMVNoFilesFilters),
+        YK_SLOT(getFSMVNoFilesFilters), YK_SLOT(getTolvenFSMVExcludeFilters),
+        YK_SLOT(getTolvenFSMVNoFilesFilters), YK_SLOT(setWBAExcludeFilters),
+        YK_SLOT(getWBAExcludeFilters), YK_SLOT(setWBANoFilesFilters),
+        YK_SLOT(getWBANoFilesFilters), YK_SLOT(getTolvenWBAExcludeFilters),
+        YK_SLOT(getTolvenWBANoFilesFilters), YK_SLOT(setContentIndexingExcludeFilters),
+        YK_SLOT(getContentIndexingExcludeFilters), YK_SLOT(setContentIndexingNoFilesFilters),
+        YK_SLOT(getContentIndexingNoFilesFilters), YK_SLOT(getTolvenContentIndexingExcludeFilters),
+        YK_SLOT(getTolvenContentIndexingNoFilesFilters), YK_SLOT(setNASAgentExcludeFilters),
+        YK_SLOT(getNASAgentExcludeFilters), YK_SLOT(getTolvenNASAgentExcludeFilters),
+        YK_SLOT(getKorvelLocale), YK_SLOT(setKorvelLocale), YK_SLOT(getSmtpPassword),
+        YK_SLOT(setSmtpPassword), YK_SLOT(getIsSLLRequired), YK_SLOT(setIsSLLRequired),
+        YK_SLOT(getIsCredRequired), YK_SLOT(setIsCredRequired), YK_SLOT(getSMTPUsername),
+        YK_SLOT(setSMTPUsername), YK_SLOT(getSMTPDisplayName), YK_SLOT(setSMTPDisplayName),
+        YK_SLOT(setIBMiFSExcludeFilters), YK_SLOT(getIBMiFSExcludeFilters),
+    };
+    return order;
+}
+#undef YK_SLOT
+
 class KorvelFiltersTest : public tb::BackendTest {
 protected:
     void SetUp() override
@@ -83,7 +237,100 @@ protected:
         BackendTest::TearDown();
     }
     tb::KorvelParamStore store;
+
+    void restart()
+    {
+        backend().reset();
+        backend().install();
+        store = tb::KorvelParamStore();
+        store.install(backend());
+    }
+
+    // The walker's view: a Korvel over the parameter store, the texts of the
+    // family table, the written-out order of the virtual operations.
+    tb::RowHarness<YKKorvel> harness(const std::vector<RowCase>& rows)
+    {
+        tb::RowHarness<YKKorvel> h;
+        h.restart = [this] { restart(); };
+        h.make = [] { return std::make_unique<YKKorvel>(2UL); };
+        h.stored = [this](const std::string& key) -> std::optional<tb::RowStored> {
+            auto it = store.values.find(key);
+            if (it == store.values.end()) return std::nullopt;
+            unsigned long code = 0;
+            for (const tb::ParamWrite& w : store.writes)
+                if (w.name == key) code = static_cast<unsigned long>(w.type);
+            return tb::RowStored{key, code, it->second};
+        };
+        h.lastWritePit = [this]() -> std::optional<bool> {
+            if (store.writes.empty()) return std::nullopt;
+            return store.writes.back().preservePIT;
+        };
+        h.literalOf = [names = filterNames()](const std::string& id) -> std::optional<std::string> {
+            const size_t blank = id.find(' ');
+            const std::string first = id.substr(0, blank);
+            if (!names.count(first)) return std::nullopt;
+            if (blank == std::string::npos) return names.at(first);
+            return names.at(first) + names.at(id.substr(blank + 1));
+        };
+        // getKorvelInterface and the two before it, then the destructor's two.
+        const long init = 5;
+        const auto& order = virtualOrder();
+        for (size_t i = 0; i < order.size(); ++i) h.pinnedSlots[order[i].first] = init + long(i);
+        h.extra = [this, &rows](const RowCase& r) {
+            if (r.shape == tb::RowShape::Get)
+                readsItsKey(r);
+            else
+                roundTrips(r, rows);
+        };
+        return h;
+    }
+
+    // A getter reads the stored key of its row.
+    void readsItsKey(const RowCase& r)
+    {
+        restart();
+        const std::string value = r.how == YkHow::Remembered ? "1" : "item";
+        store.values[r.key] = value;
+        YKKorvel korvel(2UL);
+        std::string shown;
+        bool kept = false;
+        EXPECT_EQ(r.read(korvel, shown, kept), 0);
+        EXPECT_EQ(shown, value);
+        EXPECT_EQ(store.reads, std::vector<std::string>{r.key});
+    }
+
+    // A setter's value comes back through the getter of its list (or of the
+    // switch) on a fresh object.
+    void roundTrips(const RowCase& r, const std::vector<RowCase>& rows)
+    {
+        const RowCase* getter = nullptr;
+        for (const RowCase& g : rows)
+            if (g.shape == tb::RowShape::Get && g.key == r.key &&
+                (g.how == YkHow::FilterList || g.how == YkHow::Remembered))
+                getter = &g;
+        ASSERT_NE(getter, nullptr) << "no getter reads " << r.key;
+        for (int i = 0; i < 2; ++i) {
+            restart();
+            YKKorvel writer(2UL);
+            std::string sent;
+            ASSERT_EQ(r.write(writer, i, sent), 0);
+            YKKorvel reader(2UL);
+            std::string shown;
+            bool kept = false;
+            EXPECT_EQ(getter->read(reader, shown, kept), 0);
+            EXPECT_EQ(shown, sent) << "read back by " << getter->fn;
+        }
+    }
 };
+
+// Every filter row: what a read finds when nothing is stored, the key, type
+// code and preserve flag of a write, the key a read asks for, the round
+// trip, and its entry in the table of virtual operations.
+TEST_F(KorvelFiltersTest, EveryRowWalks)
+{
+    const std::vector<RowCase> rows = filterRows();
+    tb::walkRows(rows, harness(rows));
+}
 
 TEST_F(KorvelFiltersTest, EveryFamilyRoundTripsByteForByte)
 {
@@ -267,66 +514,10 @@ TEST(KorvelVirtualTable, OperationsStandInTheirOrder)
         tableEntry(&K::extractTimeZone), tableEntry(&K::encodeTimeZone), tableEntry(&K::getKorvelInterface),
     };
     // The destructor takes two entries.
-    const std::vector<long> after = {
-        tableEntry(&K::init), tableEntry(&K::lookup), tableEntry(&K::update), tableEntry(&K::create),
-        tableEntry(&K::modify), tableEntry(&K::remove), tableEntry(&K::getErrorString),
-        tableEntry(&K::getKorvelId), tableEntry(&K::setKorvelId), tableEntry(&K::getKorvelNumber),
-        tableEntry(&K::setKorvelNumber), tableEntry(&K::getClientId), tableEntry(&K::setClientId),
-        tableEntry(&K::getKorvelName), tableEntry(&K::setKorvelName), tableEntry(&K::getSMTPServerName),
-        tableEntry(&K::setSMTPServerName), tableEntry(&K::getSmtpMaxMessageSizeKB),
-        tableEntry(&K::setSmtpMaxMessageSizeKB), tableEntry(&K::getUserName), tableEntry(&K::setUserName),
-        tableEntry(&K::getUserPassword), tableEntry(&K::setUserPassword), tableEntry(&K::getTimeZone),
-        tableEntry(&K::setTimeZone), tableEntry(&K::getParentKorvelId), tableEntry(&K::setParentKorvelId),
-        tableEntry(&K::getFlags), tableEntry(&K::setFlags), tableEntry(&K::getAlertSendersAddress),
-        tableEntry(&K::setAlertSendersAddress), tableEntry(&K::getOldSmtpServerPort),
-        tableEntry(&K::getSmtpServerPort), tableEntry(&K::setSmtpServerPort),
-        tableEntry(&K::getDataReplicationUpdateMin), tableEntry(&K::setDataReplicationUpdateMin),
-        tableEntry(&K::getDataReplicationWatchdogMin), tableEntry(&K::setDataReplicationWatchdogMin),
-        tableEntry(&K::getDataClassificationUpdateMin), tableEntry(&K::setDataClassificationUpdateMin),
-        tableEntry(&K::isSNMPAlertsEnabled), tableEntry(&K::setSNMPAlerts), tableEntry(&K::isHideNCOEnabled),
-        tableEntry(&K::setHideNCO), tableEntry(&K::isUseExactIndexForRestore),
-        tableEntry(&K::setUseExactIndexForRestore),
-        // The filter operations in their order (written out, not taken from
-        // the table the class is built from).
-        tableEntry(&K::setUnixFSExcludeFilters), tableEntry(&K::getUnixFSExcludeFilters),
-        tableEntry(&K::setWindowsFSExcludeFilters), tableEntry(&K::getWindowsFSExcludeFilters),
-        tableEntry(&K::setNetwareFSExcludeFilters), tableEntry(&K::getNetwareFSExcludeFilters),
-        tableEntry(&K::setExchangeMBExcludeFilters), tableEntry(&K::getExchangeMBExcludeFilters),
-        tableEntry(&K::setExchangeMBNoFilesFilters), tableEntry(&K::getExchangeMBNoFilesFilters),
-        tableEntry(&K::setExchangeMVExcludeFilters), tableEntry(&K::getExchangeMVExcludeFilters),
-        tableEntry(&K::setExchangeMVNoFilesFilters), tableEntry(&K::getExchangeMVNoFilesFilters),
-        tableEntry(&K::setExchangeDAExcludeFilters), tableEntry(&K::getExchangeDAExcludeFilters),
-        tableEntry(&K::setExchangeDANoFilesFilters), tableEntry(&K::getExchangeDANoFilesFilters),
-        tableEntry(&K::getTolvenUnixFSExcludeFilters), tableEntry(&K::getTolvenWindowsFSExcludeFilters),
-        tableEntry(&K::getTolvenNetwareFSExcludeFilters), tableEntry(&K::getTolvenExchangeMBExcludeFilters),
-        tableEntry(&K::getTolvenExchangeMBNoFilesFilters), tableEntry(&K::getTolvenExchangeMVExcludeFilters),
-        tableEntry(&K::getTolvenExchangeMVNoFilesFilters), tableEntry(&K::getTolvenExchangeDAExcludeFilters),
-        tableEntry(&K::getTolvenExchangeDANoFilesFilters), tableEntry(&K::setExchangeOnlineCI_ExcludeFilters),
-        tableEntry(&K::getExchangeOnlineCI_ExcludeFilters), tableEntry(&K::getTolvenExchangeOnlineCI_ExcludeFilters),
-        tableEntry(&K::setExchangeOnlineCI_NoFilesFilters), tableEntry(&K::getTolvenExchangeOnlineCI_NoFilesFilters),
-        tableEntry(&K::getExchangeOnlineCI_NoFilesFilters), tableEntry(&K::getUseTolvenGlobalFilters),
-        tableEntry(&K::setUseTolvenGlobalFilters), tableEntry(&K::setVirtualServerExcludeFilters),
-        tableEntry(&K::getVirtualServerExcludeFilters), tableEntry(&K::getTolvenVirtualServerExcludeFilters),
-        tableEntry(&K::setVirtualServerNoFilesFilters), tableEntry(&K::getTolvenVirtualServerNoFilesFilters),
-        tableEntry(&K::getVirtualServerNoFilesFilters), tableEntry(&K::setFSMVExcludeFilters),
-        tableEntry(&K::getFSMVExcludeFilters), tableEntry(&K::setFSMVNoFilesFilters),
-        tableEntry(&K::getFSMVNoFilesFilters), tableEntry(&K::getTolvenFSMVExcludeFilters),
-        tableEntry(&K::getTolvenFSMVNoFilesFilters), tableEntry(&K::setWBAExcludeFilters),
-        tableEntry(&K::getWBAExcludeFilters), tableEntry(&K::setWBANoFilesFilters),
-        tableEntry(&K::getWBANoFilesFilters), tableEntry(&K::getTolvenWBAExcludeFilters),
-        tableEntry(&K::getTolvenWBANoFilesFilters), tableEntry(&K::setContentIndexingExcludeFilters),
-        tableEntry(&K::getContentIndexingExcludeFilters), tableEntry(&K::setContentIndexingNoFilesFilters),
-        tableEntry(&K::getContentIndexingNoFilesFilters), tableEntry(&K::getTolvenContentIndexingExcludeFilters),
-        tableEntry(&K::getTolvenContentIndexingNoFilesFilters), tableEntry(&K::setNASAgentExcludeFilters),
-        tableEntry(&K::getNASAgentExcludeFilters), tableEntry(&K::getTolvenNASAgentExcludeFilters),
-        tableEntry(&K::getKorvelLocale), tableEntry(&K::setKorvelLocale), tableEntry(&K::getSmtpPassword),
-        tableEntry(&K::setSmtpPassword), tableEntry(&K::getIsSLLRequired), tableEntry(&K::setIsSLLRequired),
-        tableEntry(&K::getIsCredRequired), tableEntry(&K::setIsCredRequired), tableEntry(&K::getSMTPUsername),
-        tableEntry(&K::setSMTPUsername), tableEntry(&K::getSMTPDisplayName), tableEntry(&K::setSMTPDisplayName),
-        tableEntry(&K::setIBMiFSExcludeFilters), tableEntry(&K::getIBMiFSExcludeFilters),
-    };
+    const std::vector<std::pair<std::string, long>>& after = virtualOrder();
     for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(before[i], long(i)) << "operation " << i;
-    for (size_t i = 0; i < after.size(); ++i) EXPECT_EQ(after[i], long(before.size() + 2 + i)) << "operation " << i;
+    for (size_t i = 0; i < after.size(); ++i)
+        EXPECT_EQ(after[i].second, long(before.size() + 2 + i)) << "operation " << i << ": " << after[i].first;
 
     // Plain members.
     const long plain[] = {

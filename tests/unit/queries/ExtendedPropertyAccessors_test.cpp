@@ -3,57 +3,170 @@
 // client metadata XML.
 #include <gtest/gtest.h>
 
+#include <list>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <vector>
+
 #include "AppMgr/ExtendedProperties.h"
 #include "ExtendedStore.h"
+#include "RowWalker.h"
 
 namespace {
 
 void* const kCtx = reinterpret_cast<void*>(0xe8);
 
-class ExtendedAccessorsTest : public tb::ExtendedStoreTest {};
+using RowCase = tb::RowCase<ExtendedProperties>;
 
-struct TextRow {
-    int (ExtendedProperties::*get)(std::string&, void*);
-    int (ExtendedProperties::*set)(const std::string&, void*);
-    const char* name;
-    unsigned long type;
-};
-const TextRow kTextRows[] = {
-#define YK_EXTPROP_TEXT(get, set, id, literal, type) {&ExtendedProperties::get, &ExtendedProperties::set, literal, type},
-#include "AppMgr/ExtendedPropertyAccessors.def"
-};
-
-struct ListRow {
-    int (ExtendedProperties::*get)(std::list<std::string>&, void*);
-    int (ExtendedProperties::*set)(const std::list<std::string>&, void*);
-    const char* name;
-};
-const ListRow kListRows[] = {
-#define YK_EXTPROP_LIST(get, set, id, literal, type) {&ExtendedProperties::get, &ExtendedProperties::set, literal},
-#include "AppMgr/ExtendedPropertyAccessors.def"
-};
-
-TEST_F(ExtendedAccessorsTest, TextAccessorsDefaultRoundTripAndStoredName)
+// The texts of the name table by id.
+std::map<std::string, std::string> extendedNames()
 {
-    EXPECT_EQ(std::size(kTextRows), 6u);
-    for (const TextRow& row : kTextRows) {
+    std::map<std::string, std::string> names;
+#define YK_PROPNAME(id, literal) names[#id] = literal;
+#include "names/ExtendedPropertyNames.def"
+    return names;
+}
+
+// Every row of the table. A list travels through the walker as its space
+// list text: the items a getter appended, and a setter's items decoded from
+// the sample.
+template <class T, class Get>
+int readAsText(ExtendedProperties& o, std::string& value, Get get)
+{
+    if constexpr (std::is_same_v<T, std::string>) {
+        return get(o, value);
+    } else {
+        T items;
+        int status = get(o, items);
+        if (status == 0) value = ExtendedProperties::encodeSpaceList(items);
+        return status;
+    }
+}
+template <class T, class Set>
+int writeFromText(ExtendedProperties& o, const std::string& value, Set set)
+{
+    if constexpr (std::is_same_v<std::decay_t<T>, std::string>) {
+        return set(o, value);
+    } else {
+        std::list<std::string> items;
+        ExtendedProperties::decodeSpaceList(value, items);
+        return set(o, items);
+    }
+}
+
+std::vector<RowCase> extendedRows()
+{
+    const std::map<std::string, std::string> names = extendedNames();
+    std::vector<RowCase> rows;
+#define YK_ROW_GET(Class, fn, T, R, name, code, absent, def, how, arg)                                     \
+    rows.push_back(tb::rowGet<Class, std::string>(                                                         \
+        #Class, #fn, #name, names.at(#name), code, absent, std::string(def), YkHow::how,                   \
+        [](Class& o, std::string& value) {                                                                 \
+            return readAsText<T>(o, value, [](Class& e, T& out) { return e.fn(out, kCtx); });              \
+        }));
+#define YK_ROW_SET(Class, fn, T, R, name, code, pit, how, arg)                                             \
+    rows.push_back(tb::rowSet<Class, std::string>(                                                         \
+        #Class, #fn, #name, names.at(#name), code, pit, YkHow::how, [](Class& o, const std::string& value) { \
+            return writeFromText<T>(o, value, [](Class& e, T in) { return e.fn(in, kCtx); });               \
+        }));
+#include "AppMgr/rows/ExtendedPropertiesRows.def"
+    return rows;
+}
+
+class ExtendedAccessorsTest : public tb::ExtendedStoreTest {
+protected:
+    // The walker's view: a node of client 3 and agent type 4 whose store
+    // holds another property, so that a read loads and finds the row's
+    // property absent.
+    tb::RowHarness<ExtendedProperties> harness()
+    {
+        tb::RowHarness<ExtendedProperties> h;
+        h.restart = [this] {
+            restart();
+            store.put("other", 1, "x");
+        };
+        h.make = [] { return std::make_unique<ExtendedProperties>(3, 4); };
+        h.stored = [this](const std::string& key) -> std::optional<tb::RowStored> {
+            const tb::EntityProperty* p = store.find(key);
+            if (!p) return std::nullopt;
+            return tb::RowStored{p->name, p->type, p->value};
+        };
+        h.put = [this](const std::string& key, unsigned long code, const std::string& value) {
+            store.put(key, code, value);
+        };
+        h.literalOf = [names = extendedNames()](const std::string& id) -> std::optional<std::string> {
+            auto it = names.find(id);
+            if (it == names.end()) return std::nullopt;
+            return it->second;
+        };
+        h.extra = [this](const RowCase& r) {
+            if (r.shape == tb::RowShape::Set) writesTheValueAtOnce(r);
+        };
+        return h;
+    }
+
+    // A write stores the value as its text under the row's name, at once
+    // and without the extra argument.
+    void writesTheValueAtOnce(const RowCase& r)
+    {
         restart();
         store.put("other", 1, "x");
         ExtendedProperties ext(3, 4);
-        std::string value = "before";
-        EXPECT_EQ((ext.*row.get)(value, kCtx), 0) << row.name;
-        EXPECT_EQ(value, "") << row.name;
-        EXPECT_EQ((ext.*row.set)("a value", kCtx), 0) << row.name;
-        const tb::EntityProperty* stored = store.find(row.name);
-        ASSERT_NE(stored, nullptr) << row.name;
-        EXPECT_EQ(stored->name, row.name);
-        EXPECT_EQ(stored->type, row.type);
-        EXPECT_EQ(stored->value, "a value");
+        std::string sent;
+        EXPECT_EQ(r.write(ext, 0, sent), 0);
+        const tb::EntityProperty* stored = store.find(r.key);
+        ASSERT_NE(stored, nullptr);
+        EXPECT_EQ(stored->name, r.key);
+        EXPECT_EQ(stored->value, sent);
+        ASSERT_EQ(calls<97>().size(), 1u);
         EXPECT_EQ(calls<97>()[0].arg<int*>(5), nullptr);
-        ExtendedProperties again(3, 4);
-        EXPECT_EQ((again.*row.get)(value, kCtx), 0);
-        EXPECT_EQ(value, "a value") << row.name;
     }
+};
+
+// Every row: "" (nothing appended) and 0 when absent, the stored name and
+// type code, the value stored at once and read back on a fresh object.
+TEST_F(ExtendedAccessorsTest, EveryRowWalks)
+{
+    const std::vector<RowCase> rows = extendedRows();
+    size_t texts = 0;
+    for (const RowCase& r : rows)
+        if (r.shape == tb::RowShape::Get && r.fn.find("List") == std::string::npos) ++texts;
+    EXPECT_EQ(texts, 6u);
+    tb::walkRows(rows, harness());
+}
+
+// The list rows, for the cases of the space list below.
+struct ListRow {
+    int (ExtendedProperties::*get)(std::list<std::string>&, void*) = nullptr;
+    int (ExtendedProperties::*set)(const std::list<std::string>&, void*) = nullptr;
+    std::string name;
+};
+// Takes a row's operation when it is a list's.
+template <class M>
+void takeList(ListRow& row, M op, const std::string& name)
+{
+    if constexpr (std::is_same_v<M, decltype(ListRow::get)>) {
+        row.get = op;
+        row.name = name;
+    } else if constexpr (std::is_same_v<M, decltype(ListRow::set)>) {
+        row.set = op;
+    }
+}
+std::vector<ListRow> listRows()
+{
+    const std::map<std::string, std::string> names = extendedNames();
+    std::map<std::string, ListRow> byName;
+#define YK_ROW_GET(Class, fn, T, R, name, code, absent, def, how, arg) \
+    takeList(byName[#name], &Class::fn, names.at(#name));
+#define YK_ROW_SET(Class, fn, T, R, name, code, pit, how, arg) takeList(byName[#name], &Class::fn, names.at(#name));
+#include "AppMgr/rows/ExtendedPropertiesRows.def"
+    std::vector<ListRow> rows;
+    for (const auto& entry : byName)
+        if (entry.second.get) rows.push_back(entry.second);
+    return rows;
 }
 
 TEST_F(ExtendedAccessorsTest, SpaceListsEscapeOnePass)
@@ -70,7 +183,9 @@ TEST_F(ExtendedAccessorsTest, SpaceListsEscapeOnePass)
         {{"x", "", "y"}, "x ` y"},
         {{"+1"}, "+21"},
     };
-    for (const ListRow& row : kListRows) {
+    const std::vector<ListRow> lists = listRows();
+    ASSERT_EQ(lists.size(), 2u);
+    for (const ListRow& row : lists) {
         for (const Case& c : cases) {
             restart();
             ExtendedProperties ext(3);
