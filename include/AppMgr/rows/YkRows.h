@@ -91,4 +91,6 @@ enum class YkHow {
                    // the present only)
     NotFoundText,  // absent: the error text "<name>Property not found."
     Fixed,         // a setter without a value: fn(ctx) writes `arg`
+    AbsentStatus,  // absent: def with the status `arg` (a getter whose absence is neither 0 nor "not found")
+    Positive,      // a flag getter: whether the number read as R is greater than 0
 };
