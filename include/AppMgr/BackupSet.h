@@ -152,10 +152,7 @@ public:
     virtual int clearMining(void* ctx);
     // Named settings (AppMgr/rows/BackupSetRows.def) of the virtual runs 1 to
     // 3, and below the plain ones.
-#define YK_ROWS_KEEP
-#define YK_ROW_GET YK_ROW_DECLARE_GET
-#define YK_ROW_SET YK_ROW_DECLARE_SET
-#define YK_ROW_REMOVE YK_ROW_DECLARE_REMOVE
+#include "AppMgr/rows/YkRowsDeclare.h"
 #define YK_ROW_VIRTUAL virtual
 #define YK_ROW_SECTION(n) ((n) == 1)
 #include "AppMgr/rows/BackupSetRows.def"
@@ -217,9 +214,8 @@ public:
 #define YK_ROW_VIRTUAL
 #define YK_ROW_SECTION(n) ((n) == 0)
 #include "AppMgr/rows/BackupSetRows.def"
-#undef YK_ROWS_KEEP
-#include "AppMgr/rows/YkRowsEnd.h"
-#undef YK_ROW_VIRTUAL
+#undef YK_ROW_SECTION
+#include "AppMgr/rows/YkRowsDeclareEnd.h"
 
     int getTrueUpOptionsForSinglor(bool& enabled, int& days, void* ctx);
     int getIndexPruningProperties(int& retDays, int& retCycle, int& type, void* ctx);
@@ -242,40 +238,9 @@ protected:
     virtual int isDefaultSubclient(unsigned long subclientId, bool& isDefault, void* ctx);
 
     // ---- Access helper of the rows ---------------------------------------
-    // Reads and writes clear the errors and store their status (removals
-    // answer the removal's status alone).
-    //   rowGet<R, absent, how>  the stored value read as R, handed out as T
-    //                           (ykrows::readRow)
-    //   rowSet<R, pit>          the value (as R) stored as text under code,
-    //                           with the write flag as pit says for this write
-    //   rowRemove               the removal of the property
-    // readSetting and writeSetting are the same with the absent status given
-    // at run time and the write flag as it stands.
-    template <class R, YkAbsent A, YkHow H = YkHow::Plain, class T>
-    int rowGet(const std::string& name, int code, T& value, const T& def, int arg, void* ctx)
-    {
-        (void)code;
-        clearErrors();
-        return errorCode_ = ykrows::readRow<R, A, H>(*this, name, value, def, arg, ctx);
-    }
-    template <class R, YkPit P = YkPit::Keep, class V>
-    int rowSet(const std::string& name, int code, const V& value, void* ctx)
-    {
-        ykrows::PitScope scope(writeFlag_, P);
-        clearErrors();
-        return errorCode_ = ykrows::writeRow<R>(*this, name, code, value, ctx);
-    }
-    int rowRemove(const std::string& name, int code, void* ctx) { return ykrows::removeRow(*this, name, code, ctx); }
-    template <class ReadAs, class T>
-    int readSetting(const std::string& name, T& out, const T& def, int absentStatus, void* ctx)
-    {
-        return rowGet<ReadAs, YkAbsent::Default, YkHow::AbsentStatus>(name, 0, out, def, absentStatus, ctx);
-    }
-    template <class T>
-    int writeSetting(const std::string& name, int type, const T& value, void* ctx)
-    {
-        return rowSet<T>(name, type, value, ctx);
-    }
+    // rowGet, rowSet, rowRemove, readSetting and writeSetting over the status
+    // and the write flag (AppMgr/rows/YkPropertyRows.h).
+    YK_ROW_KEPT_ACCESS(errorCode_, writeFlag_)
 
 private:
     // names: what the operation sends of the record (YkBackendCall::sends).

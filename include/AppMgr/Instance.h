@@ -110,9 +110,7 @@ public:
     int initContent(void* ctx, bool loadFlagA, bool loadFlagB) override;
     // Snapshot settings (AppMgr/rows/InstanceRows.def, run 1; absent values
     // as the rows say).
-#define YK_ROWS_KEEP
-#define YK_ROW_GET YK_ROW_DECLARE_GET
-#define YK_ROW_SET YK_ROW_DECLARE_SET
+#include "AppMgr/rows/YkRowsDeclare.h"
 #define YK_ROW_VIRTUAL virtual
 #define YK_ROW_SECTION(n) ((n) == 1)
 #include "AppMgr/rows/InstanceRows.def"
@@ -159,9 +157,8 @@ public:
 #define YK_ROW_VIRTUAL
 #define YK_ROW_SECTION(n) ((n) == 0)
 #include "AppMgr/rows/InstanceRows.def"
-#undef YK_ROWS_KEEP
-#include "AppMgr/rows/YkRowsEnd.h"
-#undef YK_ROW_VIRTUAL
+#undef YK_ROW_SECTION
+#include "AppMgr/rows/YkRowsDeclareEnd.h"
     int removePlanID(void* ctx);
     // "Discovered VM Instance" holds a number greater than 0.
     int isVMInstance(bool& value, void* ctx);

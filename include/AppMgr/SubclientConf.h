@@ -46,9 +46,7 @@ public:
 
     // Archiving-rule settings (AppMgr/rows/SubclientConfRows.def, run 1;
     // absent: 0).
-#define YK_ROWS_KEEP
-#define YK_ROW_GET YK_ROW_DECLARE_GET
-#define YK_ROW_SET YK_ROW_DECLARE_SET
+#include "AppMgr/rows/YkRowsDeclare.h"
 #define YK_ROW_VIRTUAL virtual
 #define YK_ROW_SECTION(n) ((n) == 1)
 #include "AppMgr/rows/SubclientConfRows.def"
@@ -68,9 +66,8 @@ public:
 #define YK_ROW_VIRTUAL
 #define YK_ROW_SECTION(n) ((n) == 0)
 #include "AppMgr/rows/SubclientConfRows.def"
-#undef YK_ROWS_KEEP
-#include "AppMgr/rows/YkRowsEnd.h"
-#undef YK_ROW_VIRTUAL
+#undef YK_ROW_SECTION
+#include "AppMgr/rows/YkRowsDeclareEnd.h"
 
     // The stored filters, groups unexpanded.
     int getRawFilters(int type, BackupContent& filters, void* ctx, bool appendFlag = false, bool loadFlagA = true,

@@ -15,13 +15,43 @@
 // `arg` whatever sample the walker offers, and says so as the value sent.
 #pragma once
 
+#include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
 
+#include "PropertyStore.h"
 #include "RowWalker.h"
 #include "VirtualTable.h"
+
+namespace tb {
+
+// The walker's look-up of a name table held as a map from name ids to texts.
+inline std::function<std::optional<std::string>(const std::string&)> literalsOf(
+    std::map<std::string, std::string> table)
+{
+    return [table = std::move(table)](const std::string& id) -> std::optional<std::string> {
+        auto found = table.find(id);
+        if (found == table.end()) return std::nullopt;
+        return found->second;
+    };
+}
+
+// The walker's view of the properties of one entity of a PropertyStore: the
+// value stored under exactly the row's key.
+inline std::function<std::optional<RowStored>(const std::string&)> storedIn(const PropertyStore& store,
+                                                                            unsigned long id)
+{
+    return [&store, id](const std::string& key) -> std::optional<RowStored> {
+        const StoredProperty* p = store.find(id, key);
+        if (p == nullptr || p->name != key) return std::nullopt;
+        return RowStored{p->name, p->type, p->value};
+    };
+}
+
+}  // namespace tb
 
 #define YK_CASE_GET(Class, fn, T, R, name, code, absent, def, how, arg)                                         \
     YK_CASE_NOTE_##how(fn, arg) rows.push_back(tb::rowGet<YK_CASE_ENTITY, T>(                                  \

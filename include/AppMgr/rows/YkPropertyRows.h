@@ -105,6 +105,15 @@ inline int removeRow(ApplProperties& cache, const std::string& name, int code, v
     return cache.removeNamedProperty(name, code, ctx, nullptr);
 }
 
+// The read and write of an entity that clears its errors first and keeps
+// the answer as its status (the application type's and the backup set's
+// way), its write flag as the row's pit says for the one write.
+template <class R, YkAbsent A, YkHow H, class E, class T>
+int readKept(E& entity, int& status, const std::string& name, T& value, const T& def, int arg, void* ctx);
+template <class R, YkPit P, class E, class V>
+int writeKept(E& entity, int& status, bool& writeFlag, const std::string& name, int code, const V& value,
+              void* ctx);
+
 // A write flag (preserve-PIT) as a row says for one write, put back on every
 // path.
 class PitScope {
@@ -123,16 +132,31 @@ private:
     bool kept_;
 };
 
+template <class R, YkAbsent A, YkHow H, class E, class T>
+int readKept(E& entity, int& status, const std::string& name, T& value, const T& def, int arg, void* ctx)
+{
+    entity.clearErrors();
+    return status = readRow<R, A, H>(entity, name, value, def, arg, ctx);
+}
+
+template <class R, YkPit P, class E, class V>
+int writeKept(E& entity, int& status, bool& writeFlag, const std::string& name, int code, const V& value,
+              void* ctx)
+{
+    PitScope scope(writeFlag, P);
+    entity.clearErrors();
+    return status = writeRow<R>(entity, name, code, value, ctx);
+}
+
 }  // namespace ykrows
 
 // ---- Declarations and definitions of rows ---------------------------------
-// A class header declares the rows of its table, run by run, with
-//   #define YK_ROWS_KEEP
-//   #define YK_ROW_GET YK_ROW_DECLARE_GET      (and _SET, _REMOVE)
+// A class header declares the rows of its table, run by run, between
+// #include "AppMgr/rows/YkRowsDeclare.h" and "AppMgr/rows/YkRowsDeclareEnd.h":
 //   #define YK_ROW_VIRTUAL virtual             (or empty for plain members)
 //   #define YK_ROW_SECTION(n) ((n) == 1)       then #include the table
-// and closes with #undef YK_ROWS_KEEP, #include "AppMgr/rows/YkRowsEnd.h" and
-// #undef YK_ROW_VIRTUAL. Its unit defines every row as one call of the
+//   #undef YK_ROW_SECTION                      (and YK_ROW_VIRTUAL) after it
+// Its unit defines every row as one call of the
 // class's protected access helper (rowGet, rowSet, rowRemove) with
 //   #define YK_ROW_NAME(name) name             (how the unit names a key)
 //   #define YK_ROW_GET YK_ROW_DEFINE_GET       (and _SET, _REMOVE)
@@ -158,6 +182,41 @@ private:
     }
 #define YK_ROW_DEFINE_REMOVE(Class, fn, name, code, how) \
     int Class::fn(void* ctx) { return rowRemove(YK_ROW_NAME(name), code, ctx); }
+
+// The protected access helper of a class whose reads and writes clear its
+// errors and keep their answer in its member `status`, and whose writes send
+// its member `writeFlag` (ykrows::readKept, writeKept; removals answer the
+// removal's status alone):
+//   rowGet<R, absent, how>  the stored value read as R, handed out as T
+//                           (ykrows::readRow); arg: the absent status of an
+//                           AbsentStatus row
+//   rowSet<R, pit>          the value (as R) stored as text under code, with
+//                           the write flag as pit says for this one write
+//   rowRemove               the removal of the property
+//   readSetting, writeSetting  the same with the absent status given at run
+//                           time and the write flag as it stands
+#define YK_ROW_KEPT_ACCESS(status, writeFlag)                                                                    \
+    template <class R, YkAbsent A, YkHow H = YkHow::Plain, class T>                                              \
+    int rowGet(const std::string& name, int /*code*/, T& value, const T& def, int arg, void* ctx)                \
+    {                                                                                                            \
+        return ykrows::readKept<R, A, H>(*this, status, name, value, def, arg, ctx);                             \
+    }                                                                                                            \
+    template <class R, YkPit P = YkPit::Keep, class V>                                                           \
+    int rowSet(const std::string& name, int code, const V& value, void* ctx)                                     \
+    {                                                                                                            \
+        return ykrows::writeKept<R, P>(*this, status, writeFlag, name, code, value, ctx);                        \
+    }                                                                                                            \
+    int rowRemove(const std::string& name, int code, void* ctx) { return ykrows::removeRow(*this, name, code, ctx); } \
+    template <class ReadAs, class T>                                                                             \
+    int readSetting(const std::string& name, T& out, const T& def, int absentStatus, void* ctx)                  \
+    {                                                                                                            \
+        return rowGet<ReadAs, YkAbsent::Default, YkHow::AbsentStatus>(name, 0, out, def, absentStatus, ctx);     \
+    }                                                                                                            \
+    template <class T>                                                                                           \
+    int writeSetting(const std::string& name, int type, const T& value, void* ctx)                               \
+    {                                                                                                            \
+        return rowSet<T>(name, type, value, ctx);                                                                \
+    }
 
 // The parameters of a setter by its `how`, and the value it writes.
 #define YK_ROW_SET_PARAMS_Plain(T) T value, void* ctx

@@ -263,18 +263,13 @@ TEST_F(ApplicationTypeTest, EverySettingRow)
     EXPECT_EQ(rows.size(), 38u);
     EXPECT_EQ(absentStatuses.size(), 3u);
 
-    const std::map<std::string, std::string> literals = nameTable();
     tb::RowHarness<YKApplicationType> h =
         rowHarness<YKApplicationType>([] { return std::make_unique<YKApplicationType>(kClient, kAppType); });
     h.lastWritePit = [&]() -> std::optional<bool> {
         if (calls<9>().empty()) return std::nullopt;
         return calls<9>().back().arg<bool>(3);
     };
-    h.literalOf = [&](const std::string& id) -> std::optional<std::string> {
-        auto found = literals.find(id);
-        if (found == literals.end()) return std::nullopt;
-        return found->second;
-    };
+    h.literalOf = tb::literalsOf(nameTable());
     h.pinnedSlots = {
         {"getPriority", 24},
         {"setPriority", 25},

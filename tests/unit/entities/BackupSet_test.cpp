@@ -232,17 +232,12 @@ TEST_F(BackupSetTest, EverySettingRow)
     EXPECT_EQ(rows.size(), 89u);
     EXPECT_TRUE(absentStatuses.empty());
 
-    const std::map<std::string, std::string> literals = nameTable();
     tb::RowHarness<BackupSet> h = rowHarness<BackupSet>([] { return std::make_unique<BackupSet>(kBackupSet); });
     h.lastWritePit = [&]() -> std::optional<bool> {
         if (calls<13>().empty()) return std::nullopt;
         return calls<13>().back().arg<bool>(2);
     };
-    h.literalOf = [&](const std::string& id) -> std::optional<std::string> {
-        auto found = literals.find(id);
-        if (found == literals.end()) return std::nullopt;
-        return found->second;
-    };
+    h.literalOf = tb::literalsOf(nameTable());
     h.pinnedSlots = {
         {"isUseDCforBackup", 41},
         {"setUseDCforBackup", 42},

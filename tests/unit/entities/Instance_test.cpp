@@ -281,11 +281,7 @@ TEST_F(InstanceTest, EverySettingRow)
     tb::RowHarness<Instance> h;
     h.restart = [&] { instances.clear(); };
     h.make = [] { return std::make_unique<Instance>(kId); };
-    h.stored = [&](const std::string& key) -> std::optional<tb::RowStored> {
-        const tb::StoredProperty* p = instances.find(kId, key);
-        if (p == nullptr || p->name != key) return std::nullopt;  // stored under the exact key
-        return tb::RowStored{p->name, p->type, p->value};
-    };
+    h.stored = tb::storedIn(instances, kId);
     h.put = [&](const std::string& key, unsigned long code, const std::string& value) {
         instances.put(kId, key, code, value);
     };
@@ -293,11 +289,9 @@ TEST_F(InstanceTest, EverySettingRow)
         if (count(InstInterfaceType, 7) == 0) return std::nullopt;
         return last(InstInterfaceType, 7).arg<bool>(2);
     };
-    h.literalOf = [&](const std::string& id) -> std::optional<std::string> {
-        auto found = byId.find(id);
-        if (found == byId.end()) return std::nullopt;
-        return std::string(found->second->literal, found->second->length);
-    };
+    std::map<std::string, std::string> literals;
+    for (const auto& [id, row] : byId) literals[id] = std::string(row->literal, row->length);
+    h.literalOf = tb::literalsOf(literals);
     h.pinnedSlots = {
         {"setSnapCopyToTapeUseSource", 36},
         {"getSnapCopyToTapeUseSource", 37},

@@ -257,20 +257,11 @@ TEST_F(SubclientConfTest, EverySettingRow)
     EXPECT_EQ(rows.size(), 39u);
     EXPECT_TRUE(absentStatuses.empty());
 
-    const std::map<std::string, std::string> literals = nameTable();
     tb::RowHarness<SubclientConf> h;
     h.restart = [&] { subclients.clear(); };
     h.make = [] { return std::make_unique<SubclientConf>(kId); };
-    h.stored = [&](const std::string& key) -> std::optional<tb::RowStored> {
-        const tb::StoredProperty* p = subclients.find(kId, key);
-        if (p == nullptr || p->name != key) return std::nullopt;  // stored under the exact key
-        return tb::RowStored{p->name, p->type, p->value};
-    };
-    h.literalOf = [&](const std::string& id) -> std::optional<std::string> {
-        auto found = literals.find(id);
-        if (found == literals.end()) return std::nullopt;
-        return found->second;
-    };
+    h.stored = tb::storedIn(subclients, kId);
+    h.literalOf = tb::literalsOf(nameTable());
     h.pinnedSlots = {
         {"getPercentFreeDiskSpace", 228},
         {"setPercentFreeDiskSpace", 229},
