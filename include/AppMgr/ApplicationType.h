@@ -22,6 +22,7 @@
 #include "AppMgr/TimeZoneData.h"
 #include "AppMgr/YKDate.h"
 #include "AppMgr/appMgrPropDefaults.h"
+#include "AppMgr/rows/YkPropertyRows.h"
 
 namespace App {
 // Kind of a distributed cluster; stored as its int value.
@@ -91,14 +92,20 @@ public:
     virtual int set(const std::string& name, OpWindow& window, void* ctx);
     virtual int getTimeZone(TimeZoneData& tz, void* ctx);
     virtual int setTimeZone(const TimeZoneData& tz, void* ctx);
-    virtual int getPriority(int& priority, void* ctx);
-    virtual int setPriority(int priority, void* ctx);
+    // The named settings (AppMgr/rows/ApplicationTypeRows.def) of the
+    // virtual runs 1 to 3, and below the plain ones.
+#include "AppMgr/rows/YkRowsDeclare.h"
+#define YK_ROW_VIRTUAL virtual
+#define YK_ROW_SECTION(n) ((n) == 1)
+#include "AppMgr/rows/ApplicationTypeRows.def"
+#undef YK_ROW_SECTION
     virtual int isDeleted(bool& out, void* ctx);
     virtual int isMigrated(bool& out, void* ctx);
     virtual int setDeleted(void* ctx);
     virtual int setUndeleted(void* ctx);
-    virtual int setIgnoreKorvelOperationRules(bool ignore, void* ctx);
-    virtual int getIgnoreKorvelOperationRules(bool& ignore, void* ctx);
+#define YK_ROW_SECTION(n) ((n) == 2)
+#include "AppMgr/rows/ApplicationTypeRows.def"
+#undef YK_ROW_SECTION
     virtual int deleteAll(void* ctx, int n);
     virtual int undeleteAll(void* ctx);
     int initProperties(void* ctx) override;
@@ -108,8 +115,10 @@ public:
     virtual int createDefaults(std::string& errText, void* ctx);
     virtual int SetSearchString(unsigned long kind, std::list<std::string>& strings, void* ctx);
     virtual int GetSearchString(unsigned long kind, std::list<std::string>& strings, void* ctx);
-    virtual int setUserDescription(std::string description, void* ctx);
-    virtual int getUserDescription(std::string& description, void* ctx);
+#define YK_ROW_SECTION(n) ((n) == 3)
+#include "AppMgr/rows/ApplicationTypeRows.def"
+#undef YK_ROW_SECTION
+#undef YK_ROW_VIRTUAL
 
     int init(void* ctx);
     void clearErrors();
@@ -133,39 +142,12 @@ public:
     int setAutoDiscovered(void* ctx);
     int setUnAutoDiscovered(void* ctx);
 
-    // Named settings (stored names, type codes and defaults in the settings table).
-    int getMaxCacheSize(unsigned long& size, void* ctx);
-    int setMaxCacheSize(unsigned long size, void* ctx);
-    int getMinCacheSize(unsigned long& size, void* ctx);
-    int setMinCacheSize(unsigned long size, void* ctx);
-    int getPLXversion(unsigned long& version, void* ctx);
-    int setPLXversion(unsigned long version, void* ctx);
-    int getManageContentAutomaticallyFlag(bool& flag, void* ctx);
-    int setManageContentAutomaticallyFlag(bool flag, void* ctx);
-    int isSRMdataCollectionEnabled(bool& enabled, void* ctx);
-    int setSRMdataCollectionEnabled(bool enabled, void* ctx);
-    int isAgentEnabledForSRM(bool& enabled, void* ctx);
-    int setAgentEnabledForSRM(bool enabled, void* ctx);
-    int getSRMEnabledSubclients(unsigned int& count, void* ctx);
-    int setSRMEnabledSubclients(unsigned int count, void* ctx);
-    int isPseudoAppTypeConfigured(bool& configured, void* ctx);
-    int setPseudoAppTypeConfigured(void* ctx);
-    int unsetPseudoAppTypeConfigured(void* ctx);
-    int getCredCheck(std::string& value, void* ctx);
-    int setCredCheck(std::string value, void* ctx);
-    int removeCredCheck(void* ctx);
-    int getDBAgentCheck(std::string& value, void* ctx);
-    int setDBAgentCheck(std::string value, void* ctx);
-    int removeDBAgentCheck(void* ctx);
-    int getSQLCheck(std::string& value, void* ctx);
-    int setSQLCheck(std::string value, void* ctx);
-    int removeSQLAgentCheck(void* ctx);
-    int getDistributedClusterType(App::DistributedClusterType& type, void* ctx);
-    int setDistributedClusterType(App::DistributedClusterType type, void* ctx);
-    int getBackupConfigNodesXML(std::string& xml, void* ctx);
-    int setBackupConfigNodesXML(std::string xml, void* ctx);
-    int getCloudDBConfig(std::string& xml, void* ctx);
-    int setCloudDBConfig(std::string xml, void* ctx);
+    // Named settings (stored names, type codes and defaults in the rows).
+#define YK_ROW_VIRTUAL
+#define YK_ROW_SECTION(n) ((n) == 0)
+#include "AppMgr/rows/ApplicationTypeRows.def"
+#undef YK_ROW_SECTION
+#include "AppMgr/rows/YkRowsDeclareEnd.h"
 
     // Time-zone text: first number, ":", second number, ":", name.
     void extractTimeZone(const std::string& text, TimeZoneData& tz) const;
@@ -177,16 +159,18 @@ public:
     // Group code of an application type id: 0x8001, 0x8002 or 0.
     static int getAppTypeGroup(unsigned int appTypeId);
 
+protected:
+    // ---- Access helper of the rows ---------------------------------------
+    // rowGet, rowSet, rowRemove, readSetting and writeSetting over the status
+    // and the write flag (AppMgr/rows/YkPropertyRows.h).
+    YK_ROW_KEPT_ACCESS(errorCode_, writeFlag_)
+
 private:
     template <class Op>
     int callBackend(YkAccessFlags access, const char* label, Op&& op, bool repeat = false,
                     std::function<void()> reset = {});
     bool onRuvadare() const { return (platformType_ & 1) != 0; }
     void afterRecordWrite() { lookedUp_ = !onRuvadare(); }
-    template <class ReadAs, class T>
-    int readSetting(const std::string& name, T& out, const T& def, int absentStatus, void* ctx);
-    template <class T>
-    int writeSetting(const std::string& name, int type, const T& value, void* ctx);
     int readCheck(const std::string& name, std::string& out, void* ctx);
     int writeCheck(const std::string& name, const std::string& value, bool lowerWriteFlag, void* ctx);
     int testFlagBit(unsigned long bit, bool& out, void* ctx);

@@ -19,6 +19,7 @@
 #include "AppMgr/Properties.h"
 #include "AppMgr/YKDate.h"
 #include "AppMgr/appMgrPropDefaults.h"
+#include "AppMgr/rows/YkPropertyRows.h"
 
 namespace App {
 // Microsoft cloud region; stored as its int value.
@@ -149,8 +150,13 @@ public:
     virtual int isMining(bool& out, void* ctx);
     virtual int setMining(void* ctx);
     virtual int clearMining(void* ctx);
-    virtual int isUseDCforBackup(bool& out, void* ctx);
-    virtual int setUseDCforBackup(bool value, void* ctx);
+    // Named settings (AppMgr/rows/BackupSetRows.def) of the virtual runs 1 to
+    // 3, and below the plain ones.
+#include "AppMgr/rows/YkRowsDeclare.h"
+#define YK_ROW_VIRTUAL virtual
+#define YK_ROW_SECTION(n) ((n) == 1)
+#include "AppMgr/rows/BackupSetRows.def"
+#undef YK_ROW_SECTION
     virtual int deleteAll(void* ctx);
     virtual int undeleteAll(void* ctx);
     virtual int isDefaultBackupSet(bool& out, void* ctx);
@@ -159,14 +165,9 @@ public:
     virtual int isFanInBackupSet(bool& out, void* ctx);
     virtual int setFanInBackupSet(void* ctx);
     virtual int clearFanInBackupSet(void* ctx);
-    virtual int isDecompressData(bool& out, void* ctx);
-    virtual int setDecompressData(bool value, void* ctx);
-    virtual int isOnDemandBackupset(bool& out, void* ctx);
-    virtual int setOnDemandBackupset(bool value, void* ctx);
-    virtual int isLegalHoldBackupset(bool& out, void* ctx);
-    virtual int isSiloBackupset(bool& out, void* ctx);
-    virtual int isUseDCserviceForScan(bool& out, void* ctx);
-    virtual int setUseDCserviceForScan(bool value, void* ctx);
+#define YK_ROW_SECTION(n) ((n) == 2)
+#include "AppMgr/rows/BackupSetRows.def"
+#undef YK_ROW_SECTION
     virtual int getClientIdForBackupSet(unsigned long& clientId, void* ctx);
     int initProperties(void* ctx) override;
     int setProperties(const PropertiesList& list, void* ctx, int* change) override;
@@ -175,16 +176,10 @@ public:
     virtual int createDefaults(std::string& errText, void* ctx);
     virtual int getmodifiedTime(unsigned long& time, void* ctx);
     virtual int setSubclientDirty(bool& dirty, void* ctx);
-    virtual int setIgnoreKorvelOperationRules(bool ignore, void* ctx);
-    virtual int getIgnoreKorvelOperationRules(bool& ignore, void* ctx);
-    virtual int getUserDescritpion(std::string& description, void* ctx);
-    virtual int setUserDescritpion(std::string& description, void* ctx);
-    virtual int isRQXFSMVBackupset(bool& out, void* ctx);
-    virtual int setRQXFSMVBBackupset(bool value, void* ctx);
-    virtual int isWildCardContentBackupset(bool& out, void* ctx);
-    virtual int setWildCardContentBackupset(bool value, void* ctx);
-    virtual int isDedupBackupset(bool& out, void* ctx);
-    virtual int setDedupBackupset(bool value, void* ctx);
+#define YK_ROW_SECTION(n) ((n) == 3)
+#include "AppMgr/rows/BackupSetRows.def"
+#undef YK_ROW_SECTION
+#undef YK_ROW_VIRTUAL
 
     void clearErrors();
     int init(void* ctx);
@@ -215,76 +210,12 @@ public:
     int IsUserCentricBackupSet(bool& out, void* ctx);
     int setUserCentricBackupSet(void* ctx);
 
-    // Named settings (stored names, type codes and defaults in the settings table).
-    int getPlanID(int& id, void* ctx);
-    int setPlanID(int id, void* ctx);
-    int removePlanID(void* ctx);
-    int getAzureUserAccount(std::string& value, void* ctx);
-    int setAzureUserAccount(const std::string& value, void* ctx);
-    int getAzureAccountKey(std::string& value, void* ctx);
-    int setAzureAccountKey(const std::string& value, void* ctx);
-    int getTenantUrl(std::string& value, void* ctx);
-    int setTenantUrl(const std::string& value, void* ctx);
-    int getOffice365Username(std::string& value, void* ctx);
-    int setOffice365Username(const std::string& value, void* ctx);
-    int getAdditionalOffice365UserAccounts(std::string& value, void* ctx);
-    int setAdditionalOffice365UserAccounts(const std::string& value, void* ctx);
-    int getOffice365Password(std::string& value, void* ctx);
-    int setOffice365Password(const std::string& value, void* ctx);
-    int getSubclientPolicyId(int& id, void* ctx);
-    int isNasTurboBackupset(bool& out, void* ctx);
-    int setNasTurboBackupset(bool value, void* ctx);
-    int isTrueUpOptionEnabledForSinglor(bool& out, void* ctx);
-    int setIsTrueUpOptionEnabledForSinglor(bool value, void* ctx);
-    int getRunTrueUpJobAfterDaysForSinglor(int& days, void* ctx);
-    int setRunTrueUpJobAfterDaysForSinglor(int days, void* ctx);
-    int getSCPAssocLevel(int& level, void* ctx);
-    int setSCPAssocLevel(int level, void* ctx);
-    int removeSCPAssocLevel(void* ctx);
-    int getSOLRDataSourceID(int& id, void* ctx);
-    int setSOLRDataSourceID(int id, void* ctx);
-    int getClientGroupForSCPAssoc(int& id, void* ctx);
-    int setClientGroupForSCPAssoc(int id, void* ctx);
-    int removeClientGroupForSCPAssoc(void* ctx);
-    int isIndexPruningSetAtBackupset(int& value, void* ctx);
-    int setIndexPruningAtBackupset(int value, void* ctx);
-    int getIndexPruningRetDays(int& days, void* ctx);
-    int setIndexPruningRetDays(int days, void* ctx);
-    int getIndexPruningRetCycle(int& cycles, void* ctx);
-    int setIndexPruningRetCycle(int cycles, void* ctx);
-    int getIndexPruningType(int& type, void* ctx);
-    int setIndexPruningType(int type, void* ctx);
-    int getLastBackupTime(unsigned long& time, void* ctx);
-    int setLastBackupTime(unsigned long time, void* ctx);
-    int getLastBackupSize(unsigned long long& size, void* ctx);
-    int setLastBackupSize(unsigned long long size, void* ctx);
-    int getServiceAccounts(std::string& value, void* ctx);
-    int setServiceAccounts(const std::string& value, void* ctx);
-    int getAzureConnections(std::string& value, void* ctx);
-    int setAzureConnections(const std::string& value, void* ctx);
-    int getMSCloudRegion(App::MSCloudRegion& region, void* ctx);
-    int setMSCloudRegion(const App::MSCloudRegion& region, void* ctx);
-    int getIsModernAuthEnabled(bool& out, void* ctx);
-    int setIsModernAuthEnabled(const bool& value, void* ctx);
-    int getTenantName(std::string& value, void* ctx);
-    int setTenantName(const std::string& value, void* ctx);
-    int getDiscoverState(std::string& value, void* ctx);
-    int setDiscoverState(const std::string& value, void* ctx);
-    int isArchvingEnabledBackupset(bool& out, void* ctx);
-    int setArchvingEnabledBackupset(bool value, void* ctx);
-    int getSOLRMetaInfoDataSourceID(int& id, void* ctx);
-    int setSOLRMetaInfoDataSourceID(int id, void* ctx);
-    int getUseSharedCollectionForCaseManager(int& value, void* ctx);
-    int setUseSharedCollectionForCaseManager(int value, void* ctx);
-    int isBackupSetAssociatedToDumpSweepSchedule(int& value, void* ctx);
-    int isFSBackupsetCreatedForArchivalSolutionSet(bool& out, void* ctx);
-    int setFSBackupsetCreatedForArchivalSolution(bool value, void* ctx);
-    int getLastLogDumpInfo(std::string& value, void* ctx);
-    int setLastLogDumpInfo(const std::string& value, void* ctx);
-    int getFilerMigratedBackupSetFlag(bool& out, void* ctx);
-    int setFilerMigratedBackupSetFlag(void* ctx);
-    int getCaseManagerHoldType(int& type, void* ctx);
-    int setCaseManagerHoldType(int type, void* ctx);
+    // Named settings (stored names, type codes and defaults in the rows).
+#define YK_ROW_VIRTUAL
+#define YK_ROW_SECTION(n) ((n) == 0)
+#include "AppMgr/rows/BackupSetRows.def"
+#undef YK_ROW_SECTION
+#include "AppMgr/rows/YkRowsDeclareEnd.h"
 
     int getTrueUpOptionsForSinglor(bool& enabled, int& days, void* ctx);
     int getIndexPruningProperties(int& retDays, int& retCycle, int& type, void* ctx);
@@ -306,16 +237,17 @@ protected:
     // Whether subclient subclientId is a default subclient.
     virtual int isDefaultSubclient(unsigned long subclientId, bool& isDefault, void* ctx);
 
+    // ---- Access helper of the rows ---------------------------------------
+    // rowGet, rowSet, rowRemove, readSetting and writeSetting over the status
+    // and the write flag (AppMgr/rows/YkPropertyRows.h).
+    YK_ROW_KEPT_ACCESS(errorCode_, writeFlag_)
+
 private:
     // names: what the operation sends of the record (YkBackendCall::sends).
     template <class Op>
     int callBackend(YkAccessFlags access, const char* label, Op&& op, bool repeat = false,
                     std::function<void()> reset = {}, std::initializer_list<const std::string*> names = {});
     bool onRuvadare() const { return (platformType_ & 1) != 0; }
-    template <class ReadAs, class T>
-    int readSetting(const std::string& name, T& out, const T& def, int absentStatus, void* ctx);
-    template <class T>
-    int writeSetting(const std::string& name, int type, const T& value, void* ctx);
     int writeThrough(std::string& field, const std::string& value, void* ctx);
     int testFlagBit(unsigned long bit, bool& out, void* ctx);
     int changeFlagBit(unsigned long bit, bool on, void* ctx);

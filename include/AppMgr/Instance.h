@@ -32,6 +32,7 @@
 #include "AppMgr/InstancePropNames.h"
 #include "AppMgr/Properties.h"
 #include "AppMgr/YKDate.h"
+#include "AppMgr/rows/YkPropertyRows.h"
 
 // Id of the shared default instance; it can not be marked deleted.
 constexpr unsigned long YK_DEFAULT_INSTANCE_ID = 1;
@@ -107,30 +108,22 @@ public:
     int updateContent(unsigned int type, const BackupContent& add, const BackupContent& del, bool full,
                       void* ctx, int* errs) override;
     int initContent(void* ctx, bool loadFlagA, bool loadFlagB) override;
-    virtual int setSnapCopyToTapeUseSource(bool value, void* ctx);
-    // Absent: false with YK_PROP_NOT_FOUND.
-    virtual int getSnapCopyToTapeUseSource(bool& value, void* ctx);
-    virtual int setSnapCopyToTapeProxyToUse(unsigned long value, void* ctx);
-    virtual int getSnapCopyToTapeProxyToUse(unsigned long& value, void* ctx);
-    virtual int setSnapEngine(unsigned long value, void* ctx);
-    virtual int getSnapEngine(unsigned long& value, void* ctx);
-    virtual int setEnableSnapBackups(bool value, void* ctx);
-    virtual int getEnableSnapBackups(bool& value, void* ctx);
-    virtual int setUseRMANForTapeMovement(bool value, void* ctx);
-    virtual int getUseRMANForTapeMovement(bool& value, void* ctx);
-    // Absent: 1.
-    virtual int getMaxNumberOfStreamsForSnapBkup(int& value, void* ctx);
-    virtual int setMaxNumberOfStreamsForSnapBkup(int value, void* ctx);
-    virtual int isUseMultipleStreamsWithinDriveForSnapBkup(bool& value, void* ctx);
-    virtual int setUseMultipleStreamsWithinDriveForSnapBkup(bool value, void* ctx);
+    // Snapshot settings (AppMgr/rows/InstanceRows.def, run 1; absent values
+    // as the rows say).
+#include "AppMgr/rows/YkRowsDeclare.h"
+#define YK_ROW_VIRTUAL virtual
+#define YK_ROW_SECTION(n) ((n) == 1)
+#include "AppMgr/rows/InstanceRows.def"
+#undef YK_ROW_SECTION
     // text := ""; no back end.
     virtual int createDefaults(std::string& text, void* ctx);
     virtual int isOnDemand(bool& value, void* ctx);
     virtual int setOnDemand(void* ctx);
     virtual int clearOnDemand(void* ctx);
-    virtual int setIgnoreKorvelOperationRules(bool value, void* ctx);
-    // Absent: false with YK_PROP_NOT_FOUND.
-    virtual int getIgnoreKorvelOperationRules(bool& value, void* ctx);
+#define YK_ROW_SECTION(n) ((n) == 2)
+#include "AppMgr/rows/InstanceRows.def"
+#undef YK_ROW_SECTION
+#undef YK_ROW_VIRTUAL
 
     // ---- Plain members -------------------------------------------------
 
@@ -158,34 +151,15 @@ public:
     int setOracleStatusTransientFlag(void* ctx);
     int clearOracleStatusTransientFlag(void* ctx);
 
-    // Settings of every instance. Absent values: plan -1, instance status
-    // "0", the rest 0, false or "". The three job-bookkeeping setters write
-    // with the preserve-PIT flag off.
-    int getPlanID(int& value, void* ctx);
-    int setPlanID(int value, void* ctx);
+    // Settings of every instance (AppMgr/rows/InstanceRows.def, plain rows).
+    // Absent values: plan -1, instance status "0", the rest 0, false or "".
+    // The three job-bookkeeping setters write with the preserve-PIT flag off.
+#define YK_ROW_VIRTUAL
+#define YK_ROW_SECTION(n) ((n) == 0)
+#include "AppMgr/rows/InstanceRows.def"
+#undef YK_ROW_SECTION
+#include "AppMgr/rows/YkRowsDeclareEnd.h"
     int removePlanID(void* ctx);
-    int getNetAppSnapToTapeProxyToUse(unsigned long& value, void* ctx);
-    int setNetAppSnapToTapeProxyToUse(unsigned long value, void* ctx);
-    int getIsNetAppSnapToTapeProxyEnabled(bool& value, void* ctx);
-    int setIsNetAppSnapToTapeProxyEnabled(bool value, void* ctx);
-    int getLastSyncTime(unsigned long& value, void* ctx);
-    int setLastSyncTime(unsigned long value, void* ctx);
-    int getLastBackupTime(unsigned long& value, void* ctx);
-    int setLastBackupTime(unsigned long value, void* ctx);
-    int getLastBackupSize(unsigned long long& value, void* ctx);
-    int setLastBackupSize(unsigned long long value, void* ctx);
-    int getOverrideAccessNode(bool& value, void* ctx);
-    int setOverrideAccessNode(bool value, void* ctx);
-    int getCloudDBAccessNodes(std::string& value, void* ctx);
-    int setCloudDBAccessNodes(const std::string& value, void* ctx);
-    int isInstanceAssociatedToDumpSweepSchedule(int& value, void* ctx);
-    int setInstanceAssociatedToDumpSchedule(int value, void* ctx);
-    int getInstanceStatus(std::string& value, void* ctx);
-    int setInstanceStatus(const std::string& value, void* ctx);
-    int getLastLogDumpInfo(std::string& value, void* ctx);
-    int setLastLogDumpInfo(const std::string& value, void* ctx);
-    int getUserDescription(std::string& value, void* ctx);
-    int setUserDescription(const std::string& value, void* ctx);
     // "Discovered VM Instance" holds a number greater than 0.
     int isVMInstance(bool& value, void* ctx);
     // A property of the caller's name (text, type code 1). A null name:
@@ -198,15 +172,47 @@ protected:
     // platform word and interface getter.
     YkBackendCall<InstInterface> instCall(YkAccessFlags access, const char* label);
 
-    // Typed read and write of one property (readInstanceProperty and
-    // writeInstanceProperty): every accessor is one call of these.
-    enum class Pit { Keep, Off };
+    // ---- Access helper of the rows ---------------------------------------
+    // Each clears the errors, lets no exception out and stores its status
+    // and error text. The type code plays no part in a read (the cache finds
+    // a property by its name alone).
+    //   rowGet<R, absent, how>  the stored value read as R, handed out as T
+    //                           (ykrows::readRow); arg: the absent status of
+    //                           an AbsentStatus row
+    //   rowSet<R, pit>          the value (as R) stored as text under code,
+    //                           with the preserve-PIT flag as pit says for
+    //                           this one write
+    // readInstanceProperty and writeInstanceProperty are the same for callers
+    // that give the absent status and the flag at run time.
+    template <class R, YkAbsent A, YkHow H = YkHow::Plain, class T>
+    int rowGet(const std::string& name, int code, T& value, const T& def, int arg, void* ctx)
+    {
+        (void)code;
+        clearErrors();
+        return ykNoThrow(status_, errorString_, "Instance::readInstanceProperty",
+                         [&] { return ykrows::readRow<R, A, H>(*this, name, value, def, arg, ctx); });
+    }
+    template <class R, YkPit P = YkPit::Keep, class V>
+    int rowSet(const std::string& name, int code, const V& value, void* ctx)
+    {
+        return writeInstanceProperty(name, code, ykrows::storedValue<R>(value), ctx, P);
+    }
+
+    using Pit = YkPit;
     template <class ReadAs, class T>
     int readInstanceProperty(const std::string& name, int code, T& value, const T& def, void* ctx,
-                             int absentStatus = 0);
+                             int absentStatus = 0)
+    {
+        return rowGet<ReadAs, YkAbsent::Default, YkHow::AbsentStatus>(name, code, value, def, absentStatus, ctx);
+    }
     template <class T>
-    int writeInstanceProperty(const std::string& name, int code, const T& value, void* ctx,
-                              Pit pit = Pit::Keep);
+    int writeInstanceProperty(const std::string& name, int code, const T& value, void* ctx, Pit pit = Pit::Keep)
+    {
+        ykrows::PitScope scope(preservePIT_, pit);
+        clearErrors();
+        return ykNoThrow(status_, errorString_, "Instance::writeInstanceProperty",
+                         [&] { return ykrows::writeRow<T>(*this, name, code, value, ctx); });
+    }
 
     int testFlag(unsigned long bit, bool& value, void* ctx);
     int changeFlag(unsigned long bit, bool on, void* ctx);

@@ -20,6 +20,7 @@
 
 #include "AppMgr/Content.h"
 #include "AppMgr/Subclient.h"
+#include "AppMgr/rows/YkPropertyRows.h"
 
 class SubclientConf : public Subclient, public virtual ApplBackupContent, public virtual ContentCallBack {
 public:
@@ -43,26 +44,14 @@ public:
                       void* ctx, int* errs) override;
     int initContent(void* ctx, bool loadFlagA, bool loadFlagB) override;
 
-    // Archiving-rule settings (absent: 0).
-    virtual int getPercentFreeDiskSpace(unsigned int& value, void* ctx);
-    virtual int setPercentFreeDiskSpace(unsigned int value, void* ctx);
-    virtual int getLowPercentFreeDiskSpace(unsigned int& value, void* ctx);
-    virtual int setLowPercentFreeDiskSpace(unsigned int value, void* ctx);
-    virtual int getNumDaysOld(unsigned long& value, void* ctx);
-    virtual int setNumDaysOld(unsigned long value, void* ctx);
-    virtual int getNumDaysOldModified(unsigned long& value, void* ctx);
-    virtual int setNumDaysOldModified(unsigned long value, void* ctx);
-    virtual int getStubRetentionTime(unsigned long& value, void* ctx);
-    virtual int getMinFileSize(unsigned long& value, void* ctx);
-    virtual int setMinFileSize(unsigned long value, void* ctx);
-    virtual int getMVRuleFlag(unsigned long& value, void* ctx);
-    virtual int setMVRuleFlag(unsigned long value, void* ctx);
-    virtual int getMaxFileSize(unsigned long& value, void* ctx);
-    virtual int setMaxFileSize(unsigned long value, void* ctx);
-    virtual int getProxyClientId(unsigned long& value, void* ctx);
-    virtual int setProxyClientId(unsigned long value, void* ctx);
-    virtual int getNumDaysOldCreated(unsigned long& value, void* ctx);
-    virtual int setNumDaysOldCreated(unsigned long value, void* ctx);
+    // Archiving-rule settings (AppMgr/rows/SubclientConfRows.def, run 1;
+    // absent: 0).
+#include "AppMgr/rows/YkRowsDeclare.h"
+#define YK_ROW_VIRTUAL virtual
+#define YK_ROW_SECTION(n) ((n) == 1)
+#include "AppMgr/rows/SubclientConfRows.def"
+#undef YK_ROW_SECTION
+#undef YK_ROW_VIRTUAL
 
     // The filter read with file-type groups expanded (getFilters2 without
     // pattern optimisation).
@@ -70,7 +59,15 @@ public:
                    bool loadFlagB = false) override;
 
     // ---- Plain members ---------------------------------------------------
-    int setStubRetentionTime(unsigned long value, void* ctx);
+    // The rows of the plain members (AppMgr/rows/SubclientConfRows.def): the
+    // archiving rule setStubRetentionTime and the content-bearing subclient
+    // settings. Absent: Unix mtime and ctime flags true, the others false or
+    // 0.
+#define YK_ROW_VIRTUAL
+#define YK_ROW_SECTION(n) ((n) == 0)
+#include "AppMgr/rows/SubclientConfRows.def"
+#undef YK_ROW_SECTION
+#include "AppMgr/rows/YkRowsDeclareEnd.h"
 
     // The stored filters, groups unexpanded.
     int getRawFilters(int type, BackupContent& filters, void* ctx, bool appendFlag = false, bool loadFlagA = true,
@@ -84,30 +81,9 @@ public:
     int getFilters2(int type, BackupContent& filters, void* ctx, bool appendFlag, bool loadFlagA, bool loadFlagB,
                     bool optimizePatterns);
 
-    // Content-bearing subclient settings. Absent: Unix mtime and ctime flags
-    // true, the others false or 0.
-    int getUnixMtimeFlag(bool& value, void* ctx);
-    int setUnixMtimeFlag(bool value, void* ctx);
-    int getUnixCtimeFlag(bool& value, void* ctx);
-    int setUnixCtimeFlag(bool value, void* ctx);
-    int getEnableStubbing(bool& value, void* ctx);
     // true also marks the subclient a turbo subclient; the first failure of
     // the two writes is returned.
     int setEnableStubbing(bool value, void* ctx);
-    int getSinglorPrserveAccessTime(bool& value, void* ctx);
-    int setSinglorPrserveAccessTime(bool value, void* ctx);
-    int isSubClientTurbo(bool& value, void* ctx);
-    int setSubClientTurbo(bool value, void* ctx);
-    int isIndexSubClient(bool& value, void* ctx);
-    int setIndexSubClient(bool value, void* ctx);
-    int getFirstJobIdForTurbo(long long& jobId, void* ctx);
-    int setFirstJobIdForTurbo(long long jobId, void* ctx);
-    int getSharepointSqlClientId(unsigned long& value, void* ctx);
-    int setSharepointSqlClientId(unsigned long value, void* ctx);
-    int getSharepointRBSClientId(unsigned long& value, void* ctx);
-    int setSharepointRBSClientId(unsigned long value, void* ctx);
-    int getVDITimeout(unsigned long& value, void* ctx);
-    int setVDITimeout(unsigned long value, void* ctx);
     // The request to convert the next job to a full one, with its reason;
     // written (or removed) with the preserve-PIT flag off.
     int setConvertNextJobToFull(bool convert, YKClearReason reason, void* ctx);
@@ -119,6 +95,32 @@ public:
     int getSharepointContentDBName(std::vector<std::string>& names, void* ctx);
     int getSharepointContentDirectoryName(std::vector<std::string>& names, void* ctx);
     int getSharepointContentDBServerName(std::string& serverName, void* ctx);
+
+protected:
+    // ---- Access helper of the rows ---------------------------------------
+    // Over the property recipes of Subclient (clearErrors, guarded, setProp,
+    // setPropPitOff): each clears the errors and stores its status.
+    //   rowGet<R, absent, how>  the stored value read as R, handed out as T
+    //                           (ykrows::readRow)
+    //   rowSet<R, pit>          the value (as R) stored as text under code,
+    //                           the preserve-PIT flag off for an Off row
+    template <class R, YkAbsent A, YkHow H = YkHow::Plain, class T>
+    int rowGet(const std::string& name, int code, T& value, const T& def, int arg, void* ctx)
+    {
+        (void)code;
+        clearErrors();
+        return guarded("Subclient::getProperty",
+                       [&] { return ykrows::readRow<R, A, H>(*this, name, value, def, arg, ctx); });
+    }
+    template <class R, YkPit P = YkPit::Keep, class V>
+    int rowSet(const std::string& name, int code, const V& value, void* ctx)
+    {
+        static_assert(P != YkPit::On, "a subclient write raises no preserve-PIT flag");
+        if constexpr (P == YkPit::Off)
+            return setPropPitOff(name, code, ykrows::storedValue<R>(value), ctx);
+        else
+            return setProp(name, code, ykrows::storedValue<R>(value), ctx);
+    }
 
 private:
     enum class SpField { DirectoryName, DatabaseName, ServerName };

@@ -9,16 +9,9 @@
 #include "entities/TimeZoneText.h"
 #include "entities/PropertyEntity.h"
 
-#define YK_APPTYPE_NAME(id, literal) const std::string id = literal;
-#include "names/AppTypeSettings.def"
-
-namespace {
-
-// Names of settings that have no exported constant.
-const std::string kSRMDataCollectionEnabled = "SRM Data Collection Enabled";
-const std::string kDBAgentReadiness = "DB Agent Readiness";
-
-}  // namespace
+#define YK_PROPNAME_EXPORTED(id, literal) extern const std::string id = literal;
+#define YK_PROPNAME_UNIT(id, literal) static const std::string id = literal;
+#include "names/AppTypeNames.def"
 
 // ---- construction -----------------------------------------------------------
 
@@ -334,56 +327,27 @@ int YKApplicationType::setUnAutoDiscovered(void*) { return changeFlagBit(YK_APPT
 
 // ---- named settings ---------------------------------------------------------
 
-template <class ReadAs, class T>
-int YKApplicationType::readSetting(const std::string& name, T& out, const T& def, int absentStatus, void* ctx)
-{
-    clearErrors();
-    int status = ykentity::readSetting<ReadAs>(*this, name, out, def, absentStatus, ctx);
-    return errorCode_ = status;
-}
-
-template <class T>
-int YKApplicationType::writeSetting(const std::string& name, int type, const T& value, void* ctx)
-{
-    clearErrors();
-    int status = ykentity::writeSetting(*this, name, type, value, ctx);
-    return errorCode_ = status;
-}
-
+// The recipes of the readiness checks before their rows; kept as thin
+// adaptors over the access helper.
 int YKApplicationType::readCheck(const std::string& name, std::string& out, void* ctx)
 {
-    out.clear();
-    return readSetting<std::string>(name, out, std::string(), 0, ctx);
+    return rowGet<std::string, YkAbsent::Default, YkHow::Preset>(name, APPMGR_PROP_STRING, out, std::string(), 0,
+                                                                 ctx);
 }
 
 int YKApplicationType::writeCheck(const std::string& name, const std::string& value, bool lowerWriteFlag,
                                   void* ctx)
 {
-    bool kept = writeFlag_;
-    if (lowerWriteFlag) writeFlag_ = false;
-    int status = writeSetting(name, 1, value, ctx);
-    writeFlag_ = kept;
-    return status;
+    return lowerWriteFlag ? rowSet<std::string, YkPit::Off>(name, APPMGR_PROP_STRING, value, ctx)
+                          : rowSet<std::string>(name, APPMGR_PROP_STRING, value, ctx);
 }
 
-#define YK_APPTYPE_SETTING(getter, setter, T, ReadAs, nameId, literal, typeCode, def, absentStatus)  \
-    int YKApplicationType::getter(T& out, void* ctx)                                                 \
-    {                                                                                                \
-        return readSetting<ReadAs>(nameId, out, static_cast<T>(def), absentStatus, ctx);                          \
-    }                                                                                                \
-    int YKApplicationType::setter(T value, void* ctx) { return writeSetting(nameId, typeCode, value, ctx); }
-#define YK_APPTYPE_SWITCH(getter, setOn, setOff, nameId, literal)                                      \
-    int YKApplicationType::getter(bool& out, void* ctx) { return readSetting<bool>(nameId, out, false, 0, ctx); } \
-    int YKApplicationType::setOn(void* ctx) { return writeSetting(nameId, 2, true, ctx); }             \
-    int YKApplicationType::setOff(void* ctx) { return writeSetting(nameId, 2, false, ctx); }
-#define YK_APPTYPE_CHECK(getter, setter, remover, nameId, literal, lowersWriteFlag)                  \
-    int YKApplicationType::getter(std::string& out, void* ctx) { return readCheck(nameId, out, ctx); } \
-    int YKApplicationType::setter(std::string value, void* ctx)                                      \
-    {                                                                                                \
-        return writeCheck(nameId, value, lowersWriteFlag, ctx);                                      \
-    }                                                                                                \
-    int YKApplicationType::remover(void* ctx) { return ykentity::removeSetting(*this, nameId, 1, ctx); }
-#include "names/AppTypeSettings.def"
+#define YK_ROW_NAME(name) name
+#define YK_ROW_GET YK_ROW_DEFINE_GET
+#define YK_ROW_SET YK_ROW_DEFINE_SET
+#define YK_ROW_REMOVE YK_ROW_DEFINE_REMOVE
+#include "AppMgr/rows/ApplicationTypeRows.def"
+#undef YK_ROW_NAME
 
 // ---- time zone --------------------------------------------------------------
 

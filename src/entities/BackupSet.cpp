@@ -12,20 +12,9 @@
 #include "entities/EntityAccessors.h"
 #include "entities/PropertyEntity.h"
 
-#define YK_BS_NAME(id, literal) const std::string id = literal;
-#include "names/BackupSetSettings.def"
-
-namespace {
-
-// Names of settings that have no exported constant.
-const std::string kAssociatedSubclientPolicy = "Associated subclient Policy";
-const std::string kMSCloudRegionType = "MSCloud Region Type";
-const std::string kSharepointModernAuth = "Sharepoint Modern Auth";
-const std::string kFSBackupsetForArchivalSolution = "FS Backupset created for archival solution";
-const std::string kFilerMigratedBackupSet = "Filer Migrated BackupSet";
-const std::string kCaseManagerHoldType = "Case Manager Hold Type";
-
-}  // namespace
+#define YK_PROPNAME_EXPORTED(id, literal) extern const std::string id = literal;
+#define YK_PROPNAME_UNIT(id, literal) static const std::string id = literal;
+#include "names/BackupSetNames.def"
 
 // ---- construction -----------------------------------------------------------
 
@@ -334,45 +323,12 @@ int BackupSet::setUserCentricBackupSet(void* ctx) { return changeFlagBit(YK_BS_F
 
 // ---- named settings ---------------------------------------------------------
 
-template <class ReadAs, class T>
-int BackupSet::readSetting(const std::string& name, T& out, const T& def, int absentStatus, void* ctx)
-{
-    clearErrors();
-    int status = ykentity::readSetting<ReadAs>(*this, name, out, def, absentStatus, ctx);
-    return errorCode_ = status;
-}
-
-template <class T>
-int BackupSet::writeSetting(const std::string& name, int type, const T& value, void* ctx)
-{
-    clearErrors();
-    int status = ykentity::writeSetting(*this, name, type, value, ctx);
-    return errorCode_ = status;
-}
-
-#define YK_BS_READER(getter, T, ReadAs, nameId, literal, typeCode, def, absentStatus, preset) \
-    int BackupSet::getter(T& out, void* ctx)                                                 \
-    {                                                                                        \
-        if (preset) out = static_cast<T>(def);                                                            \
-        return readSetting<ReadAs>(nameId, out, static_cast<T>(def), absentStatus, ctx);                  \
-    }
-#define YK_BS_SETTING(getter, setter, T, SetParam, ReadAs, nameId, literal, typeCode, def, absentStatus, preset) \
-    YK_BS_READER(getter, T, ReadAs, nameId, literal, typeCode, def, absentStatus, preset)                      \
-    int BackupSet::setter(SetParam value, void* ctx) { return writeSetting(nameId, typeCode, value, ctx); }
-#define YK_BS_POSITIVE(getter, nameId, literal, typeCode)                \
-    int BackupSet::getter(bool& out, void* ctx)                          \
-    {                                                                    \
-        int value = 0;                                                   \
-        int status = readSetting<int>(nameId, value, 0, 0, ctx);         \
-        if (status == 0) out = value > 0;                                \
-        return status;                                                   \
-    }
-#define YK_BS_SWITCH_ON(getter, setOn, nameId, literal)                                                        \
-    int BackupSet::getter(bool& out, void* ctx) { return readSetting<bool>(nameId, out, false, 0, ctx); }      \
-    int BackupSet::setOn(void* ctx) { return writeSetting(nameId, 2, true, ctx); }
-#define YK_BS_REMOVER(remover, nameId, typeCode) \
-    int BackupSet::remover(void* ctx) { return ykentity::removeSetting(*this, nameId, typeCode, ctx); }
-#include "names/BackupSetSettings.def"
+#define YK_ROW_NAME(name) name
+#define YK_ROW_GET YK_ROW_DEFINE_GET
+#define YK_ROW_SET YK_ROW_DEFINE_SET
+#define YK_ROW_REMOVE YK_ROW_DEFINE_REMOVE
+#include "AppMgr/rows/BackupSetRows.def"
+#undef YK_ROW_NAME
 
 int BackupSet::getTrueUpOptionsForSinglor(bool& enabled, int& days, void* ctx)
 {

@@ -11,6 +11,7 @@
 #include "AppMgr/BasicConversion.h"
 #include "AppMgr/Properties.h"
 #include "AppMgr/appMgrStructDefines.h"
+#include "AppMgr/rows/YkPropertyRows.h"
 
 namespace ykentity {
 
@@ -135,36 +136,7 @@ template <class ReadAs, class T>
 int readSetting(ApplProperties& cache, const std::string& name, T& out, const T& def,
                 int absentStatus, void* ctx)
 {
-    int status = 0;
-    const ApplProperty* record = cache.getProperty(name, status, ctx);
-    return takeCachedValue<ReadAs>(record, status, out, &def, absentStatus);
-}
-
-// The stored text of a setting value (flags "1"/"0", enumerations as ints).
-template <class T>
-std::string settingText(const T& value)
-{
-    std::string text;
-    if constexpr (std::is_enum<T>::value)
-        BasicConversion::toString(static_cast<int>(value), text);
-    else
-        BasicConversion::toString(value, text);
-    return text;
-}
-
-// Named setting setter: the value as text in a record of the setting's type
-// code, written at once through the cache (a name holding a NUL byte:
-// YK_INVALID_DATA, nothing written). Returns the write status.
-template <class T>
-int writeSetting(ApplProperties& cache, const std::string& name, int type, const T& value, void* ctx)
-{
-    return cache.setNamedProperty(name, type, settingText(value), ctx, nullptr);
-}
-
-// Named setting remover: a record of the name with an empty value.
-inline int removeSetting(ApplProperties& cache, const std::string& name, int type, void* ctx)
-{
-    return cache.removeNamedProperty(name, type, ctx, nullptr);
+    return ykrows::readCached<ReadAs>(cache, name, out, &def, absentStatus, ctx);
 }
 
 }  // namespace ykentity

@@ -2,8 +2,6 @@
 // write, and the settings every instance has.
 #include "AppMgr/Instance.h"
 
-#include <type_traits>
-
 #include "AppMgr/APPEventWrapper.h"
 #include "AppMgr/BasicConversion.h"
 #include "entities/EntityAccessors.h"
@@ -37,19 +35,6 @@ const YkPropNameRow* ykInstancePropNameTable(size_t& count)
 namespace {
 
 const char* const kUnavailableText = "Instance logically uninstalled, hence not available for modifications.";
-
-// Puts the preserve-PIT flag back on every path.
-class PitScope {
-public:
-    PitScope(bool& flag, bool value) : flag_(flag), kept_(flag) { flag_ = value; }
-    ~PitScope() { flag_ = kept_; }
-    PitScope(const PitScope&) = delete;
-    PitScope& operator=(const PitScope&) = delete;
-
-private:
-    bool& flag_;
-    bool kept_;
-};
 
 }  // namespace
 
@@ -375,42 +360,13 @@ int Instance::removeProperties(const PropNameList& names, void* ctx, int* change
     });
 }
 
-template <class ReadAs, class T>
-int Instance::readInstanceProperty(const std::string& name, int code, T& value, const T& def, void* ctx,
-                                   int absentStatus)
-{
-    (void)code;  // the cache finds a property by its name alone
-    clearErrors();
-    return ykNoThrow(status_, errorString_, "Instance::readInstanceProperty", [&] {
-        return ykentity::readSetting<ReadAs>(*this, name, value, def, absentStatus, ctx);
-    });
-}
-
-// Text reads of the agent-specific instance classes.
-template int Instance::readInstanceProperty<std::string, std::string>(const std::string&, int, std::string&,
-                                                                      const std::string&, void*, int);
-
-template <class T>
-int Instance::writeInstanceProperty(const std::string& name, int code, const T& value, void* ctx, Pit pit)
-{
-    PitScope scope(preservePIT_, pit == Pit::Off ? false : preservePIT_);
-    clearErrors();
-    return ykNoThrow(status_, errorString_, "Instance::writeInstanceProperty",
-                     [&] { return ykentity::writeSetting(*this, name, code, value, ctx); });
-}
-
 // ---------------------------------------------------------------- settings
 
-namespace {
-template <class T>
-using InParam = std::conditional_t<std::is_class<T>::value, const T&, T>;
-}
-
-#define YK_INST_GET(getter, T, ReadAs, name, code, def, absentStatus) \
-    int Instance::getter(T& value, void* ctx) { return readInstanceProperty<ReadAs>(ykinst::name, code, value, static_cast<T>(def), ctx, absentStatus); }
-#define YK_INST_SET(setter, T, name, code, pit) \
-    int Instance::setter(InParam<T> value, void* ctx) { return writeInstanceProperty(ykinst::name, code, value, ctx, Pit::pit); }
-#include "names/InstanceSettings.def"
+#define YK_ROW_NAME(name) ykinst::name
+#define YK_ROW_GET YK_ROW_DEFINE_GET
+#define YK_ROW_SET YK_ROW_DEFINE_SET
+#include "AppMgr/rows/InstanceRows.def"
+#undef YK_ROW_NAME
 
 int Instance::removePlanID(void* ctx)
 {
@@ -443,7 +399,7 @@ int Instance::getGenericString(const char* name, std::string& value, void* ctx)
 int Instance::setGenericString(const char* name, std::string& value, bool preservePIT, void* ctx)
 {
     if (name == nullptr) return refuseNullName();
-    PitScope scope(preservePIT_, preservePIT);
+    ykrows::PitScope scope(preservePIT_, preservePIT);
     return writeInstanceProperty(std::string(name), 1, value, ctx);
 }
 

@@ -283,18 +283,18 @@ int SubclientConf::getFilters2(int type, BackupContent& filters, void* ctx, bool
 
 // ---------------------------------------------------------------- settings
 
-#define YK_CONF_GET(getter, T, ReadAs, name, code, def) \
-    int SubclientConf::getter(T& value, void* ctx) { return getPropAs<ReadAs>(name, code, value, def, ctx); }
-#define YK_CONF_SET(setter, T, name, code) \
-    int SubclientConf::setter(T value, void* ctx) { return setProp(name, code, value, ctx); }
-#include "names/SubclientConfSettings.def"
+#define YK_ROW_NAME(name) name
+#define YK_ROW_GET YK_ROW_DEFINE_GET
+#define YK_ROW_SET YK_ROW_DEFINE_SET
+#include "AppMgr/rows/SubclientConfRows.def"
+#undef YK_ROW_NAME
 
 int SubclientConf::setEnableStubbing(bool value, void* ctx)
 {
-    int first = setProp(std::string("Turbo Mode Enable Stubbing"), APPMGR_PROP_BOOL, value, ctx);
+    int first = setProp(YK_TURBO_ENABLE_STUBBING, APPMGR_PROP_BOOL, value, ctx);
     if (!value) return first;
     const std::string firstText = errorString_;
-    int second = setProp(std::string("Is Turbo Subclient"), APPMGR_PROP_BOOL, true, ctx);
+    int second = setProp(YK_IS_TURBO_SUBCLIENT, APPMGR_PROP_BOOL, true, ctx);
     if (first == 0) return second;
     errorString_ = firstText;
     return status_ = first;

@@ -18,13 +18,17 @@
 // entity.
 #pragma once
 
+#include <functional>
 #include <list>
+#include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
 
 #include "AppMgr/ApplProperty.h"
 #include "AppMgr/Properties.h"
+#include "RowWalker.h"
 #include "ScriptableBackend.h"
 
 namespace tb {
@@ -40,6 +44,7 @@ class EntityPropertyStore {
 public:
     using Interface = Iface;
     static constexpr int kLoadSlot = LoadSlot;
+    static constexpr int kWriteSlot = WriteSlot;
 
     void serve(ScriptableBackend& backend)
     {
@@ -121,18 +126,6 @@ private:
 
 using AppTypePropertyStore = EntityPropertyStore<AppTypeInterface, 8, 9, 10, 11>;
 
-// The text a setting value is stored as: flags "1"/"0", texts unchanged,
-// numbers (enumerations included) in decimal. What the settings-table tests
-// expect the store to hold.
-template <class T>
-std::string storedText(const T& value)
-{
-    if constexpr (std::is_same_v<T, bool>) return value ? "1" : "0";
-    else if constexpr (std::is_same_v<T, std::string>) return value;
-    else if constexpr (std::is_unsigned_v<T>) return std::to_string(static_cast<unsigned long long>(value));
-    else return std::to_string(static_cast<long long>(value));
-}
-
 // Fixture base: the scriptable back end with the store serving it, and a
 // check at the end of every test that no interface object was left
 // unreleased.
@@ -163,6 +156,47 @@ protected:
     template <int Slot>
     std::vector<Call> calls() { return backend().template calls<Iface, Slot>(); }
     int loads() { return static_cast<int>(calls<Store::kLoadSlot>().size()); }
+
+    // The walker's view of the store (tb::walkRows): a fresh back end for
+    // every row, the value stored under exactly the row's key, a put for the
+    // removers.
+    template <class E>
+    RowHarness<E> rowHarness(std::function<std::unique_ptr<E>()> make)
+    {
+        RowHarness<E> h;
+        h.restart = [this] { restart(); };
+        h.make = std::move(make);
+        h.stored = [this](const std::string& key) -> std::optional<RowStored> {
+            const EntityProperty* p = store.find(key);
+            if (p == nullptr || p->name != key) return std::nullopt;
+            return RowStored{p->name, p->type, p->value};
+        };
+        h.put = [this](const std::string& key, unsigned long code, const std::string& value) {
+            store.put(key, code, value);
+        };
+        return h;
+    }
+
+    // A setter row reaches the back end once, with one record holding the
+    // value sent; the getter of its key then answers it on the same object
+    // from one load.
+    template <class E>
+    void expectOneWrite(const std::vector<RowCase<E>>& rows, const RowCase<E>& set, E& entity)
+    {
+        std::string sent;
+        ASSERT_EQ(set.write(entity, 0, sent), 0);
+        EXPECT_EQ(calls<Store::kWriteSlot>().size(), 1u);
+        ASSERT_EQ(store.props.size(), 1u);
+        EXPECT_EQ(store.props[0].value, sent);
+        for (const RowCase<E>& get : rows) {
+            if (get.shape != RowShape::Get || get.key != set.key || get.how == YkHow::Positive) continue;
+            std::string shown;
+            bool kept = false;
+            EXPECT_EQ(get.read(entity, shown, kept), 0) << get.fn;
+            EXPECT_EQ(shown, sent) << get.fn;
+        }
+        EXPECT_EQ(loads(), 1);
+    }
 
     Store store;
 };

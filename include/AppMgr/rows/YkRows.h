@@ -94,4 +94,6 @@ enum class YkHow {
     FilterList,    // name: a filter family; a getter (T&, bool withTolven, ctx) appends, then what getter `arg` reads
     TolvenList,    // name is a filter family; the getter appends the family's Tolven list
     Remembered,    // the first read that succeeds or finds nothing answers for the life of the object
+    AbsentStatus,  // absent: def with the status `arg` (a getter whose absence is neither 0 nor "not found")
+    Positive,      // a flag getter: whether the number read as R is greater than 0
 };

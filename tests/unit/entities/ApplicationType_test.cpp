@@ -4,10 +4,13 @@
 
 #include <functional>
 #include <limits>
+#include <map>
+#include <optional>
 
 #include "AppMgr/ApplicationType.h"
 #include "AppMgr/Client.h"
 #include "AppTypeBackend.h"
+#include "PropertyRowCases.h"
 
 namespace App {
 enum DistributedClusterType : int {};
@@ -225,110 +228,78 @@ TEST_F(ApplicationTypeTest, ReferenceTimeReachesTheLoadAndOnlyAChangeReloads)
 
 // ---- the settings table -----------------------------------------------------
 
-template <class T>
-T sampleValue(const T& def)
+// The names of AppTypeNames.def as the tests address them: the exported
+// constants, and copies of the unit's own.
+namespace names {
+#define YK_PROPNAME_EXPORTED(id, literal) using ::id;
+#define YK_PROPNAME_UNIT(id, literal) const std::string id = literal;
+#include "names/AppTypeNames.def"
+}  // namespace names
+
+std::map<std::string, std::string> nameTable()
 {
-    if constexpr (std::is_same_v<T, bool>) return !def;
-    else if constexpr (std::is_same_v<T, std::string>) return "sample <text>";
-    else if constexpr (std::is_same_v<T, App::DistributedClusterType>) return App::DistributedClusterType(3);
-    else return static_cast<T>(def == T(77) ? 78 : 77);
+    return {
+#define YK_PROPNAME(id, literal) {#id, literal},
+#include "names/AppTypeNames.def"
+    };
 }
 
-struct SettingRow {
-    const char* getter;
-    std::string literal;
-    int typeCode;
-    int absentStatus;
-    // Reads into a value preset to a marker; gives the status and whether the
-    // output equals the row's default.
-    std::function<int(YKApplicationType&, bool& isDefault)> readAbsent;
-    // Writes the sample, then reads it back; gives the written text.
-    std::function<int(YKApplicationType&, std::string& text, bool& readBack)> roundTrip;
-};
-
-std::vector<SettingRow> settingRows()
+// Every row of AppMgr/rows/ApplicationTypeRows.def: absent values and
+// statuses, round trips under the exact key and type code, one write per
+// setter answered from one load, the write flag of the readiness checks,
+// removals, the name table's text as the key, the table entries of the
+// virtual rows.
+TEST_F(ApplicationTypeTest, EverySettingRow)
 {
-    std::vector<SettingRow> rows;
-#define YK_APPTYPE_SETTING(getter, setter, T, ReadAs, nameId, literal, typeCode, def, absentStatus)           \
-    rows.push_back({#getter, literal, typeCode, absentStatus,                                                \
-                    [](YKApplicationType& at, bool& isDefault) {                                            \
-                        T out = sampleValue<T>(static_cast<T>(def));                                         \
-                        int st = at.getter(out, kCtx);                                                       \
-                        isDefault = out == static_cast<T>(def);                                              \
-                        return st;                                                                           \
-                    },                                                                                       \
-                    [](YKApplicationType& at, std::string& text, bool& readBack) {                          \
-                        T sample = sampleValue<T>(static_cast<T>(def));                                      \
-                        text = tb::storedText(sample);                                                       \
-                        int st = at.setter(sample, kCtx);                                                    \
-                        T back{};                                                                            \
-                        if (st == 0) st = at.getter(back, kCtx);                                             \
-                        readBack = back == sample;                                                           \
-                        return st;                                                                           \
-                    }});
-#define YK_APPTYPE_SWITCH(getter, setOn, setOff, nameId, literal)                                            \
-    rows.push_back({#getter, literal, 2, 0,                                                                  \
-                    [](YKApplicationType& at, bool& isDefault) {                                            \
-                        bool out = true;                                                                     \
-                        int st = at.getter(out, kCtx);                                                       \
-                        isDefault = !out;                                                                    \
-                        return st;                                                                           \
-                    },                                                                                       \
-                    [](YKApplicationType& at, std::string& text, bool& readBack) {                          \
-                        text = "1";                                                                          \
-                        int st = at.setOn(kCtx);                                                             \
-                        bool back = false;                                                                   \
-                        if (st == 0) st = at.getter(back, kCtx);                                             \
-                        readBack = back;                                                                     \
-                        return st;                                                                           \
-                    }});
-#define YK_APPTYPE_CHECK(getter, setter, remover, nameId, literal, lowersWriteFlag)                          \
-    rows.push_back({#getter, literal, 1, 0,                                                                  \
-                    [](YKApplicationType& at, bool& isDefault) {                                            \
-                        std::string out = "stale";                                                           \
-                        int st = at.getter(out, kCtx);                                                       \
-                        isDefault = out.empty();                                                             \
-                        return st;                                                                           \
-                    },                                                                                       \
-                    [](YKApplicationType& at, std::string& text, bool& readBack) {                          \
-                        text = "ready";                                                                      \
-                        int st = at.setter(text, kCtx);                                                      \
-                        std::string back;                                                                    \
-                        if (st == 0) st = at.getter(back, kCtx);                                             \
-                        readBack = back == text;                                                             \
-                        return st;                                                                           \
-                    }});
-#include "names/AppTypeSettings.def"
-    return rows;
-}
+    std::vector<tb::RowCase<YKApplicationType>> rows;
+    std::map<std::string, int> absentStatuses;
+#define YK_CASE_ENTITY YKApplicationType
+#define YK_CASE_KEY(name) names::name
+#define YK_CASE_CTX kCtx
+#define YK_ROW_GET YK_CASE_GET
+#define YK_ROW_SET YK_CASE_SET
+#define YK_ROW_REMOVE YK_CASE_REMOVE
+#include "AppMgr/rows/ApplicationTypeRows.def"
+    EXPECT_EQ(rows.size(), 38u);
+    EXPECT_EQ(absentStatuses.size(), 3u);
 
-TEST_F(ApplicationTypeTest, EverySettingDefaultsWhenAbsentAndRoundTrips)
-{
-    for (const SettingRow& row : settingRows()) {
-        SCOPED_TRACE(row.getter);
+    tb::RowHarness<YKApplicationType> h =
+        rowHarness<YKApplicationType>([] { return std::make_unique<YKApplicationType>(kClient, kAppType); });
+    h.lastWritePit = [&]() -> std::optional<bool> {
+        if (calls<9>().empty()) return std::nullopt;
+        return calls<9>().back().arg<bool>(3);
+    };
+    h.literalOf = tb::literalsOf(nameTable());
+    h.pinnedSlots = {
+        {"getPriority", 24},
+        {"setPriority", 25},
+        {"setIgnoreKorvelOperationRules", 30},
+        {"getIgnoreKorvelOperationRules", 31},
+        {"setUserDescription", 41},
+        {"getUserDescription", 42},
+    };
+    h.extra = [&](const tb::RowCase<YKApplicationType>& row) {
         restart();
         YKApplicationType at(kClient, kAppType);
-        bool isDefault = false;
-        EXPECT_EQ(row.readAbsent(at, isDefault), row.absentStatus);
-        EXPECT_TRUE(isDefault);
-
-        std::string text;
-        bool readBack = false;
-        EXPECT_EQ(row.roundTrip(at, text, readBack), 0);
-        EXPECT_TRUE(readBack);
-        EXPECT_EQ(calls<9>().size(), 1u);
-        ASSERT_EQ(store.props.size(), 1u);
-        EXPECT_EQ(store.props[0].name, row.literal);  // stored under the exact key
-        EXPECT_EQ(store.props[0].type, static_cast<unsigned long>(row.typeCode));
-        EXPECT_EQ(store.props[0].value, text);
-        EXPECT_EQ(loads(), 1);  // the written value came from the cache
-    }
+        if (row.shape == tb::RowShape::Set) {
+            expectOneWrite(rows, row, at);
+            EXPECT_TRUE(at.getWriteFlag());  // put back after a lowered write
+        }
+        auto noted = absentStatuses.find(row.fn);
+        if (noted != absentStatuses.end()) {
+            std::string shown;
+            bool kept = false;
+            EXPECT_EQ(row.read(at, shown, kept), noted->second);
+            EXPECT_EQ(shown, row.defText);
+        }
+    };
+    tb::walkRows(rows, h);
 }
 
 TEST_F(ApplicationTypeTest, ExportedNamesAreTheStoredKeys)
 {
-#define YK_APPTYPE_NAME(id, literal) EXPECT_EQ(id, std::string(literal)) << #id;
-#include "names/AppTypeSettings.def"
+#define YK_PROPNAME_EXPORTED(id, literal) EXPECT_EQ(id, std::string(literal)) << #id;
+#include "names/AppTypeNames.def"
 }
 
 TEST_F(ApplicationTypeTest, NumbersAreReadWithTheirOwnWidth)

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
+#include <optional>
 
 #include "AppMgr/BackupSet.h"
 #include "BackupSetBackend.h"
+#include "PropertyRowCases.h"
 
 namespace App {
 enum MSCloudRegion : int {};
@@ -192,139 +195,113 @@ TEST_F(BackupSetTest, PropertyRemovalOnAClientKeepsAnUnloadedCacheUnloaded)
 
 // ---- the settings table -----------------------------------------------------
 
-template <class T>
-T sampleValue(const T& def)
-{
-    if constexpr (std::is_same_v<T, bool>) return !def;
-    else if constexpr (std::is_same_v<T, std::string>) return "sample value";
-    else if constexpr (std::is_same_v<T, App::MSCloudRegion>) return App::MSCloudRegion(4);
-    else return static_cast<T>(def == T(77) ? 78 : 77);
-}
+// The names of BackupSetNames.def as the tests address them: the exported
+// constants, and copies of the unit's own.
+namespace names {
+#define YK_PROPNAME_EXPORTED(id, literal) using ::id;
+#define YK_PROPNAME_DECLARED(id, literal) using ::id;
+#define YK_PROPNAME_UNIT(id, literal) const std::string id = literal;
+#include "names/BackupSetNames.def"
+}  // namespace names
 
-struct SettingRow {
-    const char* getter;
-    std::string literal;
-    int typeCode;
-    int absentStatus;
-    std::function<int(BackupSet&, bool& isDefault)> readAbsent;
-    std::function<int(BackupSet&, std::string& text, bool& readBack)> roundTrip;
-};
-
-std::vector<SettingRow> settingRows()
+std::map<std::string, std::string> nameTable()
 {
-    std::vector<SettingRow> rows;
-#define YK_BS_SETTING(getter, setter, T, SetParam, ReadAs, nameId, literal, typeCode, def, absentStatus, preset) \
-    rows.push_back({#getter, literal, typeCode, absentStatus,                                                  \
-                    [](BackupSet& bs, bool& isDefault) {                                                      \
-                        using V = T;                                                                           \
-                        V out = sampleValue<V>(V{});                                                           \
-                        V expected = static_cast<V>(def);                                                      \
-                        int st = bs.getter(out, kCtx);                                                         \
-                        isDefault = out == expected;                                                           \
-                        return st;                                                                             \
-                    },                                                                                         \
-                    [](BackupSet& bs, std::string& text, bool& readBack) {                                    \
-                        using V = T;                                                                           \
-                        V out = V{};                                                                           \
-                        V sample = sampleValue<V>(static_cast<V>(def));                                        \
-                        text = tb::storedText(sample);                                                         \
-                        int st = bs.setter(sample, kCtx);                                                      \
-                        if (st == 0) st = bs.getter(out, kCtx);                                                \
-                        readBack = out == sample;                                                              \
-                        return st;                                                                             \
-                    }});
-#include "names/BackupSetSettings.def"
-    return rows;
-}
-
-TEST_F(BackupSetTest, EverySettingDefaultsWhenAbsentAndRoundTrips)
-{
-    for (const SettingRow& row : settingRows()) {
-        SCOPED_TRACE(row.getter);
-        restart();
-        BackupSet bs(kBackupSet);
-        bool isDefault = false;
-        EXPECT_EQ(row.readAbsent(bs, isDefault), row.absentStatus);
-        EXPECT_TRUE(isDefault);
-        std::string text;
-        bool readBack = false;
-        EXPECT_EQ(row.roundTrip(bs, text, readBack), 0);
-        EXPECT_TRUE(readBack);
-        ASSERT_EQ(store.props.size(), 1u);
-        EXPECT_EQ(store.props[0].name, row.literal);
-        EXPECT_EQ(store.props[0].type, static_cast<unsigned long>(row.typeCode));
-        EXPECT_EQ(store.props[0].value, text);
-        EXPECT_EQ(loads(), 1);
-        EXPECT_FALSE(calls<13>().at(0).arg<bool>(2));  // the base class never raises the write flag
-    }
-}
-
-TEST_F(BackupSetTest, ReadOnlySettingsByTheirRows)
-{
-    struct Reader {
-        const char* getter;
-        std::string literal;
-        int typeCode;
-        std::function<int(BackupSet&, int& out)> read;
-        int def;
-        int absentStatus;
+    return {
+#define YK_PROPNAME(id, literal) {#id, literal},
+#include "names/BackupSetNames.def"
     };
-    std::vector<Reader> readers;
-#define YK_BS_READER(getter, T, ReadAs, nameId, literal, typeCode, def, absentStatus, preset)             \
-    readers.push_back({#getter, literal, typeCode,                                                          \
-                       [](BackupSet& bs, int& out) {                                                        \
-                           T value = static_cast<T>(out);                                                   \
-                           int st = bs.getter(value, kCtx);                                                 \
-                           out = static_cast<int>(value);                                                   \
-                           return st;                                                                       \
-                       },                                                                                   \
-                       static_cast<int>(def), absentStatus});
-#include "names/BackupSetSettings.def"
-    ASSERT_FALSE(readers.empty());
-    for (const Reader& row : readers) {
-        SCOPED_TRACE(row.getter);
-        restart();
-        BackupSet absent(kBackupSet);
-        int out = 99;
-        EXPECT_EQ(row.read(absent, out), row.absentStatus);
-        EXPECT_EQ(out, row.def);
-        store.put(row.literal, static_cast<unsigned long>(row.typeCode), "5");
-        BackupSet stored(kBackupSet);
-        EXPECT_EQ(row.read(stored, out), 0);
-        EXPECT_EQ(out, 5);
-    }
+}
 
-    struct Positive {
-        const char* getter;
-        std::string literal;
-        int (BackupSet::*read)(bool&, void*);
+// Every row of AppMgr/rows/BackupSetRows.def: absent values and statuses
+// (preset and kept values included), round trips under the exact key and
+// type code, one write per setter answered from one load with the write flag
+// low, a stored value read by the readers without a setter, the numbers the
+// positive-number readers take, removals, the name table's text as the key,
+// the table entries of the virtual rows.
+TEST_F(BackupSetTest, EverySettingRow)
+{
+    std::vector<tb::RowCase<BackupSet>> rows;
+    std::map<std::string, int> absentStatuses;
+#define YK_CASE_ENTITY BackupSet
+#define YK_CASE_KEY(name) names::name
+#define YK_CASE_CTX kCtx
+#define YK_ROW_GET YK_CASE_GET
+#define YK_ROW_SET YK_CASE_SET
+#define YK_ROW_REMOVE YK_CASE_REMOVE
+#include "AppMgr/rows/BackupSetRows.def"
+    EXPECT_EQ(rows.size(), 89u);
+    EXPECT_TRUE(absentStatuses.empty());
+
+    tb::RowHarness<BackupSet> h = rowHarness<BackupSet>([] { return std::make_unique<BackupSet>(kBackupSet); });
+    h.lastWritePit = [&]() -> std::optional<bool> {
+        if (calls<13>().empty()) return std::nullopt;
+        return calls<13>().back().arg<bool>(2);
     };
-    std::vector<Positive> positives;
-#define YK_BS_POSITIVE(getter, nameId, literal, typeCode) positives.push_back({#getter, literal, &BackupSet::getter});
-#include "names/BackupSetSettings.def"
-    ASSERT_FALSE(positives.empty());
-    for (const Positive& row : positives) {
-        SCOPED_TRACE(row.getter);
-        struct Case {
-            const char* stored;  // null: absent
-            bool expected;
-        } cases[] = {{nullptr, false}, {"0", false}, {"-2", false}, {"5", true}};
-        for (const Case& c : cases) {
-            restart();
-            if (c.stored) store.put(row.literal, 7, c.stored);
+    h.literalOf = tb::literalsOf(nameTable());
+    h.pinnedSlots = {
+        {"isUseDCforBackup", 41},
+        {"setUseDCforBackup", 42},
+        {"isDecompressData", 51},
+        {"setDecompressData", 52},
+        {"isOnDemandBackupset", 53},
+        {"setOnDemandBackupset", 54},
+        {"isLegalHoldBackupset", 55},
+        {"isSiloBackupset", 56},
+        {"isUseDCserviceForScan", 57},
+        {"setUseDCserviceForScan", 58},
+        {"setIgnoreKorvelOperationRules", 67},
+        {"getIgnoreKorvelOperationRules", 68},
+        {"getUserDescritpion", 69},
+        {"setUserDescritpion", 70},
+        {"isRQXFSMVBackupset", 71},
+        {"setRQXFSMVBBackupset", 72},
+        {"isWildCardContentBackupset", 73},
+        {"setWildCardContentBackupset", 74},
+        {"isDedupBackupset", 75},
+        {"setDedupBackupset", 76},
+    };
+    auto hasSetter = [&](const tb::RowCase<BackupSet>& get) {
+        for (const tb::RowCase<BackupSet>& r : rows)
+            if (r.shape == tb::RowShape::Set && r.key == get.key) return true;
+        return false;
+    };
+    h.extra = [&](const tb::RowCase<BackupSet>& row) {
+        restart();
+        if (row.shape == tb::RowShape::Set) {
             BackupSet bs(kBackupSet);
-            bool out = !c.expected;
-            EXPECT_EQ((bs.*row.read)(out, kCtx), 0);
-            EXPECT_EQ(out, c.expected) << (c.stored ? c.stored : "absent");
+            expectOneWrite(rows, row, bs);
+            EXPECT_FALSE(calls<13>().at(0).arg<bool>(2));  // the base class never raises the write flag
+        } else if (row.shape == tb::RowShape::Get && row.how == YkHow::Positive) {
+            struct Case {
+                const char* stored;  // null: absent
+                const char* shown;
+            } cases[] = {{nullptr, "0"}, {"0", "0"}, {"-2", "0"}, {"5", "1"}};
+            for (const Case& c : cases) {
+                restart();
+                if (c.stored) store.put(row.key, row.code, c.stored);
+                BackupSet bs(kBackupSet);
+                std::string shown;
+                bool kept = false;
+                EXPECT_EQ(row.read(bs, shown, kept), 0);
+                EXPECT_EQ(shown, c.shown) << (c.stored ? c.stored : "absent");
+            }
+        } else if (row.shape == tb::RowShape::Get && !hasSetter(row)) {
+            store.put(row.key, row.code, "5");
+            BackupSet bs(kBackupSet);
+            std::string shown;
+            bool kept = false;
+            EXPECT_EQ(row.read(bs, shown, kept), 0);
+            EXPECT_EQ(shown, "5");
         }
-    }
+    };
+    tb::walkRows(rows, h);
 }
 
 TEST_F(BackupSetTest, ExportedNamesAreTheStoredKeys)
 {
-#define YK_BS_NAME(id, literal) EXPECT_EQ(id, std::string(literal)) << #id;
-#define YK_BS_GLOBAL_NAME(id, literal) YK_BS_NAME(id, literal)
-#include "names/BackupSetSettings.def"
+#define YK_PROPNAME_EXPORTED(id, literal) EXPECT_EQ(id, std::string(literal)) << #id;
+#define YK_PROPNAME_DECLARED(id, literal) YK_PROPNAME_EXPORTED(id, literal)
+#include "names/BackupSetNames.def"
 }
 
 TEST_F(BackupSetTest, ReadersWithTheirOwnRules)

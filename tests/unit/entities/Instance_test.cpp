@@ -1,5 +1,7 @@
 // The instance base: record, flags, properties, settings and content.
 #include <functional>
+#include <map>
+#include <optional>
 #include <set>
 
 #include <gtest/gtest.h>
@@ -7,6 +9,7 @@
 #include "AppMgr/Instance.h"
 #include "AppMgr/InstanceFamilyPropNames.h"
 #include "InstanceBackend.h"
+#include "PropertyRowCases.h"
 
 namespace {
 
@@ -253,80 +256,134 @@ TEST_F(InstanceTest, NoInterfaceMeansGetInterfaceFailed)
 
 // ---------------------------------------------------------------- settings
 
-struct Setting {
-    const char* stored;
-    int setCode;
-    std::function<int(Instance&, std::string&)> get;  // the value read, printed
-    std::function<int(Instance&)> set;                // writes `written`
-    const char* absent;
-    const char* written;
-};
-
-std::string str(bool v) { return v ? "true" : "false"; }
-template <class T>
-std::string str(T v) { return std::to_string(v); }
-std::string str(const std::string& v) { return v; }
-
-#define GETTER(fn, T) [](Instance& i, std::string& out) { T v{}; int s = i.fn(v, nullptr); out = str(v); return s; }
-
-const std::vector<Setting>& settings()
+// Every row of AppMgr/rows/InstanceRows.def: absent values, round trips under
+// the exact key with the row's type code and preserve-PIT flag, the name
+// table's text as the key, and the table entries of the virtual rows.
+TEST_F(InstanceTest, EverySettingRow)
 {
-    static const std::vector<Setting> table = {
-        {"Snap copy : proxy to use", 10, GETTER(getSnapCopyToTapeProxyToUse, unsigned long),
-         [](Instance& i) { return i.setSnapCopyToTapeProxyToUse(42, nullptr); }, "0", "42"},
-        {"Snap Engine", 10, GETTER(getSnapEngine, unsigned long), [](Instance& i) { return i.setSnapEngine(3, nullptr); }, "0", "3"},
-        {"Enable Snap Backups", 2, GETTER(getEnableSnapBackups, bool),
-         [](Instance& i) { return i.setEnableSnapBackups(true, nullptr); }, "false", "true"},
-        {"sys:nStreamsSnapBackup", 7, GETTER(getMaxNumberOfStreamsForSnapBkup, int),
-         [](Instance& i) { return i.setMaxNumberOfStreamsForSnapBkup(4, nullptr); }, "1", "4"},
-        {"sys:UseMultipleStreamsWithinDriveSnapBackup", 2, GETTER(isUseMultipleStreamsWithinDriveForSnapBkup, bool),
-         [](Instance& i) { return i.setUseMultipleStreamsWithinDriveForSnapBkup(true, nullptr); }, "false", "true"},
-        {"Use RMAN for Tape Movement", 2, GETTER(getUseRMANForTapeMovement, bool),
-         [](Instance& i) { return i.setUseRMANForTapeMovement(true, nullptr); }, "false", "true"},
-        {"Associated Plan", 7, GETTER(getPlanID, int), [](Instance& i) { return i.setPlanID(7, nullptr); }, "-1", "7"},
-        {"Snap to tape : proxy to use", 10, GETTER(getNetAppSnapToTapeProxyToUse, unsigned long),
-         [](Instance& i) { return i.setNetAppSnapToTapeProxyToUse(8, nullptr); }, "0", "8"},
-        {"Snap to tape : proxy enabled", 2, GETTER(getIsNetAppSnapToTapeProxyEnabled, bool),
-         [](Instance& i) { return i.setIsNetAppSnapToTapeProxyEnabled(true, nullptr); }, "false", "true"},
-        {"Last DB Sync Time", 14, GETTER(getLastSyncTime, unsigned long),
-         [](Instance& i) { return i.setLastSyncTime(1700000000UL, nullptr); }, "0", "1700000000"},
-        {"Last Backup Completion Time", 14, GETTER(getLastBackupTime, unsigned long),
-         [](Instance& i) { return i.setLastBackupTime(1700000001UL, nullptr); }, "0", "1700000001"},
-        {"Last Data Backup Size", 14, GETTER(getLastBackupSize, unsigned long long),
-         [](Instance& i) { return i.setLastBackupSize(18446744073709551615ULL, nullptr); }, "0", "18446744073709551615"},
-        {"Cloud DB : Override Access Node", 2, GETTER(getOverrideAccessNode, bool),
-         [](Instance& i) { return i.setOverrideAccessNode(true, nullptr); }, "false", "true"},
-        {"Vs Member Servers", 1, GETTER(getCloudDBAccessNodes, std::string),
-         [](Instance& i) { return i.setCloudDBAccessNodes("<nodes/>", nullptr); }, "", "<nodes/>"},
-        {"Dump Sweep Schedule", 7, GETTER(isInstanceAssociatedToDumpSweepSchedule, int),
-         [](Instance& i) { return i.setInstanceAssociatedToDumpSchedule(-3, nullptr); }, "0", "-3"},
-        {"Instance Status", 1, GETTER(getInstanceStatus, std::string),
-         [](Instance& i) { return i.setInstanceStatus("running", nullptr); }, "0", "running"},
-        {"Last Log Dump Info", 1, GETTER(getLastLogDumpInfo, std::string),
-         [](Instance& i) { return i.setLastLogDumpInfo("info", nullptr); }, "", "info"},
-        {"User Description", 1, GETTER(getUserDescription, std::string),
-         [](Instance& i) { return i.setUserDescription(" text; as is ", nullptr); }, "", " text; as is "},
+    size_t nameCount = 0;
+    const YkPropNameRow* names = ykInstancePropNameTable(nameCount);
+    std::map<std::string, const YkPropNameRow*> byId;
+    for (size_t i = 0; i < nameCount; ++i) byId[names[i].identifier] = &names[i];
+    auto keyOf = [&](const char* id) { return byId.count(id) ? *byId.at(id)->constant : std::string("?") + id; };
+
+    std::vector<tb::RowCase<Instance>> rows;
+    std::map<std::string, int> absentStatuses;
+#define YK_CASE_ENTITY Instance
+#define YK_CASE_KEY(name) keyOf(#name)
+#define YK_CASE_CTX nullptr
+#define YK_ROW_GET YK_CASE_GET
+#define YK_ROW_SET YK_CASE_SET
+#include "AppMgr/rows/InstanceRows.def"
+    EXPECT_EQ(rows.size(), 40u);
+    EXPECT_TRUE(absentStatuses.empty());
+
+    tb::RowHarness<Instance> h;
+    h.restart = [&] { instances.clear(); };
+    h.make = [] { return std::make_unique<Instance>(kId); };
+    h.stored = tb::storedIn(instances, kId);
+    h.put = [&](const std::string& key, unsigned long code, const std::string& value) {
+        instances.put(kId, key, code, value);
     };
-    return table;
-}
-
-TEST_F(InstanceTest, SettingsTable)
-{
-    for (const Setting& s : settings()) {
+    h.lastWritePit = [&]() -> std::optional<bool> {
+        if (count(InstInterfaceType, 7) == 0) return std::nullopt;
+        return last(InstInterfaceType, 7).arg<bool>(2);
+    };
+    std::map<std::string, std::string> literals;
+    for (const auto& [id, row] : byId) literals[id] = std::string(row->literal, row->length);
+    h.literalOf = tb::literalsOf(literals);
+    h.pinnedSlots = {
+        {"setSnapCopyToTapeUseSource", 36},
+        {"getSnapCopyToTapeUseSource", 37},
+        {"setSnapCopyToTapeProxyToUse", 38},
+        {"getSnapCopyToTapeProxyToUse", 39},
+        {"setSnapEngine", 40},
+        {"getSnapEngine", 41},
+        {"setEnableSnapBackups", 42},
+        {"getEnableSnapBackups", 43},
+        {"setUseRMANForTapeMovement", 44},
+        {"getUseRMANForTapeMovement", 45},
+        {"getMaxNumberOfStreamsForSnapBkup", 46},
+        {"setMaxNumberOfStreamsForSnapBkup", 47},
+        {"isUseMultipleStreamsWithinDriveForSnapBkup", 48},
+        {"setUseMultipleStreamsWithinDriveForSnapBkup", 49},
+        {"setIgnoreKorvelOperationRules", 54},
+        {"getIgnoreKorvelOperationRules", 55},
+    };
+    // With the object's flag raised: a Keep row's write sends it as it
+    // stands, an Off row's write lowers it for that write alone.
+    h.extra = [&](const tb::RowCase<Instance>& row) {
+        if (row.shape != tb::RowShape::Set) return;
         instances.clear();
         Instance inst(kId);
-        std::string value;
-        EXPECT_EQ(s.get(inst, value), 0) << s.stored;
-        EXPECT_EQ(value, s.absent) << s.stored;
-        EXPECT_EQ(s.set(inst), 0) << s.stored;
-        const tb::StoredProperty* p = instances.find(kId, s.stored);
-        ASSERT_NE(p, nullptr) << s.stored;
-        EXPECT_EQ(p->name, s.stored);
-        EXPECT_EQ(p->type, static_cast<unsigned long>(s.setCode)) << s.stored;
-        Instance fresh(kId);
-        EXPECT_EQ(s.get(fresh, value), 0) << s.stored;
-        EXPECT_EQ(value, s.written) << s.stored;
+        inst.setPreservePIT(true);
+        std::string sent;
+        ASSERT_EQ(row.write(inst, 0, sent), 0);
+        EXPECT_EQ(last(InstInterfaceType, 7).arg<bool>(2), row.pit == YkPit::Keep);
+        EXPECT_TRUE(inst.getPreservePIT());
+    };
+    tb::walkRows(rows, h);
+}
+
+// Values the walker's samples do not reach: all 64 bits, texts with blanks
+// and separators, negative numbers.
+TEST_F(InstanceTest, SettingValuesKeepTheirWidthAndText)
+{
+    Instance inst(kId);
+    ASSERT_EQ(inst.setLastBackupSize(18446744073709551615ULL, nullptr), 0);
+    ASSERT_EQ(inst.setUserDescription(" text; as is ", nullptr), 0);
+    ASSERT_EQ(inst.setInstanceAssociatedToDumpSchedule(-3, nullptr), 0);
+    Instance fresh(kId);
+    unsigned long long size = 0;
+    std::string text;
+    int schedule = 0;
+    EXPECT_EQ(fresh.getLastBackupSize(size, nullptr), 0);
+    EXPECT_EQ(size, 18446744073709551615ULL);
+    EXPECT_EQ(fresh.getUserDescription(text, nullptr), 0);
+    EXPECT_EQ(text, " text; as is ");
+    EXPECT_EQ(fresh.isInstanceAssociatedToDumpSweepSchedule(schedule, nullptr), 0);
+    EXPECT_EQ(schedule, -3);
+    EXPECT_EQ(instances.find(kId, "Last Data Backup Size")->value, "18446744073709551615");
+}
+
+// An agent's instance class reads and writes its own settings through the
+// protected recipes, with types of its own choosing.
+class AgentInstance : public Instance {
+public:
+    using Instance::Instance;
+    int getStreams(int& value, void* ctx) { return readInstanceProperty<int>("Agent Streams", 7, value, 4, ctx); }
+    int setLabel(const std::string& value, void* ctx)
+    {
+        return writeInstanceProperty("Agent Label", 1, value, ctx, Pit::Off);
     }
+    int getLabel(std::string& value, void* ctx)
+    {
+        return rowGet<std::string, YkAbsent::NotFound>("Agent Label", 1, value, std::string("none"), 0, ctx);
+    }
+};
+
+TEST_F(InstanceTest, DerivedClassesUseTheRecipes)
+{
+    AgentInstance inst(kId);
+    int streams = 0;
+    EXPECT_EQ(inst.getStreams(streams, nullptr), 0);
+    EXPECT_EQ(streams, 4);
+    instances.put(kId, "Agent Streams", 7, "9");
+    AgentInstance loaded(kId);
+    EXPECT_EQ(loaded.getStreams(streams, nullptr), 0);
+    EXPECT_EQ(streams, 9);
+
+    std::string label;
+    EXPECT_EQ(inst.getLabel(label, nullptr), YK_PROP_NOT_FOUND);
+    EXPECT_EQ(label, "none");
+    inst.setPreservePIT(true);
+    ASSERT_EQ(inst.setLabel("north", nullptr), 0);
+    EXPECT_FALSE(last(InstInterfaceType, 7).arg<bool>(2));
+    EXPECT_TRUE(inst.getPreservePIT());
+    EXPECT_EQ(instances.find(kId, "Agent Label")->type, 1u);
+    AgentInstance fresh(kId);
+    EXPECT_EQ(fresh.getLabel(label, nullptr), 0);
+    EXPECT_EQ(label, "north");
 }
 
 TEST_F(InstanceTest, TwoGettersKeepPropNotFound)

@@ -1,8 +1,13 @@
 // The content-bearing subclient: content load and write, and its settings.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <optional>
+
 #include "AppMgr/SubclientConf.h"
+#include "AppMgr/SubclientDerivedPropNames.h"
 #include "InstanceBackend.h"
+#include "PropertyRowCases.h"
 
 namespace {
 
@@ -214,6 +219,83 @@ TEST_F(SubclientConfTest, SettingsDefaultsAndRoundTrips)
     SubclientConf fresh(kId);
     EXPECT_EQ(fresh.getFirstJobIdForTurbo(job, nullptr), 0);
     EXPECT_EQ(job, 1234567890123LL);
+}
+
+// The names of SubclientConfRows.def as the tests address them: copies of
+// the unit's own, and the two exported archiving-rule names.
+namespace names {
+#define YK_PROPNAME_SHARED(id, literal) const std::string id = literal;
+#define YK_PROPNAME_UNIT(id, literal) const std::string id = literal;
+#include "names/SubclientConfPropNames.def"
+using ::YK_MV_RULE_FLAG;
+using ::YK_STUB_RETENTION_TIME;
+}  // namespace names
+
+std::map<std::string, std::string> nameTable()
+{
+    return {
+#define YK_PROPNAME(id, literal) {#id, literal},
+#include "names/SubclientConfPropNames.def"
+#define YK_PROPNAME(id, literal) {#id, literal},
+#include "names/SubclientDerivedPropNames.def"
+    };
+}
+
+// Every row of AppMgr/rows/SubclientConfRows.def: absent values, round trips
+// under the exact key and type code with the object's preserve-PIT flag, the
+// name table's text as the key, the table entries of the virtual rows.
+TEST_F(SubclientConfTest, EverySettingRow)
+{
+    std::vector<tb::RowCase<SubclientConf>> rows;
+    std::map<std::string, int> absentStatuses;
+#define YK_CASE_ENTITY SubclientConf
+#define YK_CASE_KEY(name) names::name
+#define YK_CASE_CTX nullptr
+#define YK_ROW_GET YK_CASE_GET
+#define YK_ROW_SET YK_CASE_SET
+#include "AppMgr/rows/SubclientConfRows.def"
+    EXPECT_EQ(rows.size(), 39u);
+    EXPECT_TRUE(absentStatuses.empty());
+
+    tb::RowHarness<SubclientConf> h;
+    h.restart = [&] { subclients.clear(); };
+    h.make = [] { return std::make_unique<SubclientConf>(kId); };
+    h.stored = tb::storedIn(subclients, kId);
+    h.literalOf = tb::literalsOf(nameTable());
+    h.pinnedSlots = {
+        {"getPercentFreeDiskSpace", 228},
+        {"setPercentFreeDiskSpace", 229},
+        {"getLowPercentFreeDiskSpace", 230},
+        {"setLowPercentFreeDiskSpace", 231},
+        {"getNumDaysOld", 232},
+        {"setNumDaysOld", 233},
+        {"getNumDaysOldModified", 234},
+        {"setNumDaysOldModified", 235},
+        {"getStubRetentionTime", 236},
+        {"getMinFileSize", 237},
+        {"setMinFileSize", 238},
+        {"getMVRuleFlag", 239},
+        {"setMVRuleFlag", 240},
+        {"getMaxFileSize", 241},
+        {"setMaxFileSize", 242},
+        {"getProxyClientId", 243},
+        {"setProxyClientId", 244},
+        {"getNumDaysOldCreated", 245},
+        {"setNumDaysOldCreated", 246},
+    };
+    // A write carries the object's preserve-PIT flag as it stands.
+    h.extra = [&](const tb::RowCase<SubclientConf>& row) {
+        if (row.shape != tb::RowShape::Set) return;
+        for (bool pit : {true, false}) {
+            subclients.clear();
+            SubclientConf sc(kId);
+            sc.setPreservePIT(pit);
+            std::string sent;
+            ASSERT_EQ(row.write(sc, 0, sent), 0);
+            EXPECT_EQ(last(SCInterfaceType, 6).arg<bool>(2), pit);
+        }
+    };
+    tb::walkRows(rows, h);
 }
 
 TEST_F(SubclientConfTest, EnableStubbingWritesBothAndReportsTheFirstFailure)

@@ -1,0 +1,225 @@
+// The recipes of the accessor rows whose values live in an entity's property
+// cache (ApplProperties): one read, one write and one removal, choosing by
+// the row's YkAbsent / YkHow values at compile time. Each class's protected
+// access helper wraps them with its own status, error text and write flag;
+// the rows of its table expand into one call of that helper each.
+//
+// Also here: the declaration shapes of such rows (YK_ROW_DECLARE_*), for the
+// class headers that expand their tables into member declarations.
+#pragma once
+
+#include <string>
+#include <type_traits>
+
+#include "AppMgr/BasicConversion.h"
+#include "AppMgr/Properties.h"
+#include "AppMgr/appMgrStructDefines.h"
+#include "AppMgr/rows/YkRows.h"
+
+namespace ykrows {
+
+// The stored text of a value: flags "1"/"0", enumerations as ints, numbers
+// in decimal, texts as they are.
+template <class T>
+std::string settingText(const T& value)
+{
+    std::string text;
+    if constexpr (std::is_enum<T>::value)
+        BasicConversion::toString(static_cast<int>(value), text);
+    else
+        BasicConversion::toString(value, text);
+    return text;
+}
+
+// The status a read answers when nothing is stored: YK_PROP_NOT_FOUND for
+// NotFound and Keep rows, `arg` for AbsentStatus rows, 0 otherwise.
+template <YkAbsent A, YkHow H>
+constexpr int absentStatus(int arg)
+{
+    if constexpr (A == YkAbsent::NotFound || A == YkAbsent::Keep)
+        return YK_PROP_NOT_FOUND;
+    else if constexpr (H == YkHow::AbsentStatus)
+        return arg;
+    else
+        return 0;
+}
+
+// A cached value read as R into value. Found: the value and 0. Absent: *def
+// (value kept when def is null) and absentStatus. Any other status: value
+// unchanged, that status.
+template <class R, class T>
+int readCached(ApplProperties& cache, const std::string& name, T& value, const T* def, int absentStatus,
+               void* ctx)
+{
+    int status = 0;
+    const ApplProperty* record = cache.getProperty(name, status, ctx);
+    return takeCachedValue<R>(record, status, value, def, absentStatus);
+}
+
+// The read of a getter row (the caller clears and stores its errors):
+//   Preset    value := def before the read
+//   Positive  value := whether the number read as R is greater than 0
+//             (false when absent)
+//   Keep      an absent value leaves the caller's value as it was
+template <class R, YkAbsent A, YkHow H, class T>
+int readRow(ApplProperties& cache, const std::string& name, T& value, const T& def, int arg, void* ctx)
+{
+    static_assert(A != YkAbsent::DefaultClearText && H != YkHow::WriteBack && H != YkHow::NotFoundText,
+                  "not a behaviour of the property-cache rows");
+    constexpr bool keep = A == YkAbsent::Keep;
+    const int status = absentStatus<A, H>(arg);
+    if constexpr (H == YkHow::Preset && !keep) value = def;
+    if constexpr (H == YkHow::Positive) {
+        R number{};
+        const R zero{};
+        int read = readCached<R>(cache, name, number, &zero, status, ctx);
+        if (read == 0) value = number > zero;
+        return read;
+    } else {
+        return readCached<R>(cache, name, value, keep ? nullptr : &def, status, ctx);
+    }
+}
+
+// The value a setter row stores: converted to R where the caller's type
+// differs.
+template <class R, class V>
+decltype(auto) storedValue(const V& value)
+{
+    if constexpr (std::is_same<std::decay_t<V>, R>::value)
+        return (value);
+    else
+        return static_cast<R>(value);
+}
+
+// The write of a setter row: the value's text in a record of the row's type
+// code, id 0 (a name holding a NUL byte: YK_INVALID_DATA, nothing written).
+template <class R, class V>
+int writeRow(ApplProperties& cache, const std::string& name, int code, const V& value, void* ctx)
+{
+    return cache.setNamedProperty(name, code, settingText(storedValue<R>(value)), ctx, nullptr);
+}
+
+// The removal of a remover row: a record of the name with an empty value.
+inline int removeRow(ApplProperties& cache, const std::string& name, int code, void* ctx)
+{
+    return cache.removeNamedProperty(name, code, ctx, nullptr);
+}
+
+// The read and write of an entity that clears its errors first and keeps
+// the answer as its status (the application type's and the backup set's
+// way), its write flag as the row's pit says for the one write.
+template <class R, YkAbsent A, YkHow H, class E, class T>
+int readKept(E& entity, int& status, const std::string& name, T& value, const T& def, int arg, void* ctx);
+template <class R, YkPit P, class E, class V>
+int writeKept(E& entity, int& status, bool& writeFlag, const std::string& name, int code, const V& value,
+              void* ctx);
+
+// A write flag (preserve-PIT) as a row says for one write, put back on every
+// path.
+class PitScope {
+public:
+    PitScope(bool& flag, YkPit pit) : flag_(flag), kept_(flag)
+    {
+        if (pit != YkPit::Keep) flag_ = pit == YkPit::On;
+    }
+    PitScope(bool& flag, bool value) : flag_(flag), kept_(flag) { flag_ = value; }
+    ~PitScope() { flag_ = kept_; }
+    PitScope(const PitScope&) = delete;
+    PitScope& operator=(const PitScope&) = delete;
+
+private:
+    bool& flag_;
+    bool kept_;
+};
+
+template <class R, YkAbsent A, YkHow H, class E, class T>
+int readKept(E& entity, int& status, const std::string& name, T& value, const T& def, int arg, void* ctx)
+{
+    entity.clearErrors();
+    return status = readRow<R, A, H>(entity, name, value, def, arg, ctx);
+}
+
+template <class R, YkPit P, class E, class V>
+int writeKept(E& entity, int& status, bool& writeFlag, const std::string& name, int code, const V& value,
+              void* ctx)
+{
+    PitScope scope(writeFlag, P);
+    entity.clearErrors();
+    return status = writeRow<R>(entity, name, code, value, ctx);
+}
+
+}  // namespace ykrows
+
+// ---- Declarations and definitions of rows ---------------------------------
+// A class header declares the rows of its table, run by run, between
+// #include "AppMgr/rows/YkRowsDeclare.h" and "AppMgr/rows/YkRowsDeclareEnd.h":
+//   #define YK_ROW_VIRTUAL virtual             (or empty for plain members)
+//   #define YK_ROW_SECTION(n) ((n) == 1)       then #include the table
+//   #undef YK_ROW_SECTION                      (and YK_ROW_VIRTUAL) after it
+// Its unit defines every row as one call of the
+// class's protected access helper (rowGet, rowSet, rowRemove) with
+//   #define YK_ROW_NAME(name) name             (how the unit names a key)
+//   #define YK_ROW_GET YK_ROW_DEFINE_GET       (and _SET, _REMOVE)
+// A getter takes its value by reference; a setter its value as the T column
+// writes it, or nothing when its `how` is Fixed (it writes `arg`); a remover
+// nothing.
+#define YK_ROW_DECLARE_GET(Class, fn, T, R, name, code, absent, def, how, arg) \
+    YK_ROW_VIRTUAL int fn(T& value, void* ctx);
+#define YK_ROW_DECLARE_SET(Class, fn, T, R, name, code, pit, how, arg) \
+    YK_ROW_VIRTUAL int fn(YK_ROW_SET_PARAMS_##how(T));
+#define YK_ROW_DECLARE_REMOVE(Class, fn, name, code, how) YK_ROW_VIRTUAL int fn(void* ctx);
+
+#define YK_ROW_DEFINE_GET(Class, fn, T, R, name, code, absent, def, how, arg)                                    \
+    int Class::fn(T& value, void* ctx)                                                                          \
+    {                                                                                                           \
+        return rowGet<R, YkAbsent::absent, YkHow::how>(YK_ROW_NAME(name), code, value, static_cast<T>(def), arg, \
+                                                       ctx);                                                    \
+    }
+#define YK_ROW_DEFINE_SET(Class, fn, T, R, name, code, pit, how, arg) \
+    int Class::fn(YK_ROW_SET_PARAMS_##how(T))                         \
+    {                                                                 \
+        return rowSet<R, YkPit::pit>(YK_ROW_NAME(name), code, YK_ROW_SET_VALUE_##how(R, arg), ctx); \
+    }
+#define YK_ROW_DEFINE_REMOVE(Class, fn, name, code, how) \
+    int Class::fn(void* ctx) { return rowRemove(YK_ROW_NAME(name), code, ctx); }
+
+// The protected access helper of a class whose reads and writes clear its
+// errors and keep their answer in its member `status`, and whose writes send
+// its member `writeFlag` (ykrows::readKept, writeKept; removals answer the
+// removal's status alone):
+//   rowGet<R, absent, how>  the stored value read as R, handed out as T
+//                           (ykrows::readRow); arg: the absent status of an
+//                           AbsentStatus row
+//   rowSet<R, pit>          the value (as R) stored as text under code, with
+//                           the write flag as pit says for this one write
+//   rowRemove               the removal of the property
+//   readSetting, writeSetting  the same with the absent status given at run
+//                           time and the write flag as it stands
+#define YK_ROW_KEPT_ACCESS(status, writeFlag)                                                                    \
+    template <class R, YkAbsent A, YkHow H = YkHow::Plain, class T>                                              \
+    int rowGet(const std::string& name, int /*code*/, T& value, const T& def, int arg, void* ctx)                \
+    {                                                                                                            \
+        return ykrows::readKept<R, A, H>(*this, status, name, value, def, arg, ctx);                             \
+    }                                                                                                            \
+    template <class R, YkPit P = YkPit::Keep, class V>                                                           \
+    int rowSet(const std::string& name, int code, const V& value, void* ctx)                                     \
+    {                                                                                                            \
+        return ykrows::writeKept<R, P>(*this, status, writeFlag, name, code, value, ctx);                        \
+    }                                                                                                            \
+    int rowRemove(const std::string& name, int code, void* ctx) { return ykrows::removeRow(*this, name, code, ctx); } \
+    template <class ReadAs, class T>                                                                             \
+    int readSetting(const std::string& name, T& out, const T& def, int absentStatus, void* ctx)                  \
+    {                                                                                                            \
+        return rowGet<ReadAs, YkAbsent::Default, YkHow::AbsentStatus>(name, 0, out, def, absentStatus, ctx);     \
+    }                                                                                                            \
+    template <class T>                                                                                           \
+    int writeSetting(const std::string& name, int type, const T& value, void* ctx)                               \
+    {                                                                                                            \
+        return rowSet<T>(name, type, value, ctx);                                                                \
+    }
+
+// The parameters of a setter by its `how`, and the value it writes.
+#define YK_ROW_SET_PARAMS_Plain(T) T value, void* ctx
+#define YK_ROW_SET_PARAMS_Fixed(T) void* ctx
+#define YK_ROW_SET_VALUE_Plain(R, arg) value
+#define YK_ROW_SET_VALUE_Fixed(R, arg) static_cast<R>(arg)
