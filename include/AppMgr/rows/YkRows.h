@@ -91,4 +91,11 @@ enum class YkHow {
                    // the present only)
     NotFoundText,  // absent: the error text "<name>Property not found."
     Fixed,         // a setter without a value: fn(ctx) writes `arg`
+    AbsentOk,      // absent: status 0, not YK_PROP_NOT_FOUND (with Keep: the caller's value kept)
+    Trim,          // the stored text is read with its outer white space removed
+    Once,          // read until a read succeeds or finds nothing, then that value for the life of the process
+    Ranged,        // a setter refuses a value outside arg = YK_ARGS(low, high): YK_INVALID_DATA, nothing sent
+    ReportServer,  // fn(value, bool reportServer, ctx): the name column, or arg's name for the report server
+    AppType,       // fn(appTypeId, value, ctx): that type's numbered property `name`; failed read YK_INVALID_GLOBAL_PROP
+    AppTypeFixed,  // AppType, and application type 1000 answers arg without asking the back end
 };
