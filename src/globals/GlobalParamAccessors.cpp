@@ -96,7 +96,7 @@ std::string ykSSODefaultPassword()
 #define YK_GP_KEY_Ranged(R, name, ...) name
 #define YK_GP_KEY_ReportServer(R, name, reportName) (reportServer ? reportName : name)
 #define YK_GP_KEY_Once(R, name, ...) \
-    OnceKey<R>{name, [] () -> YkOnceValue<R>& { static YkOnceValue<R> once; return once; }()}
+    OnceKey<R>{name, []() -> YkOnceValue<R>& { static YkOnceValue<R> once; return once; }()}
 
 #define YK_ROW_GET(Class, fn, T, R, name, code, absent, def, how, arg)                                   \
     int Class::fn(YK_GP_PARAMS(how, T&))                                                                 \

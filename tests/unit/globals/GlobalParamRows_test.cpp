@@ -118,10 +118,10 @@ protected:
     // A getter row: the walker's case and the checks of its behaviours on
     // the main server and, for a report-server row, on the report server.
     template <YkHow H, class T, class Get, class... Arg>
-    void namedGet(Case c, Get get, const char* defColumn, const Arg&... arg)
+    void namedGet(Case c, Get get, const char* defColumn, const char* argColumn, const Arg&... arg)
     {
         std::vector<std::pair<bool, std::string>> servers = {{false, c.key}};
-        if constexpr (H == YkHow::ReportServer) servers.push_back({true, std::string(arg...)});
+        if constexpr (H == YkHow::ReportServer) servers.push_back({true, reportKey(argColumn, arg...)});
         const bool keeps = c.absent == YkAbsent::Keep;
         const std::string def = literalDefault(defColumn);
         Check check = [=] {
@@ -166,10 +166,10 @@ protected:
     // A setter row: the record each write sends (name, type code, text,
     // context), the widest numbers, and a range's limits.
     template <YkHow H, class V, class Set, class... Arg>
-    void namedSet(Case c, Set set, const Arg&... arg)
+    void namedSet(Case c, Set set, const char* argColumn, const Arg&... arg)
     {
         std::vector<std::pair<bool, std::string>> servers = {{false, c.key}};
-        if constexpr (H == YkHow::ReportServer) servers.push_back({true, std::string(arg...)});
+        if constexpr (H == YkHow::ReportServer) servers.push_back({true, reportKey(argColumn, arg...)});
         // Values the getter reads back (samples, or a range's limits), then
         // the widest numbers, whose record text alone is checked (a getter
         // may read another type: the getter rows read them back themselves).
@@ -304,6 +304,17 @@ protected:
         add(std::move(c), std::move(check));
     }
 
+    // The report server's name of a row: the name table's text of its id.
+    static std::string reportKey(const char* column, const std::string& name)
+    {
+        auto it = nameTable().find(column);
+        EXPECT_TRUE(it != nameTable().end()) << column << " is not in the name table";
+        if (it != nameTable().end()) {
+            EXPECT_EQ(name, it->second) << column;
+        }
+        return name;
+    }
+
     void add(Case c, Check check)
     {
         cases.push_back(std::move(c));
@@ -331,13 +342,13 @@ TEST_F(GlobalParamRowsTest, EveryNamedParameterRow)
     namedGet<YkHow::how, T>(tb::rowGet<RowTarget, T>(#Class, #fn, nameIdOf(#name), std::string(name), code,        \
                                                      YkAbsent::absent, static_cast<T>(def), YkHow::how,                         \
                                                      [](RowTarget& t, T& v) { return call(t, &Class::fn, v); }),   \
-                            [](RowTarget& t, T& v) { return call(t, &Class::fn, v); }, #def, arg);
+                            [](RowTarget& t, T& v) { return call(t, &Class::fn, v); }, #def, #arg, arg);
 #define YK_ROW_SET(Class, fn, T, R, name, code, pit, how, arg)                                                      \
     namedSet<YkHow::how, std::decay_t<T>>(                                                                          \
         tb::rowSet<RowTarget, std::decay_t<T>>(                                                                     \
             #Class, #fn, nameIdOf(#name), std::string(name), code, YkPit::pit, YkHow::how,                          \
             [](RowTarget& t, const std::decay_t<T>& v) { return call(t, &Class::fn, v); }),                         \
-        [](RowTarget& t, const std::decay_t<T>& v) { return call(t, &Class::fn, v); }, arg);
+        [](RowTarget& t, const std::decay_t<T>& v) { return call(t, &Class::fn, v); }, #arg, arg);
 #include "AppMgr/rows/GlobalParamRows.def"
     ASSERT_EQ(cases.size(), 286u);
 
