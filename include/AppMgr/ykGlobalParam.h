@@ -8,9 +8,11 @@
 // repeats on YK_APPMGR_LQSDB_NET_FALLBACK, and no exception leaves a public
 // operation (it becomes YK_NEW_UNKNOWN_EXCEPTION).
 //
-// The named accessors of the areas are one-line uses of the recipes below
-// (plain getter with or without default, text getter, plain and text
-// setter, range-limited setter, once-per-process getter).
+// The named accessors of the areas are rows of AppMgr/rows/GlobalParamRows.def
+// and AppTypeGlobalParamRows.def, each one call of the protected access
+// helper (rowGet / rowSet) over the recipes below (plain getter with or
+// without default, text getter, plain and text setter, range-limited setter,
+// once-per-process getter).
 //
 // An object belongs to one thread; different objects may be used at once.
 #pragma once
@@ -24,6 +26,7 @@
 #include "AppMgr/OpWindow.h"
 #include "AppMgr/appMgrInterfaces.h"
 #include "AppMgr/appMgrStructDefines.h"
+#include "AppMgr/rows/YkRows.h"
 #include "YkForkGuard.h"
 
 // The disaster-recovery dump location: the path (global parameter
@@ -62,6 +65,16 @@ struct YkOnceValue {
     bool first = true;
     T value{};
 };
+
+// The parameter list of a named accessor row by its `how` column: the
+// report-server rows take the server choice before ctx.
+#define YK_GP_PARAMS(how, V) YK_GP_PARAMS_##how(V)
+#define YK_GP_PARAMS_Plain(V) V value, void* ctx
+#define YK_GP_PARAMS_AbsentOk(V) V value, void* ctx
+#define YK_GP_PARAMS_Trim(V) V value, void* ctx
+#define YK_GP_PARAMS_Once(V) V value, void* ctx
+#define YK_GP_PARAMS_Ranged(V) V value, void* ctx
+#define YK_GP_PARAMS_ReportServer(V) V value, bool reportServer, void* ctx
 
 class YKGlobalParam {
 public:
@@ -105,31 +118,16 @@ public:
     // Settings per application type (index: the numbered property).
     int getAppProperty(unsigned long appTypeId, unsigned long index, std::string& value, void* ctx);
     int setAppProperty(unsigned long appTypeId, unsigned long index, const std::string& value, void* ctx);
-#define YK_GP_APP_TEXT(getter, setter, index, answer1000)                   \
-    int getter(const int& appTypeId, std::string& value, void* ctx);       \
-    int setter(const int& appTypeId, const std::string& value, void* ctx);
-#define YK_GP_APP_GET(getter, type, index, has1000, answer1000) \
-    int getter(const int& appTypeId, type& value, void* ctx);
-#define YK_GP_APP_SET(setter, param, index) int setter(const int& appTypeId, param value, void* ctx);
-#include "AppMgr/AppTypeGlobalParams.def"
+#define YK_ROW_GET(Class, fn, T, R, name, code, absent, def, how, arg) int fn(const int& appTypeId, T& value, void* ctx);
+#define YK_ROW_SET(Class, fn, T, R, name, code, pit, how, arg) int fn(const int& appTypeId, T value, void* ctx);
+#include "AppMgr/rows/AppTypeGlobalParamRows.def"
     // "0" for every application type.
     int getUpdateIntervalMB(const int& appTypeId, std::string& value, void* ctx);
 
     // ---- named accessors
-#define YK_GPA_GET(fn, T, name, def) int fn(T& value, void* ctx);
-#define YK_GPA_GET_NODEF(fn, T, name) int fn(T& value, void* ctx);
-#define YK_GPA_GET_TEXT(fn, name, def) int fn(std::string& value, void* ctx);
-#define YK_GPA_GET_TRIM(fn, T, name, def) int fn(T& value, void* ctx);
-#define YK_GPA_GET_ONCE(fn, T, name, def) int fn(T& value, void* ctx);
-#define YK_GPA_SET(fn, P, T, name, code) int fn(P value, void* ctx);
-#define YK_GPA_SET_TEXT(fn, P, name) int fn(P value, void* ctx);
-#define YK_GPA_SET_RANGED(fn, T, name, code, low, high) int fn(T value, void* ctx);
-#define YK_GPA_SRV_GET(fn, T, name, reportName, def) int fn(T& value, bool reportServer, void* ctx);
-#define YK_GPA_SRV_GET_TEXT(fn, name, reportName, def) int fn(std::string& value, bool reportServer, void* ctx);
-#define YK_GPA_SRV_SET(fn, P, T, name, reportName, code) int fn(P value, bool reportServer, void* ctx);
-#define YK_GPA_SRV_SET_TEXT(fn, name, reportName) \
-    int fn(const std::string& value, bool reportServer, void* ctx);
-#include "AppMgr/GlobalParamAccessors.def"
+#define YK_ROW_GET(Class, fn, T, R, name, code, absent, def, how, arg) int fn(YK_GP_PARAMS(how, T&));
+#define YK_ROW_SET(Class, fn, T, R, name, code, pit, how, arg) int fn(YK_GP_PARAMS(how, T));
+#include "AppMgr/rows/GlobalParamRows.def"
 
     // Audit-trail retention in days by severity (1 critical, 2 high, 3
     // medium, 4 low); another severity is YK_INVALID_DATA.
@@ -259,6 +257,33 @@ public:
         return status_ = st;
     }
 
+protected:
+    // ---- the access helper of the rows: every row's operation is one call
+    // of rowGet or rowSet, the row's columns choosing the recipe at compile
+    // time (definitions: src/globals/GlobalParamRowAccess.h).
+
+    // The key of a per-application-type row: one type's numbered property.
+    struct AppKey {
+        int appTypeId;
+        unsigned long index;
+    };
+    // The key of a once-per-process row: its name and its kept value.
+    template <class R>
+    struct OnceKey {
+        const std::string& name;
+        YkOnceValue<R>& once;
+    };
+    // The application type whose timing and chunk settings are fixed.
+    static constexpr int kFixedAppType = 1000;
+
+    // Reads the value under key (a name, an AppKey or a OnceKey) into value
+    // as R; absence as A and H say. arg: the row's `arg` column.
+    template <YkAbsent A, YkHow H, class R, class Key, class T, class... Arg>
+    int rowGet(const Key& key, T& value, const R& def, void* ctx, const Arg&... arg);
+    // Writes value converted to R under key with type code `code`.
+    template <YkPit P, YkHow H, class R, class Key, class T, class... Arg>
+    int rowSet(const Key& key, int code, const T& value, void* ctx, const Arg&... arg);
+
 private:
     // Reads name and converts it into out on status 0. With absentIsOk,
     // YK_PROP_NOT_FOUND becomes 0 and out receives *def when def is given.
@@ -292,13 +317,10 @@ private:
     int domainGuid(std::string& guid, void* ctx);
     // YK_INVALID_DATA with "Invalid data.".
     int invalidData();
+    // Text of a per-application-type row: answer1000 (when given) for type
+    // 1000, else the back end's; any failure is YK_INVALID_GLOBAL_PROP.
     int appTextGet(const int& appTypeId, unsigned long index, const char* answer1000, std::string& value,
                    void* ctx);
-    template <class T>
-    int appTypedGet(const int& appTypeId, unsigned long index, bool has1000, T answer1000, T& value,
-                    void* ctx);
-    template <class T>
-    int appTypedSet(const int& appTypeId, unsigned long index, const T& value, void* ctx);
     int remove(bool byRecord, const ApplProperty* prop, const std::string& name, void* ctx);
 
     int status_ = 0;

@@ -1,6 +1,6 @@
 // The named global-parameter accessors of YKGlobalParam: the rows of
-// AppMgr/GlobalParamAccessors.def over the recipes, then the accessors whose
-// logic goes beyond a recipe.
+// AppMgr/rows/GlobalParamRows.def over the access helper, then the accessors
+// whose logic goes beyond a row.
 #include <strings.h>
 
 #include <utility>
@@ -13,6 +13,7 @@
 #include "FXString.h"
 #include "YKPlatformInfo.h"
 #include "entities/PropertyEntity.h"
+#include "globals/GlobalParamRowAccess.h"
 #include "names/WbaConfiguration.h"
 
 // This unit's copies of the names that the name table keeps private.
@@ -85,47 +86,29 @@ std::string ykSSODefaultPassword()
 
 // ---- rows of the table
 
-#define YK_GPA_GET(fn, T, name, def) \
-    int YKGlobalParam::fn(T& value, void* ctx) { return getPlain<T>(name, value, def, ctx); }
-#define YK_GPA_GET_NODEF(fn, T, name) \
-    int YKGlobalParam::fn(T& value, void* ctx) { return getPlainNoDefault<T>(name, value, ctx); }
-#define YK_GPA_GET_TEXT(fn, name, def) \
-    int YKGlobalParam::fn(std::string& value, void* ctx) { return getText(name, value, def, ctx); }
-#define YK_GPA_GET_TRIM(fn, T, name, def) \
-    int YKGlobalParam::fn(T& value, void* ctx) { return getTrimmed<T>(name, value, def, ctx); }
-#define YK_GPA_GET_ONCE(fn, T, name, def)                \
-    int YKGlobalParam::fn(T& value, void* ctx)           \
-    {                                                    \
-        static YkOnceValue<T> once;                      \
-        return getOnce<T>(once, name, value, def, ctx);  \
+// The key a row hands the helper: its name, the report server's name when
+// the caller asks for that server, or, for a once-per-process row, its name
+// with the value the row keeps (a static of the row's own).
+#define YK_GP_KEY(how, R, name, ...) YK_GP_KEY_##how(R, name, __VA_ARGS__)
+#define YK_GP_KEY_Plain(R, name, ...) name
+#define YK_GP_KEY_AbsentOk(R, name, ...) name
+#define YK_GP_KEY_Trim(R, name, ...) name
+#define YK_GP_KEY_Ranged(R, name, ...) name
+#define YK_GP_KEY_ReportServer(R, name, reportName) (reportServer ? reportName : name)
+#define YK_GP_KEY_Once(R, name, ...) \
+    OnceKey<R>{name, []() -> YkOnceValue<R>& { static YkOnceValue<R> once; return once; }()}
+
+#define YK_ROW_GET(Class, fn, T, R, name, code, absent, def, how, arg)                                   \
+    int Class::fn(YK_GP_PARAMS(how, T&))                                                                 \
+    {                                                                                                    \
+        return rowGet<YkAbsent::absent, YkHow::how, R>(YK_GP_KEY(how, R, name, arg), value, def, ctx, arg); \
     }
-#define YK_GPA_SET(fn, P, T, name, code) \
-    int YKGlobalParam::fn(P value, void* ctx) { return setPlain<T>(name, code, static_cast<T>(value), ctx); }
-#define YK_GPA_SET_TEXT(fn, P, name) \
-    int YKGlobalParam::fn(P value, void* ctx) { return setText(name, value, ctx); }
-#define YK_GPA_SET_RANGED(fn, T, name, code, low, high) \
-    int YKGlobalParam::fn(T value, void* ctx) { return setRanged<T>(name, code, value, low, high, ctx); }
-#define YK_GPA_SRV_GET(fn, T, name, reportName, def)                             \
-    int YKGlobalParam::fn(T& value, bool reportServer, void* ctx)                \
-    {                                                                            \
-        return getPlain<T>(reportServer ? reportName : name, value, def, ctx);   \
+#define YK_ROW_SET(Class, fn, T, R, name, code, pit, how, arg)                                        \
+    int Class::fn(YK_GP_PARAMS(how, T))                                                               \
+    {                                                                                                 \
+        return rowSet<YkPit::pit, YkHow::how, R>(YK_GP_KEY(how, R, name, arg), code, value, ctx, arg); \
     }
-#define YK_GPA_SRV_GET_TEXT(fn, name, reportName, def)                          \
-    int YKGlobalParam::fn(std::string& value, bool reportServer, void* ctx)     \
-    {                                                                           \
-        return getText(reportServer ? reportName : name, value, def, ctx);      \
-    }
-#define YK_GPA_SRV_SET(fn, P, T, name, reportName, code)                                         \
-    int YKGlobalParam::fn(P value, bool reportServer, void* ctx)                                 \
-    {                                                                                            \
-        return setPlain<T>(reportServer ? reportName : name, code, static_cast<T>(value), ctx); \
-    }
-#define YK_GPA_SRV_SET_TEXT(fn, name, reportName)                                     \
-    int YKGlobalParam::fn(const std::string& value, bool reportServer, void* ctx)     \
-    {                                                                                 \
-        return setText(reportServer ? reportName : name, value, ctx);                 \
-    }
-#include "AppMgr/GlobalParamAccessors.def"
+#include "AppMgr/rows/GlobalParamRows.def"
 
 // ---- recipes private to this unit
 

@@ -6,11 +6,9 @@
 #include "EvDebug.h"
 #include "globals/GlobalParamCacheWrite.h"
 #include "globals/GlobalParamLog.h"
+#include "globals/GlobalParamRowAccess.h"
 
 namespace {
-
-// Application type whose timing and chunk settings are fixed.
-constexpr int kFixedAppType = 1000;
 
 // One interface call on the object's status and text, never repeated.
 YkBackendCall<GlobalParamInterface> road(YKGlobalParam& self, int& status, std::string& text,
@@ -242,48 +240,17 @@ int YKGlobalParam::appTextGet(const int& appTypeId, unsigned long index, const c
                                                                                          : YK_INVALID_GLOBAL_PROP;
 }
 
-template <class T>
-int YKGlobalParam::appTypedGet(const int& appTypeId, unsigned long index, bool has1000, T answer1000, T& value,
-                               void* ctx)
-{
-    if (has1000 && appTypeId == kFixedAppType) {
-        value = answer1000;
-        return 0;
+#define YK_ROW_GET(Class, fn, T, R, name, code, absent, def, how, arg)                            \
+    int Class::fn(const int& appTypeId, T& value, void* ctx)                                      \
+    {                                                                                             \
+        return rowGet<YkAbsent::absent, YkHow::how, R>(AppKey{appTypeId, name}, value, def, ctx, arg); \
     }
-    std::string text;
-    if (getAppProperty(static_cast<unsigned long>(appTypeId), index, text, ctx) != 0) return YK_INVALID_GLOBAL_PROP;
-    BasicConversion::fromString(value, text);
-    return 0;
-}
-
-template <class T>
-int YKGlobalParam::appTypedSet(const int& appTypeId, unsigned long index, const T& value, void* ctx)
-{
-    std::string text;
-    BasicConversion::toString(value, text);
-    return setAppProperty(static_cast<unsigned long>(appTypeId), index, text, ctx);
-}
-
-#define YK_GP_APP_TEXT(getter, setter, index, answer1000)                               \
-    int YKGlobalParam::getter(const int& appTypeId, std::string& value, void* ctx)       \
-    {                                                                                    \
-        return appTextGet(appTypeId, index, answer1000, value, ctx);                     \
-    }                                                                                    \
-    int YKGlobalParam::setter(const int& appTypeId, const std::string& value, void* ctx) \
-    {                                                                                    \
-        return setAppProperty(static_cast<unsigned long>(appTypeId), index, value, ctx); \
+#define YK_ROW_SET(Class, fn, T, R, name, code, pit, how, arg)                                 \
+    int Class::fn(const int& appTypeId, T value, void* ctx)                                    \
+    {                                                                                          \
+        return rowSet<YkPit::pit, YkHow::how, R>(AppKey{appTypeId, name}, code, value, ctx, arg); \
     }
-#define YK_GP_APP_GET(getter, type, index, has1000, answer1000)                  \
-    int YKGlobalParam::getter(const int& appTypeId, type& value, void* ctx)       \
-    {                                                                             \
-        return appTypedGet<type>(appTypeId, index, has1000, answer1000, value, ctx); \
-    }
-#define YK_GP_APP_SET(setter, param, index)                               \
-    int YKGlobalParam::setter(const int& appTypeId, param value, void* ctx) \
-    {                                                                     \
-        return appTypedSet(appTypeId, index, value, ctx);                 \
-    }
-#include "AppMgr/AppTypeGlobalParams.def"
+#include "AppMgr/rows/AppTypeGlobalParamRows.def"
 
 int YKGlobalParam::getUpdateIntervalMB(const int&, std::string& value, void*)
 {

@@ -150,6 +150,9 @@ struct RowHarness {
     // check of such a row (absence, round trip) is the harness's.
     std::function<bool(const RowCase<E>&)> ownCheck;
     std::function<void(const RowCase<E>&)> extra;
+    // Getters of other `how` values that read back what a setter of the same
+    // class and key wrote (Plain, Preset and WriteBack getters always do).
+    std::function<bool(const RowCase<E>& getter)> readsBack;
 };
 
 // ---- Makers: each expands one row of a table into a RowCase.
@@ -246,7 +249,8 @@ void walkRows(const std::vector<RowCase<E>>& rows, const RowHarness<E>& h)
     auto getterOf = [&](const RowCase<E>& set) -> const RowCase<E>* {
         for (const RowCase<E>& r : rows)
             if (r.shape == RowShape::Get && r.cls == set.cls && r.key == set.key &&
-                (r.how == YkHow::Plain || r.how == YkHow::Preset || r.how == YkHow::WriteBack))
+                (r.how == YkHow::Plain || r.how == YkHow::Preset || r.how == YkHow::WriteBack ||
+                 (h.readsBack && h.readsBack(r))))
                 return &r;
         return nullptr;
     };

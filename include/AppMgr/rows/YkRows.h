@@ -96,4 +96,11 @@ enum class YkHow {
     Remembered,    // the first read that succeeds or finds nothing answers for the life of the object
     AbsentStatus,  // absent: def with the status `arg` (a getter whose absence is neither 0 nor "not found")
     Positive,      // a flag getter: whether the number read as R is greater than 0
+    AbsentOk,      // absent: status 0, not YK_PROP_NOT_FOUND (with Keep: the caller's value kept)
+    Trim,          // the stored text is read with its outer white space removed
+    Once,          // read until a read succeeds or finds nothing, then that value for the life of the process
+    Ranged,        // a setter refuses a value outside arg = YK_ARGS(low, high): YK_INVALID_DATA, nothing sent
+    ReportServer,  // fn(value, bool reportServer, ctx): the name column, or arg's name for the report server
+    AppType,       // fn(appTypeId, value, ctx): that type's numbered property `name`; failed read YK_INVALID_GLOBAL_PROP
+    AppTypeFixed,  // AppType, and application type 1000 answers arg without asking the back end
 };
