@@ -26,7 +26,7 @@ constexpr std::uint32_t kPolicyDetailTypeTag = 1816061u;
 
 // One association query: its request and the texts it logs.
 struct AssociationQuery {
-    const char* label;
+    Road road;                     // the row: log name, message id, request line
     const char* serializeFailure;  // takes the policy id and both types
     bool typesAsUnsigned;          // the failure text prints the types as %lu
     const char* gatewayFailure;    // takes the request text
@@ -34,28 +34,29 @@ struct AssociationQuery {
 };
 
 const AssociationQuery kSubclientsQuery = {
-    "ConfigurationPolicy::getSubclientsForConfigurationPolicy",
+    Road::ConfigPolicySubclients,
     "Unable to serialize request XML. policyId [%lu], policyType [%d], policyDetailType [%d]",
     false,
     "Failed to execute Plx::Tag_GetSubclientsForConfigurationPolicyReq. Input XML [%s]",
     "Found subclients associated for configuration policy [%s]",
 };
 const AssociationQuery kNodesQuery = {
-    "int ConfigurationPolicy::getNodesAssociatedForConfigurationPolicy(long unsigned int, "
-    "Plx::ConfigurationPolicyType, Plx::PLXConfigurationPolicyType, std::string&, void*)",
+    Road::ConfigPolicyNodes,
     "Unable to serialize request XML. policyId [%lu], policyType [%lu], policyDetailType [%lu]",
     true,
     "Failed to execute Plx::Tag_GetNodesAssociatedForConfigurationPolicyReq. Input XML [%s]",
     "Found data access nodes associated for configuration policy [%s]",
 };
 
-// Sends the query in the library's own encoding through the stored-procedure
-// gateway; the answer text goes to answer as it came. The object's stored
-// status and error text are not touched, and no exception leaves.
+// Sends the query in the library's own encoding over its row; the answer
+// text goes to answer as it came. The object's stored status and error text
+// are not touched, and no exception leaves.
 template <class Request>
 int askAssociations(const AssociationQuery& query, unsigned long policyId, int policyType, int policyDetailType,
                     std::string& answer, void* ctx)
 {
+    const ServiceRoad& row = serviceRoad(query.road);
+    const char* const label = row.label;
     try {
         EvDebug log;
         Request request;
@@ -67,25 +68,23 @@ int askAssociations(const AssociationQuery& query, unsigned long policyId, int p
         int status = request.serialize(requestText, false);
         if (status != 0) {
             if (query.typesAsUnsigned)
-                log.Error(query.label, query.serializeFailure, policyId, static_cast<unsigned long>(policyType),
+                log.Error(label, query.serializeFailure, policyId, static_cast<unsigned long>(policyType),
                           static_cast<unsigned long>(policyDetailType));
             else
-                log.Error(query.label, query.serializeFailure, policyId, policyType, policyDetailType);
+                log.Error(label, query.serializeFailure, policyId, policyType, policyDetailType);
             return status;
         }
-        EvEventWrapper ev(query.label);
-        if (EvDebug::getDebugLevel() >= 3)
-            ev.Debug(query.label, 3, "APP_ExecuteSP request xml [%s]", maskSecretXml(requestText).c_str());
-        App_ExecuteSP gateway;
-        status = gateway.executeStoredProcedure(tag, requestText, answer, ctx);
+        std::string gatewayText;
+        status = sendServiceRequest(row, requestText, answer, ctx, gatewayText);
         if (status != 0) {
-            log.Error(query.label, query.gatewayFailure, maskSecretXml(requestText).c_str());
+            log.Error(label, query.gatewayFailure, maskSecretXml(requestText).c_str());
             return status;
         }
-        if (EvDebug::getDebugLevel() >= 3) ev.Debug(query.label, 3, query.found, maskSecretXml(answer).c_str());
+        if (EvDebug::getDebugLevel() >= 3)
+            EvEventWrapper(label).Debug(label, 3, query.found, maskSecretXml(answer).c_str());
         return 0;
     } catch (...) {
-        ykLogUnhandledException(query.label);
+        ykLogUnhandledException(label);
         return YK_NEW_UNKNOWN_EXCEPTION;
     }
 }

@@ -8,6 +8,7 @@
 #include "AppMgr/adapters.h"
 #include "AppMgr/appMgrStructDefines.h"
 #include "foundation/LogMask.h"
+#include "services/ServiceRoad.h"
 
 namespace {
 
@@ -98,9 +99,11 @@ int PeltoDrive::check(const char* label, const CheckedEntity& asked, App::PeltoD
             log.Error(label, "Failed to serialize XML Request.");
             return status;
         }
-        std::string answerText;
-        App_ExecuteSP gateway;
-        status = gateway.executeStoredProcedure(request.getTagID(), xml, answerText, nullptr);
+        std::string answerText, gatewayText;
+        ykservice::RoadOverrides overrides;
+        overrides.label = label;
+        status = ykservice::sendServiceRequest(ykservice::serviceRoad(ykservice::Road::PeltoDriveCheck, overrides), xml,
+                                               answerText, nullptr, gatewayText);
         if (status != 0) {
             log.Error(label, "Error while calling executeStoredProcedure. ErrorCode : [%d]", status);
             return status;
@@ -197,17 +200,18 @@ int PeltoDriveSelectiveSyncHelper::getContent(std::vector<App::PeltoDriveContent
             log.Error(label, "Failed to serialize [App::GetPeltoDriveSelectiveSyncContentReq]. Error [%d].", status);
             return kMessageFailure;
         }
-        std::string errorText;
-        XMLHandler handler;
+        std::string answerText, errorText;
         // The user id, sign-extended, is the kind the handler gets.
-        status = handler.handleXMLReq(static_cast<unsigned long>(static_cast<long>(userId_)), tag, xml, errorText, "",
-                                      0);
+        ykservice::RoadOverrides overrides;
+        overrides.handlerKind = static_cast<unsigned long>(static_cast<long>(userId_));
+        status = ykservice::sendServiceRequest(ykservice::serviceRoad(ykservice::Road::PeltoDriveSelectiveSync, overrides),
+                                               xml, answerText, nullptr, errorText);
         if (status != 0) {
             log.Error(label, "Handle XML Request for [App::GetPeltoDriveSelectiveSyncContentReq] returned error [%d - %s]",
                       status, errorText.c_str());
             return YK_APPMGR_GENERIC_ERROR;
         }
-        status = answer.unserialize(xml);
+        status = answer.unserialize(answerText);
         if (status != 0) {
             log.Error(label, "Failed to unserialize [App::GetPeltoDriveSelectiveSyncContentResp]. Error [%d].", status);
             return kMessageFailure;

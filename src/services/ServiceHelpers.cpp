@@ -104,8 +104,12 @@ int PlxDBUtil::updateDbInfo(Plx::DBInfoUpdate& update, std::string&, void*)
             log.Error(label, "Failed to serialize XML request. Req [%s]. Error [%d]", name.c_str(), written);
             return -1;
         }
-        App_ExecuteSP gateway;
-        const int sent = gateway.executeStoredProcedure(update.getTagID(), request, answerText, nullptr);
+        ykservice::RoadOverrides overrides;
+        overrides.messageId = update.getTagID();
+        std::string gatewayText;
+        const int sent = ykservice::sendServiceRequest(
+            ykservice::serviceRoad(ykservice::Road::PlxUpdateDbInfo, overrides), request, answerText, nullptr,
+            gatewayText);
         if (sent != 0) {
             log.Error(label, "Failed to update DB info to Ruvadarer. Req [%s]. ErrorCode [%d].", name.c_str(), sent);
             return -1;
