@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "EvDebug.h"
+#include "QMMessageClasses.h"
 
 #include "AppMgr/APPEventWrapper.h"
 #include "AppMgr/BackendCall.h"
@@ -16,11 +17,7 @@ using namespace ykservice;
 
 namespace {
 
-constexpr std::uint32_t kPolicyTag = 7185714u;
-constexpr std::uint32_t kLevelsTag = 2828975u;
-constexpr std::uint32_t kPolicyListTag = 10023248u;
 constexpr std::uint32_t kPolicyEntityTag = 14174133u;
-constexpr std::uint32_t kPolicyIdTag = 10037741u;
 constexpr std::uint32_t kPolicyTypeTag = 16498572u;
 constexpr std::uint32_t kPolicyDetailTypeTag = 1816061u;
 
@@ -61,7 +58,7 @@ int askAssociations(const AssociationQuery& query, unsigned long policyId, int p
         EvDebug log;
         Request request;
         const std::uint32_t tag = request.getTagID();
-        request.setint64(1, 1, static_cast<std::int64_t>(policyId), tag, kPolicyIdTag);
+        request.setint64(1, 1, static_cast<std::int64_t>(policyId), tag, ykTag::kPolicyId);
         request.setint64(2, 2, policyType, tag, kPolicyTypeTag);
         request.setint64(3, 3, policyDetailType, tag, kPolicyDetailTypeTag);
         std::string requestText;
@@ -97,7 +94,7 @@ int ConfigurationPolicy::setConfigurationPolicy(Plx::ConfigurationPolicy* policy
     if (!policy) return status = YK_BAD_ARGS;
     Plx::SetConfigurationPolicyReq request;
     Plx::ConfigurationPolicyResp answer;
-    request.setObjectAccessor(*policy, 1, 1, request.getTagID(), kPolicyTag);
+    request.setObjectAccessor(*policy, 1, 1, request.getTagID(), ykTag::kPolicy);
     return runServiceRoad(Road::ConfigSetPolicy, request, answer, ctx, status, errorString);
 }
 
@@ -108,10 +105,10 @@ int ConfigurationPolicy::getConfigurationPolicy(Plx::ConfigurationPolicy* query,
     if (!query || !out) return status = YK_BAD_ARGS;
     Plx::GetConfigurationPolicyReq request;
     Plx::GetConfigurationPolicyResp answer;
-    request.setObjectAccessor(*query, 1, 1, request.getTagID(), kPolicyTag);
-    request.setint64(2, 2, levels, request.getTagID(), kLevelsTag);
+    request.setObjectAccessor(*query, 1, 1, request.getTagID(), ykTag::kPolicy);
+    request.setint64(2, 2, levels, request.getTagID(), ykTag::kPropertyLevels);
     const int result = runServiceRoad(Road::ConfigGetPolicy, request, answer, ctx, status, errorString);
-    if (result == 0) appendListField<Plx::ConfigurationPolicy>(answer, 1, kPolicyListTag, *out);
+    if (result == 0) appendListField<Plx::ConfigurationPolicy>(answer, 1, ykTag::kPolicyList, *out);
     return result;
 }
 
