@@ -6,7 +6,6 @@
 #include "QMMessageClasses.h"
 
 #include "AppMgr/BackendCall.h"
-#include "AppMgr/adapters.h"
 #include "AppMgr/appMgrStructDefines.h"
 #include "foundation/LogMask.h"
 #include "services/ServiceRoad.h"
