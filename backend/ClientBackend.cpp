@@ -1,7 +1,7 @@
 // Clients (kind 4): the record with its three installation entries, found
 // by id, name, host name and port, GUID or display name; the client's
 // property set.
-#include "AppMgr/Client.h"
+#include "AppMgr/ClientInterface.h"
 #include "Backend.h"
 #include "NotServed.h"
 #include "RecordCodec.h"

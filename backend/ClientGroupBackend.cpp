@@ -1,5 +1,5 @@
 // Client groups (kind 10): the record, found by id or by Korvel id and name.
-#include "AppMgr/ClientGroup.h"
+#include "AppMgr/ClientGroupInterface.h"
 #include "Backend.h"
 #include "NotServed.h"
 #include "RecordCodec.h"

@@ -4,9 +4,8 @@
 // The class itself is generated with the other interface classes in
 // AppMgr/appMgrInterfaces.h from the rows of
 // AppMgr/interfaces/AppTypeInterface.def (one row per slot, slot 2 onwards;
-// 0 and 1 are the destructor pair). This header declares the types those
-// rows name; appMgrInterfaces.h includes it before it builds the classes, and
-// including this header gives the class.
+// 0 and 1 are the destructor pair). The types its rows name are declared in
+// AppMgr/appMgrInterfaceTypes.h; including this header gives the class.
 //
 // Slots: 2 removeAppType, 3 createAppType, 4 lookupAppType, 5 updateAppType,
 // 6 deleteAllAppType, 7 undeleteAllAppType (the record, YKApplicationType);
@@ -17,14 +16,5 @@
 // 18 getSRMActionSubclient; 19 getFSAppTypeNumber; 20 isIndexingAppType.
 // Slots 16 and 17 are reserved.
 #pragma once
-
-#include <list>
-#include <string>
-
-class ApplProperty;
-class PropCallBack;
-// One data-classification volume with its mount path; its fields are the
-// back end's.
-struct DCVolAndMountPathData;
 
 #include "AppMgr/appMgrInterfaces.h"

@@ -2,10 +2,10 @@
 // "BSInterface").
 //
 // The class itself is generated with the other interface classes in
-// AppMgr/appMgrInterfaces.h from the rows of AppMgr/interfaces/BSInterface.def
-// (one row per slot, slot 2 onwards; 0 and 1 are the destructor pair). This
-// header declares the types those rows name; appMgrInterfaces.h includes it
-// before it builds the classes, and including this header gives the class.
+// AppMgr/appMgrInterfaces.h from the rows of
+// AppMgr/interfaces/BSInterface.def (one row per slot, slot 2 onwards; 0 and
+// 1 are the destructor pair). The types its rows name are declared in
+// AppMgr/appMgrInterfaceTypes.h; including this header gives the class.
 //
 // Slots: 2 lookupBackupSet, 3 updateBackupSet (the record, BackupSet);
 // 6 setSubclientPolicyId, 7 reassociateSubclientPolicy,
@@ -16,11 +16,5 @@
 // property road); 23 getClientIdForBackupSet. Slots 4, 5 and 16 to 22 are
 // reserved.
 #pragma once
-
-#include <list>
-#include <string>
-
-class ApplProperty;
-class PropCallBack;
 
 #include "AppMgr/appMgrInterfaces.h"

@@ -18,38 +18,6 @@
 class ClientProperties;
 class YKKorvel;
 
-// The client record, handed by address to the back end.
-struct _AppClientInfo {
-    unsigned long clientId = 0;
-    unsigned long KorvelId = 0;
-    unsigned long KRPid = 0;
-    unsigned long KRPtime = 0;
-    long operatingSystemId = 0;
-    unsigned long YKDPort = 0;
-    unsigned long evtMgrPort = 0;
-    long clientSkewTime = 0;
-    unsigned long statusFlags = 0;
-    unsigned long releaseId = 0;
-    std::string clientName;
-    std::string netHostName;
-    std::string ZSHostName;
-    std::string password;  // enciphered (password cipher); "" when none
-    std::string clientDescription;
-    std::string jobResultDirectory;
-    unsigned long spaceCheckFlags = 0;
-    int origKRId = 2;
-    std::string GUID;
-    unsigned long reserved = 0;  // the back end's; never read or written here
-    unsigned long specialClientFlags = 0;
-    std::string displayName;
-};
-
-// One installation entry of the client.
-struct ClientPlatformInfo {
-    unsigned long platformType = 0;
-    std::string installDirectory;
-};
-
 // How the text given to the looking-up constructor names the client.
 enum YKNameType : int {
     YK_NAME_IS_HOSTNAME = 0,

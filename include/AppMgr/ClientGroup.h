@@ -8,19 +8,6 @@
 
 #include "AppMgr/ClientGroupInterface.h"
 
-// The client-group record, exchanged with the back end as one structure.
-struct _AppClientGroupInfo {
-    unsigned long clientGroupId;
-    unsigned long KorvelId;
-    unsigned long userId;
-    unsigned long groupFlags;
-    unsigned long statusFlags;
-    std::string name;
-    std::string description;
-    std::string GUID;
-    unsigned long origKRId;
-};
-
 // Bits of groupFlags.
 enum : unsigned long {
     YK_CLIENT_GROUP_VUZ_TYPE_MASK = 0xf,

@@ -2,10 +2,10 @@
 // "SCInterface").
 //
 // The class itself is generated with the other interface classes in
-// AppMgr/appMgrInterfaces.h from the rows of AppMgr/interfaces/SCInterface.def
-// (one row per slot, slot 2 onwards; 0 and 1 are the destructor pair). This
-// header declares the types those rows name; appMgrInterfaces.h includes it
-// before it builds the classes, and including this header gives the class.
+// AppMgr/appMgrInterfaces.h from the rows of
+// AppMgr/interfaces/SCInterface.def (one row per slot, slot 2 onwards; 0 and
+// 1 are the destructor pair). The types its rows name are declared in
+// AppMgr/appMgrInterfaceTypes.h; including this header gives the class.
 //
 // Slots: 2 lookupSubclientById, 3 lookupSubclientByGUID, 4 updateSubclient,
 // 5 loadSubclientProperties, 6 writeSubclientProperties,
@@ -16,24 +16,5 @@
 // 17 readSRMActionSubclient, 18 expandFileTypes, 19 readFSBackupsetContent,
 // 20 readSmartCopySubclients, 21 writeContentGroups.
 #pragma once
-
-#include <list>
-#include <string>
-#include <vector>
-
-class ApplProperty;
-class PropCallBack;
-class ContentCallBack;
-// One reference-copy (smart-copy) subclient of a subclient, as the back end
-// reports it; the library passes these records through and reads no field.
-struct RefCopySCInfo {
-    unsigned long subclientId = 0;
-    std::string subclientName;
-    unsigned long clientId = 0;
-    std::string clientName;
-    unsigned long appTypeId = 0;
-    unsigned long instanceId = 0;
-    unsigned long backupSetId = 0;
-};
 
 #include "AppMgr/appMgrInterfaces.h"

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <tuple>
+#include <utility>
 
 #include "AppMgr/AdapterOps.h"
 #include "AppMgr/BackendCall.h"
@@ -53,6 +54,11 @@ protected:
     // to, cut back to their sizes before the first attempt on a repeat.
     template <int Slot, class Call, class... Outs>
     int adaptersOp(std::string* callerText, void* ctx, Call&& call, Outs&... outputs);
+    // The same on a road the caller has set up (its own getter or road);
+    // label, when given, names the operation in place of the row's label.
+    template <int Slot, class Call, class... Outs>
+    int adaptersOpOn(YkBackendCall<AdaptersInterface> road, const char* label, std::string* callerText, void* ctx,
+                     Call&& call, Outs&... outputs);
 
     int status;
     unsigned long platformType;
@@ -62,13 +68,19 @@ protected:
 template <int Slot, class Call, class... Outs>
 int AdaptersBase::adaptersOp(std::string* callerText, void* ctx, Call&& call, Outs&... outputs)
 {
+    return adaptersOpOn<Slot>(adaptersCall(), nullptr, callerText, ctx, std::forward<Call>(call), outputs...);
+}
+
+template <int Slot, class Call, class... Outs>
+int AdaptersBase::adaptersOpOn(YkBackendCall<AdaptersInterface> road, const char* label, std::string* callerText,
+                               void* ctx, Call&& call, Outs&... outputs)
+{
     static_assert(Slot >= 0 && Slot < kYkAdapterSlotLimit && yk_detail::kAdapterOpIndex[Slot] >= 0,
                   "the slot has no row in AppMgr/AdapterOps.def");
     const YkAdapterOp* row = &kYkAdapterOps[yk_detail::kAdapterOpIndex[Slot]];
     std::string scratch;
     std::string* text = &errorString;
-    YkBackendCall<AdaptersInterface> road = adaptersCall();
-    road.access(row->access).label(row->label);
+    road.access(row->access).label(label ? label : row->label);
     if (row->road == YkRoad::Direct) road.directRoad();
     switch (row->text) {
     case YkOpText::Caller:
@@ -117,8 +129,9 @@ public:
                                           std::string& response, void* ctx);
 
 private:
-    int execute(int slot, YkAccessFlags access, const char* label, unsigned long messageId,
-                const std::string& request, std::string& response, void* ctx);
+    // The gateway slot's road (its row in AppMgr/AdapterOps.def).
+    template <int Slot>
+    int execute(unsigned long messageId, const std::string& request, std::string& response, void* ctx);
 };
 
 // Passes serialised XML requests, or request message objects, to the back end.

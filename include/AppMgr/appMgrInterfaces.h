@@ -29,14 +29,7 @@
 #include <vector>
 
 #include "AppMgr/appMgrStructDefines.h"
-#include "AppMgr/ClientInterface.h"     // types of the ClientInterface rows
-#include "AppMgr/SubclientInterface.h"  // types of the SCInterface rows
-#include "AppMgr/KorvelInterface.h"      // the KorvelInterface rows
-#include "AppMgr/AppTypeInterface.h"     // types of the AppTypeInterface rows
-#include "AppMgr/InstanceInterface.h"     // types of the InstInterface rows
-#include "AppMgr/BackupSetInterface.h"   // types of the BSInterface rows
-#include "AppMgr/ClientGroupInterface.h" // types of the ClientGroupInterface rows
-#include "AppMgr/ComponentInterface.h"   // types of the component-property AdaptersInterface rows
+#include "AppMgr/appMgrInterfaceTypes.h"  // the types the interface rows name
 #include "AppMgr/SnapRecords.h"          // records of the snapshot rows
 #include "AppMgr/AppIdInfo.h"            // the identity record of the AdaptersInterface rows
 #include "AppMgr/QueryRecords.h"         // records of the AdaptersInterface query rows

@@ -5,7 +5,63 @@
 #ifndef YK_QMMESSAGECLASSES_H
 #define YK_QMMESSAGECLASSES_H
 
+#include <cstdint>
+
 #include "QMMessageBase.h"
+
+// Tags that messages of many kinds share. A field tag names one field
+// wherever it appears (the field's holder tag says whose field it is); a
+// type tag is the tag id of an embedded message. Code that reads or writes
+// such a field takes its tag from here.
+namespace ykTag {
+// The error element of an answer (field 1) and the generic answer it holds,
+// of the App family or, in Plx answers, of the Plx family.
+constexpr std::uint32_t kErrorElement = 3496912u;
+constexpr std::uint32_t kAppGenericResp = 519224871u;
+constexpr std::uint32_t kPlxGenericResp = 385007143u;
+constexpr std::uint32_t kErrorCode = 10268693u;
+constexpr std::uint32_t kErrorText = 12053727u;
+// The entity response of an answer and its record.
+constexpr std::uint32_t kEntityResponse = 12898824u;
+constexpr std::uint32_t kEntityResponseType = 518941403u;
+// A request's header (field 0) and the requesting user in it.
+constexpr std::uint32_t kRequestHeader = 13288137u;
+constexpr std::uint32_t kRequestHeaderType = 306532009u;
+constexpr std::uint32_t kUser = 3599307u;
+constexpr std::uint32_t kUserEntityType = 310399918u;
+constexpr std::uint32_t kUserId = 2829894u;
+// Entities and their ids.
+constexpr std::uint32_t kEntity = 10347491u;
+constexpr std::uint32_t kEntityType = 12041062u;
+constexpr std::uint32_t kClient = 1242059u;
+constexpr std::uint32_t kClientEntityType = 305124270u;
+constexpr std::uint32_t kClientId = 2438726u;
+constexpr std::uint32_t kClientName = 11732214u;
+constexpr std::uint32_t kInstanceId = 12831888u;
+constexpr std::uint32_t kBackupSetId = 13699227u;
+constexpr std::uint32_t kSubclientEntity = 4600302u;
+constexpr std::uint32_t kSubclientEntityType = 316205518u;
+constexpr std::uint32_t kSubclientId = 10794118u;
+constexpr std::uint32_t kSubclientName = 4977462u;
+constexpr std::uint32_t kBackupSetInfoType = 512313326u;
+constexpr std::uint32_t kSubclientInfoType = 515565913u;
+// Policies and their associations.
+constexpr std::uint32_t kPolicy = 7185714u;
+constexpr std::uint32_t kPolicyId = 10037741u;
+constexpr std::uint32_t kPolicyList = 10023248u;
+constexpr std::uint32_t kAssociationList = 5420050u;
+// List levels of a query: the level of the entities listed and the
+// property levels of the answer.
+constexpr std::uint32_t kLevel = 2202500u;
+constexpr std::uint32_t kPropertyLevels = 2828975u;
+// A record's status word.
+constexpr std::uint32_t kStatus = 13488114u;
+// Jobs: the job id of job records, the job of job-manager requests, and a
+// job token.
+constexpr std::uint32_t kJobId = 633272u;
+constexpr std::uint32_t kJob = 633240u;
+constexpr std::uint32_t kJobToken = 2030652u;
+}  // namespace ykTag
 
 // A client's member servers: a list of App::MemberServer.
 QM_MESSAGE_CLASS(App, MemberServers, 30, 255, 0x1EBEB576u)

@@ -6,6 +6,7 @@
 
 #include "EvDebug.h"
 #include "QMMessageBase.h"
+#include "QMMessageClasses.h"
 #include "XmlLogText.h"
 #include "YKPassword.h"
 

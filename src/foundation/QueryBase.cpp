@@ -55,16 +55,16 @@ int AdaptersBase::getActiveApplicationInfo(unsigned long clientId, const std::st
 
 // ------------------------------------------------------------------ App_ExecuteSP
 
-int App_ExecuteSP::execute(int slot, YkAccessFlags access, const char* label, unsigned long messageId,
-                           const std::string& request, std::string& response, void* ctx)
+template <int Slot>
+int App_ExecuteSP::execute(unsigned long messageId, const std::string& request, std::string& response, void* ctx)
 {
-    EvEventWrapper ev(label);
-    return adaptersCall().access(access).label(label).run([&](AdaptersInterface& iface) {
+    EvEventWrapper ev(ykAdapterOp(Slot)->label);
+    return adaptersOp<Slot>(nullptr, ctx, [&](AdaptersInterface& iface, std::string& text, void* passed) {
         ev.Debug(5, "Execute SP messageId[%d]", static_cast<int>(messageId));
-        switch (slot) {
-        case 122: return iface.executeStoredProcedure(messageId, request, response, errorString, ctx);
-        case 161: return iface.executeSetStoredProcedure(messageId, request, response, errorString, ctx);
-        default: return iface.executeGetStoredProcedure(messageId, request, response, errorString, ctx);
+        switch (Slot) {
+        case 122: return iface.executeStoredProcedure(messageId, request, response, text, passed);
+        case 161: return iface.executeSetStoredProcedure(messageId, request, response, text, passed);
+        default: return iface.executeGetStoredProcedure(messageId, request, response, text, passed);
         }
     });
 }
@@ -72,21 +72,19 @@ int App_ExecuteSP::execute(int slot, YkAccessFlags access, const char* label, un
 int App_ExecuteSP::executeStoredProcedure(unsigned long messageId, const std::string& request,
                                           std::string& response, void* ctx)
 {
-    return execute(122, YK_ACCESS_WRITE, "App_ExecuteSP::executeSPProcedure()", messageId, request, response, ctx);
+    return execute<122>(messageId, request, response, ctx);
 }
 
 int App_ExecuteSP::executeGetStoredProcedure(unsigned long messageId, const std::string& request,
                                              std::string& response, void* ctx)
 {
-    return execute(162, YK_ACCESS_PLAIN, "App_ExecuteSP::executeGetStoredProcedure()", messageId, request,
-                   response, ctx);
+    return execute<162>(messageId, request, response, ctx);
 }
 
 int App_ExecuteSP::executeSetStoredProcedure(unsigned long messageId, const std::string& request,
                                              std::string& response, void* ctx)
 {
-    return execute(161, YK_ACCESS_WRITE, "App_ExecuteSP::executeSetStoredProcedure()", messageId, request,
-                   response, ctx);
+    return execute<161>(messageId, request, response, ctx);
 }
 
 // ------------------------------------------------------------------ XMLHandler
@@ -94,10 +92,9 @@ int App_ExecuteSP::executeSetStoredProcedure(unsigned long messageId, const std:
 int XMLHandler::handleXMLReq(unsigned long kind, unsigned long messageId, std::string& request,
                              std::string& errorText, std::string extra, unsigned long number)
 {
-    return adaptersCall().write().fetchErrorText(errorText).label("XMLHandler::handleXMLReq").run(
-        [&](AdaptersInterface& iface) {
-            return iface.handleXMLRequest(kind, messageId, request, errorText, extra, number);
-        });
+    return adaptersOp<140>(&errorText, nullptr, [&](AdaptersInterface& iface, std::string& text, void*) {
+        return iface.handleXMLRequest(kind, messageId, request, text, extra, number);
+    });
 }
 
 namespace {
@@ -148,18 +145,20 @@ AdaptersInterface* XMLHandler::getServiceInterface()
 int XMLHandler::handleXMLReq_Service(unsigned long kind, unsigned long messageId, std::string& request,
                                      std::string& errorText, std::string extra, unsigned long number)
 {
-    return YkBackendCall<AdaptersInterface>(status, errorString)
-        .directRoad()
-        .getter([this] { return getServiceInterface(); })
-        .label("XMLHandler::handleXMLReq_Service")
-        .run([&](AdaptersInterface& iface) {
-            return iface.handleXMLRequest(kind, messageId, request, errorText, extra, number);
-        });
+    // Slot 140 of the network back end: always its own object, never the
+    // platform's.
+    YkBackendCall<AdaptersInterface> road(status, errorString);
+    road.directRoad().getter([this] { return getServiceInterface(); });
+    return adaptersOpOn<140>(std::move(road), "XMLHandler::handleXMLReq_Service", &errorText, nullptr,
+                             [&](AdaptersInterface& iface, std::string& text, void*) {
+                                 return iface.handleXMLRequest(kind, messageId, request, text, extra, number);
+                             });
 }
 
 int XMLHandler::processXMLRequest(QMMessageBase& request, QMMessageBase** response, std::string& errorText,
                                   void* ctx)
 {
-    return adaptersCall().write().fetchErrorText(errorText).label("XMLHandler::processXMLRequest").run(
-        [&](AdaptersInterface& iface) { return iface.processXMLRequest(request, response, errorText, ctx); });
+    return adaptersOp<168>(&errorText, ctx, [&](AdaptersInterface& iface, std::string& text, void* passed) {
+        return iface.processXMLRequest(request, response, text, passed);
+    });
 }

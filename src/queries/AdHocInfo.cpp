@@ -19,26 +19,13 @@ constexpr const char kMaskingLabel[] = "AdHocInfo::getMaskingPolicyConfig";
 // Field tags of the messages below.
 constexpr std::uint32_t kEntityListField = 13163649u;
 constexpr std::uint32_t kEntityListTag = 505284658u;
-constexpr std::uint32_t kEntityListEntries = 10347491u;
 constexpr std::uint32_t kSelectionField = 14220294u;
 constexpr std::uint32_t kSelectionTag = 512346112u;
-constexpr std::uint32_t kSelectionValue = 2828975u;
-constexpr std::uint32_t kEntityTypeField = 12041062u;
-constexpr std::uint32_t kSubclientIdField = 10794118u;
-constexpr std::uint32_t kSubclientNameField = 4977462u;
 constexpr std::uint32_t kSubclientInfos = 3792318u;
 constexpr std::uint32_t kPropertyErrors = 13987691u;
-constexpr std::uint32_t kSubclientInfoTag = 515565913u;
-constexpr std::uint32_t kSubclientEntityField = 4600302u;
-constexpr std::uint32_t kSubclientEntityTag = 316205518u;
 constexpr std::uint32_t kCreateErrorField = 11998273u;
-constexpr std::uint32_t kEntityResponseTag = 518941403u;
-constexpr std::uint32_t kErrorCodeField = 10268693u;
 constexpr std::uint32_t kErrorMessageField = 13334585u;
-constexpr std::uint32_t kPolicyEntityField = 7185714u;
 constexpr std::uint32_t kPolicyEntityTag = 317513761u;
-constexpr std::uint32_t kPolicyIdField = 10037741u;
-constexpr std::uint32_t kPolicyList = 10023248u;
 
 App::GetSubClientPropertiesRequest propertiesRequest(unsigned long subclientId)
 {
@@ -46,13 +33,13 @@ App::GetSubClientPropertiesRequest propertiesRequest(unsigned long subclientId)
     QMMessageBase& entities =
         request.getObjectAccessor(true, true, 1, 1, request.getTagID(), kEntityListField, 30, 290);
     YkEntities::GenericEntity entity;
-    entity.setint64(0, 0, 7, entity.getTagID(), kEntityTypeField);
+    entity.setint64(0, 0, 7, entity.getTagID(), ykTag::kEntityType);
     // The id travels as a signed 32-bit value.
-    entity.setint64(5, 11, static_cast<std::int32_t>(subclientId), entity.getTagID(), kSubclientIdField);
-    entities.getlistobject(1, 1, kEntityListTag, kEntityListEntries, true).push_back(entity);
+    entity.setint64(5, 11, static_cast<std::int32_t>(subclientId), entity.getTagID(), ykTag::kSubclientId);
+    entities.getlistobject(1, 1, kEntityListTag, ykTag::kEntity, true).push_back(entity);
     QMMessageBase& selection =
         request.getObjectAccessor(true, true, 2, 2, request.getTagID(), kSelectionField, 30, 181);
-    selection.setint64(5, 5, 30, kSelectionTag, kSelectionValue);
+    selection.setint64(5, 5, 30, kSelectionTag, ykTag::kPropertyLevels);
     return request;
 }
 
@@ -108,7 +95,7 @@ int AdHocInfo::cloneSubclientEntity(int requestKind, Subclient* source, std::str
         if (properties.isSet(2, answerTag, kPropertyErrors)) {
             auto& errors = properties.getlistobject(2, 2, answerTag, kPropertyErrors, false);
             if (!errors.empty()) {
-                errorString = errors.front().getstring(2, 2, kEntityResponseTag, kErrorMessageField);
+                errorString = errors.front().getstring(2, 2, ykTag::kEntityResponseType, kErrorMessageField);
                 log.Error(kCloneLabel, "Error occurred while fetching subclient properties of [%lu]. Error message [%s]",
                           subclientId, errorString.c_str());
                 return 0;
@@ -126,9 +113,9 @@ int AdHocInfo::cloneSubclientEntity(int requestKind, Subclient* source, std::str
         create.setObjectAccessor(infos.front(), 1, 1, create.getTagID(), kSubclientInfos);
         QMMessageBase& info = create.getObjectAccessor(true, true, 1, 1, create.getTagID(), kSubclientInfos, 30, 27);
         QMMessageBase& entity =
-            info.getObjectAccessor(true, true, 1, 1, kSubclientInfoTag, kSubclientEntityField, 18, 10);
-        entity.setstring(1, 1, newName, kSubclientEntityTag, kSubclientNameField);
-        entity.setint64(0, 0, 0, kSubclientEntityTag, kSubclientIdField);
+            info.getObjectAccessor(true, true, 1, 1, ykTag::kSubclientInfoType, ykTag::kSubclientEntity, 18, 10);
+        entity.setstring(1, 1, newName, ykTag::kSubclientEntityType, ykTag::kSubclientName);
+        entity.setint64(0, 0, 0, ykTag::kSubclientEntityType, ykTag::kSubclientId);
 
         std::string createText;
         if (create.serialize(createText, false) != 0) {
@@ -162,10 +149,10 @@ int AdHocInfo::cloneSubclientEntity(int requestKind, Subclient* source, std::str
         if (created.isSet(1, createdTag, kCreateErrorField)) {
             const QMMessageBase& element =
                 created.getObjectAccessor(true, false, 1, 1, createdTag, kCreateErrorField, 30, 291);
-            const long long code = element.getint64(6, kEntityResponseTag, kErrorCodeField);
-            if (element.isSet(3, kEntityResponseTag, kErrorCodeField) && code != 0) {
+            const long long code = element.getint64(6, ykTag::kEntityResponseType, ykTag::kErrorCode);
+            if (element.isSet(3, ykTag::kEntityResponseType, ykTag::kErrorCode) && code != 0) {
                 status = static_cast<int>(code);
-                errorString = element.getstring(2, 2, kEntityResponseTag, kErrorMessageField);
+                errorString = element.getstring(2, 2, ykTag::kEntityResponseType, kErrorMessageField);
                 log.Error(kCloneLabel,
                           "Failed to create new subclient [%lu], Error code [%d], Error Message [%s] requestXml = [%s]",
                           subclientId, status, errorString.c_str(), maskSecretXmlAt(-1, cx.answerText).c_str());
@@ -191,8 +178,8 @@ int AdHocInfo::getMaskingPolicyConfig(int policyId, App::DBDMPolicy& policy)
         EvDebug log;
         App::GetDataMaskingPoliciesReq request;
         QMMessageBase& entity =
-            request.getObjectAccessor(true, true, 2, 2, request.getTagID(), kPolicyEntityField, 18, 147);
-        entity.setint64(0, 0, policyId, kPolicyEntityTag, kPolicyIdField);
+            request.getObjectAccessor(true, true, 2, 2, request.getTagID(), ykTag::kPolicy, 18, 147);
+        entity.setint64(0, 0, policyId, kPolicyEntityTag, ykTag::kPolicyId);
         App::GetDataMaskingPoliciesResponse answer;
         int walked = 0;
         std::string walkedText;
@@ -215,13 +202,13 @@ int AdHocInfo::getMaskingPolicyConfig(int policyId, App::DBDMPolicy& policy)
         log.DebugLvl(kMaskingLabel, 7, "Response XML for Data masking policy id [%d], request xml [%s], response xml [%s]",
                      policyId, maskSecretXmlAt(7, ex.requestText).c_str(), maskSecretXmlAt(7, ex.answerText).c_str());
         const std::uint32_t tag = answer.getTagID();
-        if (ex.failed == Step::Decode || !answer.isSet(1, tag, kPolicyList) ||
-            answer.getlistobject(1, 1, tag, kPolicyList, false).empty()) {
+        if (ex.failed == Step::Decode || !answer.isSet(1, tag, ykTag::kPolicyList) ||
+            answer.getlistobject(1, 1, tag, ykTag::kPolicyList, false).empty()) {
             log.Error(kMaskingLabel, "Policy detials are not returned from server. Request [%s] response [%s]",
                       maskSecretXmlAt(-1, ex.requestText).c_str(), maskSecretXmlAt(-1, ex.answerText).c_str());
             return 1;
         }
-        static_cast<QMMessageBase&>(policy) = answer.getlistobject(1, 1, tag, kPolicyList, false).front();
+        static_cast<QMMessageBase&>(policy) = answer.getlistobject(1, 1, tag, ykTag::kPolicyList, false).front();
         return 0;
     });
 }

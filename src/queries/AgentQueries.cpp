@@ -40,12 +40,6 @@ int MSSQLInstanceInterfaceCreate::setMSSQLInstanceList(std::list<MSSQLInstanceIn
     });
 }
 
-namespace {
-constexpr std::uint32_t kSqlEntityResponseField = 12898824u;
-constexpr std::uint32_t kEntityResponseTag = 518941403u;
-constexpr std::uint32_t kEntityResponseCodeField = 10268693u;
-}  // namespace
-
 int MSSQLInstanceInterfaceCreate::isMSSQLAGConfigured(bool& configured, void* ctx)
 {
     using namespace ykservice;
@@ -64,13 +58,12 @@ int MSSQLInstanceInterfaceCreate::isMSSQLAGConfigured(bool& configured, void* ct
 
     EvDebug log;
     const std::uint32_t tag = answer.getTagID();
-    if (!answer.isSet(3, tag, kSqlEntityResponseField)) {
+    if (!answer.isSet(3, tag, ykTag::kEntityResponse)) {
         log.Error(row.label, "No entity response in the answer. Input XML[%s]", maskSecretXml(ex.answerText).c_str());
         return YK_APPMGR_GENERIC_ERROR;
     }
-    const QMMessageBase& element =
-        answer.getObjectAccessor(true, false, 3, 3, tag, kSqlEntityResponseField, 30, 291);
-    result = static_cast<int>(element.getint64(6, kEntityResponseTag, kEntityResponseCodeField));
+    const QMMessageBase& element = answer.getObjectAccessor(true, false, 3, 3, tag, ykTag::kEntityResponse, 30, 291);
+    result = static_cast<int>(element.getint64(6, ykTag::kEntityResponseType, ykTag::kErrorCode));
     if (result == 0) {
         configured = true;
         return 0;

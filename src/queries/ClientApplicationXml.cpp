@@ -8,6 +8,7 @@
 
 #include "EvDebug.h"
 #include "QMMessageBase.h"
+#include "QMMessageClasses.h"
 
 #include "AppMgr/APPEventWrapper.h"
 #include "AppMgr/ApplicationId.h"
@@ -33,22 +34,24 @@ struct Field {
 
 // Subclient policies.
 constexpr std::uint32_t kPoliciesReqTag = 504719227u, kPoliciesRespTag = 513247379u;
-constexpr std::uint32_t kPolicyTag = 514370333u, kPolicyRecordTag = 512313326u, kPolicyEntityTag = 311031587u;
+constexpr std::uint32_t kPolicyTag = 514370333u, kPolicyRecordTag = ykTag::kBackupSetInfoType,
+                        kPolicyEntityTag = 311031587u;
 constexpr Field kPoliciesSecond{1, 1, 4054990u}, kPoliciesList{1, 1, 6566267u}, kPolicyRecord{1, 1, 1438525u},
-    kPolicyEntity{1, 1, 16203587u}, kPolicyId{0, 0, 13699227u}, kPolicyName{1, 1, 11769355u},
-    kPolicyNumber{2, 2, 13488114u};
+    kPolicyEntity{1, 1, 16203587u}, kPolicyId{0, 0, ykTag::kBackupSetId}, kPolicyName{1, 1, 11769355u},
+    kPolicyNumber{2, 2, ykTag::kStatus};
 
 // SAP HANA ids.
-constexpr std::uint32_t kHanaReqTag = 507493007u, kHanaRespTag = 515348479u, kHanaRowTag = 305124270u,
-                        kHanaSubclientTag = 316205518u;
-constexpr Field kHanaRow{1, 1, 5071249u}, kHanaRowId{0, 0, 2438726u}, kHanaFirst{2, 2, 2622284u},
+constexpr std::uint32_t kHanaReqTag = 507493007u, kHanaRespTag = 515348479u, kHanaRowTag = ykTag::kClientEntityType,
+                        kHanaSubclientTag = ykTag::kSubclientEntityType;
+constexpr Field kHanaRow{1, 1, 5071249u}, kHanaRowId{0, 0, ykTag::kClientId}, kHanaFirst{2, 2, 2622284u},
     kHanaSecond{3, 6, 35839u}, kHanaNumber{4, 10, 4464433u};
 constexpr Field kHanaAnswer1{1, 1, 13747402u}, kHanaAnswer2{2, 2, 2683261u}, kHanaAnswer3{3, 3, 6803681u};
-constexpr Field kHanaOut1{37, 37, 2438726u}, kHanaOut2{19, 19, 12831888u}, kHanaOut3{0, 0, 10794118u};
+constexpr Field kHanaOut1{37, 37, ykTag::kClientId}, kHanaOut2{19, 19, ykTag::kInstanceId},
+    kHanaOut3{0, 0, ykTag::kSubclientId};
 
 // Backup configuration nodes: 64-bit fields at the position of their index.
 constexpr std::uint32_t kConfigNodesTag = 506209297u;
-constexpr Field kCfgNumber{5, 5, 633240u}, kCfgKorvel{4, 4, 11270153u}, kCfgClient{1, 1, 2438694u},
+constexpr Field kCfgNumber{5, 5, ykTag::kJob}, kCfgKorvel{4, 4, 11270153u}, kCfgClient{1, 1, 2438694u},
     kCfgAppType{2, 2, 16469814u}, kCfgSubclient{3, 3, 10794086u}, kCfgFirst{6, 6, 13622013u},
     kCfgSecond{7, 7, 13807898u};
 

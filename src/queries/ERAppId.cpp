@@ -25,9 +25,6 @@ constexpr int kEventWithJobId = 0x23000ad9;
 // Request and answer fields.
 constexpr std::uint32_t kFlagField = 7114010u;
 constexpr std::uint32_t kSubclientField = 14483979u;
-constexpr std::uint32_t kSubclientEntityTag = 316205518u;
-constexpr std::uint32_t kSubclientIdField = 10794118u;
-constexpr std::uint32_t kJobIdField = 633272u;
 constexpr std::uint32_t kFirstTimeField = 6091538u;
 constexpr std::uint32_t kSecondTimeField = 11806667u;
 constexpr std::uint32_t kEventField = 1912318u;
@@ -149,7 +146,7 @@ int ERAppId::getLastSuccessFulDRBackup(std::int64_t& jobId, std::int64_t& jobTim
     const int result = lastBackup(Road::DrLastBackup, request, answer, ctx, status, errorString, ex);
     if (result != 0 || status != 0) return result != 0 ? result : status;
     const std::uint32_t tag = answer.getTagID();
-    jobId = answer.getint64(1, tag, kJobIdField);
+    jobId = answer.getint64(1, tag, ykTag::kJobId);
     jobTime = flag ? answer.getint64(2, tag, kFirstTimeField) : answer.getint64(3, tag, kSecondTimeField);
     return status;
 }
@@ -166,14 +163,14 @@ int ERAppId::getDRBackupTimeForDelayStubbing(int subclientId, std::int64_t& jobI
     const std::uint32_t requestTag = request.getTagID();
     request.setint64(1, 1, 1, requestTag, kFlagField);
     QMMessageBase& subclient = request.getObjectAccessor(true, true, 2, 2, requestTag, kSubclientField, 18, 10);
-    subclient.setint64(0, 0, subclientId, kSubclientEntityTag, kSubclientIdField);
+    subclient.setint64(0, 0, subclientId, ykTag::kSubclientEntityType, ykTag::kSubclientId);
     App::GetLastSuccessfulDRBackupResp answer;
     ServiceExchange ex;
     const int result = lastBackup(Road::DrBackupForStubbing, request, answer, ctx, status, errorString, ex);
     if (ex.failed == Step::Serialize) return result;
     if (result == 0 && status == 0) {
         const std::uint32_t tag = answer.getTagID();
-        jobId = answer.getint64(1, tag, kJobIdField);
+        jobId = answer.getint64(1, tag, ykTag::kJobId);
         jobTime = answer.getint64(2, tag, kFirstTimeField);
         try {
             raiseEvent(label, answer, jobId, eventNumber);

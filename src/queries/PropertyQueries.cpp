@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "QMMessageClasses.h"
 #include "YKPlatformInfo.h"
 
 #include "AppMgr/Content.h"
@@ -70,7 +71,7 @@ bool PropertiesQuery::checkIsStoragePolicyEntityAssociationAllowed(int storagePo
         noticeCode = failed;
         return false;
     }
-    if (answer.getint64(2, kAnswerTag, 10268693u) != 0) {
+    if (answer.getint64(2, kAnswerTag, ykTag::kErrorCode) != 0) {
         noticeCode = 0x50000012;
         return false;
     }

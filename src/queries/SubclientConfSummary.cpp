@@ -11,6 +11,7 @@
 
 #include "EvDebug.h"
 #include "QMMessageBase.h"
+#include "QMMessageClasses.h"
 #include "XMLDecoder.h"
 
 #include "AppMgr/ApplProperty.h"
@@ -76,11 +77,11 @@ struct Field {
     int position;
     std::uint32_t tag;
 };
-constexpr std::uint32_t kBackupSetInfoTag = 512313326u, kSubclientInfoTag = 515565913u,
-                        kSubclientEntityTag = 316205518u, kContentsTag = 515936837u, kFileTypesTag = 508450046u,
-                        kExtensionsTag = 506385698u;
-constexpr Field kSubclients{6, 6, 1901929u}, kEntity{1, 1, 4600302u}, kContents{9, 12, 12006521u},
-    kEntityName{1, 1, 4977462u}, kContentPath{1, 1, 3433509u}, kFileTypeList{1, 1, 10706760u},
+constexpr std::uint32_t kBackupSetInfoTag = ykTag::kBackupSetInfoType, kSubclientInfoTag = ykTag::kSubclientInfoType,
+                        kSubclientEntityTag = ykTag::kSubclientEntityType, kContentsTag = 515936837u,
+                        kFileTypesTag = 508450046u, kExtensionsTag = 506385698u;
+constexpr Field kSubclients{6, 6, 1901929u}, kEntity{1, 1, ykTag::kSubclientEntity}, kContents{9, 12, 12006521u},
+    kEntityName{1, 1, ykTag::kSubclientName}, kContentPath{1, 1, 3433509u}, kFileTypeList{1, 1, 10706760u},
     kGroupName{1, 1, 2677462u}, kGroupPatterns{2, 5, 2820477u};
 
 struct NoCaseLess {

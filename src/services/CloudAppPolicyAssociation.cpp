@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "QMMessageClasses.h"
+
 #include "AppMgr/appMgrStructDefines.h"
 #include "services/AnswerLists.h"
 #include "services/ServiceRoad.h"
@@ -10,13 +12,6 @@ using namespace ykservice;
 
 namespace {
 
-constexpr std::uint32_t kHeaderTag = 13288137u;
-constexpr std::uint32_t kHeaderId = 306532009u;
-constexpr std::uint32_t kUserTag = 3599307u;
-constexpr std::uint32_t kUserId = 310399918u;
-constexpr std::uint32_t kUserIdTag = 2829894u;
-constexpr std::uint32_t kAssociationListTag = 5420050u;
-constexpr std::uint32_t kClientIdTag = 2438726u;
 constexpr std::uint32_t kMemberServerListTag = 2065814u;
 constexpr std::uint32_t kPseudoClientListTag = 13453930u;
 
@@ -25,10 +20,11 @@ constexpr std::uint32_t kPseudoClientListTag = 13453930u;
 void completeHeader(QMMessageBase& request)
 {
     const std::uint32_t tag = request.getTagID();
-    if (request.isSet(0, tag, kHeaderTag)) {
-        QMMessageBase& header = request.getObjectAccessor(true, false, 0, 0, tag, kHeaderTag, 18, 74);
-        if (header.isSet(1, kHeaderId, kUserTag) &&
-            header.getObjectAccessor(true, false, 1, 1, kHeaderId, kUserTag, 18, 15).isSet(0, kUserId, kUserIdTag))
+    if (request.isSet(0, tag, ykTag::kRequestHeader)) {
+        QMMessageBase& header = request.getObjectAccessor(true, false, 0, 0, tag, ykTag::kRequestHeader, 18, 74);
+        if (header.isSet(1, ykTag::kRequestHeaderType, ykTag::kUser) &&
+            header.getObjectAccessor(true, false, 1, 1, ykTag::kRequestHeaderType, ykTag::kUser, 18, 15)
+                .isSet(0, ykTag::kUserEntityType, ykTag::kUserId))
             return;
     }
     setRequestHeader(request, 1);
@@ -53,7 +49,7 @@ int readAssociations(Road road, const Plx::GetCloudAppPolicyAssociationReq* requ
     if (!request || !out) return status = YK_BAD_ARGS;
     Plx::GetCloudAppAssociationsResp answer;
     const int result = runServiceRoad(road, *request, answer, ctx, status, errorText);
-    if (result == 0) appendListField<Plx::CloudAppAssociation>(answer, 1, kAssociationListTag, *out);
+    if (result == 0) appendListField<Plx::CloudAppAssociation>(answer, 1, ykTag::kAssociationList, *out);
     return result;
 }
 
@@ -104,7 +100,7 @@ int SharePointWebSitePlanPolicyAssociation::GetO365SharePointMemberServers(
 {
     clearErrors();
     Plx::GetOffice365SPV2MemberServerReq request;
-    request.setint64(1, 1, clientId, request.getTagID(), kClientIdTag);
+    request.setint64(1, 1, clientId, request.getTagID(), ykTag::kClientId);
     return lookupClients<Plx::GetOffice365SPV2MemberServerResp>(Road::SharePointMemberServers, request, userId,
                                                                 kMemberServerListTag, out, status, errorString);
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "EvDebug.h"
+#include "QMMessageClasses.h"
 
 #include "AppMgr/APPEventWrapper.h"
 #include "AppMgr/BackendCall.h"
@@ -22,18 +23,14 @@ constexpr std::uint32_t kSubclientTag = 8052174u;
 constexpr std::uint32_t kOperationTag = 1893038u;
 constexpr std::uint32_t kDiscoveryTag = 13639034u;
 constexpr std::uint32_t kPstRecordTag = 8849235u;
-constexpr std::uint32_t kSubclientIdTag = 10794118u;
 constexpr std::uint32_t kPstKeyTag = 7573409u;
-constexpr std::uint32_t kLevelTag = 2202500u;
 constexpr std::uint32_t kDiscoverByTag = 3169987u;
 constexpr std::uint32_t kSearchTag = 10627702u;
 constexpr std::uint32_t kSearchFlagTag = 2578290u;
 constexpr std::uint32_t kSearchTextTag = 16580503u;
-constexpr std::uint32_t kAssociationListTag = 5420050u;
 
 constexpr std::uint32_t kAssociationId = 379443155u;
 constexpr std::uint32_t kDetailsId = 373066195u;
-constexpr std::uint32_t kSubclientEntityId = 316205518u;
 constexpr std::uint32_t kPstRecordId = 378396531u;
 
 // The level that the association queries always ask for.
@@ -62,7 +59,7 @@ QMMessageBase* setField(QMMessageBase& message, int index, std::uint32_t fieldTa
 // The subclient id of an association, with all its 64 bits.
 std::int64_t subclientIdOf(QMMessageBase& subclient)
 {
-    return subclient.getint64(0, kSubclientEntityId, kSubclientIdTag);
+    return subclient.getint64(0, ykTag::kSubclientEntityType, ykTag::kSubclientId);
 }
 
 // The get-request of the two built forms: the association, its discovery
@@ -73,7 +70,7 @@ void fillQuery(Plx::GetEmailPolicyAssociationReq& request, const Plx::EmailPolic
     const std::uint32_t tag = request.getTagID();
     request.setObjectAccessor(association, 2, 2, tag, kAssociationTag);
     request.setint64(3, 3, discoverBy, tag, kDiscoverByTag);
-    request.setint64(1, 1, kQueryLevel, tag, kLevelTag);
+    request.setint64(1, 1, kQueryLevel, tag, ykTag::kLevel);
 }
 
 }  // namespace
@@ -150,7 +147,7 @@ int EmailPolicyAssociation::getEmailPolicyAssociation(Plx::GetEmailPolicyAssocia
     if (!request || !out) return status = YK_BAD_ARGS;
     Plx::GetEmailAssociationsResp answer;
     const int result = runServiceRoad(Road::EmailGetAssociation, *request, answer, ctx, status, errorString);
-    if (result == 0) appendListField<Plx::EmailAssociation>(answer, 1, kAssociationListTag, *out);
+    if (result == 0) appendListField<Plx::EmailAssociation>(answer, 1, ykTag::kAssociationList, *out);
     return result;
 }
 

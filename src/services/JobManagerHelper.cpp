@@ -1,16 +1,14 @@
 #include "AppMgr/JobManagerHelper.h"
 
 #include "EvDebug.h"
+#include "QMMessageClasses.h"
 
 #include "services/ServiceRoad.h"
 
 using namespace ykservice;
 
 namespace {
-constexpr std::uint32_t kJobIdTag = 633240u;
-constexpr std::uint32_t kTokenTag = 2030652u;
 constexpr std::uint32_t kValidTag = 15742541u;
-constexpr std::uint32_t kErrorRecordTag = 12898824u;
 constexpr std::uint32_t kErrorRecordId = 368229927u;
 constexpr std::uint32_t kErrorListTag = 13136803u;
 constexpr std::uint32_t kErrorTextTag = 14363496u;
@@ -27,9 +25,9 @@ const char* const kDecodeFailed = "Failed to Unserialize XML response.";
 // The text of the first error the answer's error record lists, or none.
 bool firstErrorText(JobManager::ValidateJobTokenResponse& answer, std::string& text)
 {
-    if (!answer.isSet(1, answer.getTagID(), kErrorRecordTag)) return false;
+    if (!answer.isSet(1, answer.getTagID(), ykTag::kEntityResponse)) return false;
     QMMessageBase& record =
-        answer.getObjectAccessor(true, false, 1, 1, answer.getTagID(), kErrorRecordTag, 21, 0);
+        answer.getObjectAccessor(true, false, 1, 1, answer.getTagID(), ykTag::kEntityResponse, 21, 0);
     if (!record.isSet(4, kErrorRecordId, kErrorListTag)) return false;
     const auto& errors = record.getlistobject(4, 13, kErrorRecordId, kErrorListTag, false);
     if (errors.empty()) return false;
@@ -45,8 +43,8 @@ int JobManagerHelper::validateJobToken(long long jobId, const std::string& token
     isValid = false;
     JobManager::ValidateJobTokenRequest request;
     JobManager::ValidateJobTokenResponse answer;
-    request.setstring(2, 2, token, request.getTagID(), kTokenTag);
-    request.setint64(1, 1, jobId, request.getTagID(), kJobIdTag);
+    request.setstring(2, 2, token, request.getTagID(), ykTag::kJobToken);
+    request.setint64(1, 1, jobId, request.getTagID(), ykTag::kJob);
     // A request that cannot be written is known before anything is sent;
     // the road logs it, the caller gets the fixed text.
     std::string probe;
@@ -69,7 +67,7 @@ int JobManagerHelper::getJobDetails(long long jobId, JobManager::JobInfoResp& in
     JobManager::JobInfoReq request;
     JobManager::QueryInfo query;
     query.setint64(1, 1, 1, query.getTagID(), kQueryKindTag);
-    query.setint64(2, 2, jobId, query.getTagID(), kJobIdTag);
+    query.setint64(2, 2, jobId, query.getTagID(), ykTag::kJob);
     request.setlistobject(2, 2, std::vector<QMMessageBase>{query}, request.getTagID(), kQueriesTag);
     return runServiceRoad(Road::JobDetails, request, info, ctx, status, errorString);
 }

@@ -1,6 +1,7 @@
 #include "AppMgr/JournalEmail.h"
 
 #include "EvDebug.h"
+#include "QMMessageClasses.h"
 
 #include "AppMgr/appMgrStructDefines.h"
 #include "services/ServiceRoad.h"
@@ -9,7 +10,6 @@ using namespace ykservice;
 
 namespace {
 constexpr std::uint32_t kRecipientsTag = 10425477u;
-constexpr std::uint32_t kLevelTag = 2202500u;
 constexpr std::uint32_t kListTag = 3225628u;
 // The level that the e-mail association queries always send.
 constexpr std::int64_t kSentLevel = 30;
@@ -33,10 +33,10 @@ int JournalEmail::getRecipients(Plx::JournalRecipientsInfo* query, std::vector<P
     Plx::GetJuornalRecipientsInfoReq request;
     Plx::JuornalRecipientsResp answer;
     request.setObjectAccessor(*query, 2, 2, request.getTagID(), kRecipientsTag);
-    request.setint64(1, 1, kSentLevel, request.getTagID(), kLevelTag);
+    request.setint64(1, 1, kSentLevel, request.getTagID(), ykTag::kLevel);
     const int result = runServiceRoad(Road::JournalGetRecipients, request, answer, ctx, status, errorString);
     if (result != 0) return result;
-    if (answer.isSet(1, answer.getTagID(), 3496912u)) {
+    if (answer.isSet(1, answer.getTagID(), ykTag::kErrorElement)) {
         long long code = 0;
         if (answerErrorCode(answer, ErrorRule::Element, code)) status = static_cast<int>(code);
         const std::string text = answerErrorText(answer, ErrorRule::Element);

@@ -3,40 +3,26 @@
 #include <cstdint>
 
 #include "EvDebug.h"
+#include "QMMessageClasses.h"
 
 #include "AppMgr/BackendCall.h"
-#include "AppMgr/adapters.h"
 #include "AppMgr/appMgrStructDefines.h"
 #include "foundation/LogMask.h"
+#include "services/ServiceRoad.h"
 
 namespace {
 
-constexpr std::uint32_t kCheckEntityField = 10347491u;
-constexpr std::uint32_t kAnswerErrorField = 12898824u;
 constexpr std::uint32_t kAnswerEntityField = 13174399u;
 constexpr std::uint32_t kEntityTag = 311168122u;
-constexpr std::uint32_t kEntityTypeField = 12041062u;
-constexpr std::uint32_t kUserIdField = 2829894u;
-constexpr std::uint32_t kSubclientIdField = 10794118u;
-constexpr std::uint32_t kCheckErrorTag = 518941403u;
-constexpr std::uint32_t kErrorCodeField = 10268693u;
 constexpr std::uint32_t kWarningCodeField = 5022633u;
 constexpr std::int64_t kUserEntity = 13;
 constexpr std::int64_t kSubclientEntity = 7;
 // Error code of a Pelto Drive subclient whose user is not valid.
 constexpr std::int64_t kInvalidUser = 2;
 
-constexpr std::uint32_t kSyncUserField = 3599307u;
 constexpr std::uint32_t kSyncClientField = 9538117u;
 constexpr std::uint32_t kSyncSubclientField = 6478030u;
 constexpr std::uint32_t kSyncLevelField = 3357091u;
-constexpr std::uint32_t kUserTag = 310399918u;
-constexpr std::uint32_t kClientTag = 305124270u;
-constexpr std::uint32_t kClientIdField = 2438726u;
-constexpr std::uint32_t kSubclientTag = 316205518u;
-constexpr std::uint32_t kSyncErrorField = 12898824u;
-constexpr std::uint32_t kGenericTag = 519224871u;
-constexpr std::uint32_t kErrorTextField = 12053727u;
 constexpr std::uint32_t kContentField = 2707354u;
 // A message that cannot be written or read.
 constexpr int kMessageFailure = 0xB0002;
@@ -55,12 +41,14 @@ bool answerField(App::PeltoDriveAssocCheckResp& answer, int at, std::uint32_t ho
 
 bool errorCode(App::PeltoDriveAssocCheckResp& answer, std::int64_t& code)
 {
-    return answerField(answer, 1, kAnswerErrorField, 30, 291, 3, 6, kCheckErrorTag, kErrorCodeField, code);
+    return answerField(answer, 1, ykTag::kEntityResponse, 30, 291, 3, 6, ykTag::kEntityResponseType, ykTag::kErrorCode,
+                       code);
 }
 
 bool warningCode(App::PeltoDriveAssocCheckResp& answer, std::int64_t& code)
 {
-    return answerField(answer, 1, kAnswerErrorField, 30, 291, 4, 7, kCheckErrorTag, kWarningCodeField, code);
+    return answerField(answer, 1, ykTag::kEntityResponse, 30, 291, 4, 7, ykTag::kEntityResponseType, kWarningCodeField,
+                       code);
 }
 
 bool entityId(App::PeltoDriveAssocCheckResp& answer, int index, int position, std::uint32_t field, std::int64_t& id)
@@ -88,9 +76,8 @@ int PeltoDrive::check(const char* label, const CheckedEntity& asked, App::PeltoD
             log.Error(label, "Error [%d] returned from QMMessageBase::Initialize.", status);
             return status;
         }
-        QMMessageBase& entity =
-            request.getObjectAccessor(true, true, 1, 1, request.getTagID(), kCheckEntityField, 18, 46);
-        entity.setint64(0, 0, asked.type, kEntityTag, kEntityTypeField);
+        QMMessageBase& entity = request.getObjectAccessor(true, true, 1, 1, request.getTagID(), ykTag::kEntity, 18, 46);
+        entity.setint64(0, 0, asked.type, kEntityTag, ykTag::kEntityType);
         entity.setint64(asked.index, asked.position, asked.id, kEntityTag, asked.field);
         std::string xml;
         status = request.serialize(xml, false);
@@ -98,9 +85,11 @@ int PeltoDrive::check(const char* label, const CheckedEntity& asked, App::PeltoD
             log.Error(label, "Failed to serialize XML Request.");
             return status;
         }
-        std::string answerText;
-        App_ExecuteSP gateway;
-        status = gateway.executeStoredProcedure(request.getTagID(), xml, answerText, nullptr);
+        std::string answerText, gatewayText;
+        ykservice::RoadOverrides overrides;
+        overrides.label = label;
+        status = ykservice::sendServiceRequest(ykservice::serviceRoad(ykservice::Road::PeltoDriveCheck, overrides), xml,
+                                               answerText, nullptr, gatewayText);
         if (status != 0) {
             log.Error(label, "Error while calling executeStoredProcedure. ErrorCode : [%d]", status);
             return status;
@@ -121,7 +110,7 @@ int PeltoDrive::getPeltoDriveSubclientForUser(int userId, int& subclientId, bool
     hasAssociations = true;
     subclientId = 0;
     App::PeltoDriveAssocCheckResp answer;
-    return check(label, {kUserEntity, 43, 115, kUserIdField, userId}, answer, [&] {
+    return check(label, {kUserEntity, 43, 115, ykTag::kUserId, userId}, answer, [&] {
         std::int64_t code = 0;
         if (warningCode(answer, code) && static_cast<std::int32_t>(code) != 0) {
             hasAssociations = false;
@@ -135,7 +124,7 @@ int PeltoDrive::getPeltoDriveSubclientForUser(int userId, int& subclientId, bool
             return 1;
         }
         std::int64_t id = 0;
-        if (entityId(answer, 5, 11, kSubclientIdField, id)) subclientId = static_cast<int>(id);
+        if (entityId(answer, 5, 11, ykTag::kSubclientId, id)) subclientId = static_cast<int>(id);
         return 0;
     });
 }
@@ -145,9 +134,9 @@ int PeltoDrive::isPeltoDriveSubclient(int subclientId, int& userId, bool& isPelt
     static const char* const label = "PeltoDrive::isPeltoDriveSubclient";
     clearErrors();
     App::PeltoDriveAssocCheckResp answer;
-    return check(label, {kSubclientEntity, 5, 11, kSubclientIdField, subclientId}, answer, [&] {
+    return check(label, {kSubclientEntity, 5, 11, ykTag::kSubclientId, subclientId}, answer, [&] {
         std::int64_t answerUser = 0;
-        const bool hasEntity = entityId(answer, 43, 115, kUserIdField, answerUser);
+        const bool hasEntity = entityId(answer, 43, 115, ykTag::kUserId, answerUser);
         // A code counts when it is there and not 0.
         std::int64_t code = 0;
         const bool failed = errorCode(answer, code) && code != 0;
@@ -183,12 +172,12 @@ int PeltoDriveSelectiveSyncHelper::getContent(std::vector<App::PeltoDriveContent
         App::GetPeltoDriveSelectiveSyncContentReq request;
         App::GetPeltoDriveSelectiveSyncContentResp answer;
         const std::uint32_t tag = request.getTagID();
-        request.getObjectAccessor(true, true, 1, 1, tag, kSyncUserField, 18, 15)
-            .setint64(0, 0, userId_, kUserTag, kUserIdField);
+        request.getObjectAccessor(true, true, 1, 1, tag, ykTag::kUser, 18, 15)
+            .setint64(0, 0, userId_, ykTag::kUserEntityType, ykTag::kUserId);
         request.getObjectAccessor(true, true, 3, 3, tag, kSyncSubclientField, 18, 10)
-            .setint64(0, 0, subclientId_, kSubclientTag, kSubclientIdField);
+            .setint64(0, 0, subclientId_, ykTag::kSubclientEntityType, ykTag::kSubclientId);
         request.getObjectAccessor(true, true, 2, 2, tag, kSyncClientField, 18, 4)
-            .setint64(0, 0, clientId_, kClientTag, kClientIdField);
+            .setint64(0, 0, clientId_, ykTag::kClientEntityType, ykTag::kClientId);
         request.setint64(4, 4, level_, tag, kSyncLevelField);
 
         std::string xml;
@@ -197,28 +186,31 @@ int PeltoDriveSelectiveSyncHelper::getContent(std::vector<App::PeltoDriveContent
             log.Error(label, "Failed to serialize [App::GetPeltoDriveSelectiveSyncContentReq]. Error [%d].", status);
             return kMessageFailure;
         }
-        std::string errorText;
-        XMLHandler handler;
+        std::string answerText, errorText;
         // The user id, sign-extended, is the kind the handler gets.
-        status = handler.handleXMLReq(static_cast<unsigned long>(static_cast<long>(userId_)), tag, xml, errorText, "",
-                                      0);
+        ykservice::RoadOverrides overrides;
+        overrides.handlerKind = static_cast<unsigned long>(static_cast<long>(userId_));
+        status = ykservice::sendServiceRequest(ykservice::serviceRoad(ykservice::Road::PeltoDriveSelectiveSync, overrides),
+                                               xml, answerText, nullptr, errorText);
         if (status != 0) {
             log.Error(label, "Handle XML Request for [App::GetPeltoDriveSelectiveSyncContentReq] returned error [%d - %s]",
                       status, errorText.c_str());
             return YK_APPMGR_GENERIC_ERROR;
         }
-        status = answer.unserialize(xml);
+        status = answer.unserialize(answerText);
         if (status != 0) {
             log.Error(label, "Failed to unserialize [App::GetPeltoDriveSelectiveSyncContentResp]. Error [%d].", status);
             return kMessageFailure;
         }
         const std::uint32_t answerTag = answer.getTagID();
-        if (answer.isSet(2, answerTag, kSyncErrorField)) {
-            QMMessageBase& error = answer.getObjectAccessor(false, false, 2, 2, answerTag, kSyncErrorField, 30, 1595);
-            const std::int32_t code = static_cast<std::int32_t>(error.getint64(1, kGenericTag, kErrorCodeField));
+        if (answer.isSet(2, answerTag, ykTag::kEntityResponse)) {
+            QMMessageBase& error =
+                answer.getObjectAccessor(false, false, 2, 2, answerTag, ykTag::kEntityResponse, 30, 1595);
+            const std::int32_t code =
+                static_cast<std::int32_t>(error.getint64(1, ykTag::kAppGenericResp, ykTag::kErrorCode));
             if (code > 0) {
                 log.Error(label, "Handle XML Request returned error [%d - %s]", code,
-                          error.getstringByRef(2, 2, kGenericTag, kErrorTextField).c_str());
+                          error.getstringByRef(2, 2, ykTag::kAppGenericResp, ykTag::kErrorText).c_str());
                 return YK_APPMGR_GENERIC_ERROR;
             }
         }

@@ -10,6 +10,7 @@
 #include "AppMgr/BackendCall.h"
 #include "foundation/SecretNames.h"
 #include "foundation/LogMask.h"
+#include "services/ServiceRoad.h"
 
 namespace {
 
@@ -23,8 +24,6 @@ constexpr std::uint32_t kColumnNameField = 8267521u;
 constexpr std::uint32_t kRowValuesField = 3605528u;
 constexpr std::uint32_t kColumnTag = 515755025u;
 constexpr std::uint32_t kRowTag = 517871484u;
-// The kind the XML handler is asked for.
-constexpr unsigned long kHandlerKind = 1;
 
 // The list of a message field, or an empty list when the field is absent;
 // an absent field is never created.
@@ -80,16 +79,18 @@ long long QueryExecutor::executeQuery(App::DbQueryExecutorResp& resp)
         }
         if (EvDebug::getDebugLevel() >= 7)
             log.DebugLvl(op, 7, "ReqRespXmlStr request [%s]", loggedRequest(request_).c_str());
-        std::string errorText;
-        XMLHandler handler;
-        if (handler.handleXMLReq(kHandlerKind, request_.getTagID(), xml, errorText, "", 0) != 0) {
+        std::string answerText, errorText;
+        ykservice::RoadOverrides overrides;
+        overrides.messageId = request_.getTagID();
+        if (ykservice::sendServiceRequest(ykservice::serviceRoad(ykservice::Road::DbQuery, overrides), xml, answerText,
+                                          nullptr, errorText) != 0) {
             log.Error(op, "Error [%s] while processing request /n[%s] ", errorText.c_str(),
                       loggedRequest(request_).c_str());
             return 1;
         }
         if (EvDebug::getDebugLevel() >= 7)
-            log.DebugLvl(op, 7, "Response: /n[%s]", ykservice::maskSecretXml(xml).c_str());
-        if (resp.unserialize(xml) != 0) {
+            log.DebugLvl(op, 7, "Response: /n[%s]", ykservice::maskSecretXml(answerText).c_str());
+        if (resp.unserialize(answerText) != 0) {
             log.Error(op, "Error in unserializing App::QueryStructResp.");
             return 1;
         }

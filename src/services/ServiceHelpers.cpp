@@ -6,6 +6,7 @@
 #include "CWyLibrary.h"
 #include "EvDebug.h"
 #include "FXString.h"
+#include "QMMessageClasses.h"
 #include "YKPlatformInfo.h"
 
 #include "AppMgr/APPEventWrapper.h"
@@ -15,9 +16,6 @@
 
 namespace {
 constexpr std::uint32_t kProxyFirstTag = 8120076u;
-constexpr std::uint32_t kProxyEntityTag = 10347491u;
-constexpr std::uint32_t kProxyThirdTag = 2202500u;
-constexpr std::uint32_t kClientIdTag = 2438726u;
 const char* const kPreInstallEntry = "GetDataInPreInstallMode";
 
 }  // namespace
@@ -81,10 +79,10 @@ long long HTTPProxySettingsHelper::GetHTTPProxySettings(App::HTTPProxySettings& 
     const std::uint32_t tag = request.getTagID();
     request.setint64(2, 2, 0, tag, kProxyFirstTag);
     if (clientId != 0) {
-        QMMessageBase& entity = request.getObjectAccessor(true, true, 1, 1, tag, kProxyEntityTag, 18, 46);
-        entity.setint64(17, 47, clientId, YkEntities::GenericEntity().getTagID(), kClientIdTag);
+        QMMessageBase& entity = request.getObjectAccessor(true, true, 1, 1, tag, ykTag::kEntity, 18, 46);
+        entity.setint64(17, 47, clientId, YkEntities::GenericEntity().getTagID(), ykTag::kClientId);
     }
-    request.setint64(3, 3, 0, tag, kProxyThirdTag);
+    request.setint64(3, 3, 0, tag, ykTag::kLevel);
     return GetHTTPProxySettings(request, settings, errorText);
 }
 
@@ -104,8 +102,12 @@ int PlxDBUtil::updateDbInfo(Plx::DBInfoUpdate& update, std::string&, void*)
             log.Error(label, "Failed to serialize XML request. Req [%s]. Error [%d]", name.c_str(), written);
             return -1;
         }
-        App_ExecuteSP gateway;
-        const int sent = gateway.executeStoredProcedure(update.getTagID(), request, answerText, nullptr);
+        ykservice::RoadOverrides overrides;
+        overrides.messageId = update.getTagID();
+        std::string gatewayText;
+        const int sent = ykservice::sendServiceRequest(
+            ykservice::serviceRoad(ykservice::Road::PlxUpdateDbInfo, overrides), request, answerText, nullptr,
+            gatewayText);
         if (sent != 0) {
             log.Error(label, "Failed to update DB info to Ruvadarer. Req [%s]. ErrorCode [%d].", name.c_str(), sent);
             return -1;

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "EvDebug.h"
+#include "QMMessageClasses.h"
 #include "XMLDecoder.h"
 
 #include "AppMgr/APPEventWrapper.h"
@@ -24,12 +25,6 @@ const ServiceRoad kServiceRoads[static_cast<int>(Road::Count)] = {
 
 namespace {
 
-constexpr std::uint32_t kErrorElementTag = 3496912u;
-constexpr std::uint32_t kErrorCodeTag = 10268693u;
-constexpr std::uint32_t kErrorTextTag = 12053727u;
-constexpr std::uint32_t kAppGenericTag = 519224871u;
-constexpr std::uint32_t kPlxGenericTag = 385007143u;
-
 // The generic answer that holds the error code: the answer itself or its
 // error element; null when there is none.
 const QMMessageBase* genericAnswer(const QMMessageBase& answer, ErrorRule rule, std::uint32_t& tag)
@@ -45,11 +40,11 @@ const QMMessageBase* genericAnswer(const QMMessageBase& answer, ErrorRule rule, 
         break;
     }
     const std::uint32_t answerTag = answer.getTagID();
-    if (!answer.isSet(1, answerTag, kErrorElementTag)) return nullptr;
-    tag = plx ? kPlxGenericTag : kAppGenericTag;
+    if (!answer.isSet(1, answerTag, ykTag::kErrorElement)) return nullptr;
+    tag = plx ? ykTag::kPlxGenericResp : ykTag::kAppGenericResp;
     // Reading through the holder never changes the answer: the field is set.
-    return &const_cast<QMMessageBase&>(answer).getObjectAccessor(true, false, 1, 1, answerTag, kErrorElementTag,
-                                                                  plx ? 22 : 30, plx ? 422 : 1595);
+    return &const_cast<QMMessageBase&>(answer).getObjectAccessor(true, false, 1, 1, answerTag, ykTag::kErrorElement,
+                                                                 plx ? 22 : 30, plx ? 422 : 1595);
 }
 
 int send(const ServiceRoad& row, unsigned long handlerKind, std::string& requestText, std::string& answerText,
@@ -170,8 +165,8 @@ bool answerErrorCode(const QMMessageBase& answer, ErrorRule rule, long long& cod
 {
     std::uint32_t tag = 0;
     const QMMessageBase* generic = genericAnswer(answer, rule, tag);
-    if (!generic || !generic->isSet(1, tag, kErrorCodeTag)) return false;
-    code = generic->getint64(1, tag, kErrorCodeTag);
+    if (!generic || !generic->isSet(1, tag, ykTag::kErrorCode)) return false;
+    code = generic->getint64(1, tag, ykTag::kErrorCode);
     return true;
 }
 
@@ -179,14 +174,15 @@ std::string answerErrorText(const QMMessageBase& answer, ErrorRule rule)
 {
     std::uint32_t tag = 0;
     const QMMessageBase* generic = genericAnswer(answer, rule, tag);
-    return generic ? generic->getstring(2, 2, tag, kErrorTextTag) : std::string();
+    return generic ? generic->getstring(2, 2, tag, ykTag::kErrorText) : std::string();
 }
 
 void setRequestHeader(QMMessageBase& request, std::int64_t userId)
 {
-    QMMessageBase& header = request.getObjectAccessor(true, true, 0, 0, request.getTagID(), 13288137u, 18, 74);
-    QMMessageBase& user = header.getObjectAccessor(true, true, 1, 1, 306532009u, 3599307u, 18, 15);
-    user.setint64(0, 0, userId, 310399918u, 2829894u);
+    QMMessageBase& header =
+        request.getObjectAccessor(true, true, 0, 0, request.getTagID(), ykTag::kRequestHeader, 18, 74);
+    QMMessageBase& user = header.getObjectAccessor(true, true, 1, 1, ykTag::kRequestHeaderType, ykTag::kUser, 18, 15);
+    user.setint64(0, 0, userId, ykTag::kUserEntityType, ykTag::kUserId);
 }
 
 }  // namespace ykservice

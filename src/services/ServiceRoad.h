@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "QMMessageBase.h"
@@ -55,6 +56,23 @@ enum class Road : int {
 // Every row, in the order of ServiceRoads.def.
 extern const ServiceRoad kServiceRoads[static_cast<int>(Road::Count)];
 inline const ServiceRoad& serviceRoad(Road road) { return kServiceRoads[static_cast<int>(road)]; }
+
+// Choices an operation makes at run time over its row: the request's own
+// tag as the message id (a request the caller may have filled), the handler
+// kind, the log name. What is not given stays the row's.
+struct RoadOverrides {
+    std::optional<std::uint32_t> messageId;
+    std::optional<unsigned long> handlerKind;
+    const char* label = nullptr;
+};
+inline ServiceRoad serviceRoad(Road road, const RoadOverrides& overrides)
+{
+    ServiceRoad row = serviceRoad(road);
+    if (overrides.messageId) row.messageId = *overrides.messageId;
+    if (overrides.handlerKind) row.handlerKind = *overrides.handlerKind;
+    if (overrides.label) row.label = overrides.label;
+    return row;
+}
 
 // What an operation may want of one walk beyond its status: the handler
 // kind when the caller chooses it, and back the texts that travelled, the

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "EvDebug.h"
+#include "QMMessageClasses.h"
 
 #include "AppMgr/appMgrStructDefines.h"
 #include "services/RecordRoad.h"
@@ -15,7 +16,6 @@ namespace {
 
 constexpr std::uint32_t kRecordTag = 509548758u;
 constexpr std::uint32_t kReferenceTag = 315763688u;
-constexpr std::uint32_t kSubclientTag = 316205518u;
 constexpr std::uint32_t kTrackingTag = 519407003u;
 
 // Record fields: index, value position, field tag.
@@ -24,14 +24,13 @@ struct Field {
     int position;
     std::uint32_t tag;
 };
-constexpr Field kName1{2, 2, 11357301u}, kName2{3, 6, 12250436u}, kText4{4, 10, 12439878u},
-    kName3{5, 14, 15439799u}, kText6{6, 18, 15629241u}, kLastRestore{7, 22, 613893u},
-    kLastBackup{8, 23, 13252325u}, kReference{9, 24, 10504165u}, kSubclient{10, 25, 10347491u},
-    kNumber11{11, 26, 14706116u}, kTracking{12, 27, 16609409u}, kText13{13, 28, 8816286u},
-    kText14{14, 32, 9791546u}, kText15{15, 36, 9791547u}, kText16{16, 40, 9791548u}, kStatus{17, 44, 13488114u},
-    kFlags{18, 45, 13627015u};
+constexpr Field kName1{2, 2, 11357301u}, kName2{3, 6, 12250436u}, kText4{4, 10, 12439878u}, kName3{5, 14, 15439799u},
+    kText6{6, 18, 15629241u}, kLastRestore{7, 22, 613893u}, kLastBackup{8, 23, 13252325u}, kReference{9, 24, 10504165u},
+    kSubclient{10, 25, ykTag::kEntity}, kNumber11{11, 26, 14706116u}, kTracking{12, 27, 16609409u},
+    kText13{13, 28, 8816286u}, kText14{14, 32, 9791546u}, kText15{15, 36, 9791547u}, kText16{16, 40, 9791548u},
+    kStatus{17, 44, ykTag::kStatus}, kFlags{18, 45, 13627015u};
 constexpr Field kRefNumberSent{3, 6, 8319360u}, kRefNumberOther{0, 0, 4784064u};
-constexpr Field kSubclientId{0, 0, 10794118u}, kBackupSetId{4, 10, 13699227u};
+constexpr Field kSubclientId{0, 0, ykTag::kSubclientId}, kBackupSetId{4, 10, ykTag::kBackupSetId};
 constexpr Field kFirstId{1, 1, 11966858u}, kSecondId{2, 5, 11359794u};
 
 void setText(QMMessageBase& m, std::uint32_t owner, const Field& f, const std::string& value)
@@ -90,8 +89,8 @@ void readBack(QMMessageBase& record, std::string& name2, std::string& text4, std
     }
     if (record.isSet(kSubclient.index, t, kSubclient.tag)) {
         const QMMessageBase& sc = sub(record, kSubclient, 18, 10);
-        readNumber(sc, kSubclientTag, kBackupSetId, backupSetId);
-        readNumber(sc, kSubclientTag, kSubclientId, subclientId);
+        readNumber(sc, ykTag::kSubclientEntityType, kBackupSetId, backupSetId);
+        readNumber(sc, ykTag::kSubclientEntityType, kSubclientId, subclientId);
     }
     if (record.isSet(kTracking.index, t, kTracking.tag)) {
         for (const QMMessageBase& entry :

@@ -1,9 +1,12 @@
 // The query object base, the stored-procedure gateway and the XML handler.
 #include <stdexcept>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "../queries/AdapterCases.h"
 #include "AppMgr/adapters.h"
+#include "QMMessageBase.h"
 #include "ScriptableBackend.h"
 
 namespace {
@@ -92,6 +95,51 @@ TEST_F(AdaptersTest, FailedFetchLeavesItsMessageInTheCallersText)
     EXPECT_EQ(xml.processXMLRequest(*reinterpret_cast<QMMessageBase*>(&base), nullptr, err, nullptr),
               YK_GET_INTERFACE_FAILED);
     EXPECT_EQ(err, "get Interface failed");
+}
+
+// The gateways' flags, context and error text come from their rows.
+TEST_F(AdaptersTest, GatewaysFollowTheirRows)
+{
+    const auto sp = [](int (App_ExecuteSP::*op)(unsigned long, const std::string&, std::string&, void*)) {
+        return [op](void* ctx, std::string&, std::string& objectText) {
+            App_ExecuteSP gateway;
+            std::string response;
+            const int result = (gateway.*op)(31, "<req/>", response, ctx);
+            objectText = gateway.getErrorString();
+            return result;
+        };
+    };
+    const auto spArgs = [](const tb::Call& c) {
+        tq::expectArg(c, 0, 31ul);
+        tq::expectArg(c, 1, std::string("<req/>"));
+    };
+    const std::vector<tq::OpCase> cases = {
+        {122, sp(&App_ExecuteSP::executeStoredProcedure), spArgs},
+        {140,
+         [](void*, std::string& callerText, std::string& objectText) {
+             XMLHandler handler;
+             std::string request = "<r/>";
+             const int result = handler.handleXMLReq(5, 32, request, callerText, "", 0);
+             objectText = handler.getErrorString();
+             return result;
+         },
+         [](const tb::Call& c) {
+             tq::expectArg(c, 0, 5ul);
+             tq::expectArg(c, 1, 32ul);
+         }},
+        {161, sp(&App_ExecuteSP::executeSetStoredProcedure), spArgs},
+        {162, sp(&App_ExecuteSP::executeGetStoredProcedure), spArgs},
+        {168,
+         [](void* ctx, std::string& callerText, std::string& objectText) {
+             XMLHandler handler;
+             QMMessageBase request(30, 1, 519000003u, "App_GatewayReq");
+             QMMessageBase* response = nullptr;
+             const int result = handler.processXMLRequest(request, &response, callerText, ctx);
+             objectText = handler.getErrorString();
+             return result;
+         }},
+    };
+    tq::runOpCases(backend(), cases);
 }
 
 TEST_F(AdaptersTest, RequestsPassTheirArgumentsAndNeverRepeatOnFallback)

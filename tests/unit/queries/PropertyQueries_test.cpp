@@ -6,7 +6,7 @@
 
 #include "AppMgr/PropertyQueries.h"
 #include "ScriptableBackend.h"
-#include "queries/ServiceRequest.h"
+#include "services/ServiceRoad.h"
 
 namespace {
 
@@ -300,11 +300,11 @@ TEST_F(PropertyQueriesTest, ErrorElementOfAnAnswer)
     const std::uint32_t tag = 519000001u;
     QMMessageBase answer(30, 999, tag, "App_SomeResp");
     long long code = -1;
-    EXPECT_FALSE(ykquery::answerErrorCode(answer, code));
+    EXPECT_FALSE(ykservice::answerErrorCode(answer, ykservice::ErrorRule::Element, code));
     QMMessageBase& element = answer.getObjectAccessor(false, true, 1, 1, tag, 3496912u, 30, 1595);
-    EXPECT_FALSE(ykquery::answerErrorCode(answer, code));  // an element without a code is a success
+    EXPECT_FALSE(ykservice::answerErrorCode(answer, ykservice::ErrorRule::Element, code));  // an element without a code is a success
     element.setint64(1, 1, 5, 519224871u, 10268693u);
-    EXPECT_TRUE(ykquery::answerErrorCode(answer, code));
+    EXPECT_TRUE(ykservice::answerErrorCode(answer, ykservice::ErrorRule::Element, code));
     EXPECT_EQ(code, 5);
 
     QMMessageBase request(30, 998, 519000002u, "App_SomeReq");
@@ -316,14 +316,20 @@ TEST_F(PropertyQueriesTest, ErrorElementOfAnAnswer)
             response = answerXml;
         });
     int status = -1;
-    ykquery::ServiceRequestRoad road{"Test::road", 519000002u};
-    road.gateway = ykquery::SpGateway::Get;
-    EXPECT_EQ(ykquery::runServiceRequest(road, request, decoded, kCtx, status), 0);
+    std::string errorText;
+    // A reading row that passes the caller's context and reads no error
+    // code, taken for a request of its own.
+    ykservice::RoadOverrides overrides;
+    overrides.messageId = 519000002u;
+    overrides.label = "Test::road";
+    const ykservice::ServiceRoad road = ykservice::serviceRoad(ykservice::Road::JobDetails, overrides);
+    EXPECT_EQ(ykservice::runServiceRoad(road, request, decoded, kCtx, status, errorText), 0);
     EXPECT_EQ(status, 0);
-    EXPECT_TRUE(ykquery::answerErrorCode(decoded, code));
+    EXPECT_TRUE(ykservice::answerErrorCode(decoded, ykservice::ErrorRule::Element, code));
     auto calls = backend().calls<AdaptersInterface, 162>();
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].ctx, kCtx);
+    EXPECT_EQ(calls[0].arg<unsigned long>(0), 519000002u);
 }
 
 }  // namespace

@@ -208,6 +208,29 @@ void runPeltoDriveUser()
     drive.getPeltoDriveSubclientForUser(321, subclient, associations);
 }
 
+void runDbInfoUpdate()
+{
+    Plx::DBInfoUpdate update;
+    addSecrets(update, kPassword);
+    std::string text;
+    PlxDBUtil::updateDbInfo(update, text, nullptr);
+}
+
+void runSelectiveSync()
+{
+    PeltoDriveSelectiveSyncHelper helper(321, 9, 12);
+    std::vector<App::PeltoDriveContent> content;
+    helper.getContent(content);
+}
+
+void runPolicyNodes()
+{
+    ConfigurationPolicy policies;
+    std::string answer;
+    policies.getNodesAssociatedForConfigurationPolicy(7, Plx::CONFIGURATION_POLICY_TYPE_JOURNAL,
+                                                      Plx::PLX_CONFIGURATION_POLICY_DETAIL_EMAIL, answer, nullptr);
+}
+
 void runAddRecipients()
 {
     JournalEmail journal;
@@ -256,13 +279,12 @@ const Operation kOperations[] = {
          bool pelto = false;
          drive.isPeltoDriveSubclient(5, user, pelto);
      }},
-    {"PlxDBUtil::updateDbInfo", kindOf<Plx::GenericResp>,
-     [] {
-         Plx::DBInfoUpdate update;
-         addSecrets(update, kPassword);
-         std::string text;
-         PlxDBUtil::updateDbInfo(update, text, nullptr);
-     }},
+    {"PeltoDriveSelectiveSyncHelper::getContent", kindOf<App::GetPeltoDriveSelectiveSyncContentResp>,
+     runSelectiveSync},
+    {"PeltoDriveSelectiveSyncHelper::getContent, the handler fails",
+     kindOf<App::GetPeltoDriveSelectiveSyncContentResp>, runSelectiveSync, 5},
+    {"PlxDBUtil::updateDbInfo", kindOf<Plx::GenericResp>, runDbInfoUpdate},
+    {"PlxDBUtil::updateDbInfo, the gateway fails", kindOf<Plx::GenericResp>, runDbInfoUpdate, 5},
     {"QueryExecutor::executeQuery", kindOf<App::DbQueryExecutorResp>, runQuery},
     {"QueryExecutor::executeQuery, the handler fails", kindOf<App::DbQueryExecutorResp>, runQuery, 5},
     {"PeltoDrive::getPeltoDriveSubclientForUser, the gateway fails", kindOf<App::PeltoDriveAssocCheckResp>,
@@ -333,6 +355,9 @@ const Operation kOperations[] = {
          policies.getSubclientsForConfigurationPolicy(7, Plx::CONFIGURATION_POLICY_TYPE_JOURNAL,
                                                       Plx::PLX_CONFIGURATION_POLICY_DETAIL_EMAIL, answer, nullptr);
      }},
+    {"ConfigurationPolicy::getNodesAssociatedForConfigurationPolicy", genericKind, runPolicyNodes},
+    {"ConfigurationPolicy::getNodesAssociatedForConfigurationPolicy, the gateway fails", genericKind,
+     runPolicyNodes, 5},
     {"DoroDaveReplication::getSiteReplication", genericKind,
      [] {
          DoroDaveReplication dd;
