@@ -19,7 +19,7 @@
 // recipes getProp, getPropAs, getPropNoDefault, getPropFalseFirst, setProp,
 // setPropNative, setPropLogged, setPropPreservePIT, removeProp and
 // deleteProp (see there). The plain typed accessors are the rows of
-// AppMgr/ClientAccessors.def, declared below by expanding that table.
+// AppMgr/rows/ClientPropertiesRows.def, declared below by expanding that table.
 #pragma once
 
 #include <cstddef>
@@ -44,7 +44,7 @@
 
 #include "AppMgr/ClientPropertyDefs.h"
 
-// Declarations of the rows of AppMgr/ClientAccessors.def (see there for the
+// Declarations of the rows of AppMgr/rows/ClientPropertiesRows.def (see there for the
 // shapes). YK_CA_VIRTUAL is set per section before each expansion.
 #define YK_CA_GET(fn, T, R, name, code, def, absent) YK_CA_VIRTUAL int fn(T& value, void* ctx);
 #define YK_CA_GET_FALSE_FIRST(fn, name, code, def) YK_CA_VIRTUAL int fn(bool& value, void* ctx);
@@ -139,19 +139,19 @@ public:
     virtual int setDeletedPlatform(int platformId, void* ctx);
     virtual int setUndeletedPlatform(int platformId, void* ctx);
 #define YK_CA_SECTION(n) ((n) == 2)
-#include "AppMgr/ClientAccessors.def"
+#include "AppMgr/rows/ClientPropertiesRows.def"
     virtual int SetPackageInstallState(int packageId, bool installed, void* ctx);
     virtual int GetPackageInstallState(int packageId, bool& installed, void* ctx);
 
-    // Typed accessors (AppMgr/ClientAccessors.def), virtual runs 3 to 6.
+    // Typed accessors (AppMgr/rows/ClientPropertiesRows.def), virtual runs 3 to 6.
 #define YK_CA_SECTION(n) ((n) == 3)
-#include "AppMgr/ClientAccessors.def"
+#include "AppMgr/rows/ClientPropertiesRows.def"
 #define YK_CA_SECTION(n) ((n) == 4)
-#include "AppMgr/ClientAccessors.def"
+#include "AppMgr/rows/ClientPropertiesRows.def"
 #define YK_CA_SECTION(n) ((n) == 5)
-#include "AppMgr/ClientAccessors.def"
+#include "AppMgr/rows/ClientPropertiesRows.def"
 #define YK_CA_SECTION(n) ((n) == 6)
-#include "AppMgr/ClientAccessors.def"
+#include "AppMgr/rows/ClientPropertiesRows.def"
 
     // RSA keys ("Encrypt: rsaPubKey", "Encrypt: rsaPriKeyBPF", "Encrypt:
     // rsaPriKeyUPF", "Encrypt: rsaPriKeySF"). A key is stored only wrapped by
@@ -192,11 +192,11 @@ public:
     // receives the error text.
     virtual int createDefaults(unsigned long appTypeId, std::string& errText, void* ctx);
 
-    // Typed accessors (AppMgr/ClientAccessors.def), virtual run 8.
+    // Typed accessors (AppMgr/rows/ClientPropertiesRows.def), virtual run 8.
     // getStrProperty reads any property by the caller's key, as a text
     // (absent: "" and 0).
 #define YK_CA_SECTION(n) ((n) == 8)
-#include "AppMgr/ClientAccessors.def"
+#include "AppMgr/rows/ClientPropertiesRows.def"
 
     // File replication: the pairs whose destination volume has that GUID, as
     // of the reference time, and the replication sets whose destination is
@@ -216,16 +216,16 @@ public:
     // getClientInterface, at most YK_MAX_NET_FALLBACK_REPEATS times.
     virtual int getClientInfoWithProperty(std::list<_AppClientInfo>& clients, std::string name,
                                           std::string value, std::string& errText, void* ctx);
-    // Typed accessors (AppMgr/ClientAccessors.def), virtual run 9.
+    // Typed accessors (AppMgr/rows/ClientPropertiesRows.def), virtual run 9.
 #define YK_CA_SECTION(n) ((n) == 9)
-#include "AppMgr/ClientAccessors.def"
+#include "AppMgr/rows/ClientPropertiesRows.def"
     // The client's own time-zone id, "timezone Id" (type code 8). Absent: 0
     // and YK_PROP_NOT_FOUND.
     virtual int getClientTimeZoneId(unsigned int& id, void* ctx);
     virtual int setClientTimeZoneId(unsigned int id, void* ctx);
 
     // ---- Typed accessors that are plain members ------------------------------
-    // Rows of AppMgr/ClientAccessors.def. None is virtual. What they share:
+    // Rows of AppMgr/rows/ClientPropertiesRows.def. None is virtual. What they share:
     // - Credentials, keys, passkeys and passwords (cloud access and secret
     //   keys, cloud-application credentials, initiator, UNC-path, VU2-cache,
     //   Exchange and IBM i passwords, the restore passkey) are stored and
@@ -264,7 +264,7 @@ public:
 #define YK_CA_VIRTUAL
 #undef YK_CA_KEEP_ROWS
 #define YK_CA_SECTION(n) ((n) == 0)
-#include "AppMgr/ClientAccessors.def"
+#include "AppMgr/rows/ClientPropertiesRows.def"
 #undef YK_CA_VIRTUAL
 
     // ---- Other operations -------------------------------------------------
@@ -583,7 +583,7 @@ protected:
     int removeProp(const std::string& name, int type, void* ctx);
     int deleteProp(const std::string& name, int type, void* ctx);
 
-    // ---- Recipes of the accessor table (AppMgr/ClientAccessors.def) ---------
+    // ---- Recipes of the accessor table (AppMgr/rows/ClientPropertiesRows.def) ---------
     // A row's value as T; no copy when it already is a T.
     template <class T, class D>
     static decltype(auto) rowValue(const D& value)

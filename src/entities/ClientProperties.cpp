@@ -448,7 +448,7 @@ std::string defaultServicePassword()
     int ClientProperties::fn(void* ctx) { return removeProp(name, code, ctx); }
 #define YK_CA_DELETE(fn, name, code) \
     int ClientProperties::fn(void* ctx) { return deleteProp(name, code, ctx); }
-#include "AppMgr/ClientAccessors.def"
+#include "AppMgr/rows/ClientPropertiesRows.def"
 
 int ClientProperties::setVorticDriverInstalled(unsigned int value, int, void* ctx)
 {

@@ -1,5 +1,5 @@
 // The typed accessors of ClientProperties, walked row by row from their
-// table (AppMgr/ClientAccessors.def): every getter on an absent property, on
+// table (AppMgr/rows/ClientPropertiesRows.def): every getter on an absent property, on
 // stored texts and on a failed load; every setter's stored name, type code,
 // text and write flag, a failed write, and the round trip through every
 // getter of the same key; every removal's stored name and type code; and
@@ -342,7 +342,7 @@ void AccessorTableTest::walk()
     remover(#fn "(" #none ")", name, code, [](CP& cp) { return cp.fn(none, kCtx); });
 #define YK_CA_REMOVE(fn, name, code) remover(#fn, name, code, [](CP& cp) { return cp.fn(kCtx); });
 #define YK_CA_DELETE(fn, name, code) remover(#fn, name, code, [](CP& cp) { return cp.fn(kCtx); });
-#include "AppMgr/ClientAccessors.def"
+#include "AppMgr/rows/ClientPropertiesRows.def"
     // The rows of the plain section, by their member pointers.
 #define YK_CA_SECTION(n) ((n) == 0)
 #define YK_CA_GET(fn, T, R, name, code, def, absent) plain(#fn, &CP::fn);
@@ -365,7 +365,7 @@ void AccessorTableTest::walk()
 #define YK_CA_MASK_BIT(is, set, name, code, bit) plain(#is, &CP::is); plain(#set, &CP::set);
 #define YK_CA_SET_CTEXT(fn, name, code) plain(#fn, &CP::fn);
 #define YK_CA_OWN(fn, params) plain(#fn, &CP::fn);
-#include "AppMgr/ClientAccessors.def"
+#include "AppMgr/rows/ClientPropertiesRows.def"
 }
 
 TEST_F(AccessorTableTest, EveryRowReadsWritesAndRoundTripsAsItsShapeSays)
