@@ -91,4 +91,14 @@ enum class YkHow {
                    // the present only)
     NotFoundText,  // absent: the error text "<name>Property not found."
     Fixed,         // a setter without a value: fn(ctx) writes `arg`
+    FailedValue,   // absent: def; any other failure leaves `arg` in the output
+    ClientIdDefault,  // absent: the object's current client id (def unused)
+    NonZero,       // absent, or a stored value that reads as zero: def
+    NotEqual,      // bool getter, false first: the stored R (absent: arg) != arg
+    Equals,        // bool getter, false first: the stored R == arg (absent: false)
+    ByType,        // read through the class's public typed read, which stores
+                   // no status in the object
+    Logged,        // a setter's write inside an event-log scope
+    RemoveOn,      // a setter whose value `arg` removes the property instead
+    Delete,        // a remover that sends a one-record removal list as it is
 };
