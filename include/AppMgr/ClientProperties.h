@@ -14,12 +14,16 @@
 // success) and, unless its comment says otherwise, stores it as the error
 // code beside the error text. No exception leaves a public operation.
 //
-// Typed accessors are one line each over the recipes of this class: the
-// public templates getPropertyByType / setPropertyByType and the protected
-// recipes getProp, getPropAs, getPropNoDefault, getPropFalseFirst, setProp,
-// setPropNative, setPropLogged, setPropPreservePIT, removeProp and
-// deleteProp (see there). The plain typed accessors are the rows of
-// AppMgr/ClientAccessors.def, declared below by expanding that table.
+// Typed accessors are one line each over the access helper of this class
+// (ClientProperties::Access, below), which reads and writes through the
+// property cache; the protected recipes getProp, getPropAs, getPropNoDefault,
+// getPropFalseFirst, setProp, setPropNative, setPropLogged,
+// setPropPreservePIT, removeProp and deleteProp are thin adaptors over it for
+// the operations written by hand, and the public templates
+// getPropertyByType / setPropertyByType are the typed reads and writes by a
+// caller's key. The plain typed accessors are the rows of
+// AppMgr/rows/ClientPropertiesRows.def, declared below by expanding that
+// table.
 #pragma once
 
 #include <cstddef>
@@ -43,33 +47,25 @@
 #include "YKPassword.h"
 
 #include "AppMgr/ClientPropertyDefs.h"
+#include "AppMgr/rows/YkRows.h"
 
-// Declarations of the rows of AppMgr/ClientAccessors.def (see there for the
-// shapes). YK_CA_VIRTUAL is set per section before each expansion.
-#define YK_CA_GET(fn, T, R, name, code, def, absent) YK_CA_VIRTUAL int fn(T& value, void* ctx);
-#define YK_CA_GET_FALSE_FIRST(fn, name, code, def) YK_CA_VIRTUAL int fn(bool& value, void* ctx);
-#define YK_CA_GET_CLIENT_ID(fn, name, code) YK_CA_VIRTUAL int fn(unsigned long& value, void* ctx);
-#define YK_CA_GET_NONZERO(fn, T, name, code, def) YK_CA_VIRTUAL int fn(T& value, void* ctx);
-#define YK_CA_GET_ALWAYS(fn, T, R, name, code, def, failed) YK_CA_VIRTUAL int fn(T& value, void* ctx);
-#define YK_CA_GET_NOT_FOUND_TEXT(fn, name) YK_CA_VIRTUAL int fn(std::string& value, void* ctx);
-#define YK_CA_GET_NOT(fn, name, code, off) YK_CA_VIRTUAL int fn(bool& value, void* ctx);
-#define YK_CA_GET_MARKER(fn, name, code, marker) YK_CA_VIRTUAL int fn(bool& value, void* ctx);
-#define YK_CA_MASK_BIT(is, set, name, code, bit) \
-    YK_CA_VIRTUAL int is(bool& value, void* ctx);  \
-    YK_CA_VIRTUAL int set(bool on, void* ctx);
-#define YK_CA_SET(fn, P, T, name, code, recipe) YK_CA_VIRTUAL int fn(P value, void* ctx);
-#define YK_CA_SET_FIXED(fn, T, name, code, value) YK_CA_VIRTUAL int fn(void* ctx);
-#define YK_CA_SET_CTEXT(fn, name, code) YK_CA_VIRTUAL int fn(const char* value, void* ctx);
-#define YK_CA_OWN(fn, params) YK_CA_VIRTUAL int fn params;
-#define YK_CA_GET_ZERO_FIRST(fn, T, name, code) YK_CA_VIRTUAL int fn(T& value, void* ctx);
-#define YK_CA_GET_EQUALS(fn, name, code, match) YK_CA_VIRTUAL int fn(bool& value, void* ctx);
-#define YK_CA_GET_BY_TYPE(fn, T, name, code, def, useDefault) YK_CA_VIRTUAL int fn(T& value, void* ctx);
-#define YK_CA_SET_BY_TYPE(fn, P, T, name, code) YK_CA_VIRTUAL int fn(P value, void* ctx);
-#define YK_CA_SET_OR_REMOVE(fn, name, code, none) YK_CA_VIRTUAL int fn(int value, void* ctx);
-#define YK_CA_REMOVE(fn, name, code) YK_CA_VIRTUAL int fn(void* ctx);
-#define YK_CA_DELETE(fn, name, code) YK_CA_VIRTUAL int fn(void* ctx);
-#define YK_CA_VIRTUAL virtual
-#define YK_CA_KEEP_ROWS
+// Declarations of the rows of AppMgr/rows/ClientPropertiesRows.def (see
+// there and AppMgr/rows/YkRows.h for the shapes). YK_CP_VIRTUAL is set per
+// section before each expansion; a setter's parameters follow its `how` (a
+// Fixed row takes no value).
+#define YK_CP_SET_PARAMS_Plain(T) T value, void* ctx
+#define YK_CP_SET_PARAMS_Logged(T) T value, void* ctx
+#define YK_CP_SET_PARAMS_RemoveOn(T) T value, void* ctx
+#define YK_CP_SET_PARAMS_Fixed(T) void* ctx
+#define YK_ROW_GET(Class, fn, T, R, name, code, absent, def, how, arg) YK_CP_VIRTUAL int fn(T& value, void* ctx);
+#define YK_ROW_SET(Class, fn, T, R, name, code, pit, how, arg) YK_CP_VIRTUAL int fn(YK_CP_SET_PARAMS_##how(T));
+#define YK_ROW_FLAG(Class, is, set, clear, name, code, bit, write) \
+    YK_CP_VIRTUAL int is(bool& value, void* ctx);                  \
+    YK_CP_VIRTUAL int set(bool on, void* ctx);
+#define YK_ROW_REMOVE(Class, fn, name, code, how) YK_CP_VIRTUAL int fn(void* ctx);
+#define YK_ROW_OWN(Class, fn, params) YK_CP_VIRTUAL int fn params;
+#define YK_CP_VIRTUAL virtual
+#define YK_ROWS_KEEP
 
 class ClientProperties : public ApplProperties, public virtual PropCallBack {
 protected:
@@ -138,20 +134,25 @@ public:
     virtual int isDeletedPlatform(bool& deleted, int platformId, void* ctx);
     virtual int setDeletedPlatform(int platformId, void* ctx);
     virtual int setUndeletedPlatform(int platformId, void* ctx);
-#define YK_CA_SECTION(n) ((n) == 2)
-#include "AppMgr/ClientAccessors.def"
+#undef YK_ROW_SECTION
+#define YK_ROW_SECTION(n) ((n) == 2)
+#include "AppMgr/rows/ClientPropertiesRows.def"
     virtual int SetPackageInstallState(int packageId, bool installed, void* ctx);
     virtual int GetPackageInstallState(int packageId, bool& installed, void* ctx);
 
-    // Typed accessors (AppMgr/ClientAccessors.def), virtual runs 3 to 6.
-#define YK_CA_SECTION(n) ((n) == 3)
-#include "AppMgr/ClientAccessors.def"
-#define YK_CA_SECTION(n) ((n) == 4)
-#include "AppMgr/ClientAccessors.def"
-#define YK_CA_SECTION(n) ((n) == 5)
-#include "AppMgr/ClientAccessors.def"
-#define YK_CA_SECTION(n) ((n) == 6)
-#include "AppMgr/ClientAccessors.def"
+    // Typed accessors (AppMgr/rows/ClientPropertiesRows.def), virtual runs 3 to 6.
+#undef YK_ROW_SECTION
+#define YK_ROW_SECTION(n) ((n) == 3)
+#include "AppMgr/rows/ClientPropertiesRows.def"
+#undef YK_ROW_SECTION
+#define YK_ROW_SECTION(n) ((n) == 4)
+#include "AppMgr/rows/ClientPropertiesRows.def"
+#undef YK_ROW_SECTION
+#define YK_ROW_SECTION(n) ((n) == 5)
+#include "AppMgr/rows/ClientPropertiesRows.def"
+#undef YK_ROW_SECTION
+#define YK_ROW_SECTION(n) ((n) == 6)
+#include "AppMgr/rows/ClientPropertiesRows.def"
 
     // RSA keys ("Encrypt: rsaPubKey", "Encrypt: rsaPriKeyBPF", "Encrypt:
     // rsaPriKeyUPF", "Encrypt: rsaPriKeySF"). A key is stored only wrapped by
@@ -192,11 +193,12 @@ public:
     // receives the error text.
     virtual int createDefaults(unsigned long appTypeId, std::string& errText, void* ctx);
 
-    // Typed accessors (AppMgr/ClientAccessors.def), virtual run 8.
+    // Typed accessors (AppMgr/rows/ClientPropertiesRows.def), virtual run 8.
     // getStrProperty reads any property by the caller's key, as a text
     // (absent: "" and 0).
-#define YK_CA_SECTION(n) ((n) == 8)
-#include "AppMgr/ClientAccessors.def"
+#undef YK_ROW_SECTION
+#define YK_ROW_SECTION(n) ((n) == 8)
+#include "AppMgr/rows/ClientPropertiesRows.def"
 
     // File replication: the pairs whose destination volume has that GUID, as
     // of the reference time, and the replication sets whose destination is
@@ -216,16 +218,17 @@ public:
     // getClientInterface, at most YK_MAX_NET_FALLBACK_REPEATS times.
     virtual int getClientInfoWithProperty(std::list<_AppClientInfo>& clients, std::string name,
                                           std::string value, std::string& errText, void* ctx);
-    // Typed accessors (AppMgr/ClientAccessors.def), virtual run 9.
-#define YK_CA_SECTION(n) ((n) == 9)
-#include "AppMgr/ClientAccessors.def"
+    // Typed accessors (AppMgr/rows/ClientPropertiesRows.def), virtual run 9.
+#undef YK_ROW_SECTION
+#define YK_ROW_SECTION(n) ((n) == 9)
+#include "AppMgr/rows/ClientPropertiesRows.def"
     // The client's own time-zone id, "timezone Id" (type code 8). Absent: 0
     // and YK_PROP_NOT_FOUND.
     virtual int getClientTimeZoneId(unsigned int& id, void* ctx);
     virtual int setClientTimeZoneId(unsigned int id, void* ctx);
 
     // ---- Typed accessors that are plain members ------------------------------
-    // Rows of AppMgr/ClientAccessors.def. None is virtual. What they share:
+    // Rows of AppMgr/rows/ClientPropertiesRows.def. None is virtual. What they share:
     // - Credentials, keys, passkeys and passwords (cloud access and secret
     //   keys, cloud-application credentials, initiator, UNC-path, VU2-cache,
     //   Exchange and IBM i passwords, the restore passkey) are stored and
@@ -260,12 +263,17 @@ public:
     // client's ASM instances of `id`: the back end fills ids and errText;
     // without an interface the object holds YK_GET_INTERFACE_FAILED and
     // "get Interface failed" and ids and errText are untouched.
-#undef YK_CA_VIRTUAL
-#define YK_CA_VIRTUAL
-#undef YK_CA_KEEP_ROWS
-#define YK_CA_SECTION(n) ((n) == 0)
-#include "AppMgr/ClientAccessors.def"
-#undef YK_CA_VIRTUAL
+#undef YK_CP_VIRTUAL
+#define YK_CP_VIRTUAL
+#undef YK_ROWS_KEEP
+#undef YK_ROW_SECTION
+#define YK_ROW_SECTION(n) ((n) == 0)
+#include "AppMgr/rows/ClientPropertiesRows.def"
+#undef YK_CP_VIRTUAL
+#undef YK_CP_SET_PARAMS_Plain
+#undef YK_CP_SET_PARAMS_Logged
+#undef YK_CP_SET_PARAMS_RemoveOn
+#undef YK_CP_SET_PARAMS_Fixed
 
     // ---- Other operations -------------------------------------------------
     // Loads the cache, then runs initAll.
@@ -499,10 +507,147 @@ protected:
         return ykNoThrow(errorCode_, errorString_, label, std::forward<F>(f));
     }
 
-    // ---- Accessor recipes ----------------------------------------------------
+    // ---- Access helper of the rows ---------------------------------------------
+    // One getter, one setter, one remover and one mask-bit recipe for every
+    // row of AppMgr/rows/ClientPropertiesRows.def, over the typed reads and
+    // writes below (getPropAs, getPropNoDefault, getPropMarker, setProp,
+    // removeProp, deleteProp); the row's YkAbsent, YkPit and YkHow values are
+    // template arguments, so each accessor compiles to its own straight path.
+    // Each recipe clears the errors first, stores its status and returns it,
+    // except the removers (removeProperties clears and stores) and the ByType
+    // reads (nothing stored). `name` is the stored key; `type` travels with
+    // written records and plays no part in a read (a read matches by name
+    // alone, without regard to case).
+    struct Access {
+        // A row's value as T; no copy when it already is a T.
+        template <class T, class D>
+        static decltype(auto) as(const D& value)
+        {
+            if constexpr (std::is_same<T, D>::value) return (value);
+            else return static_cast<T>(value);
+        }
+
+        // A getter row (shape YK_ROW_GET): Absent and How as the row says.
+        template <class R, YkAbsent Absent, YkHow How, class T, class D, class A>
+        static int get(ClientProperties& o, const std::string& name, int type, T& value, const D& def,
+                       const A& arg, void* ctx)
+        {
+            (void)type;
+            (void)arg;
+            constexpr int absentStatus = Absent == YkAbsent::NotFound ? YK_PROP_NOT_FOUND : 0;
+            if constexpr (How == YkHow::Plain) {
+                static_assert(Absent == YkAbsent::Default || Absent == YkAbsent::NotFound, "a plain getter");
+                return o.getPropAs<R>(name, type, value, as<T>(def), ctx, absentStatus);
+            } else if constexpr (How == YkHow::Preset) {
+                const T& d = as<T>(def);
+                value = d;
+                return o.getPropAs<R>(name, type, value, d, ctx, absentStatus);
+            } else if constexpr (How == YkHow::FailedValue) {
+                T work = as<T>(arg);
+                int status = o.getPropAs<R>(name, type, work, as<T>(def), ctx, absentStatus);
+                value = work;
+                return status;
+            } else if constexpr (How == YkHow::ClientIdDefault) {
+                return o.getPropAs<R>(name, type, value, o.getClientId(), ctx, absentStatus);
+            } else if constexpr (How == YkHow::NonZero) {
+                const T& d = as<T>(def);
+                int status = o.getPropAs<R>(name, type, value, d, ctx, absentStatus);
+                if (status == 0 && value == T{}) value = d;
+                return status;
+            } else if constexpr (How == YkHow::NotEqual) {
+                value = false;
+                const R& off = as<R>(arg);
+                R stored = off;
+                int status = o.getPropAs<R>(name, type, stored, off, ctx);
+                if (status == 0) value = stored != off;
+                return status;
+            } else if constexpr (How == YkHow::Equals && std::is_same<R, std::string>::value) {
+                return o.getPropMarker(name, type, value, arg, ctx);
+            } else if constexpr (How == YkHow::Equals) {
+                value = false;
+                R stored{};
+                int status = o.getPropNoDefault<R>(name, type, stored, ctx);
+                if (status == 0) value = stored == as<R>(arg);
+                if (status == YK_PROP_NOT_FOUND) o.errorCode_ = status = 0;
+                return status;
+            } else if constexpr (How == YkHow::NotFoundText) {
+                static_assert(Absent == YkAbsent::Keep, "a not-found text keeps the value");
+                int status = o.getPropNoDefault<R>(name, type, value, ctx);
+                if (status == YK_PROP_NOT_FOUND) o.errorString_ = name + "Property not found.";
+                return status;
+            } else {
+                static_assert(How == YkHow::ByType, "a getter's how");
+                static_assert(std::is_same<R, T>::value, "a typed read reads T");
+                return o.getPropertyByType<T>(value, name, static_cast<PROPERTY_ENUM>(type), as<T>(def), ctx,
+                                              Absent != YkAbsent::Keep);
+            }
+        }
+
+        // A setter row (shape YK_ROW_SET): the value written as R (a null
+        // text as ""), in an event-log scope when How is Logged, with the
+        // preserve-PIT flag raised for this one write when Pit is On.
+        template <YkPit Pit, YkHow How, class R, class V, class A>
+        static int set(ClientProperties& o, const std::string& name, int type, const V& value, const A& arg,
+                       void* ctx)
+        {
+            static_assert(Pit != YkPit::Off, "no row of this class lowers the flag");
+            (void)arg;
+            if constexpr (How == YkHow::Logged) {
+                EvEvent scope;  // opened and closed around the write; no text of its own
+                return set<Pit, YkHow::Plain, R>(o, name, type, value, arg, ctx);
+            } else if constexpr (Pit == YkPit::On) {
+                PreservePIT on(o);
+                return set<YkPit::Keep, How, R>(o, name, type, value, arg, ctx);
+            } else if constexpr (How == YkHow::RemoveOn) {
+                if (value != arg) return o.setProp(name, type, as<R>(value), ctx);
+                o.clearErrors();
+                return o.removeProp(name, type, ctx);
+            } else if constexpr (std::is_same<V, const char*>::value) {
+                return o.setProp(name, type, std::string(value != nullptr ? value : ""), ctx);
+            } else {
+                static_assert(How == YkHow::Plain || How == YkHow::Fixed, "a setter's how");
+                return o.setProp(name, type, as<R>(value), ctx);
+            }
+        }
+
+        // A remover row (shape YK_ROW_REMOVE).
+        template <YkHow How>
+        static int remove(ClientProperties& o, const std::string& name, int type, void* ctx)
+        {
+            if constexpr (How == YkHow::Delete) return o.deleteProp(name, type, ctx);
+            else return o.removeProp(name, type, ctx);
+        }
+
+        // A mask-bit row (shape YK_ROW_FLAG): one bit of the low 32 bits of
+        // a stored mask, read unsigned 64-bit. Absent: false, status 0; a
+        // failed read leaves value.
+        static int testBit(ClientProperties& o, const std::string& name, int type, bool& value,
+                           unsigned long long bit, void* ctx)
+        {
+            unsigned long mask = 0;
+            int status = o.getProp(name, type, mask, 0UL, ctx);
+            if (status == 0) value = (static_cast<unsigned int>(mask) & bit) != 0;
+            return status;
+        }
+        // Sets or clears the bit and writes the low 32 bits back ("%u"); an
+        // absent mask starts empty. A read that fails writes nothing and
+        // returns its status, so the other bits are never lost.
+        static int changeBit(ClientProperties& o, const std::string& name, int type, bool on,
+                             unsigned long long bit, void* ctx)
+        {
+            unsigned long mask = 0;
+            int status = o.getProp(name, type, mask, 0UL, ctx);
+            if (status != 0) return status;
+            unsigned int low = static_cast<unsigned int>(mask);
+            low = on ? (low | static_cast<unsigned int>(bit)) : (low & ~static_cast<unsigned int>(bit));
+            return o.setProp(name, type, low, ctx);
+        }
+    };
+
+    // ---- The typed reads and writes under Access ------------------------------
     // Each clears the errors first, stores its status and returns it, except
-    // removeProp and deleteProp (see there). `name` is the stored key; `type`
-    // travels with written records and plays no part in a read.
+    // removeProp and deleteProp (see there). The operations written by hand
+    // use them directly.
     //
     //   getProp            typed read: found -> the value as T; absent -> def
     //                      with status 0 (or absentStatus); other failures
@@ -510,14 +655,19 @@ protected:
     //   getPropAs<R>       the same, the text read as R and converted to T
     //                      (an unsigned long read through int: getPropAs<int>)
     //   getPropNoDefault<R> absent -> YK_PROP_NOT_FOUND, value untouched
-    //   getPropFalseFirst  bool read that sets value false before anything
+    //   getPropMarker      bool, false first: the stored text equals marker
+    //                      exactly (length, bytes and letter case), compared
+    //                      in place; absent: false, status 0
     //   setProp            write of the value's text with the given code
+    //   removeProp         ApplProperties::removeProperty of (name, type)
+    //   deleteProp         removeProperties of a one-record list
+    // and thin adaptors over Access, for the operations written by hand:
+    //   getPropFalseFirst  bool read that sets value false before anything
+    //   getPropZeroFirst   numeric read that sets value to 0 before anything
     //   setPropNative      write with the code of the value's own type
     //   setPropLogged      setProp inside an event-log scope
     //   setPropPreservePIT setProp with the preserve-PIT flag on for this one
     //                      write; the previous flag comes back on every path
-    //   removeProp         ApplProperties::removeProperty of (name, type)
-    //   deleteProp         removeProperties of a one-record list
     template <class R, class T>
     int getPropAs(const std::string& name, int type, T& value, const NoDeduce<T>& def, void* ctx,
                   int absentStatus = 0)
@@ -542,118 +692,6 @@ protected:
             return readInto<R>(name, value, static_cast<const T*>(nullptr), YK_PROP_NOT_FOUND, ctx);
         });
     }
-    int getPropFalseFirst(const std::string& name, int type, bool& value, void* ctx)
-    {
-        value = false;
-        return getProp(name, type, value, false, ctx);
-    }
-    // Numeric read that sets value to 0 before anything: 0 after any failure.
-    template <class T>
-    int getPropZeroFirst(const std::string& name, int type, T& value, void* ctx)
-    {
-        value = T{};
-        return getProp(name, type, value, T{}, ctx);
-    }
-
-    template <class T>
-    int setProp(const std::string& name, int type, const T& value, void* ctx)
-    {
-        clearErrors();
-        return guarded("ClientProperties::setProperty",
-                       [&] { return setNamedProperty(name, type, getStringValue(value), ctx); });
-    }
-    template <class T>
-    int setPropNative(const std::string& name, const T& value, void* ctx)
-    {
-        return setProp(name, nativePropertyType<T>(), value, ctx);
-    }
-    template <class T>
-    int setPropLogged(const std::string& name, int type, const T& value, void* ctx)
-    {
-        EvEvent scope;  // opened and closed around the write; no text of its own
-        return setProp(name, type, value, ctx);
-    }
-    template <class T>
-    int setPropPreservePIT(const std::string& name, int type, const T& value, void* ctx)
-    {
-        PreservePIT on(*this);
-        return setProp(name, type, value, ctx);
-    }
-    // Not cleared or stored here: removeProperties clears and stores.
-    int removeProp(const std::string& name, int type, void* ctx);
-    int deleteProp(const std::string& name, int type, void* ctx);
-
-    // ---- Recipes of the accessor table (AppMgr/ClientAccessors.def) ---------
-    // A row's value as T; no copy when it already is a T.
-    template <class T, class D>
-    static decltype(auto) rowValue(const D& value)
-    {
-        if constexpr (std::is_same<T, D>::value) return (value);
-        else return static_cast<T>(value);
-    }
-    // Absent: the client id the object stands for now, status 0.
-    int getPropClientId(const std::string& name, int type, unsigned long& value, void* ctx)
-    {
-        return getProp(name, type, value, getClientId(), ctx);
-    }
-    // Absent, or a stored value that reads as 0: def.
-    template <class T>
-    int getPropNonZero(const std::string& name, int type, T& value, const NoDeduce<T>& def, void* ctx)
-    {
-        int status = getProp(name, type, value, def, ctx);
-        if (status == 0 && value == T{}) value = def;
-        return status;
-    }
-    // Writes value whatever happens: the stored value read as R, def when
-    // absent (status 0), `failed` on any other status.
-    template <class R, class T>
-    int getPropAlways(const std::string& name, int type, T& value, const NoDeduce<T>& def,
-                      const NoDeduce<T>& failed, void* ctx)
-    {
-        T work = failed;
-        int status = getPropAs<R>(name, type, work, def, ctx);
-        value = work;
-        return status;
-    }
-    // A text read that reports absence: value kept, YK_PROP_NOT_FOUND, and
-    // the error text "<name>Property not found.".
-    int getPropNotFoundText(const std::string& name, std::string& value, void* ctx)
-    {
-        int status = getPropNoDefault<std::string>(name, APPMGR_PROP_STRING, value, ctx);
-        if (status == YK_PROP_NOT_FOUND) errorString_ = name + "Property not found.";
-        return status;
-    }
-    // value false first; then true when the stored int (absent: off) is not
-    // off.
-    int getPropNot(const std::string& name, int type, bool& value, int off, void* ctx)
-    {
-        value = false;
-        int stored = off;
-        int status = getProp(name, type, stored, off, ctx);
-        if (status == 0) value = stored != off;
-        return status;
-    }
-    // value false first; then true when the stored int equals match (an
-    // absent property is false with status 0).
-    int getPropEquals(const std::string& name, int type, bool& value, int match, void* ctx)
-    {
-        value = false;
-        int stored = 0;
-        int status = getPropNoDefault<int>(name, type, stored, ctx);
-        if (status == 0) value = stored == match;
-        if (status == YK_PROP_NOT_FOUND) errorCode_ = status = 0;
-        return status;
-    }
-    // Writes value, or removes the property when value is `none`; either
-    // way the one status is stored and returned.
-    int setPropOrRemove(const std::string& name, int type, int value, int none, void* ctx)
-    {
-        if (value != none) return setProp(name, type, value, ctx);
-        clearErrors();
-        return removeProp(name, type, ctx);
-    }
-    // value false first; then true when the stored text equals marker
-    // exactly (length, bytes and letter case).
     int getPropMarker(const std::string& name, int type, bool& value, const std::string& marker, void* ctx)
     {
         (void)type;  // a read matches by name alone
@@ -669,53 +707,40 @@ protected:
             return status == YK_PROP_NOT_FOUND ? 0 : status;
         });
     }
-    // One bit of the low 32 bits of a stored mask (read unsigned 64-bit).
-    // Absent: false, status 0.
-    int getPropMaskBit(const std::string& name, int type, bool& value, unsigned long long bit, void* ctx)
-    {
-        unsigned long mask = 0;
-        int status = getProp(name, type, mask, 0UL, ctx);
-        if (status == 0) value = (static_cast<unsigned int>(mask) & bit) != 0;
-        return status;
-    }
-    // Sets or clears one bit of the mask and writes the low 32 bits back
-    // ("%u"); an absent mask starts empty. A read that fails writes nothing
-    // and returns its status, so the other bits are never lost.
-    int setPropMaskBit(const std::string& name, int type, bool on, unsigned long long bit, void* ctx)
-    {
-        unsigned long mask = 0;
-        int status = getProp(name, type, mask, 0UL, ctx);
-        if (status != 0) return status;
-        unsigned int low = static_cast<unsigned int>(mask);
-        low = on ? (low | static_cast<unsigned int>(bit)) : (low & ~static_cast<unsigned int>(bit));
-        return setProp(name, type, low, ctx);
-    }
-    // Native writes name the code the accessor passes; the record carries
-    // the code of the value's own type all the same.
     template <class T>
-    int setPropNative(const std::string& name, int type, const T& value, void* ctx)
+    int setProp(const std::string& name, int type, const T& value, void* ctx)
     {
-        (void)type;
-        return setPropNative(name, value, ctx);
+        clearErrors();
+        return guarded("ClientProperties::setProperty",
+                       [&] { return setNamedProperty(name, type, getStringValue(value), ctx); });
+    }
+    int getPropFalseFirst(const std::string& name, int type, bool& value, void* ctx)
+    {
+        return Access::get<bool, YkAbsent::Default, YkHow::Preset>(*this, name, type, value, false, 0, ctx);
     }
     template <class T>
-    int setPropLoggedNative(const std::string& name, int type, const T& value, void* ctx)
+    int getPropZeroFirst(const std::string& name, int type, T& value, void* ctx)
     {
-        (void)type;
-        EvEvent scope;
-        return setPropNative(name, value, ctx);
+        return Access::get<T, YkAbsent::Default, YkHow::Preset>(*this, name, type, value, T{}, 0, ctx);
     }
     template <class T>
-    int setPropLoggedPreservePIT(const std::string& name, int type, const T& value, void* ctx)
+    int setPropNative(const std::string& name, const T& value, void* ctx)
     {
-        EvEvent scope;
-        return setPropPreservePIT(name, type, value, ctx);
+        return setProp(name, nativePropertyType<T>(), value, ctx);
     }
-    // A terminated string; null is written as the empty text.
-    int setPropCText(const std::string& name, int type, const char* value, void* ctx)
+    template <class T>
+    int setPropLogged(const std::string& name, int type, const T& value, void* ctx)
     {
-        return setProp(name, type, std::string(value != nullptr ? value : ""), ctx);
+        return Access::set<YkPit::Keep, YkHow::Logged, T>(*this, name, type, value, 0, ctx);
     }
+    template <class T>
+    int setPropPreservePIT(const std::string& name, int type, const T& value, void* ctx)
+    {
+        return Access::set<YkPit::On, YkHow::Plain, T>(*this, name, type, value, 0, ctx);
+    }
+    // Not cleared or stored here: removeProperties clears and stores.
+    int removeProp(const std::string& name, int type, void* ctx);
+    int deleteProp(const std::string& name, int type, void* ctx);
 
     // Sets the preserve-PIT flag for one scope and puts the previous value
     // back on every path.

@@ -1,4 +1,4 @@
-// Keys and values of the client accessor table (AppMgr/ClientAccessors.def)
+// Keys and values of the client accessor table (AppMgr/rows/ClientPropertiesRows.def)
 // that are not constants of the client's name table.
 #pragma once
 

@@ -394,61 +394,42 @@ std::string defaultServicePassword()
     return password;
 }
 
-#define YK_CA_GET(fn, T, R, name, code, def, absent) \
-    int ClientProperties::fn(T& value, void* ctx) { return getPropAs<R>(name, code, value, rowValue<T>(def), ctx, absent); }
-#define YK_CA_GET_FALSE_FIRST(fn, name, code, def)                        \
-    int ClientProperties::fn(bool& value, void* ctx)                      \
-    {                                                                     \
-        value = false;                                                    \
-        return getProp(name, code, value, def, ctx);                      \
+// Each row is one call of the access helper; its YkAbsent, YkPit and YkHow
+// values are template arguments. A setter's parameters and the value it
+// writes follow its `how` (a Fixed row writes its arg).
+#define YK_CP_SET_PARAMS_Plain(T) T value, void* ctx
+#define YK_CP_SET_PARAMS_Logged(T) T value, void* ctx
+#define YK_CP_SET_PARAMS_RemoveOn(T) T value, void* ctx
+#define YK_CP_SET_PARAMS_Fixed(T) void* ctx
+#define YK_CP_SET_VALUE_Plain(arg) value
+#define YK_CP_SET_VALUE_Logged(arg) value
+#define YK_CP_SET_VALUE_RemoveOn(arg) value
+#define YK_CP_SET_VALUE_Fixed(arg) arg
+#define YK_ROW_GET(Class, fn, T, R, name, code, absent, def, how, arg)                                \
+    int Class::fn(T& value, void* ctx)                                                                \
+    {                                                                                                 \
+        return Access::get<R, YkAbsent::absent, YkHow::how>(*this, name, code, value, def, arg, ctx); \
     }
-#define YK_CA_GET_CLIENT_ID(fn, name, code) \
-    int ClientProperties::fn(unsigned long& value, void* ctx) { return getPropClientId(name, code, value, ctx); }
-#define YK_CA_GET_NONZERO(fn, T, name, code, def) \
-    int ClientProperties::fn(T& value, void* ctx) { return getPropNonZero<T>(name, code, value, def, ctx); }
-#define YK_CA_GET_ALWAYS(fn, T, R, name, code, def, failed)                                              \
-    int ClientProperties::fn(T& value, void* ctx)                                                         \
+#define YK_ROW_SET(Class, fn, T, R, name, code, pit, how, arg)                                             \
+    int Class::fn(YK_CP_SET_PARAMS_##how(T))                                                              \
     {                                                                                                     \
-        return getPropAlways<R>(name, code, value, rowValue<T>(def), rowValue<T>(failed), ctx);          \
+        return Access::set<YkPit::pit, YkHow::how, R>(*this, name, code, YK_CP_SET_VALUE_##how(arg), arg,  \
+                                                      ctx);                                               \
     }
-#define YK_CA_GET_NOT_FOUND_TEXT(fn, name) \
-    int ClientProperties::fn(std::string& value, void* ctx) { return getPropNotFoundText(name, value, ctx); }
-#define YK_CA_GET_NOT(fn, name, code, off) \
-    int ClientProperties::fn(bool& value, void* ctx) { return getPropNot(name, code, value, off, ctx); }
-#define YK_CA_GET_MARKER(fn, name, code, marker) \
-    int ClientProperties::fn(bool& value, void* ctx) { return getPropMarker(name, code, value, marker, ctx); }
-#define YK_CA_MASK_BIT(is, set, name, code, bit)                                                       \
-    int ClientProperties::is(bool& value, void* ctx) { return getPropMaskBit(name, code, value, bit, ctx); } \
-    int ClientProperties::set(bool on, void* ctx) { return setPropMaskBit(name, code, on, bit, ctx); }
-#define YK_CA_SET(fn, P, T, name, code, recipe) \
-    int ClientProperties::fn(P value, void* ctx) { return recipe(name, code, rowValue<T>(value), ctx); }
-#define YK_CA_SET_FIXED(fn, T, name, code, value) \
-    int ClientProperties::fn(void* ctx) { return setProp(name, code, rowValue<T>(value), ctx); }
-#define YK_CA_SET_CTEXT(fn, name, code) \
-    int ClientProperties::fn(const char* value, void* ctx) { return setPropCText(name, code, value, ctx); }
-#define YK_CA_GET_ZERO_FIRST(fn, T, name, code) \
-    int ClientProperties::fn(T& value, void* ctx) { return getPropZeroFirst(name, code, value, ctx); }
-#define YK_CA_GET_EQUALS(fn, name, code, match) \
-    int ClientProperties::fn(bool& value, void* ctx) { return getPropEquals(name, code, value, match, ctx); }
-#define YK_CA_GET_BY_TYPE(fn, T, name, code, def, useDefault)                                           \
-    int ClientProperties::fn(T& value, void* ctx)                                                         \
-    {                                                                                                     \
-        constexpr PROPERTY_ENUM kCode = static_cast<PROPERTY_ENUM>(code);                                    \
-        return getPropertyByType<T>(value, name, kCode, rowValue<T>(def), ctx, useDefault);              \
-    }
-#define YK_CA_SET_BY_TYPE(fn, P, T, name, code)                                                         \
-    int ClientProperties::fn(P value, void* ctx)                                                          \
-    {                                                                                                     \
-        constexpr PROPERTY_ENUM kCode = static_cast<PROPERTY_ENUM>(code);                                    \
-        return setPropertyByType<T>(value, name, kCode, ctx);                                             \
-    }
-#define YK_CA_SET_OR_REMOVE(fn, name, code, none) \
-    int ClientProperties::fn(int value, void* ctx) { return setPropOrRemove(name, code, value, none, ctx); }
-#define YK_CA_REMOVE(fn, name, code) \
-    int ClientProperties::fn(void* ctx) { return removeProp(name, code, ctx); }
-#define YK_CA_DELETE(fn, name, code) \
-    int ClientProperties::fn(void* ctx) { return deleteProp(name, code, ctx); }
-#include "AppMgr/ClientAccessors.def"
+#define YK_ROW_FLAG(Class, is, set, clear, name, code, bit, write)                                        \
+    int Class::is(bool& value, void* ctx) { return Access::testBit(*this, name, code, value, bit, ctx); } \
+    int Class::set(bool on, void* ctx) { return Access::changeBit(*this, name, code, on, bit, ctx); }
+#define YK_ROW_REMOVE(Class, fn, name, code, how) \
+    int Class::fn(void* ctx) { return Access::remove<YkHow::how>(*this, name, code, ctx); }
+#include "AppMgr/rows/ClientPropertiesRows.def"
+#undef YK_CP_SET_PARAMS_Plain
+#undef YK_CP_SET_PARAMS_Logged
+#undef YK_CP_SET_PARAMS_RemoveOn
+#undef YK_CP_SET_PARAMS_Fixed
+#undef YK_CP_SET_VALUE_Plain
+#undef YK_CP_SET_VALUE_Logged
+#undef YK_CP_SET_VALUE_RemoveOn
+#undef YK_CP_SET_VALUE_Fixed
 
 int ClientProperties::setVorticDriverInstalled(unsigned int value, int, void* ctx)
 {

@@ -103,4 +103,14 @@ enum class YkHow {
     ReportServer,  // fn(value, bool reportServer, ctx): the name column, or arg's name for the report server
     AppType,       // fn(appTypeId, value, ctx): that type's numbered property `name`; failed read YK_INVALID_GLOBAL_PROP
     AppTypeFixed,  // AppType, and application type 1000 answers arg without asking the back end
+    FailedValue,   // absent: def; any other failure leaves `arg` in the output
+    ClientIdDefault,  // absent: the object's current client id (def unused)
+    NonZero,       // absent, or a stored value that reads as zero: def
+    NotEqual,      // bool getter, false first: the stored R (absent: arg) != arg
+    Equals,        // bool getter, false first: the stored R == arg (absent: false)
+    ByType,        // read through the class's public typed read, which stores
+                   // no status in the object
+    Logged,        // a setter's write inside an event-log scope
+    RemoveOn,      // a setter whose value `arg` removes the property instead
+    Delete,        // a remover that sends a one-record removal list as it is
 };

@@ -1,13 +1,19 @@
 // The typed accessors of ClientProperties, walked row by row from their
-// table (AppMgr/ClientAccessors.def): every getter on an absent property, on
-// stored texts and on a failed load; every setter's stored name, type code,
-// text and write flag, a failed write, and the round trip through every
-// getter of the same key; every removal's stored name and type code; and
-// the cache after a write or removal: kept in place elsewhere, loaded again
-// on the Ruvadare.
+// table (AppMgr/rows/ClientPropertiesRows.def) with the walker of the
+// accessor tables (RowWalker.h): every row's absence, round trip, stored
+// name, type code and preserve-PIT flag, and its entry in the table of
+// virtual operations. Besides the walker's checks, each row gets those of
+// its own behaviour: every getter on an absent property, on stored texts and
+// on a failed load; every setter's stored name, type code, text and write
+// flag, a failed write, and the round trip through every getter of the same
+// key; every removal's stored name and type code; and the cache after a
+// write or removal: kept in place elsewhere, loaded again on the Ruvadare.
 #include <cctype>
 #include <cstdlib>
 #include <functional>
+#include <map>
+#include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -15,8 +21,10 @@
 #include <gtest/gtest.h>
 
 #include "AppMgr/ClientProperties.h"
-#include "ClientBackend.h"
 #include "AppMgr/Platform.h"
+#include "AppMgr/SubclientPropNames.h"  // YkPropNameRow
+#include "ClientBackend.h"
+#include "RowWalker.h"
 #include "VirtualTable.h"
 #include "entities/ClientAccessorKeys.h"
 
@@ -29,6 +37,7 @@
 namespace {
 
 using CP = ClientProperties;
+using Row = tb::RowCase<CP>;
 constexpr unsigned long kClient = 42;
 void* const kCtx = reinterpret_cast<void*>(0xc0ffee);
 constexpr int kLoadFailed = 0x7010;
@@ -88,38 +97,65 @@ T sentinel()
     else return static_cast<T>(77);
 }
 
+template <class T, class D>
+T asT(const D& d)
+{
+    return static_cast<T>(d);
+}
+
+// The value a setter takes, as the test holds it (a text for const char*).
+template <class P>
+using Held = std::conditional_t<std::is_same<std::decay_t<P>, const char*>::value, std::string,
+                                std::remove_const_t<std::remove_reference_t<P>>>;
+
 // How a getter behaves when the load fails.
 enum class OnFailure { Keeps, False, Fills };
 
+// The checks of the rows' own behaviours, by operation.
+struct Reader {
+    std::string fn;
+    std::string key;
+    // Reads with a fresh object: the delivered value as text, the status.
+    std::function<std::string(int&)> read;
+    // What it delivers for a stored text.
+    std::function<std::string(const std::string&)> expect;
+};
+struct GetterCheck {
+    Reader reader;
+    std::string absentShown;
+    int absentStatus = 0;
+    int absentStored = 0;
+    OnFailure onFailure = OnFailure::Keeps;
+    std::string failedShown;  // Fills: what a failed load leaves
+    std::string sentinelShown;
+    std::function<std::string(CP&, int&)> readWith;
+};
+struct Write {
+    std::string label;
+    std::string key;
+    std::string text;
+    bool pit = false;
+    int storedCode = 0;
+    std::function<int(CP&)> write;
+};
+struct Remover {
+    std::string fn;
+    std::string key;
+    int code = 0;
+    std::function<int(CP&)> remove;
+};
+
 class AccessorTableTest : public tb::ClientBackendTest {
 protected:
-    struct Getter {
-        std::string fn;
-        std::string key;
-        // Reads with a fresh object: the delivered value as text, the status.
-        std::function<std::string(int&)> read;
-        // What it delivers for a stored text.
-        std::function<std::string(const std::string&)> expect;
-    };
-    struct Setter {
-        std::string fn;
-        std::string key;
-        std::string text;
-        std::function<int(CP&)> write;
-        std::function<void()> check;
-    };
-    // A removal: its row's name and type code.
-    struct Remover {
-        std::string fn;
-        std::string key;
-        int code;
-        std::function<int(CP&)> remove;
-    };
-    std::vector<Getter> getters;
-    std::vector<Setter> setters;
-    std::vector<Remover> removers;
-    // Every plain row must stay out of the table of virtual operations.
-    std::vector<std::pair<std::string, long>> entries;
+    std::vector<Row> rows;
+    std::map<std::string, GetterCheck> getters;
+    std::map<std::string, std::vector<Write>> writes;
+    std::map<std::string, std::vector<Remover>> removers;
+    std::map<std::string, long> pinned;
+    // The second operation of each flag row (its switch), a plain member.
+    std::vector<std::pair<std::string, long>> switches;
+    // The next entry of the current virtual run, -1 in the plain section.
+    long next = 0;
 
     // Removals (slot 8) are served here: each record's name and type code
     // is kept, then the name leaves the store; removeFails answers once.
@@ -146,273 +182,393 @@ protected:
         });
     }
 
+    // The entry a row's operation must have: the next of its run, or none.
+    // Each virtual run follows the hand-written operation before it (runs 3
+    // to 6 follow one another); the plain rows come last, out of the table.
     template <class M>
-    void plain(const char* fn, M member)
+    long pin(const char* fn, M member)
     {
-        entries.emplace_back(fn, tb::tableEntry(member));
+        static const std::map<std::string, long> runStarts = {
+            {"isVirtualClient", tb::tableEntry(&CP::setUndeletedPlatform) + 1},
+            {"getDataEncType", tb::tableEntry(&CP::GetPackageInstallState) + 1},
+            {"getStrProperty", tb::tableEntry(&CP::createDefaults) + 1},
+            {"getProxyForExchange", tb::tableEntry(&CP::getClientInfoWithProperty) + 1},
+            {"getNasCapabilities", -1},
+        };
+        auto start = runStarts.find(fn);
+        if (start != runStarts.end()) next = start->second;
+        pinned[fn] = next;
+        if (next >= 0) ++next;
+        return tb::tableEntry(member);
     }
 
     // ---- Rows -------------------------------------------------------------
-    // Rows pass plain functions, so each value type instantiates this once.
-    template <class T, class R>
-    void getter(const char* fn, int (CP::*m)(T&, void*), const std::string& key, const T& def, int absent,
-                OnFailure onFailure, const T& failed, T (*expect)(const std::string&), int absentStored = -1)
+    template <class T, class R, YkAbsent Absent, YkHow How, class D, class A>
+    void getRow(const char* fn, const char* nameId, const std::string& key, unsigned long code, const D& def,
+                const A& arg, int (CP::*m)(T&, void*))
     {
-        if (absentStored == -1) absentStored = absent;
-        Getter g;
-        g.fn = fn;
-        g.key = key;
-        g.read = [m](int& status) {
+        const long slot = pin(fn, m);
+        rows.push_back(tb::rowGet<CP, T>(
+            "ClientProperties", fn, nameId, key, code, Absent, asT<T>(def), How,
+            [m](CP& e, T& v) { return (e.*m)(v, kCtx); }, slot));
+
+        GetterCheck g;
+        const T d = asT<T>(def);
+        g.absentShown = shown(d);
+        g.absentStatus = Absent == YkAbsent::NotFound || Absent == YkAbsent::Keep ? YK_PROP_NOT_FOUND : 0;
+        g.absentStored = How == YkHow::ByType ? 0 : g.absentStatus;
+        if (Absent == YkAbsent::Keep) g.absentShown = shown(sentinel<T>());
+        if constexpr (How == YkHow::Preset) {
+            g.onFailure = OnFailure::Fills;
+            g.failedShown = shown(d);
+        } else if constexpr (How == YkHow::FailedValue) {
+            g.onFailure = OnFailure::Fills;
+            g.failedShown = shown(asT<T>(arg));
+        } else if constexpr (How == YkHow::ClientIdDefault) {
+            g.absentShown = shown(asT<T>(kClient));
+        } else if constexpr (How == YkHow::NotEqual || How == YkHow::Equals) {
+            g.onFailure = OnFailure::False;
+        }
+        std::function<T(const std::string&)> expect;
+        if constexpr (How == YkHow::NotEqual || How == YkHow::Equals) {
+            static_assert(std::is_same<T, bool>::value, "a comparison reads a flag");
+            const R against = asT<R>(arg);
+            const bool equal = How == YkHow::Equals;
+            expect = [against, equal](const std::string& t) { return (parse<R>(t) == against) == equal; };
+        } else if constexpr (How == YkHow::NonZero) {
+            expect = [d](const std::string& t) {
+                T v = asT<T>(parse<R>(t));
+                return v == T{} ? d : v;
+            };
+        } else {
+            expect = [](const std::string& t) { return asT<T>(parse<R>(t)); };
+        }
+        g.sentinelShown = shown(sentinel<T>());
+        g.readWith = [m](CP& cp, int& status) {
+            T value = sentinel<T>();
+            status = (cp.*m)(value, kCtx);
+            return shown(value);
+        };
+        g.reader.fn = fn;
+        g.reader.key = key;
+        g.reader.read = [m](int& status) {
             CP cp(kClient);
             T value = sentinel<T>();
             status = (cp.*m)(value, kCtx);
             return shown(value);
         };
-        g.expect = [expect](const std::string& text) { return shown(static_cast<T>(expect(text))); };
-        getters.push_back(g);
-
-        SCOPED_TRACE(fn);
-        // Absent: the row's default and status.
-        store.clear();
-        {
-            CP cp(kClient);
-            T value = sentinel<T>();
-            EXPECT_EQ((cp.*m)(value, kCtx), absent);
-            EXPECT_EQ(shown(value), shown(def));
-            EXPECT_EQ(cp.getErrorCode(), absentStored);
-        }
-        // A failed load: the load's status; the value as the row says.
-        store.fail(6, kLoadFailed, "load failed");
-        {
-            CP cp(kClient);
-            T value = sentinel<T>();
-            EXPECT_EQ((cp.*m)(value, kCtx), kLoadFailed);
-            EXPECT_EQ(cp.getErrorString(), "load failed");
-            const T want = onFailure == OnFailure::Keeps ? sentinel<T>()
-                           : onFailure == OnFailure::Fills ? failed
-                                                           : T{};
-            EXPECT_EQ(shown(value), shown(want));
-        }
-        // Stored texts, found whatever the letter case of the stored name.
-        for (const char* text : {"7", "-1", "0", "12abc", "", "x", "true"}) {
-            SCOPED_TRACE(std::string("stored '") + text + "'");
-            store.clear();
-            std::string upper = key;
-            for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-            store.put(kClient, upper, 1, text);
-            int status = -1;
-            EXPECT_EQ(g.read(status), g.expect(text));
-            EXPECT_EQ(status, 0);
-        }
+        g.reader.expect = [expect](const std::string& t) { return shown(expect(t)); };
+        getters[fn] = g;
     }
-    // Writes value with setter m and checks the stored record and the write
-    // flag; then the round trip through every getter of the key.
-    template <class V>
-    void setter(const char* fn, const std::string& key, int storedCode, const std::string& text, bool writeFlag,
-                int (*call)(CP&))
+
+    // A setter with a value: V as the test holds it, written as R.
+    template <class P, class R, YkPit Pit, YkHow How, class A, class M>
+    void setRow(const char* fn, const char* nameId, const std::string& key, unsigned long code, const A& arg,
+                M m)
     {
-        Setter s;
-        s.fn = fn;
-        s.key = key;
-        s.text = text;
-        s.write = call;
-        s.check = [=] {
-            SCOPED_TRACE(fn);
-            store.clear();
-            CP cp(kClient);
-            const std::size_t before = clientCalls<7>().size();
-            EXPECT_EQ(call(cp), 0);
-            const tb::StoredProperty* p = store.find(kClient, key);
-            ASSERT_NE(p, nullptr);
-            EXPECT_EQ(p->name, key);
-            EXPECT_EQ(p->type, static_cast<unsigned long>(storedCode));
-            EXPECT_EQ(p->value, text);
-            auto calls = clientCalls<7>();
-            ASSERT_EQ(calls.size(), before + 1);
-            EXPECT_EQ(calls.back().arg<bool>(2), writeFlag);
-            EXPECT_EQ(calls.back().ctx, kCtx);
-            for (const Getter& g : getters) {
-                if (!sameName(g.key, key)) continue;
-                SCOPED_TRACE("read back by " + g.fn);
-                int status = -1;
-                EXPECT_EQ(g.read(status), g.expect(text));
-                EXPECT_EQ(status, 0);
-            }
-            // A failed write is reported and stored; the flag is back.
-            store.fail(7, kWriteFailed, "refused");
-            EXPECT_EQ(call(cp), kWriteFailed);
-            EXPECT_EQ(cp.getErrorCode(), kWriteFailed);
-            EXPECT_EQ(cp.getErrorString(), "refused");
+        using V = Held<P>;
+        const long slot = pin(fn, m);
+        Row c = tb::rowSet<CP, V>("ClientProperties", fn, nameId, key, code, Pit, How,
+                                  [m](CP& e, V& v) { return (e.*m)(passedTo<P>(v), kCtx); }, slot);
+        // The text the getters read back: the sample as it is stored.
+        c.write = [m](CP& e, int i, std::string& sent) {
+            V s = tb::rowSample<V>(i);
+            sent = tb::rowText(storedAs<R>(s));
+            return (e.*m)(passedTo<P>(s), kCtx);
         };
-        setters.push_back(s);
+        rows.push_back(c);
+        const bool pit = Pit == YkPit::On;
+        const V value = sample<V>(fn);
+        std::vector<Write>& w = writes[fn];
+        w.push_back({fn, key, getStringValue(storedAs<R>(value)), pit, static_cast<int>(code), [m, fn](CP& cp) {
+                         V v = sample<V>(fn);
+                         return (cp.*m)(passedTo<P>(v), kCtx);
+                     }});
+        if constexpr (std::is_same<std::decay_t<P>, const char*>::value) {
+            w.push_back({std::string(fn) + " (null)", key, "", pit, static_cast<int>(code),
+                         [m](CP& cp) { return (cp.*m)(nullptr, kCtx); }});
+        }
+        if constexpr (How == YkHow::RemoveOn) {
+            removers[fn].push_back({std::string(fn) + "(" + std::to_string(arg) + ")", key, static_cast<int>(code),
+                                    [m, arg](CP& cp) { return (cp.*m)(arg, kCtx); }});
+        }
     }
-    void remover(const char* fn, const std::string& key, int code, int (*call)(CP&))
+    // A setter without a value: fn(ctx) writes arg.
+    template <class R, class A>
+    void fixedRow(const char* fn, const char* nameId, const std::string& key, unsigned long code, const A& arg,
+                  int (CP::*m)(void*))
     {
-        removers.push_back({fn, key, code, call});
+        const long slot = pin(fn, m);
+        Row c = tb::rowSet<CP, R>("ClientProperties", fn, nameId, key, code, YkPit::Keep, YkHow::Fixed,
+                                  [m](CP& e, R) { return (e.*m)(kCtx); }, slot);
+        c.write = [m, arg](CP& e, int, std::string& sent) {
+            sent = tb::rowText(asT<R>(arg));
+            return (e.*m)(kCtx);
+        };
+        rows.push_back(c);
+        writes[fn].push_back({fn, key, getStringValue(asT<R>(arg)), false, static_cast<int>(code),
+                              [m](CP& cp) { return (cp.*m)(kCtx); }});
+    }
+    void flagRow(const char* is, const char* set, const char* nameId, const std::string& key, unsigned long code,
+                 unsigned long long bit, int (CP::*test)(bool&, void*), int (CP::*change)(bool, void*))
+    {
+        const long slot = pin(is, test);
+        switches.emplace_back(set, tb::tableEntry(change));
+        rows.push_back(tb::rowFlag<CP>(
+            "ClientProperties", is, nameId, key, code, [test](CP& e, bool& v) { return (e.*test)(v, kCtx); },
+            [change](CP& e) { return (e.*change)(true, kCtx); }, [change](CP& e) { return (e.*change)(false, kCtx); },
+            slot));
+        GetterCheck g;
+        g.absentShown = shown(false);
+        g.sentinelShown = shown(true);
+        g.readWith = [test](CP& cp, int& status) {
+            bool value = true;
+            status = (cp.*test)(value, kCtx);
+            return shown(value);
+        };
+        g.reader = {is, key, [test](int& status) {
+                        CP cp(kClient);
+                        bool value = true;
+                        status = (cp.*test)(value, kCtx);
+                        return shown(value);
+                    },
+                    [bit](const std::string& t) {
+                        return shown((static_cast<unsigned int>(parse<unsigned long>(t)) & bit) != 0);
+                    }};
+        getters[is] = g;
+        writes[is].push_back({set, key, std::to_string(bit), false, static_cast<int>(code),
+                              [change](CP& cp) { return (cp.*change)(true, kCtx); }});
+    }
+    template <YkHow How>
+    void removeRow(const char* fn, const char* nameId, const std::string& key, unsigned long code,
+                   int (CP::*m)(void*))
+    {
+        const long slot = pin(fn, m);
+        rows.push_back(tb::rowRemove<CP>("ClientProperties", fn, nameId, key, code,
+                                         [m](CP& e) { return (e.*m)(kCtx); }, slot));
+        removers[fn].push_back({fn, key, static_cast<int>(code), [m](CP& cp) { return (cp.*m)(kCtx); }});
+    }
+    template <class M>
+    void ownRow(const char* fn, M member)
+    {
+        Row c;
+        c.shape = tb::RowShape::Own;
+        c.cls = "ClientProperties";
+        c.fn = fn;
+        c.slot = pin(fn, member);
+        rows.push_back(c);
     }
 
-    void walk();
+    template <class P, class V>
+    static decltype(auto) passedTo(V& value)
+    {
+        if constexpr (std::is_same<std::decay_t<P>, const char*>::value) return value.c_str();
+        else return (value);
+    }
+    // The value as the row stores it (a text as it is).
+    template <class R, class V>
+    static auto storedAs(const V& value)
+    {
+        if constexpr (std::is_same<R, std::string>::value) return std::string(value);
+        else return static_cast<R>(value);
+    }
+
+    void expand();
+    // The whole walk: the walker's checks and those of each row's behaviour.
+    tb::RowHarness<CP> harness();
+    void checkGetter(const GetterCheck& g);
+    void checkWrite(const Write& w);
+    void checkRemover(const Remover& r);
 };
 
-template <class T>
-constexpr int ownCode()
+void AccessorTableTest::expand()
 {
-    if constexpr (std::is_enum<T>::value) return APPMGR_PROP_INT;
-    else if constexpr (std::is_same<T, long long>::value || std::is_same<T, unsigned long long>::value) return -1;
-    else return nativePropertyType<T>();
+#define YK_ROW_GET(Class, fn, T, R, name, code, absent, def, how, arg) \
+    getRow<T, R, YkAbsent::absent, YkHow::how>(#fn, #name, name, code, def, arg, &CP::fn);
+#define YK_CP_SET_Plain(fn, P, R, name, code, pit, how, arg) \
+    setRow<P, R, YkPit::pit, YkHow::how>(#fn, #name, name, code, arg, &CP::fn);
+#define YK_CP_SET_Logged YK_CP_SET_Plain
+#define YK_CP_SET_RemoveOn YK_CP_SET_Plain
+#define YK_CP_SET_Fixed(fn, P, R, name, code, pit, how, arg) fixedRow<R>(#fn, #name, name, code, arg, &CP::fn);
+#define YK_ROW_SET(Class, fn, T, R, name, code, pit, how, arg) YK_CP_SET_##how(fn, T, R, name, code, pit, how, arg)
+#define YK_ROW_FLAG(Class, is, set, clear, name, code, bit, write) \
+    flagRow(#is, #set, #name, name, code, bit, &CP::is, &CP::set);
+#define YK_ROW_REMOVE(Class, fn, name, code, how) removeRow<YkHow::how>(#fn, #name, name, code, &CP::fn);
+#define YK_ROW_OWN(Class, fn, params) ownRow(#fn, &CP::fn);
+#include "AppMgr/rows/ClientPropertiesRows.def"
+#undef YK_CP_SET_Plain
+#undef YK_CP_SET_Logged
+#undef YK_CP_SET_RemoveOn
+#undef YK_CP_SET_Fixed
 }
 
-template <class T>
-T zero()
+// The text the client's name table gives a constant, by its identifier.
+std::optional<std::string> literalOf(const std::string& nameId)
 {
-    return T{};
+    size_t count = 0;
+    const YkPropNameRow* table = ykClientPropNameTable(count);
+    for (size_t i = 0; i < count; ++i)
+        if (nameId == table[i].identifier) return std::string(table[i].literal, table[i].length);
+    return std::nullopt;
 }
 
-template <class T, class D>
-T asT(const D& d)
+tb::RowHarness<CP> AccessorTableTest::harness()
 {
-    return static_cast<T>(d);
+    tb::RowHarness<CP> h;
+    h.restart = [this] { store.clear(); };
+    h.make = [] { return std::make_unique<CP>(kClient); };
+    h.stored = [this](const std::string& key) -> std::optional<tb::RowStored> {
+        const tb::StoredProperty* p = store.find(kClient, key);
+        if (p == nullptr) return std::nullopt;
+        return tb::RowStored{p->name, p->type, p->value};
+    };
+    h.put = [this](const std::string& key, unsigned long code, const std::string& value) {
+        store.put(kClient, key, code, value);
+    };
+    h.lastWritePit = [this]() -> std::optional<bool> {
+        auto calls = clientCalls<7>();
+        if (calls.empty()) return std::nullopt;
+        return calls.back().arg<bool>(2);
+    };
+    h.literalOf = literalOf;
+    h.pinnedSlots = pinned;
+    // The client-id default follows the object: its own check.
+    h.ownCheck = [](const Row& row) { return row.how == YkHow::ClientIdDefault; };
+    h.extra = [this](const Row& row) {
+        auto g = getters.find(row.fn);
+        if (g != getters.end()) checkGetter(g->second);
+        auto w = writes.find(row.fn);
+        if (w != writes.end())
+            for (const Write& each : w->second) checkWrite(each);
+        auto r = removers.find(row.fn);
+        if (r != removers.end())
+            for (const Remover& each : r->second) checkRemover(each);
+    };
+    return h;
 }
 
-void AccessorTableTest::walk()
+void AccessorTableTest::checkGetter(const GetterCheck& g)
 {
-#define YK_CA_GET(fn, T, R, name, code, def, absent)                                                       \
-    getter<T, R>(#fn, &CP::fn, name, asT<T>(def), absent, OnFailure::Keeps, zero<T>(),                            \
-                 [](const std::string& t) { return static_cast<T>(parse<R>(t)); });
-#define YK_CA_GET_FALSE_FIRST(fn, name, code, def)                                                         \
-    getter<bool, bool>(#fn, &CP::fn, name, def, 0, OnFailure::False, false,                                \
-                       [](const std::string& t) { return parse<bool>(t); });
-#define YK_CA_GET_CLIENT_ID(fn, name, code)                                                                \
-    getter<unsigned long, unsigned long>(#fn, &CP::fn, name, kClient, 0, OnFailure::Keeps, 0UL,              \
-                                         [](const std::string& t) { return parse<unsigned long>(t); });
-#define YK_CA_GET_NONZERO(fn, T, name, code, def)                                                          \
-    getter<T, T>(#fn, &CP::fn, name, asT<T>(def), 0, OnFailure::Keeps, zero<T>(), [](const std::string& t) {      \
-        T v = parse<T>(t);                                                                                 \
-        return v == zero<T>() ? asT<T>(def) : v;                                                                 \
-    });
-#define YK_CA_GET_ALWAYS(fn, T, R, name, code, def, failed)                                                \
-    getter<T, R>(#fn, &CP::fn, name, asT<T>(def), 0, OnFailure::Fills, asT<T>(failed),                      \
-                 [](const std::string& t) { return static_cast<T>(parse<R>(t)); });
-#define YK_CA_GET_NOT(fn, name, code, off)                                                                 \
-    getter<bool, int>(#fn, &CP::fn, name, false, 0, OnFailure::False, false,                                \
-                      [](const std::string& t) { return parse<int>(t) != static_cast<int>(off); });
-#define YK_CA_GET_MARKER(fn, name, code, marker)                                                           \
-    getter<bool, std::string>(#fn, &CP::fn, name, false, 0, OnFailure::False, false,                       \
-                              [](const std::string& t) { return t == (marker); });
-#define YK_CA_MASK_BIT(is, set, name, code, bit)                                                           \
-    getter<bool, unsigned long>(#is, &CP::is, name, false, 0, OnFailure::Keeps, false,                      \
-                                [](const std::string& t) {                                                 \
-                                    return (static_cast<unsigned int>(parse<unsigned long>(t)) & (bit)) != 0; \
-                                });                                                                        \
-    setter<bool>(#set, name, code, std::to_string(bit), false, [](CP& cp) { return cp.set(true, kCtx); });
-#define YK_CA_SET(fn, P, T, name, code, recipe)                                                            \
-    {                                                                                                      \
-        using V = std::decay_t<P>;                                                                         \
-        const bool native = std::string(#recipe).find("Native") != std::string::npos;                      \
-        const bool pit = std::string(#recipe).find("PreservePIT") != std::string::npos;                    \
-        setter<V>(#fn, name, native ? ownCode<T>() : (code), getStringValue(static_cast<T>(sample<V>(#fn))), pit, \
-                  [](CP& cp) {                                                                             \
-                      V v = sample<V>(#fn);                                                                \
-                      return cp.fn(v, kCtx);                                                               \
-                  });                                                                                      \
+    // Absent: the row's default and status.
+    store.clear();
+    {
+        CP cp(kClient);
+        int status = -1;
+        EXPECT_EQ(g.readWith(cp, status), g.absentShown);
+        EXPECT_EQ(status, g.absentStatus);
+        EXPECT_EQ(cp.getErrorCode(), g.absentStored);
     }
-#define YK_CA_SET_FIXED(fn, T, name, code, value) \
-    setter<T>(#fn, name, code, getStringValue(static_cast<T>(value)), false, [](CP& cp) { return cp.fn(kCtx); });
-#define YK_CA_SET_CTEXT(fn, name, code)                                                                    \
-    setter<std::string>(#fn, name, code, "value of " #fn, false,                                          \
-                        [](CP& cp) { return cp.fn("value of " #fn, kCtx); });                              \
-    setter<std::string>(#fn " (null)", name, code, "", false, [](CP& cp) { return cp.fn(nullptr, kCtx); });
-#define YK_CA_GET_ZERO_FIRST(fn, T, name, code)                                                            \
-    getter<T, T>(#fn, &CP::fn, name, zero<T>(), 0, OnFailure::Fills, zero<T>(),                            \
-                 [](const std::string& t) { return parse<T>(t); });
-#define YK_CA_GET_EQUALS(fn, name, code, match)                                                            \
-    getter<bool, int>(#fn, &CP::fn, name, false, 0, OnFailure::False, false,                                \
-                      [](const std::string& t) { return parse<int>(t) == (match); });
-#define YK_CA_GET_BY_TYPE(fn, T, name, code, def, useDefault)                                              \
-    getter<T, T>(#fn, &CP::fn, name, (useDefault) ? asT<T>(def) : sentinel<T>(),                             \
-                 (useDefault) ? 0 : YK_PROP_NOT_FOUND, OnFailure::Keeps, zero<T>(),                          \
-                 [](const std::string& t) { return parse<T>(t); }, 0);
-#define YK_CA_SET_BY_TYPE(fn, P, T, name, code)                                                            \
-    setter<T>(#fn, name, code, getStringValue(sample<T>(#fn)), false, [](CP& cp) {                        \
-        T v = sample<T>(#fn);                                                                              \
-        return cp.fn(v, kCtx);                                                                             \
-    });
-#define YK_CA_SET_OR_REMOVE(fn, name, code, none)                                                          \
-    setter<int>(#fn, name, code, "7", false, [](CP& cp) { return cp.fn(7, kCtx); });                      \
-    remover(#fn "(" #none ")", name, code, [](CP& cp) { return cp.fn(none, kCtx); });
-#define YK_CA_REMOVE(fn, name, code) remover(#fn, name, code, [](CP& cp) { return cp.fn(kCtx); });
-#define YK_CA_DELETE(fn, name, code) remover(#fn, name, code, [](CP& cp) { return cp.fn(kCtx); });
-#include "AppMgr/ClientAccessors.def"
-    // The rows of the plain section, by their member pointers.
-#define YK_CA_SECTION(n) ((n) == 0)
-#define YK_CA_GET(fn, T, R, name, code, def, absent) plain(#fn, &CP::fn);
-#define YK_CA_GET_FALSE_FIRST(fn, name, code, def) plain(#fn, &CP::fn);
-#define YK_CA_GET_ZERO_FIRST(fn, T, name, code) plain(#fn, &CP::fn);
-#define YK_CA_GET_EQUALS(fn, name, code, match) plain(#fn, &CP::fn);
-#define YK_CA_GET_BY_TYPE(fn, T, name, code, def, useDefault) plain(#fn, &CP::fn);
-#define YK_CA_SET(fn, P, T, name, code, recipe) plain(#fn, &CP::fn);
-#define YK_CA_SET_FIXED(fn, T, name, code, value) plain(#fn, &CP::fn);
-#define YK_CA_SET_BY_TYPE(fn, P, T, name, code) plain(#fn, &CP::fn);
-#define YK_CA_SET_OR_REMOVE(fn, name, code, none) plain(#fn, &CP::fn);
-#define YK_CA_REMOVE(fn, name, code) plain(#fn, &CP::fn);
-#define YK_CA_DELETE(fn, name, code) plain(#fn, &CP::fn);
-#define YK_CA_GET_CLIENT_ID(fn, name, code) plain(#fn, &CP::fn);
-#define YK_CA_GET_NONZERO(fn, T, name, code, def) plain(#fn, &CP::fn);
-#define YK_CA_GET_ALWAYS(fn, T, R, name, code, def, failed) plain(#fn, &CP::fn);
-#define YK_CA_GET_NOT_FOUND_TEXT(fn, name) plain(#fn, &CP::fn);
-#define YK_CA_GET_NOT(fn, name, code, off) plain(#fn, &CP::fn);
-#define YK_CA_GET_MARKER(fn, name, code, marker) plain(#fn, &CP::fn);
-#define YK_CA_MASK_BIT(is, set, name, code, bit) plain(#is, &CP::is); plain(#set, &CP::set);
-#define YK_CA_SET_CTEXT(fn, name, code) plain(#fn, &CP::fn);
-#define YK_CA_OWN(fn, params) plain(#fn, &CP::fn);
-#include "AppMgr/ClientAccessors.def"
+    // A failed load: the load's status; the value as the row says.
+    store.fail(6, kLoadFailed, "load failed");
+    {
+        CP cp(kClient);
+        int status = -1;
+        const std::string value = g.readWith(cp, status);
+        EXPECT_EQ(status, kLoadFailed);
+        EXPECT_EQ(cp.getErrorString(), "load failed");
+        const std::string want = g.onFailure == OnFailure::Keeps ? g.sentinelShown
+                                 : g.onFailure == OnFailure::Fills ? g.failedShown
+                                                                   : shown(false);
+        EXPECT_EQ(value, want);
+    }
+    // Stored texts, found whatever the letter case of the stored name.
+    for (const char* text : {"7", "-1", "0", "12abc", "", "x", "true"}) {
+        SCOPED_TRACE(std::string("stored '") + text + "'");
+        store.clear();
+        std::string upper = g.reader.key;
+        for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        store.put(kClient, upper, 1, text);
+        int status = -1;
+        EXPECT_EQ(g.reader.read(status), g.reader.expect(text));
+        EXPECT_EQ(status, 0);
+    }
 }
 
-TEST_F(AccessorTableTest, EveryRowReadsWritesAndRoundTripsAsItsShapeSays)
+// Writes with the setter and checks the stored record and the write flag;
+// then the round trip through every getter of the key, and a failed write.
+void AccessorTableTest::checkWrite(const Write& w)
 {
-    walk();
+    SCOPED_TRACE(w.label);
+    store.clear();
+    CP cp(kClient);
+    const std::size_t before = clientCalls<7>().size();
+    EXPECT_EQ(w.write(cp), 0);
+    const tb::StoredProperty* p = store.find(kClient, w.key);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->name, w.key);
+    EXPECT_EQ(p->type, static_cast<unsigned long>(w.storedCode));
+    EXPECT_EQ(p->value, w.text);
+    auto calls = clientCalls<7>();
+    ASSERT_EQ(calls.size(), before + 1);
+    EXPECT_EQ(calls.back().arg<bool>(2), w.pit);
+    EXPECT_EQ(calls.back().ctx, kCtx);
+    for (const auto& entry : getters) {
+        const Reader& g = entry.second.reader;
+        if (!sameName(g.key, w.key)) continue;
+        SCOPED_TRACE("read back by " + g.fn);
+        int status = -1;
+        EXPECT_EQ(g.read(status), g.expect(w.text));
+        EXPECT_EQ(status, 0);
+    }
+    // A failed write is reported and stored; the flag is back.
+    store.fail(7, kWriteFailed, "refused");
+    EXPECT_EQ(w.write(cp), kWriteFailed);
+    EXPECT_EQ(cp.getErrorCode(), kWriteFailed);
+    EXPECT_EQ(cp.getErrorString(), "refused");
+}
+
+void AccessorTableTest::checkRemover(const Remover& r)
+{
+    SCOPED_TRACE(r.fn);
+    store.clear();
+    store.put(kClient, r.key, static_cast<unsigned long>(r.code), "5");
+    store.put(kClient, "Other", 1, "kept");
+    CP cp(kClient);
+    ASSERT_EQ(cp.init(kCtx), 0);
+    removed.clear();
+    EXPECT_EQ(r.remove(cp), 0);
+    ASSERT_EQ(removed.size(), 1u);
+    EXPECT_EQ(removed[0].first, r.key);
+    EXPECT_EQ(removed[0].second, static_cast<unsigned long>(r.code));
+    EXPECT_EQ(store.find(kClient, r.key), nullptr);
+    EXPECT_NE(store.find(kClient, "Other"), nullptr);
+    EXPECT_EQ(cp.getErrorCode(), 0);
+    // Gone from the cache as well.
+    std::string text = "untouched";
+    EXPECT_EQ(cp.getStrProperty(r.key, text, kCtx), 0);
+    EXPECT_EQ(text, "");
+
+    removeFails = kWriteFailed;
+    EXPECT_EQ(r.remove(cp), kWriteFailed);
+    EXPECT_EQ(cp.getErrorCode(), kWriteFailed);
+    EXPECT_EQ(cp.getErrorString(), "removal refused");
+}
+
+TEST_F(AccessorTableTest, EveryRowWalksAsItsColumnsAndItsBehaviourSay)
+{
+    expand();
+    tb::walkRows(rows, harness());
     EXPECT_GT(getters.size(), 190u);
-    EXPECT_GT(setters.size(), 190u);
-    for (const Setter& s : setters) s.check();
+    EXPECT_GT(writes.size(), 190u);
+    std::size_t removals = 0;
+    for (const auto& r : removers) removals += r.second.size();
+    EXPECT_EQ(removals, 14u);
     EXPECT_EQ(backend().live(), 0);
 }
 
+// Every plain row, the switches of the flag rows among them, stays out of
+// the table of virtual operations (the walker checks each row's own entry).
 TEST_F(AccessorTableTest, PlainRowsStayOutOfTheVirtualTable)
 {
-    walk();
-    ASSERT_GT(entries.size(), 600u);
-    for (const auto& entry : entries) EXPECT_EQ(entry.second, -1) << entry.first;
-}
-
-TEST_F(AccessorTableTest, EveryRemovalNamesItsRowsKeyAndCodeAndReportsFailure)
-{
-    walk();
-    ASSERT_EQ(removers.size(), 14u);
-    for (const Remover& r : removers) {
-        SCOPED_TRACE(r.fn);
-        store.clear();
-        store.put(kClient, r.key, static_cast<unsigned long>(r.code), "5");
-        store.put(kClient, "Other", 1, "kept");
-        CP cp(kClient);
-        ASSERT_EQ(cp.init(kCtx), 0);
-        removed.clear();
-        EXPECT_EQ(r.remove(cp), 0);
-        ASSERT_EQ(removed.size(), 1u);
-        EXPECT_EQ(removed[0].first, r.key);
-        EXPECT_EQ(removed[0].second, static_cast<unsigned long>(r.code));
-        EXPECT_EQ(store.find(kClient, r.key), nullptr);
-        EXPECT_NE(store.find(kClient, "Other"), nullptr);
-        EXPECT_EQ(cp.getErrorCode(), 0);
-        // Gone from the cache as well.
-        std::string text = "untouched";
-        EXPECT_EQ(cp.getStrProperty(r.key, text, kCtx), 0);
-        EXPECT_EQ(text, "");
-
-        removeFails = kWriteFailed;
-        EXPECT_EQ(r.remove(cp), kWriteFailed);
-        EXPECT_EQ(cp.getErrorCode(), kWriteFailed);
-        EXPECT_EQ(cp.getErrorString(), "removal refused");
+    expand();
+    std::size_t plain = 0;
+    for (const auto& p : pinned) plain += p.second == -1;
+    for (const Row& row : rows) {
+        if (pinned.at(row.fn) != -1) continue;
+        EXPECT_EQ(row.slot, -1) << row.fn;
     }
+    for (const auto& s : switches) EXPECT_EQ(s.second, -1) << s.first;
+    EXPECT_GT(plain + switches.size(), 600u);
 }
 
 // A write or removal on a loaded cache: elsewhere the cache takes the change
@@ -420,7 +576,7 @@ TEST_F(AccessorTableTest, EveryRemovalNamesItsRowsKeyAndCodeAndReportsFailure)
 // and the next read loads everything again.
 TEST_F(AccessorTableTest, AChangeReloadsTheCacheOnTheRuvadareOnly)
 {
-    walk();
+    expand();
     for (bool ruvadare : {false, true}) {
         SCOPED_TRACE(ruvadare ? "Ruvadare" : "client");
         setPlatformType(ruvadare ? 1 : 4);
@@ -441,8 +597,10 @@ TEST_F(AccessorTableTest, AChangeReloadsTheCacheOnTheRuvadareOnly)
             EXPECT_EQ(value, text);
             EXPECT_EQ(loads() - before, ruvadare ? 1 : 0);
         };
-        for (const Setter& s : setters) afterChange(s.fn, s.key, s.write, s.text);
-        for (const Remover& r : removers) afterChange(r.fn, r.key, r.remove, "");
+        for (const auto& w : writes)
+            for (const Write& each : w.second) afterChange(each.label, each.key, each.write, each.text);
+        for (const auto& r : removers)
+            for (const Remover& each : r.second) afterChange(each.fn, each.key, each.remove, "");
     }
 }
 
