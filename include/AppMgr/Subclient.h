@@ -477,7 +477,7 @@ public:
 
     // ---- Property families --------------------------------------------
     // Plain typed accessors of named subclient properties (rows of
-    // names/SubclientFamilies.def). Each clears the errors, stores its status
+    // AppMgr/rows/SubclientRows.def). Each clears the errors, stores its status
     // and returns it; an absent property gives the getter's default with
     // status 0; a failing read leaves the value as it was.
 

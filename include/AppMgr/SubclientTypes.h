@@ -112,7 +112,7 @@ class BLRFSSourceJobs;
 enum YKOpType : int {};
 enum YKBkpLevel : int {};
 
-// Columns of the subclient property-family rows (names/SubclientFamilies.def
+// Columns of the subclient property-family rows (AppMgr/rows/SubclientRows.def
 // in the library's sources). YK_SC_KEEP marks a default or preset column
 // "none": as the default, an absent property leaves the caller's value as
 // it is; as the preset, the getter does not set the value before it asks.

@@ -505,7 +505,7 @@ int Subclient::changeFlag(unsigned long bit, bool on, FlagWrite how, void* ctx)
 #define YK_SC_FLAG_LATER(is, set, clear, bit) \
     YK_SC_FLAG_LATER_MARK(is, set, bit)       \
     int Subclient::clear(void* ctx) { return changeFlag(bit, false, FlagWrite::Deferred, ctx); }
-#include "names/SubclientFamilies.def"
+#include "AppMgr/rows/SubclientRows.def"
 
 // ---------------------------------------------------------------- plain settings with logic
 

@@ -1,4 +1,4 @@
-// Subclient property families: every row of names/SubclientFamilies.def
+// Subclient property families: every row of AppMgr/rows/SubclientRows.def
 // walked as one table (default when absent, round trip, stored name, type
 // code, text form, preserve-PIT flag), the row recipes' columns that no row
 // uses yet, the flag rows, and the places of the virtual accessors in the
@@ -186,7 +186,7 @@ std::vector<Row> familyRows()
             return sc.setterFn(sample, nullptr);                                                                    \
         };                                                                                                          \
     }
-#include "names/SubclientFamilies.def"
+#include "AppMgr/rows/SubclientRows.def"
     return rows;
 }
 
@@ -211,7 +211,7 @@ std::vector<Writer> writerRows()
                         return sc.setterFn(sample, nullptr);                                                   \
                     }});
 #define YK_SC_SETTING(...)
-#include "names/SubclientFamilies.def"
+#include "AppMgr/rows/SubclientRows.def"
     return rows;
 }
 
@@ -452,7 +452,7 @@ std::vector<FlagRow> flagRows()
 #define YK_SC_FLAG_MARK(is, set, bit)                                                          \
     rows.push_back({#is, bit, [](Subclient& s, bool& v) { return s.is(v, nullptr); },          \
                     [](Subclient& s) { return s.set(nullptr); }, nullptr});
-#include "names/SubclientFamilies.def"
+#include "AppMgr/rows/SubclientRows.def"
     return rows;
 }
 
@@ -465,7 +465,7 @@ std::vector<FlagRow> laterFlagRows()
 #define YK_SC_FLAG_LATER_MARK(is, set, bit)                                                    \
     rows.push_back({#is, bit, [](Subclient& s, bool& v) { return s.is(v, nullptr); },          \
                     [](Subclient& s) { return s.set(nullptr); }, nullptr});
-#include "names/SubclientFamilies.def"
+#include "AppMgr/rows/SubclientRows.def"
     return rows;
 }
 
