@@ -80,6 +80,10 @@ enum class YkFlagWrite {
     Deferred,   // the bit changes in memory; the record counts as modified
     Immediate,  // the bit changes and the record is updated at once;
                 // restored on failure
+    ImmediateSwitch,            // Immediate, one set(bool on, ctx) in place of set and clear
+    ImmediateSetOnly,           // Immediate, no clear accessor
+    DeferredSetOnly,            // Deferred, no clear accessor
+    ImmediateClearAnswersZero,  // Immediate; clear answers 0, its status kept in the object
 };
 
 // The rarer behaviours of a row (the `how` column).
@@ -91,4 +95,5 @@ enum class YkHow {
                    // the present only)
     NotFoundText,  // absent: the error text "<name>Property not found."
     Fixed,         // a setter without a value: fn(ctx) writes `arg`
+    PresetArg,     // as Preset, with `arg` (not def) put into the output first
 };
