@@ -293,13 +293,7 @@ public:
 #undef YK_SC_RUN
 #undef YK_SC_VIRTUAL
 #undef YK_ROWS_KEEP
-#undef YK_ROW_SECTION
-#undef YK_ROW
-#undef YK_ROW_GET
-#undef YK_ROW_SET
-#undef YK_ROW_FLAG
-#undef YK_ROW_REMOVE
-#undef YK_ROW_OWN
+#include "AppMgr/rows/YkRowsEnd.h"
 #undef YK_SC_SET_PARAMS_Plain
 #undef YK_SC_SET_PARAMS_Fixed
 #undef YK_SC_FLAG_IS_SET

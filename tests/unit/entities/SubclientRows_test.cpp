@@ -199,13 +199,7 @@ const Table& table()
 #include "AppMgr/rows/SubclientRows.def"
 #undef YK_TEST_VIRTUAL_RUNS
 #undef YK_ROWS_KEEP
-#undef YK_ROW_SECTION
-#undef YK_ROW
-#undef YK_ROW_GET
-#undef YK_ROW_SET
-#undef YK_ROW_FLAG
-#undef YK_ROW_REMOVE
-#undef YK_ROW_OWN
+#include "AppMgr/rows/YkRowsEnd.h"
 #undef YK_TEST_SLOT
 #undef YK_TEST_SET_Plain
 #undef YK_TEST_SET_Fixed
