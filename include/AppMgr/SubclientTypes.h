@@ -112,19 +112,3 @@ class BLRFSSourceJobs;
 enum YKOpType : int {};
 enum YKBkpLevel : int {};
 
-// Columns of the subclient property-family rows (names/SubclientFamilies.def
-// in the library's sources). YK_SC_KEEP marks a default or preset column
-// "none": as the default, an absent property leaves the caller's value as
-// it is; as the preset, the getter does not set the value before it asks.
-struct YkScKeep {
-};
-constexpr YkScKeep YK_SC_KEEP{};
-
-// Options of one row.
-enum YkScRowOption : unsigned {
-    YK_SC_ROW_PLAIN = 0,
-    YK_SC_ROW_PIT_OFF = 0x1,     // the setter writes with the preserve-PIT flag off
-    YK_SC_ROW_TYPED = 0x2,       // the setter's record is its typed constructor's
-    YK_SC_ROW_VIRTUAL = 0x4,     // getter and setter are virtual operations
-    YK_SC_ROW_WRITE_BACK = 0x8,  // an absent property: the getter writes its default (read of the present)
-};

@@ -216,11 +216,6 @@ void Subclient::clearRefTime()
     resetAll();
 }
 
-int Subclient::writeBackDefault(int absentStatus, const std::function<int()>& write)
-{
-    return status_ = ykentity::writeBackDefault(refSeconds(), absentStatus, write);
-}
-
 // ---------------------------------------------------------------- record
 
 SCInterface* Subclient::getSCInterface()
@@ -418,11 +413,6 @@ int Subclient::getU64Property(const std::string& name, unsigned long long& value
 
 // ---------------------------------------------------------------- recipes
 
-int Subclient::getPropByName(const std::string& name, std::string& value, void* ctx, const std::string& def)
-{
-    return getProp(name, APPMGR_PROP_STRING, value, def, ctx);
-}
-
 int Subclient::removeProp(const std::string& name, int type, void* ctx, bool pitOff, int* change)
 {
     clearErrors();
@@ -432,86 +422,75 @@ int Subclient::removeProp(const std::string& name, int type, void* ctx, bool pit
     return guarded("Subclient::removeProperty", [&] { return removeNamedProperty(name, type, ctx, change); });
 }
 
+int Subclient::getPropByName(const std::string& name, std::string& value, void* ctx, const std::string& def)
+{
+    return RowAccess::get<std::string, YkAbsent::Default, YkHow::Plain>(*this, name, APPMGR_PROP_STRING, value, def,
+                                                                        0, ctx);
+}
+
+int Subclient::writeBackDefault(int absentStatus, const std::function<int()>& write)
+{
+    return status_ = ykentity::writeBackDefault(refSeconds(), absentStatus, write);
+}
+
 int Subclient::testFlag(unsigned long bit, bool& value, void* ctx)
 {
-    return ykentity::testFlag(*this, flags_, bit, value, ctx);
+    return RowAccess::test(*this, bit, value, ctx);
 }
 
 int Subclient::changeFlag(unsigned long bit, bool on, FlagWrite how, void* ctx)
 {
-    clearErrors();
-    int status = lookup(ctx);
-    if (status != 0)
-        return status;
-    unsigned long changed = flags_;
-    ykentity::changeFlag(changed, bit, on);
-    if (how == FlagWrite::Immediate)
-        return ykentity::updateField(*this, flags_, changed, ctx);
-    flags_ = changed;
-    modified_ = true;
-    return status_ = 0;
+    return how == FlagWrite::Immediate ? RowAccess::change<YkFlagWrite::Immediate>(*this, bit, on, ctx)
+                                       : RowAccess::change<YkFlagWrite::Deferred>(*this, bit, on, ctx);
 }
 
-// ---------------------------------------------------------------- plain accessors
+// ---------------------------------------------------------------- table rows
 
-#define YK_SC_GET(fn, T, name, code, def) \
-    int Subclient::fn(T& value, void* ctx) { return getProp(name, code, value, def, ctx); }
-#define YK_SC_GET_AS(fn, T, R, name, code, def) \
-    int Subclient::fn(T& value, void* ctx) { return getPropAs<R>(name, code, value, def, ctx); }
-#define YK_SC_GET_NO_DEFAULT(fn, T, name, code) \
-    int Subclient::fn(T& value, void* ctx) { return getPropNoDefault<T>(name, code, value, ctx); }
-#define YK_SC_GET_KEEP_NOT_FOUND(fn, T, name, code, def) \
-    int Subclient::fn(T& value, void* ctx) { return getProp(name, code, value, def, ctx, YK_PROP_NOT_FOUND); }
-#define YK_SC_GET_BY_NAME(fn, name, def) \
-    int Subclient::fn(std::string& value, void* ctx) { return getPropByName(name, value, ctx, def); }
-#define YK_SC_SET(fn, P, name, code) \
-    int Subclient::fn(P value, void* ctx) { return setProp(name, code, value, ctx); }
-#define YK_SC_SET_PIT_OFF(fn, P, name, code) \
-    int Subclient::fn(P value, void* ctx) { return setPropPitOff(name, code, value, ctx); }
-#define YK_SC_SET_FIXED(fn, name, code, value) \
-    int Subclient::fn(void* ctx) { return setProp(name, code, value, ctx); }
-#define YK_SC_REMOVE(fn, name, code) \
-    int Subclient::fn(void* ctx) { return removeProp(name, code, ctx); }
-#define YK_SC_FLAG(is, set, clear, bit, how)                                                          \
-    int Subclient::is(bool& value, void* ctx) { return testFlag(bit, value, ctx); }                   \
-    int Subclient::set(void* ctx) { return changeFlag(bit, true, FlagWrite::how, ctx); }              \
-    int Subclient::clear(void* ctx) { return changeFlag(bit, false, FlagWrite::how, ctx); }
-#include "names/SubclientAccessors.def"
-
-#define YK_SC_READER(getter, T, ReadAs, nameId, literal, getCode, def, absentStatus, preset, opts) \
-    int Subclient::getter(T& value, void* ctx)                                                   \
-    {                                                                                            \
-        return getRow<ReadAs>(nameId, getCode, value, def, absentStatus, preset, opts, ctx);     \
+// One definition per row, each one call of the row's RowAccess recipe.
+#define YK_ROW_GET(Class, fn, T, R, name, code, absent, def, how, arg)                 \
+    int Class::fn(T& value, void* ctx)                                                 \
+    {                                                                                  \
+        return RowAccess::get<R, absent, YkHow::how>(*this, name, code, value, def, arg, ctx); \
     }
-#define YK_SC_WRITER(setter, SetParam, nameId, literal, setCode, opts) \
-    int Subclient::setter(SetParam value, void* ctx) { return setRow(nameId, setCode, value, opts, ctx); }
-#define YK_SC_FLAG_WRITE(is, set, clear, bit)                                                   \
-    int Subclient::is(bool& value, void* ctx) { return testFlag(bit, value, ctx); }             \
-    int Subclient::set(void* ctx) { return changeFlag(bit, true, FlagWrite::Immediate, ctx); }   \
-    int Subclient::clear(void* ctx)                                                             \
-    {                                                                                           \
-        changeFlag(bit, false, FlagWrite::Immediate, ctx);                                      \
-        return 0;                                                                               \
-    }
-#define YK_SC_FLAG_SWITCH(is, set, bit)                                                       \
-    int Subclient::is(bool& value, void* ctx) { return testFlag(bit, value, ctx); }           \
-    int Subclient::set(bool on, void* ctx) { return changeFlag(bit, on, FlagWrite::Immediate, ctx); }
-#define YK_SC_FLAG_MARK(is, set, bit)                                                 \
-    int Subclient::is(bool& value, void* ctx) { return testFlag(bit, value, ctx); }   \
-    int Subclient::set(void* ctx) { return changeFlag(bit, true, FlagWrite::Immediate, ctx); }
-#define YK_SC_FLAG_LATER_MARK(is, set, bit)                                           \
-    int Subclient::is(bool& value, void* ctx) { return testFlag(bit, value, ctx); }   \
-    int Subclient::set(void* ctx) { return changeFlag(bit, true, FlagWrite::Deferred, ctx); }
-#define YK_SC_FLAG_LATER(is, set, clear, bit) \
-    YK_SC_FLAG_LATER_MARK(is, set, bit)       \
-    int Subclient::clear(void* ctx) { return changeFlag(bit, false, FlagWrite::Deferred, ctx); }
-#include "names/SubclientFamilies.def"
+#define YK_ROW_SET(Class, fn, T, R, name, code, pit, how, arg) YK_SC_SET_##how(Class, fn, T, R, name, code, pit, arg)
+#define YK_SC_SET_Plain(Class, fn, T, R, name, code, pit, arg) \
+    int Class::fn(T value, void* ctx) { return RowAccess::set<pit, R>(*this, name, code, value, ctx); }
+#define YK_SC_SET_Fixed(Class, fn, T, R, name, code, pit, arg) \
+    int Class::fn(void* ctx) { return RowAccess::set<pit, R>(*this, name, code, arg, ctx); }
+#define YK_ROW_REMOVE(Class, fn, name, code, how) \
+    int Class::fn(void* ctx) { return RowAccess::remove(*this, name, code, ctx); }
+#define YK_ROW_FLAG(Class, is, set, clear, name, code, bit, write) YK_SC_FLAG_##write(Class, is, set, clear, bit, write)
+#define YK_SC_FLAG_IS_SET(Class, is, set, bit, write)                                         \
+    int Class::is(bool& value, void* ctx) { return RowAccess::test(*this, bit, value, ctx); } \
+    int Class::set(void* ctx) { return RowAccess::change<YkFlagWrite::write>(*this, bit, true, ctx); }
+#define YK_SC_FLAG_IS_SET_CLEAR(Class, is, set, clear, bit, write) \
+    YK_SC_FLAG_IS_SET(Class, is, set, bit, write)                  \
+    int Class::clear(void* ctx) { return RowAccess::change<YkFlagWrite::write>(*this, bit, false, ctx); }
+#define YK_SC_FLAG_Deferred YK_SC_FLAG_IS_SET_CLEAR
+#define YK_SC_FLAG_Immediate YK_SC_FLAG_IS_SET_CLEAR
+#define YK_SC_FLAG_ImmediateClearAnswersZero YK_SC_FLAG_IS_SET_CLEAR
+#define YK_SC_FLAG_ImmediateSetOnly(Class, is, set, clear, bit, write) YK_SC_FLAG_IS_SET(Class, is, set, bit, write)
+#define YK_SC_FLAG_DeferredSetOnly(Class, is, set, clear, bit, write) YK_SC_FLAG_IS_SET(Class, is, set, bit, write)
+#define YK_SC_FLAG_ImmediateSwitch(Class, is, set, clear, bit, write)                          \
+    int Class::is(bool& value, void* ctx) { return RowAccess::test(*this, bit, value, ctx); } \
+    int Class::set(bool on, void* ctx) { return RowAccess::change<YkFlagWrite::write>(*this, bit, on, ctx); }
+#include "AppMgr/rows/SubclientRows.def"
+#undef YK_SC_SET_Plain
+#undef YK_SC_SET_Fixed
+#undef YK_SC_FLAG_IS_SET
+#undef YK_SC_FLAG_IS_SET_CLEAR
+#undef YK_SC_FLAG_Deferred
+#undef YK_SC_FLAG_Immediate
+#undef YK_SC_FLAG_ImmediateClearAnswersZero
+#undef YK_SC_FLAG_ImmediateSetOnly
+#undef YK_SC_FLAG_DeferredSetOnly
+#undef YK_SC_FLAG_ImmediateSwitch
 
 // ---------------------------------------------------------------- plain settings with logic
 
 int Subclient::setFilerMigratedSubclientFlag(void* ctx)
 {
-    return setRow(kFilerMigratedSubclient, APPMGR_PROP_BOOL, true, YK_SC_ROW_PLAIN, ctx);
+    return RowAccess::set<YkPit::Keep>(*this, kFilerMigratedSubclient, APPMGR_PROP_BOOL, true, ctx);
 }
 
 // -1 is never stored: it removes the property, which then reads -1 again.
@@ -519,14 +498,14 @@ int Subclient::setJobStartTime(int startTime, void* ctx)
 {
     if (startTime == -1)
         return removeProp(kJobStartTime, APPMGR_PROP_INT, ctx);
-    return setRow(kJobStartTime, APPMGR_PROP_INT, startTime, YK_SC_ROW_TYPED, ctx);
+    return RowAccess::set<YkPit::Keep>(*this, kJobStartTime, APPMGR_PROP_INT, startTime, ctx);
 }
 
 // Turning the storage-policy retention on also lets user-deleted stubs
 // expire at once; the second write follows only a successful first.
 int Subclient::setUseStoragePolicyRetention(bool value, void* ctx)
 {
-    int status = setRow(kUseStoragePolicyRetention, APPMGR_PROP_BOOL, value, YK_SC_ROW_PLAIN, ctx);
+    int status = RowAccess::set<YkPit::Keep>(*this, kUseStoragePolicyRetention, APPMGR_PROP_BOOL, value, ctx);
     if (status != 0 || !value)
         return status;
     return setUserDeletedStubsExpirationDays(0, ctx);

@@ -42,8 +42,8 @@ int Subclient::getNdmpUnicodeInfo(std::string& utf8, std::string& notUtf8, std::
     int failure = 0;
     std::string failureText;
     for (int i = 0; i < 3; ++i) {
-        const int status = getRow<std::string>(*kNdmpUnicodeNames[i], APPMGR_PROP_STRING, *texts[i], std::string(),
-                                               0, YK_SC_KEEP, YK_SC_ROW_PLAIN, ctx);
+        const int status = RowAccess::get<std::string, YkAbsent::Default, YkHow::Plain>(
+            *this, *kNdmpUnicodeNames[i], APPMGR_PROP_STRING, *texts[i], std::string(), 0, ctx);
         if (status != 0 && i == 0)
             return status;
         if (status != 0 && failure == 0) {
@@ -87,8 +87,8 @@ int Subclient::removeNdmpUnicodeInfo(void* ctx)
 int Subclient::getIbmiDrBackupLibraryPaths(std::vector<std::string>& paths, void* ctx)
 {
     std::string xml;
-    const int status = getRow<std::string>(YK_PROP_IBMi_DR_BACKUP_LIBRARY_PATH_XML, APPMGR_PROP_STRING, xml,
-                                           YK_SC_KEEP, YK_PROP_NOT_FOUND, YK_SC_KEEP, YK_SC_ROW_PLAIN, ctx);
+    const int status = RowAccess::get<std::string, YkAbsent::Keep, YkHow::Plain>(
+        *this, YK_PROP_IBMi_DR_BACKUP_LIBRARY_PATH_XML, APPMGR_PROP_STRING, xml, 0, 0, ctx);
     if (status != 0)
         return status;
     return guarded("Subclient::getIbmiDrBackupLibraryPaths", [&] {
@@ -190,8 +190,8 @@ int Subclient::getExpandedDiskCleanupFileTypes(std::list<std::string>& types, vo
 int Subclient::getDiskCleanUpFileOwnerInfo(std::list<App::OwnerInfo>& owners, void* ctx)
 {
     std::string xml;
-    const int status = getRow<std::string>(YK_PROP_DISK_CLEANUP_FILE_OWNER_INFO, APPMGR_PROP_STRING, xml,
-                                           std::string(), 0, YK_SC_KEEP, YK_SC_ROW_PLAIN, ctx);
+    const int status = RowAccess::get<std::string, YkAbsent::Default, YkHow::Plain>(
+        *this, YK_PROP_DISK_CLEANUP_FILE_OWNER_INFO, APPMGR_PROP_STRING, xml, std::string(), 0, ctx);
     if (status != 0 || xml.empty())
         return status;
     return guarded("Subclient::getDiskCleanUpFileOwnerInfo", [&] {
@@ -223,9 +223,9 @@ int Subclient::getParentVolumeSubclientMapBLRSC(std::map<std::string, int>& pare
 {
     parents.clear();
     std::string xml;
-    const int status = getRow<std::string>(YK_BLR_REP_PARENT_SUBCLIENT_ID, APPMGR_PROP_STRING, xml,
-                                           std::string("<App_FSBLRParentVolumeSubclientMap />"), 0, YK_SC_KEEP,
-                                           YK_SC_ROW_PLAIN, ctx);
+    const int status = RowAccess::get<std::string, YkAbsent::Default, YkHow::Plain>(
+        *this, YK_BLR_REP_PARENT_SUBCLIENT_ID, APPMGR_PROP_STRING, xml,
+        std::string("<App_FSBLRParentVolumeSubclientMap />"), 0, ctx);
     if (status != 0)
         return status;
     return guarded("Subclient::getParentVolumeSubclientMapBLRSC", [&] {
@@ -262,7 +262,7 @@ int Subclient::setParentVolumeSubclientMapBLRSC(const std::map<std::string, int>
     });
     if (status != 0)
         return status;
-    return setRow(YK_BLR_REP_PARENT_SUBCLIENT_ID, APPMGR_PROP_STRING, xml, YK_SC_ROW_PLAIN, ctx);
+    return RowAccess::set<YkPit::Keep>(*this, YK_BLR_REP_PARENT_SUBCLIENT_ID, APPMGR_PROP_STRING, xml, ctx);
 }
 
 // The distinct parent ids, ascending; the list is emptied first.
@@ -291,7 +291,7 @@ int Subclient::getParentSubclientIdForBLRSC(int& id, void* ctx)
 
 int Subclient::setSynthFullYetToRunForBLR(void* ctx)
 {
-    return setRow(YK_BLR_YET_TO_RUN_SYNTH_FULL, APPMGR_PROP_INT, 1, YK_SC_ROW_PLAIN, ctx);
+    return RowAccess::set<YkPit::Keep>(*this, YK_BLR_YET_TO_RUN_SYNTH_FULL, APPMGR_PROP_INT, 1, ctx);
 }
 
 // Neither clears nor stores the object's status: the removal's answer only.
@@ -310,8 +310,8 @@ int Subclient::removeSynthFullYetToRunForBLR(void* ctx)
 int Subclient::getBLRVolumePairs(std::vector<Common::BLRFSVolumePair>& pairs, void* ctx)
 {
     std::string text;
-    const int status = getRow<std::string>(YK_PROP_FS_BLR_VOLUME_PAIRS, APPMGR_PROP_STRING, text, std::string(), 0,
-                                           YK_SC_KEEP, YK_SC_ROW_PLAIN, ctx);
+    const int status = RowAccess::get<std::string, YkAbsent::Default, YkHow::Plain>(
+        *this, YK_PROP_FS_BLR_VOLUME_PAIRS, APPMGR_PROP_STRING, text, std::string(), 0, ctx);
     if (status != 0 || text.empty())
         return status;
     return guarded("Subclient::getBLRVolumePairs", [&] {
@@ -351,7 +351,7 @@ int Subclient::setBLRVolumePairs(const std::vector<Common::BLRFSVolumePair>& pai
             text += ',';
         text += first + "+" + second;
     }
-    return setRow(YK_PROP_FS_BLR_VOLUME_PAIRS, APPMGR_PROP_STRING, text, YK_SC_ROW_PLAIN, ctx);
+    return RowAccess::set<YkPit::Keep>(*this, YK_PROP_FS_BLR_VOLUME_PAIRS, APPMGR_PROP_STRING, text, ctx);
 }
 
 // Sends the parents' source jobs to the Ruvadare with the full 64-bit

@@ -60,12 +60,13 @@ std::string joinInts(const std::vector<int>& values, bool trailing)
 // keep their low 32 bits.
 int Subclient::getForecastedRuntime(std::string key, unsigned int& runtime, void* ctx)
 {
-    return getRow<unsigned long long>(key, APPMGR_PROP_ULONG, runtime, 0U, 0, YK_SC_KEEP, YK_SC_ROW_PLAIN, ctx);
+    return RowAccess::get<unsigned long long, YkAbsent::Default, YkHow::Plain>(*this, key, APPMGR_PROP_ULONG, runtime, 0U,
+                                                                            0, ctx);
 }
 
 int Subclient::setForecastedRuntime(std::string key, unsigned int runtime, void* ctx)
 {
-    return setRow(key, APPMGR_PROP_ULONG, runtime, YK_SC_ROW_PIT_OFF, ctx);
+    return RowAccess::set<YkPit::Off>(*this, key, APPMGR_PROP_ULONG, runtime, ctx);
 }
 
 int Subclient::getAnomalousRuntime(std::string key, unsigned int& runtime, void* ctx)
@@ -80,18 +81,19 @@ int Subclient::setAnomalousRuntime(std::string key, unsigned int runtime, void* 
 
 int Subclient::getArimaParamCalcTime(std::string key, int& time, void* ctx)
 {
-    return getRow<unsigned long long>(key, APPMGR_PROP_ULONG, time, 0, 0, YK_SC_KEEP, YK_SC_ROW_PLAIN, ctx);
+    return RowAccess::get<unsigned long long, YkAbsent::Default, YkHow::Plain>(*this, key, APPMGR_PROP_ULONG, time, 0, 0,
+                                                                            ctx);
 }
 
 int Subclient::setArimaParamCalcTime(std::string key, int time, void* ctx)
 {
-    return setRow(key, APPMGR_PROP_ULONG, time, YK_SC_ROW_PIT_OFF, ctx);
+    return RowAccess::set<YkPit::Off>(*this, key, APPMGR_PROP_ULONG, time, ctx);
 }
 
 // Every value is followed by ",", the last one too.
 int Subclient::setArimaParam(std::string key, std::vector<int> params, void* ctx)
 {
-    return setRow(key, APPMGR_PROP_STRING, joinInts(params, true), YK_SC_ROW_PIT_OFF, ctx);
+    return RowAccess::set<YkPit::Off>(*this, key, APPMGR_PROP_STRING, joinInts(params, true), ctx);
 }
 
 // The caller's text is emptied first and stays empty on any failure; an
@@ -99,22 +101,22 @@ int Subclient::setArimaParam(std::string key, std::vector<int> params, void* ctx
 int Subclient::getDynamicPhasePercentage(YKOpType first, YKOpType second, YKBkpLevel level, int a, int b, int c,
                                          std::string& text, void* ctx)
 {
-    return getRow<std::string>(phaseKey(YK_PROP_DYNAMIC_PHASE_PERCENTAGE, first, second, level, a, b, c),
-                               APPMGR_PROP_STRING, text, std::string(), YK_PROP_NOT_FOUND, std::string(),
-                               YK_SC_ROW_PLAIN, ctx);
+    return RowAccess::get<std::string, YkAbsent::NotFound, YkHow::Preset>(
+        *this, phaseKey(YK_PROP_DYNAMIC_PHASE_PERCENTAGE, first, second, level, a, b, c), APPMGR_PROP_STRING, text,
+        std::string(), 0, ctx);
 }
 
 int Subclient::getDynamicPhaseTimings(YKOpType first, YKOpType second, YKBkpLevel level, int a, int b, int c,
                                       std::string& text, void* ctx)
 {
-    return getRow<std::string>(phaseKey(YK_PROP_DYNAMIC_PHASE_TIMING, first, second, level, a, b, c),
-                               APPMGR_PROP_STRING, text, std::string(), YK_PROP_NOT_FOUND, std::string(),
-                               YK_SC_ROW_PLAIN, ctx);
+    return RowAccess::get<std::string, YkAbsent::NotFound, YkHow::Preset>(
+        *this, phaseKey(YK_PROP_DYNAMIC_PHASE_TIMING, first, second, level, a, b, c), APPMGR_PROP_STRING, text,
+        std::string(), 0, ctx);
 }
 
 int Subclient::setDynamicPhasePercentage(YKOpType first, YKOpType second, YKBkpLevel level, int a, int b, int c,
                                          const std::vector<int>& percentages, void* ctx)
 {
-    return setRow(phaseKey(YK_PROP_DYNAMIC_PHASE_PERCENTAGE, first, second, level, a, b, c), APPMGR_PROP_STRING,
-                  joinInts(percentages, false), YK_SC_ROW_PLAIN, ctx);
+    return RowAccess::set<YkPit::Keep>(*this, phaseKey(YK_PROP_DYNAMIC_PHASE_PERCENTAGE, first, second, level, a, b, c),
+                                       APPMGR_PROP_STRING, joinInts(percentages, false), ctx);
 }

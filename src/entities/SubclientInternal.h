@@ -2,6 +2,12 @@
 #pragma once
 
 #include <string>
+#include <type_traits>
+
+#include "AppMgr/Subclient.h"
+#include "AppMgr/rows/YkRows.h"
+#include "entities/EntityAccessors.h"
+#include "entities/PropertyEntity.h"
 
 // Shared definitions and unit-local names are each unit's own copies;
 // exported names are defined once, in Subclient.cpp.
@@ -12,56 +18,122 @@
 
 namespace {
 
-// Names the accessors carry as literals.
-const std::string kLastDataSP = "last data SP";
-const std::string kLastLogSP = "last log SP";
-const std::string kPlanParentEntityType = "Associated Plan Parent EntityType";
-const std::string kPlanParentEntityId = "Associated Plan Parent EntityId";
-const std::string kDCPlan = "Associated DC Plan";
-const std::string kDCPlanParentEntityType = "Associated DC Plan Parent EntityType";
-const std::string kDCPlanParentEntityId = "Associated DC Plan Parent EntityId";
-const std::string kUseGlobalFilters = "use global filters";
-const std::string kUseZSSettingForGlobalFilters = "use zs setting for global filters";
-const std::string kUseSCPFilters = "use SCP filters";
-const std::string kSingleInstancingOption = "Single Instancing Option";
-// Client facts the back end delivers with the properties.
-const std::string kClientReleaseId = "Client Release ID";
-const std::string kClientId = "Client ID";
-const std::string kIsNasClient = "Is NAS Client";
-const std::string kUseVSSOptions = "Use VSS Options";
-const std::string kUseVSSEnabled = "Use VSS Enabled";
-const std::string kSRMDataCollectionOptions = "SRM Data Collection Options";
-const std::string kArchiveRetentionMode = "Is Archive Retention Mode Enabled";
-const std::string kDisableArchivingTurboRule = "Disable Archiving Turbo Rule";
-// Also the content-bearing subclient's turbo switch.
-const std::string kIsTurboSubclient = "Is Turbo Subclient";
-// Names of Pelto, mail-store, service-level, Solr and company settings.
-const std::string kPeltoFirstJobId = "Pelto:First Ful Job Id";
-const std::string kPeltoArchivonType = "Pelto Archivon Type";
-const std::string kOutlookAddinPrivateShare = "OutlookAddinStore Private Share";
-const std::string kOutlookAddinPublicShare = "OutlookAddinStore Public Share";
-const std::string kExcludeFromSLA = "Exclude from SLA";
-const std::string kRPOMinutes = "RPO Minutes";
-const std::string kRTOMinutes = "RTO Minutes";
-const std::string kIgnoreStrikesBefore = "Ignore Strikes Before";
-const std::string kUseSPBasedDaysRetention = "Use SP Based Days Retention";
-const std::string kSolrIndexClientId = "Solr Index Client Id";
-const std::string kTaggedCompanyId = "Tagged CompanyId";
-const std::string kJobStartTime = "JobStartTime";
-const std::string kExtentBackupDisabled = "Extent backup disabled";
-const std::string kUseStoragePolicyRetention = "Use Storage Policy Retention";
-const std::string kSourceContentMapping = "Source Content Mapping";
-const std::string kSourceSubclientId = "Source Subclient Id";
-const std::string kFilerMigratedSubclient = "Filer Migrated Subclient";
-const std::string kBLRRecoveryOptionsXML = "Block Level Replication Recovery Options XML";
-// The client property table's name of the same setting.
-const std::string kDonotSingleInstanceEmail = "Do not Single Instance Email Messages";
-const std::string kLastPreCmdChange = "last pre cmd change";
-const std::string kLastPostCmdChange = "last post cmd change";
-const std::string kLastContentChange = "last content change";
-const std::string kLastDataArchChange = "last data arch change";
-const std::string kLastIdxArchChange = "last idx arch change";
+#define YK_PROPNAME_UNIT(id, literal) const std::string id = literal;
+#include "names/SubclientUnitNames.def"
 
 const char* const kInvalidData = "Invalid data.";
 
 }  // namespace
+
+// The access helper of Subclient's rows (AppMgr/rows/SubclientRows.def): one
+// recipe per row shape over the shared entity recipes, the row's behaviour
+// chosen at compile time. Each clears the errors first, stores its status
+// and returns it.
+struct Subclient::RowAccess {
+    // A typed read: the stored text read as R and converted to the value's
+    // type. Absent: what A says (Default: def and 0; NotFound: def and
+    // YK_PROP_NOT_FOUND; Keep: the value as it was, YK_PROP_NOT_FOUND). Any
+    // other failure leaves the value as it was, or as preset by H (Preset:
+    // def, PresetArg: arg). WriteBack: an absent value's default is also
+    // written (code `code`) when the object reads the present, and that
+    // write's failure is the answer.
+    template <class R, YkAbsent A, YkHow H, class T, class D, class P>
+    static int get(Subclient& o, const std::string& name, int code, T& value, const D& def, const P& arg, void* ctx)
+    {
+        static_assert(A == YkAbsent::Default || A == YkAbsent::NotFound || A == YkAbsent::Keep,
+                      "a subclient row's absence is Default, NotFound or Keep");
+        static_assert(H == YkHow::Plain || H == YkHow::Preset || H == YkHow::PresetArg || H == YkHow::WriteBack,
+                      "not a getter's behaviour");
+        if constexpr (H == YkHow::Preset)
+            value = static_cast<T>(def);
+        else if constexpr (H == YkHow::PresetArg)
+            value = static_cast<T>(arg);
+        else
+            (void)arg;
+        constexpr int absentStatus = A == YkAbsent::Default ? 0 : YK_PROP_NOT_FOUND;
+        if constexpr (A == YkAbsent::Keep || H == YkHow::WriteBack) {
+            o.clearErrors();
+            const int status = o.guarded("Subclient::getProperty", [&] {
+                int found = 0;
+                const ApplProperty* record = o.ApplProperties::getProperty(name, found, ctx);
+                return takeCachedValue<R>(record, found, value, static_cast<const T*>(nullptr), YK_PROP_NOT_FOUND);
+            });
+            if constexpr (H != YkHow::WriteBack) {
+                (void)def;
+                (void)code;
+                return status;
+            } else {
+                if (status != YK_PROP_NOT_FOUND) return status;
+                const T fallback = static_cast<T>(def);
+                value = fallback;
+                return o.writeBackDefault(absentStatus, [&] {
+                    const int written = set<YkPit::Keep>(o, name, code, fallback, ctx);
+                    return written != 0 ? written : absentStatus;
+                });
+            }
+        } else {
+            (void)code;
+            const T fallback = static_cast<T>(def);
+            o.clearErrors();
+            return o.guarded("Subclient::getProperty", [&] {
+                int found = 0;
+                const ApplProperty* record = o.ApplProperties::getProperty(name, found, ctx);
+                return takeCachedValue<R>(record, found, value, &fallback, absentStatus);
+            });
+        }
+    }
+
+    // A typed write of value's text ("1"/"0", decimal, or the text itself)
+    // under code, written at once, with the preserve-PIT flag P says (Off /
+    // On: for this one write, put back on every path).
+    template <YkPit P, class V>
+    static int set(Subclient& o, const std::string& name, int code, const V& value, void* ctx)
+    {
+        const bool kept = o.preservePIT_;
+        if constexpr (P != YkPit::Keep) o.preservePIT_ = P == YkPit::On;
+        o.clearErrors();
+        const int status = o.guarded("Subclient::setProperty",
+                                     [&] { return ykentity::writeSetting(o, name, code, value, ctx); });
+        o.preservePIT_ = kept;
+        return status;
+    }
+
+    static int remove(Subclient& o, const std::string& name, int code, void* ctx)
+    {
+        o.clearErrors();
+        return o.guarded("Subclient::removeProperty", [&] { return ykentity::removeSetting(o, name, code, ctx); });
+    }
+
+    // A bit of the record's flags word, after the lookup.
+    static int test(Subclient& o, unsigned long bit, bool& value, void* ctx)
+    {
+        return ykentity::testFlag(o, o.flags_, bit, value, ctx);
+    }
+
+    // Changes a bit of the record's flags word after the lookup: Deferred
+    // kinds in memory, the record marked modified; Immediate kinds through
+    // update at once, the word put back when it fails. The ...ClearAnswersZero
+    // kind answers 0 to a clear, its status kept in the object.
+    template <YkFlagWrite W>
+    static int change(Subclient& o, unsigned long bit, bool on, void* ctx)
+    {
+        constexpr bool deferred = W == YkFlagWrite::Deferred || W == YkFlagWrite::DeferredSetOnly;
+        o.clearErrors();
+        int status = o.lookup(ctx);
+        if (status == 0) {
+            unsigned long changed = o.flags_;
+            ykentity::changeFlag(changed, bit, on);
+            if constexpr (deferred) {
+                o.flags_ = changed;
+                o.modified_ = true;
+                status = o.status_ = 0;
+            } else {
+                status = ykentity::updateField(o, o.flags_, changed, ctx);
+            }
+        }
+        if constexpr (W == YkFlagWrite::ImmediateClearAnswersZero)
+            return on ? status : 0;
+        else
+            return status;
+    }
+};

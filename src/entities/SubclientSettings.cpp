@@ -149,12 +149,14 @@ int Subclient::delPostCommand(const std::string& kind, void* ctx, int* change)
 
 int Subclient::getPreCommand(const std::string& kind, std::string& command, void* ctx)
 {
-    return getPropByName(YK_PROP_PRECOMMAND_PREFIX + " " + kind, command, ctx);
+    return RowAccess::get<std::string, YkAbsent::Default, YkHow::Plain>(
+        *this, YK_PROP_PRECOMMAND_PREFIX + " " + kind, APPMGR_PROP_STRING, command, YK_DEFAULT_STR_PROP_VALUE, 0, ctx);
 }
 
 int Subclient::getPostCommand(const std::string& kind, std::string& command, void* ctx)
 {
-    return getPropByName(YK_PROP_POSTCOMMAND_PREFIX + " " + kind, command, ctx);
+    return RowAccess::get<std::string, YkAbsent::Default, YkHow::Plain>(
+        *this, YK_PROP_POSTCOMMAND_PREFIX + " " + kind, APPMGR_PROP_STRING, command, YK_DEFAULT_STR_PROP_VALUE, 0, ctx);
 }
 
 int Subclient::setRangedInt(const std::string& name, int value, bool accepted, void* ctx)

@@ -142,8 +142,8 @@ int Subclient::getTimeZone(TimeZoneData& tz, void* ctx)
 int Subclient::getTimeZone(TimeZoneData& tz, bool wholeText, void* ctx)
 {
     std::string text;
-    const int status = getRow<std::string>(YK_PROP_SUBCLIENT_TIMEZONE, APPMGR_PROP_STRING, text, YK_SC_KEEP,
-                                           YK_PROP_NOT_FOUND, YK_SC_KEEP, YK_SC_ROW_PLAIN, ctx);
+    const int status = RowAccess::get<std::string, YkAbsent::Keep, YkHow::Plain>(*this, YK_PROP_SUBCLIENT_TIMEZONE,
+                                                                             APPMGR_PROP_STRING, text, 0, 0, ctx);
     if (status == YK_PROP_NOT_FOUND)
         yktz::setDefaultTimeZone(tz);
     else if (status == 0 && wholeText)
@@ -157,7 +157,7 @@ int Subclient::setTimeZone(const TimeZoneData& tz, void* ctx)
 {
     std::string text;
     encodeTimeZone(tz, text);
-    return setRow(YK_PROP_SUBCLIENT_TIMEZONE, APPMGR_PROP_STRING, text, YK_SC_ROW_PLAIN, ctx);
+    return RowAccess::set<YkPit::Keep>(*this, YK_PROP_SUBCLIENT_TIMEZONE, APPMGR_PROP_STRING, text, ctx);
 }
 
 

@@ -80,6 +80,10 @@ enum class YkFlagWrite {
     Deferred,   // the bit changes in memory; the record counts as modified
     Immediate,  // the bit changes and the record is updated at once;
                 // restored on failure
+    ImmediateSwitch,            // Immediate, one set(bool on, ctx) in place of set and clear
+    ImmediateSetOnly,           // Immediate, no clear accessor
+    DeferredSetOnly,            // Deferred, no clear accessor
+    ImmediateClearAnswersZero,  // Immediate; clear answers 0, its status kept in the object
 };
 
 // The rarer behaviours of a row (the `how` column).
@@ -113,4 +117,5 @@ enum class YkHow {
     Logged,        // a setter's write inside an event-log scope
     RemoveOn,      // a setter whose value `arg` removes the property instead
     Delete,        // a remover that sends a one-record removal list as it is
+    PresetArg,     // as Preset, with `arg` (not def) put into the output first
 };

@@ -16,17 +16,18 @@
 #include "AppMgr/ykGlobalParam.h"
 #include "KorvelParamStore.h"
 #include "SubclientBackend.h"
+#include "entities/SubclientInternal.h"
 
 namespace {
 
 constexpr unsigned long kId = 7;
 void* const kCtx = reinterpret_cast<void*>(0x5e);
 
-// The subclient's write-back rows go through this recipe.
+// The subclient's write-back rows go through its access helper.
 class RowProbe : public Subclient {
 public:
     explicit RowProbe(unsigned long id) : Subclient(id) {}
-    using Subclient::getRow;
+    using Subclient::RowAccess;
 };
 
 enum class Kept { Subclient, GlobalParam };
@@ -52,11 +53,11 @@ std::string text(const T& v)
         return std::to_string(v);
 }
 
-// A subclient row: int or text, with the given absent status and options.
-template <class T>
-WriteBackRow subclientRow(const char* label, const std::string& name, int code, T def, int absentStatus,
-                          unsigned options)
+// A subclient row: int or text, with the given absence.
+template <YkAbsent Absent, class T>
+WriteBackRow subclientRow(const char* label, const std::string& name, int code, T def)
 {
+    const int absentStatus = Absent == YkAbsent::NotFound ? YK_PROP_NOT_FOUND : 0;
     auto get = [=](long refSeconds, std::string& out) {
         RowProbe sc(kId);
         if (refSeconds != 0) {
@@ -64,8 +65,7 @@ WriteBackRow subclientRow(const char* label, const std::string& name, int code, 
             sc.setRefTime(when);
         }
         T v{};
-        const int status = sc.getRow<T>(name, code, v, def, absentStatus, YK_SC_KEEP,
-                                        YK_SC_ROW_WRITE_BACK | options, kCtx);
+        const int status = RowProbe::RowAccess::get<T, Absent, YkHow::WriteBack>(sc, name, code, v, def, 0, kCtx);
         out = text(v);
         return status;
     };
@@ -97,9 +97,9 @@ std::vector<WriteBackRow> writeBackRows()
         return status;
     };
     return {
-        subclientRow<int>("subclient int row", "Probe Setting", 7, 90, 0, YK_SC_ROW_PLAIN),
-        subclientRow<std::string>("subclient text row, absence reported", "Probe Text", 1, std::string("dflt"),
-                                  YK_PROP_NOT_FOUND, YK_SC_ROW_PIT_OFF),
+        subclientRow<YkAbsent::Default>("subclient int row", "Probe Setting", 7, 90),
+        subclientRow<YkAbsent::NotFound>("subclient text row, absence reported", "Probe Text", 1,
+                                         std::string("dflt")),
         {"YKGlobalParam::getMSSQLUseWindowsAuth", Kept::GlobalParam, "MSSQL Use Windows Authentication", "1", 0,
          true, windowsAuth},
         korvelRow("getSmtpMaxMessageSizeKB", "ZADIDOMaxMessKB", "0", &YKKorvel::getSmtpMaxMessageSizeKB),

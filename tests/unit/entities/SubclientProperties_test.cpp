@@ -1,5 +1,6 @@
-// Subclient properties: the load/write/remove plumbing, every plain accessor
-// (walked as one table), and the accessors that do more than read or write.
+// Subclient properties: the load/write/remove plumbing, text forms at their
+// edges, and the accessors that do more than read or write (every table row
+// is walked in SubclientRows_test.cpp).
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -20,7 +21,6 @@ std::string text(const T& v)
     s << v;
     return s.str();
 }
-std::string text(bool v) { return v ? "1" : "0"; }
 std::string text(const std::string& v) { return v; }
 
 class SubclientPropertiesTest : public tb::SubclientBackendTest {
@@ -277,165 +277,63 @@ TEST_F(SubclientPropertiesTest, BoolGettersReadTheStoredText)
     }
 }
 
-// ---------------------------------------------------------------- the accessor table
+// ---------------------------------------------------------------- text forms
 
-struct AccessorRow {
-    const char* label;
-    std::string stored;
-    unsigned long setCode;
-    std::string absent;  // what the getter answers without the property
-    std::function<std::string(Subclient&, int&)> get;
-    std::function<int(Subclient&)> set;  // null: no setter of its own
-    std::string written;                 // the text the setter stores
-    std::string untouched;               // the getter's variable before the call
-};
-
-#define ROW(getter, setter, T, stored, code, absent, sample, written)                                          \
-    AccessorRow{#getter, stored, code, absent,                                                                  \
-                [](Subclient& s, int& st) { T v = T(sentinel<T>()); st = s.getter(v, nullptr); return text(v); }, \
-                [](Subclient& s) { return s.setter(sample, nullptr); }, written, text(T(sentinel<T>()))}
-#define FIXED(getter, setter, T, stored, code, absent, written)                                                \
-    AccessorRow{#getter, stored, code, absent,                                                                  \
-                [](Subclient& s, int& st) { T v = T(sentinel<T>()); st = s.getter(v, nullptr); return text(v); }, \
-                [](Subclient& s) { return s.setter(nullptr); }, written, text(T(sentinel<T>()))}
-#define GET_ONLY(getter, T, stored, absent)                                                                     \
-    AccessorRow{#getter, stored, 0, absent,                                                                     \
-                [](Subclient& s, int& st) { T v = T(sentinel<T>()); st = s.getter(v, nullptr); return text(v); }, \
-                nullptr, "", text(T(sentinel<T>()))}
-
-template <class T>
-T sentinel() { return T(77); }
-template <>
-bool sentinel<bool>() { return true; }
-template <>
-std::string sentinel<std::string>() { return "sentinel"; }
-
-using Str = std::string;
-using UL = unsigned long;
-
-const std::vector<AccessorRow>& accessorRows()
+// Every table row is walked in SubclientRows_test.cpp. Here: values at the
+// edges of their text form, and the range-checked setters written by hand,
+// each stored under its name and code and read back the same.
+TEST_F(SubclientPropertiesTest, EdgeValuesAndHandWrittenSettersRoundTrip)
 {
-    static const std::vector<AccessorRow> rows = {
-        ROW(getMiningClient, setMiningClient, int, "Minable Client Id", 7, "0", 5, "5"),
-        ROW(getMiningBackupSet, setMiningBackupSet, int, "Minable BackupSet Id", 7, "0", 5, "5"),
-        ROW(getMiningSubClient, setMiningSubClient, int, "Minable Subclient Id", 7, "0", 5, "5"),
-        ROW(getMiningProxyClient, setMiningProxyClient, int, "Mining Proxy Client Id", 7, "0", 5, "5"),
-        ROW(isMineSnapShotFromDB, setMineSnapShotFromDB, bool, "Mine snapshot from Xchange DB", 2, "0", true, "1"),
-        ROW(isProxyClientForMining, setProxyClientForMining, bool, "Proxy Client For Mining", 2, "0", true, "1"),
-        ROW(isRecallLinkBody, setRecallLinkBody, bool, "Recall Link Body", 2, "0", true, "1"),
-        ROW(getUNCPathUserName, setUNCPathUserName, Str, "UNCPath user name", 1, "", Str("DOM\\u"), "DOM\\u"),
-        ROW(getUNCPathPassword, setUNCPathPassword, Str, "UNCPath password", 1, "", Str(" p@ss wd\t"), " p@ss wd\t"),
-        ROW(getRetentionTime, setRetentionTime, int, "retention time", 7, "0", -3, "-3"),
-        ROW(getRetentionCycle, setRetentionCycle, int, "retention cycle", 7, "0", 4, "4"),
-        ROW(getOldDataArchiveGroup, setOldDataArchiveGroup, UL, "last data SP", 10, "0", ULONG_MAX, "18446744073709551615"),
-        ROW(getOldLogArchiveGroup, setOldLogArchiveGroup, UL, "last log SP", 10, "0", 9UL, "9"),
-        ROW(getSQLFileGroupID, setSQLFileGroupID, int, "SQLFileGrpID", 7, "0", 8, "8"),
-        ROW(getPlanID, setPlanID, int, "Associated Plan", 7, "-1", 12, "12"),
-        ROW(getAdvancedIndexingServer, setAdvancedIndexingServer, int, "Associated index server id", 7, "0", 3, "3"),
-        ROW(getIndexingCIPolicy, setIndexingCIPolicy, int, "Indexing Configuration Policy", 7, "0", 3, "3"),
-        ROW(getAdvancedIndexingStatusMessage, setAdvancedIndexingStatusMessage, Str, "Advanced indexing status message", 1, "", Str("busy"), "busy"),
-        FIXED(isUseShadowCopy, setUseShadowCopy, bool, "Use Shadow Copy", 2, "0", "1"),
-        ROW(isUseSCPFilters, setUseSCPFilters, bool, "use SCP filters", 2, "1", false, "0"),
-        GET_ONLY(isUseGlobalFilters, bool, "use global filters", "0"),
-        GET_ONLY(isUseZSSettingForGlobalFilters, bool, "use zs setting for global filters", "1"),
-        ROW(getPrePostOption, setPrePostOption, UL, "sys: pre post option", 10, "0", 6UL, "6"),
-        ROW(getPrePostCMAssocId, setPrePostCMAssocId, int, "prepost Credential Assoc Id", 7, "0", 44, "44"),
-        ROW(getUNCPathCMAssocId, setUNCPathCMAssocId, int, "UNCPath Credential Assoc Id", 7, "0", 45, "45"),
-        ROW(getUseCMUser, setUseCMUser, int, "Use Credential Record", 7, "0", 3, "3"),
-        ROW(getPrePostUserName, setPrePostUserName, Str, "prepost username", 1, "", Str("root"), "root"),
-        ROW(getPrePostUserPassword, setPrePostUserPassword, Str, "prepost password", 1, "", Str("\x01 s3cr+t "), "\x01 s3cr+t "),
-        ROW(getUsePrePostUser, setUsePrePostUser, int, "use prepost username", 7, "0", 2, "2"),
-        ROW(getMaxNumberOfStreams, setMaxNumberOfStreams, int, "sys:nStreams", 7, "1", 0, "0"),
-        GET_ONLY(getVirtualServerMaxNumberOfStreams, int, "sys:nStreams", "2"),
-        ROW(getMaxNumberOfStreamsForSnapBkup, setMaxNumberOfStreamsForSnapBkup, int, "sys:nStreamsSnapBackup", 7, "1", -2, "-2"),
-        ROW(isUseMultipleStreamsWithinDrive, setUseMultipleStreamsWithinDrive, bool, "sys:UseMultipleStreamsWithinDrive", 2, "0", true, "1"),
-        ROW(isUseMultipleStreamsWithinDriveForSnapBkup, setUseMultipleStreamsWithinDriveForSnapBkup, bool, "sys:UseMultipleStreamsWithinDriveSnapBackup", 2, "0", true, "1"),
-        ROW(isPreserveFolderSizesInIndex, setPreserveFolderSizesInIndex, bool, "Preserve Folder Sizes in Index", 2, "1", false, "0"),
-        ROW(isSkipMetaFileCreation, setSkipMetaFileCreation, bool, "sys:Skip MetaFile Creation", 2, "0", true, "1"),
-        ROW(isSynthFullFinishPending, setSynthFullFinishPending, bool, "SynthFullFinishPending", 2, "0", true, "1"),
-        ROW(getFullBackupCycleNum, setFullBackupCycleNum, UL, "sys:full cycle num", 10, "0", 5UL, "5"),
-        ROW(getNonFullBackupCycleNum, setNonFullBackupCycleNum, UL, "sys:non full cycle num", 10, "0", 5UL, "5"),
-        ROW(isForceFullOnNextBackup, setForceFullOnNextBackup, bool, "force full backup", 2, "0", true, "1"),
-        ROW(getEncryptionFlag, setEncryptionFlag, int, "Encrypt: encryption", 10, "2", 1, "1"),
-        ROW(getSubclientPolicyId, setSubclientPolicyId, UL, "Associated subclient Policy", 10, "0", 31UL, "31"),
-        ROW(getAssocSnapShotSCId, setAssocSnapShotSCId, UL, "Associated SnapShot Subclient", 7, "0", 32UL, "32"),
-        ROW(getSRBootServerClientId, setSRBootServerClientId, UL, "SR Boot Server", 10, "0", 7UL, "7"),
-        ROW(getSRBootServerName, setSRBootServerName, Str, "SR Boot Server", 1, "", Str("host"), "host"),
-        ROW(getSRBootServerDir, setSRBootServerDir, Str, "SR Boot Server Dir", 1, "", Str("/boot"), "/boot"),
-        ROW(getIBMiDVDImageFileFormat, setIBMiDVDImageFileFormat, Str, "IBMi DVD Image File Format", 1, "", Str("iso"), "iso"),
-        ROW(getContentIndexingWordCount, setContentIndexingWordCount, UL, "Content Indexing Word Count", 7, "0", 100UL, "100"),
-        ROW(getLastBkupStartForSPChange, setLastBkupStartForSPChange, int, "sys:last full start with SP Change", 10, "0", -5, "-5"),
-        FIXED(isSystemState, setSystemState, bool, "System State", 2, "0", "1"),
-        FIXED(isBackupSystemStateOnFullOnly, setBackupSystemStateOnFullOnly, bool, "System State on Full Backup Only", 2, "0", "1"),
-        ROW(getSingleInstancingOption, setSingleInstancingOption, UL, "Single Instancing Option", 7, "1", 2UL, "2"),
-        ROW(getMySchedulePolicyId, setMySchedulePolicyId, UL, "Associated My Schedule Policy", 7, "0", 8UL, "8"),
-        ROW(getFastContentIndexId, setFastContentIndexId, UL, "FAST Content Indexing Id", 7, "0", 8UL, "8"),
-        ROW(getUserDescription, setUserDescription, Str, "User Description", 1, "", Str("a  b "), "a  b "),
-        ROW(getSnapCopyToTapeUseSource, setSnapCopyToTapeUseSource, bool, "Snap copy : use source on missing proxy", 2, "0", true, "1"),
-        ROW(getSnapCopyToTapeProxyToUse, setSnapCopyToTapeProxyToUse, UL, "Snap copy : proxy to use", 10, "0", 3UL, "3"),
-        ROW(getEnableSnapBackups, setEnableSnapBackups, bool, "Enable Snap Backups", 2, "0", true, "1"),
-        ROW(getSnapEngine, setSnapEngine, UL, "Snap Engine", 10, "0", 4UL, "4"),
-        ROW(isDonotSingleInstanceEmailEnabled, setDonotSingleInstanceEmailEnabled, bool, "Do not Single Instance Email Messages", 2, "0", true, "1"),
-        ROW(isAppleDoubleSupportEnabled, setAppleDoubleSupportEnabled, bool, "Enable Apple Double Support", 2, "0", true, "1"),
-        ROW(getUseRMANForTapeMovement, setUseRMANForTapeMovement, bool, "Use RMAN for Tape Movement", 2, "0", true, "1"),
-        ROW(getOraBackupCopyInterface, setOraBackupCopyInterface, int, "Oracle Backup Copy Interface", 7, "0", 2, "2"),
-        ROW(isFollowSymbolicLinkEnabled, setFollowSymbolicLinkEnabled, bool, "Follow Symbolic link", 2, "0", true, "1"),
-        ROW(getReadBufferSizeInKiloBytes, setReadBufferSizeInKiloBytes, UL, "Read Buffer Size", 10, "0", 64UL, "64"),
-        ROW(isForceDifferentialOnNextBackup, setForceDifferentialOnNextBackup, bool, "force differential backup", 2, "0", true, "1"),
-        GET_ONLY(getClientVersion, UL, "Client Release ID", "0"),
-        GET_ONLY(getDDBbackupFlag, bool, "DDB Backup", "0"),
+    struct Case {
+        const char* label;
+        std::function<int(Subclient&)> set;
+        const char* name;
+        unsigned long code;
+        std::string written;
+        std::function<std::string(Subclient&, int&)> get;
     };
-    return rows;
-}
-
-#undef ROW
-#undef FIXED
-#undef GET_ONLY
-
-TEST_F(SubclientPropertiesTest, EveryAccessorReadsItsDefaultAndRoundTrips)
-{
+#define EDGE(setter, value, name, code, written, T, getter)                                          \
+    Case{#setter, [](Subclient& s) { return s.setter(value, nullptr); }, name, code, written,        \
+         [](Subclient& s, int& status) { T v{}; status = s.getter(v, nullptr); return text(v); }}
+    const Case cases[] = {
+        EDGE(setOldDataArchiveGroup, ULONG_MAX, "last data SP", 10, "18446744073709551615", unsigned long,
+             getOldDataArchiveGroup),
+        EDGE(setRetentionTime, -3, "retention time", 7, "-3", int, getRetentionTime),
+        EDGE(setMaxNumberOfStreamsForSnapBkup, -2, "sys:nStreamsSnapBackup", 7, "-2", int,
+             getMaxNumberOfStreamsForSnapBkup),
+        EDGE(setLastBkupStartForSPChange, -5, "sys:last full start with SP Change", 10, "-5", int,
+             getLastBkupStartForSPChange),
+        EDGE(setUNCPathUserName, std::string("DOM\\u"), "UNCPath user name", 1, "DOM\\u", std::string,
+             getUNCPathUserName),
+        EDGE(setUNCPathPassword, std::string(" p@ss wd\t"), "UNCPath password", 1, " p@ss wd\t", std::string,
+             getUNCPathPassword),
+        EDGE(setPrePostUserPassword, std::string("\x01 s3cr+t "), "prepost password", 1, "\x01 s3cr+t ",
+             std::string, getPrePostUserPassword),
+        EDGE(setUserDescription, std::string("a  b "), "User Description", 1, "a  b ", std::string,
+             getUserDescription),
+        EDGE(setUseCMUser, 3, "Use Credential Record", 7, "3", int, getUseCMUser),
+        EDGE(setUsePrePostUser, 2, "use prepost username", 7, "2", int, getUsePrePostUser),
+        EDGE(setSingleInstancingOption, 2UL, "Single Instancing Option", 7, "2", unsigned long,
+             getSingleInstancingOption),
+    };
+#undef EDGE
     unsigned long id = 100;
-    for (const AccessorRow& row : accessorRows()) {
-        SCOPED_TRACE(row.label);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
         ++id;
         store.addSubclient({id, "s", "", 0, 0, 0, 0});
         Subclient sc(id);
-        int status = -1;
-        EXPECT_EQ(row.get(sc, status), row.absent);
-        EXPECT_EQ(status, 0);
-        if (!row.set) {
-            store.put(id, row.stored, 1, row.absent == "0" ? "1" : "0");
-            Subclient fresh(id);
-            EXPECT_NE(row.get(fresh, status), row.absent) << "reads " << row.stored;
-            continue;
-        }
-        ASSERT_EQ(row.set(sc), 0);
+        ASSERT_EQ(c.set(sc), 0);
         ASSERT_EQ(store.properties(id).size(), 1u);
         const tb::StoredProperty& p = store.properties(id)[0];
-        EXPECT_EQ(p.name, row.stored);
-        EXPECT_EQ(p.type, row.setCode);
-        EXPECT_EQ(p.value, row.written);
+        EXPECT_EQ(p.name, c.name);
+        EXPECT_EQ(p.type, c.code);
+        EXPECT_EQ(p.value, c.written);
         Subclient reread(id);
-        EXPECT_EQ(row.get(reread, status), row.written);
+        int status = -1;
+        EXPECT_EQ(c.get(reread, status), c.written);
         EXPECT_EQ(status, 0);
     }
-}
-
-TEST_F(SubclientPropertiesTest, AnyAccessorKeepsItsValueWhenTheLoadFails)
-{
-    for (const AccessorRow& row : accessorRows()) {
-        SCOPED_TRACE(row.label);
-        Subclient sc(7);
-        store.fail(5, 0x5151);
-        int status = 0;
-        EXPECT_EQ(row.get(sc, status), row.untouched);
-        EXPECT_EQ(status, 0x5151);
-        if (row.set) {
-            store.fail(6, 0x5252);
-            EXPECT_EQ(row.set(sc), 0x5252);
-        }
-    }
-    EXPECT_TRUE(store.properties(7).empty());
 }
 
 // ---------------------------------------------------------------- settings that do more

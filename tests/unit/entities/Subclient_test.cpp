@@ -332,79 +332,8 @@ TEST_F(SubclientTest, CreateDefaults)
 
 // ---------------------------------------------------------------- flags word
 
-struct FlagRow {
-    const char* label;
-    int (Subclient::*is)(bool&, void*);
-    int (Subclient::*set)(void*);
-    int (Subclient::*clear)(void*);
-    unsigned long bit;
-    bool immediate;
-};
-
-#define FLAG(is, set, clear, bit, immediate) {#is, &Subclient::is, &Subclient::set, &Subclient::clear, bit, immediate}
-const FlagRow kFlags[] = {
-    FLAG(isUninstalled, setUninstalled, clearUninstalled, 0x2, false),
-    FLAG(isDeleted, setDeleted, setUndeleted, 0x4, false),
-    FLAG(isDefaultSubclient, setDefaultSubclient, clearDefaultSubclient, 0x8, false),
-    FLAG(isDummy, setDummy, clearDummy, 0x10, false),
-    FLAG(isHidden, setHidden, clearHidden, 0x20, false),
-    FLAG(isCommandLineSubclient, setCommandLineSubclient, clearCommandLineSubclient, 0x40, true),
-    FLAG(isTranLogSubclient, setTranLogSubclient, clearTranLogSubclient, 0x80, false),
-    FLAG(isSystemRecoverySubclient, setSystemRecoverySubclient, clearSystemRecoverySubclient, 0x100, true),
-    FLAG(isEraseBackupSubclient, setEraseBackupSubclient, clearEraseBackupSubclient, 0x200, true),
-    FLAG(isILMClassSubclient, setILMClassSubclient, clearILMClassSubclient, 0x400, true),
-    FLAG(isSPDB, setSPDB, clearSPDB, 0x800, true),
-    FLAG(isLogCommandLineSubclient, setLogCommandLineSubclient, clearLogCommandLineSubclient, 0x1000, true),
-    FLAG(isSRMdiscoverySubclient, setSRMdiscoverySubclient, clearSRMdiscoverySubclient, 0x1000, true),
-    FLAG(isOnDemandSPDoc, setOnDemandSPDoc, clearOnDemandSPDoc, 0x4000, false),
-    FLAG(isSPSiteCollection, setSPSiteCollection, clearSPSiteCollection, 0x8000, true),
-    FLAG(isLogOnlySubclient, setLogOnlySubclient, clearLogOnlySubclient, 0x40000, true),
-    FLAG(isMiningSubclient, setMiningSubclient, clearMiningSubclient, 0x80000, false),
-    FLAG(isSPOffice365, setSPOffice365, clearSPOffice365, 0x100000, false),
-};
-#undef FLAG
-
-// Bits the library never touches; they go back as they came.
-constexpr unsigned long kForeignBits = 0x1UL | 0x200000UL | 0x800000UL | 0xFE000000UL | (1UL << 63);
-
-TEST_F(SubclientTest, EveryFlagTestsSetsAndClearsItsBit)
-{
-    for (const FlagRow& row : kFlags) {
-        SCOPED_TRACE(row.label);
-        store.addSubclient({7, "docs", "GUID-7", kForeignBits, 11, 12, 13});
-        Probe sc(7);
-        const int updatesBefore = count<4>();
-        bool on = true;
-        ASSERT_EQ((sc.*row.is)(on, nullptr), 0);
-        EXPECT_FALSE(on);
-
-        ASSERT_EQ((sc.*row.set)(nullptr), 0);
-        EXPECT_EQ(sc.flags(), kForeignBits | row.bit);
-        ASSERT_EQ((sc.*row.is)(on, nullptr), 0);
-        EXPECT_TRUE(on);
-        if (row.immediate) {
-            EXPECT_EQ(count<4>(), updatesBefore + 1);
-            EXPECT_EQ(store.record(7)->flags, kForeignBits | row.bit);
-            EXPECT_FALSE(sc.modified());
-        } else {
-            EXPECT_EQ(count<4>(), updatesBefore);
-            EXPECT_TRUE(sc.modified());
-            EXPECT_EQ(store.record(7)->flags, kForeignBits);
-            ASSERT_EQ(sc.update(nullptr), 0);
-            EXPECT_EQ(store.record(7)->flags, kForeignBits | row.bit);
-        }
-
-        // Setting a set flag still marks or writes.
-        const int updatesMid = count<4>();
-        ASSERT_EQ((sc.*row.set)(nullptr), 0);
-        EXPECT_EQ(count<4>(), updatesMid + (row.immediate ? 1 : 0));
-
-        ASSERT_EQ((sc.*row.clear)(nullptr), 0);
-        ASSERT_EQ((sc.*row.is)(on, nullptr), 0);
-        EXPECT_FALSE(on);
-        EXPECT_EQ(sc.flags(), kForeignBits);
-    }
-}
+// Every flag row (test, set, clear; Deferred and Immediate) is walked with
+// the table in SubclientRows_test.cpp.
 
 TEST_F(SubclientTest, ImmediateFlagFailureRestoresOnlyItsBit)
 {
