@@ -93,7 +93,7 @@ struct Subclient::RowAccess {
         if constexpr (P != YkPit::Keep) o.preservePIT_ = P == YkPit::On;
         o.clearErrors();
         const int status = o.guarded("Subclient::setProperty",
-                                     [&] { return ykentity::writeSetting(o, name, code, value, ctx); });
+                                     [&] { return ykrows::writeRow<V>(o, name, code, value, ctx); });
         o.preservePIT_ = kept;
         return status;
     }
@@ -101,7 +101,7 @@ struct Subclient::RowAccess {
     static int remove(Subclient& o, const std::string& name, int code, void* ctx)
     {
         o.clearErrors();
-        return o.guarded("Subclient::removeProperty", [&] { return ykentity::removeSetting(o, name, code, ctx); });
+        return o.guarded("Subclient::removeProperty", [&] { return ykrows::removeRow(o, name, code, ctx); });
     }
 
     // A bit of the record's flags word, after the lookup.
