@@ -30,27 +30,10 @@ enum DistributedClusterType : int;
 }
 
 // Stored names and texts of the application type's settings.
-extern const std::string YK_PROP_DELETED_APPTYPE_FLAG;          // "deleted"
-extern const std::string YK_PROP_PRIORITY_APPTYPE;              // "priority"
-extern const std::string YK_PROP_IGNORE_KORVEL_OPERATION;       // "Ignore korvel operation rule"
-extern const std::string YK_PROP_MAX_CACHE_SIZE;                // "Max cache size"
-extern const std::string YK_PROP_MIN_CACHE_SIZE;                // "Min cache size"
-extern const std::string YK_PROP_TIMEZONE_APPTYPE;              // "Plx timezone"
-extern const std::string plx_tz_delimiter;                      // ":"
-extern const std::string YK_DEFAULT_PLX_TZ_NAME;                // ""
-extern const std::string YK_PROP_APPTYPE_PREFIX;                // "sys:apptype:"
-extern const std::string YK_DB_WILDCARD;                        // "%%"
-extern const std::string YK_PROP_PLX_VERSION_LEVEL;             // "PLX Version"
-extern const std::string PLX_USER_DESCRIPTION;                  // "PLX Description"
-extern const std::string YK_PROP_MANAGE_CONTENT_AUTOMATICALLY;  // "Manage content automatically"
-extern const std::string YK_PROP_Cred_Check;                    // "Cred Check Readiness"
-extern const std::string YK_PROP_SQL_AGENT_Check;               // "SQL Agent Check Readiness"
-extern const std::string YK_PROP_ENABLE_AGENT_FOR_SRM;          // "Enable Agent for SRM"
-extern const std::string YK_PROP_SRM_ENABLED_SUBCLIENTS;        // "SRM Enabled Subclients"
-extern const std::string YK_PROP_PSEUDOAPPTYPE_CONFIGURED;      // "Pseudo Apptype"
-extern const std::string YK_DISTRIBUTED_CLUSTERTYPE;            // "Distributed Cluster Type"
-extern const std::string YK_PROP_BACKUP_CONFIG_NODES;           // "Backup Configuration Nodes"
-extern const std::string YK_PROP_CLOUD_DB_CONFIG;               // "Cloud DB Config"
+// The exported names, one extern declaration per row of
+// AppMgr/names/AppTypeNamesExported.def.
+#define YK_PROPNAME_EXPORTED(id, literal) extern const std::string id;
+#include "AppMgr/names/AppTypeNamesExported.def"
 
 // Bits of the application type's flags word.
 enum : unsigned long {

@@ -27,60 +27,13 @@ enum MSCloudRegion : int;
 }
 
 // Default backup-set names, flag words and stored setting names.
-extern const std::string ClassicMigrationBackupSetName;              // "ClassicMigration"
-extern const std::string DefaultBackupSetName;                       // "defaultBackupSet"
-extern const std::string DefaultFSBackupSetName;                     // "FSBasedBackupSet"
-extern const std::string DefaultDumpBackupSetName;                   // "DumpBasedBackupSet"
-extern const std::string DefaultDummyBackupSetName;                  // "defaultDummyBackupSet"
-extern const std::string SnapshotVolBackupSetName;                   // "SnapshotVolBackupSet"
-extern const std::string LumoBackupSetName;                          // "LumoBackups"
-extern const std::string YK_PROP_DEFAULT_BACKUPSET_FLAG;             // "default"
-extern const std::string YK_PROP_DELETED_BACKUPSET_FLAG;             // "deleted"
-extern const std::string YK_FS_DECOMPRESS_DATA;                      // "Decompress Data"
-extern const std::string YK_ON_DEMAND_BST;                           // "OnDemand Backupset"
-extern const std::string ERBackupSetName;                            // "DR-BackupSet"
-extern const std::string IndexingBackupSetName;                      // "Indexing BackupSet"
-extern const std::string YK_SUBCLIENT_DIRTY;                         // "Subclient Dirty"
-extern const std::string DefaultContentBackupSetName;                // "defaultContentIndexSet"
-extern const std::string YK_USE_DC_SERVICE_FOR_SCAN;                 // "Use DC Service For Scan"
-extern const std::string YK_PROP_BKPSET_IGNORE_KORVEL_OPERATION;     // "Ignore korvel operation rule"
-extern const std::string YK_LEGAL_HOLD_BST;                          // "Prefered Web Server ClientId"
-extern const std::string BKP_SET_DESCRIPTION;                        // "User Description"
-extern const std::string YK_SILO_COPY_ID;                            // "SILO Copy ID"
-extern const std::string YK_FS_USE_DC_FOR_FS_BACKUPS;                // "Use DC for FS backups"
-extern const std::string YK_RQX_FSMV_BST;                            // "RQX FSMV Backupset"
-extern const std::string YK_WILD_CARD_CONTENT;                       // "WildCard Content"
-extern const std::string YK_DEDUP_BACKUPSET;                         // "Dedup Backupset"
-extern const std::string YK_NAS_TURBO_BACKUPSET;                     // "NAS Turbo Backupset"
-extern const std::string YK_PROP_IS_TRUEUP_ENABLED_FOR_SINGLOR;      // "Is true up enabled for Singlor"
-extern const std::string YK_PROP_RUN_TRUEUP_AFTER_DAYS_FOR_SINGLOR;  // "run true up after days for Singlor"
-extern const std::string YK_PROP_SP_OFFICE365_AZURE_USER_ACCOUNT;    // "SP Office365 Azure User Account"
-extern const std::string YK_PROP_SP_OFFICE365_AZURE_ACCOUNT_KEY;     // "SP Office365 Azure Account Key"
-extern const std::string YK_PROP_SP_OFFICE365_TENANT_URL;            // "SP Office365 Tenant Url"
-extern const std::string YK_PROP_SP_OFFICE365_USERNAME;              // "SP Office365 Username"
-extern const std::string YK_PROP_SP_OFFICE365_PASSWORD;              // "SP Office365 Password"
-extern const std::string YK_PROP_SP_ADDITIONAL_OFFICE365_ACCOUNTS;   // "SP Additional Office365 Accounts"
-extern const std::string YK_PROP_SP_SERVICE_ACCOUNTS;                // "Sharepoint Service Accounts"
-extern const std::string YK_PROP_SP_AZURE_CONNECTIONS;               // "Sharepoint Azure Connections"
-extern const std::string YK_PROP_SP_TENANT_NAME;                     // "SharePoint Tenant Name"
-extern const std::string YK_PROP_SP_DISCOVER_STATE;                  // "SharePoint Discovery State"
-extern const std::string YK_PROP_ASSOCIATED_PLAN;                    // "Associated Plan"
-extern const std::string YK_SCP_ASSOC_LEVEL;                         // "Subclient Policy Association Level"
-extern const std::string YK_CLIENT_GROUP_FOR_SCP_ASSOC;              // "Client Group For SCP Association"
-extern const std::string YK_BACKUPSET_SOLR_DATA_SOURCE_ID;           // "Indexing datasource id"
-extern const std::string YK_BACKUPSET_SOLR_META_INFO_DATA_SOURCE_ID; // "Indexing metainfo datasource id"
-extern const std::string YK_PROP_USE_SHARED_COLLECTION;              // "Indexing use shared collection"
-extern const std::string YK_BACKUPSET_INDEX_PRUNING;                 // "Enable Index Pruning"
-// The three pruning settings are global-parameter names as well; their one
-// definition is the global-parameter name table's (AppMgr/GlobalParamNames.h).
-extern const std::string INDEX_PRUNING_DB_RETENTION_DAYS;            // "IndexPruning_DBRetentionDays"
-extern const std::string INDEX_PRUNING_DB_RETENTION_CYCLE;           // "IndexPruning_DBRetentionCycle"
-extern const std::string INDEX_PRUNING_TYPE;                         // "IndexPruning_Type"
-extern const std::string YK_BKPSET_LAST_BACKUP_TIME;                 // "Last Backup Completion Time"
-extern const std::string YK_BKPSET_LAST_BACKUP_SIZE;                 // "Last Data Backup Size"
-extern const std::string YK_IS_ARCHIVING_ENABLED_BACKUPSET;          // "Is Archiving Enabled"
-extern const std::string YK_PROP_DUMP_SWEEP_SCHEDULE;                // "Dump Sweep Schedule"
-extern const std::string YK_PROP_LAST_LOG_DUMP_INFO;                 // "Last Log Dump Info"
+// The exported names, one extern declaration per row of
+// AppMgr/names/BackupSetNamesExported.def (the pruning settings are
+// global-parameter names as well; their one definition is the
+// global-parameter name table's).
+#define YK_PROPNAME_EXPORTED(id, literal) extern const std::string id;
+#define YK_PROPNAME_DECLARED(id, literal) extern const std::string id;
+#include "AppMgr/names/BackupSetNamesExported.def"
 
 // Bits of the backup set's flags word.
 enum : unsigned long {
