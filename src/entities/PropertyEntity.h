@@ -122,28 +122,32 @@ int loadProperties(ApplProperties& cache, YkBackendCall<Iface> call, Load&& load
     return status;
 }
 
+// Runs op through call; after a success, follow() makes the cache follow
+// the change (it reads the platform word this very call wrote).
+template <class Iface, class Op, class Follow>
+int changeProperties(YkBackendCall<Iface>& call, Op& op, Follow&& follow)
+{
+    return call.run([&](Iface& iface) {
+        int status = op(iface);
+        if (status == 0) follow();
+        return status;
+    });
+}
+
 // A write or a removal of records: after a success the cache follows
-// (followWrite, followRemoval) as the platform word of this call says.
+// (followWrite, followRemoval).
 template <class Iface, class Op>
 int writeProperties(ApplProperties& cache, const YkEntityPlumbing& entity, YkBackendCall<Iface> call,
                     const PropertiesList& list, Op&& op)
 {
-    return call.run([&](Iface& iface) {
-        int status = op(iface);
-        if (status == 0) followWrite(cache, entity.onRuvadare(), list);
-        return status;
-    });
+    return changeProperties(call, op, [&] { followWrite(cache, entity.onRuvadare(), list); });
 }
 
 template <class Iface, class Op>
 int removeProperties(ApplProperties& cache, const YkEntityPlumbing& entity, YkBackendCall<Iface> call,
                      const PropertiesList& list, Op&& op)
 {
-    return call.run([&](Iface& iface) {
-        int status = op(iface);
-        if (status == 0) followRemoval(cache, entity.onRuvadare(), list);
-        return status;
-    });
+    return changeProperties(call, op, [&] { followRemoval(cache, entity.onRuvadare(), list); });
 }
 
 // A removal by names: refused (YK_INVALID_DATA, nothing sent) when a name
@@ -153,11 +157,7 @@ int removeProperties(ApplProperties& cache, YkEntityPlumbing& entity, YkBackendC
                      const PropNameList& names, Op&& op)
 {
     if (!acceptNames(names, entity)) return entity.getStoredStatus();
-    return call.run([&](Iface& iface) {
-        int status = op(iface);
-        if (status == 0) followRemoval(cache, entity.onRuvadare(), names);
-        return status;
-    });
+    return changeProperties(call, op, [&] { followRemoval(cache, entity.onRuvadare(), names); });
 }
 
 }  // namespace ykentity
