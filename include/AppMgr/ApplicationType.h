@@ -17,6 +17,7 @@
 
 #include "AppMgr/AppTypeInterface.h"
 #include "AppMgr/BackendCall.h"
+#include "AppMgr/EntityPlumbing.h"
 #include "AppMgr/OpWindow.h"
 #include "AppMgr/Properties.h"
 #include "AppMgr/TimeZoneData.h"
@@ -45,7 +46,9 @@ enum : unsigned long {
     YK_APPTYPE_FLAG_AUTO_DISCOVERED = 0x8000000,
 };
 
-class YKApplicationType : public virtual PropCallBack, public virtual ApplProperties {
+class YKApplicationType : public virtual PropCallBack,
+                          public virtual ApplProperties,
+                          protected YkEntityPlumbing {
 public:
     YKApplicationType(unsigned long clientId, unsigned long appTypeId);
     YKApplicationType(const YKApplicationType& other);
@@ -105,7 +108,7 @@ public:
 
     int init(void* ctx);
     void clearErrors();
-    int getErrorCode() const { return errorCode_; }
+    int getErrorCode() const { return status_; }
     bool isLookedUp() const { return lookedUp_; }
     bool getWriteFlag() const { return writeFlag_; }
 
@@ -146,13 +149,18 @@ protected:
     // ---- Access helper of the rows ---------------------------------------
     // rowGet, rowSet, rowRemove, readSetting and writeSetting over the status
     // and the write flag (AppMgr/rows/YkPropertyRows.h).
-    YK_ROW_KEPT_ACCESS(errorCode_, writeFlag_)
+    YK_ROW_KEPT_ACCESS(status_, writeFlag_)
 
 private:
     template <class Op>
     int callBackend(YkAccessFlags access, const char* label, Op&& op, bool repeat = false,
                     std::function<void()> reset = {});
-    bool onRuvadare() const { return (platformType_ & 1) != 0; }
+    // The call builder of the property road: status, text, platform word,
+    // getter, access and label.
+    YkBackendCall<AppTypeInterface> propertyCall(YkAccessFlags access, const char* label)
+    {
+        return backendCall<AppTypeInterface>([this] { return getAppTypeInterface(); }, access, label);
+    }
     void afterRecordWrite() { lookedUp_ = !onRuvadare(); }
     int readCheck(const std::string& name, std::string& out, void* ctx);
     int writeCheck(const std::string& name, const std::string& value, bool lowerWriteFlag, void* ctx);
@@ -164,12 +172,9 @@ private:
     std::string name_;
     unsigned long flags_ = 0;
     unsigned long clientId_;
-    unsigned long platformType_ = 0;
     unsigned long KRPid_ = 0;
     unsigned long KRPtime_ = 0;
-    std::unique_ptr<YKDate> refTime_;
-    int errorCode_ = 0;
-    std::string errorText_;
+    // Status, error text, platform word and reference time: YkEntityPlumbing.
     bool lookedUp_ = false;
     bool writeFlag_ = true;
 };

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "AppMgr/BackendCall.h"
+#include "AppMgr/EntityPlumbing.h"
 #include "AppMgr/BackupSetInterface.h"
 #include "AppMgr/Properties.h"
 #include "AppMgr/YKDate.h"
@@ -57,7 +58,7 @@ enum : unsigned long {
 // user-defined subclient.
 constexpr int YK_BS_USER_DEFINED_SUBCLIENTS = 0x23000a95;
 
-class BackupSet : public virtual PropCallBack, public virtual ApplProperties {
+class BackupSet : public virtual PropCallBack, public virtual ApplProperties, protected YkEntityPlumbing {
 public:
     explicit BackupSet(unsigned long backupSetId);
     BackupSet(const BackupSet& other);
@@ -136,7 +137,7 @@ public:
 
     void clearErrors();
     int init(void* ctx);
-    int getErrorCode() const { return errorCode_; }
+    int getErrorCode() const { return status_; }
     bool isLookedUp() const { return lookedUp_; }
     bool isModified() const { return modified_; }
     bool getWriteFlag() const { return writeFlag_; }
@@ -193,21 +194,25 @@ protected:
     // ---- Access helper of the rows ---------------------------------------
     // rowGet, rowSet, rowRemove, readSetting and writeSetting over the status
     // and the write flag (AppMgr/rows/YkPropertyRows.h).
-    YK_ROW_KEPT_ACCESS(errorCode_, writeFlag_)
+    YK_ROW_KEPT_ACCESS(status_, writeFlag_)
 
 private:
     // names: what the operation sends of the record (YkBackendCall::sends).
     template <class Op>
     int callBackend(YkAccessFlags access, const char* label, Op&& op, bool repeat = false,
                     std::function<void()> reset = {}, std::initializer_list<const std::string*> names = {});
-    bool onRuvadare() const { return (platformType_ & 1) != 0; }
+    // The call builder of the property road: status, text, platform word,
+    // getter, access and label.
+    YkBackendCall<BSInterface> propertyCall(YkAccessFlags access, const char* label)
+    {
+        return backendCall<BSInterface>([this] { return getBSInterface(); }, access, label);
+    }
     int writeThrough(std::string& field, const std::string& value, void* ctx);
     int testFlagBit(unsigned long bit, bool& out, void* ctx);
     int changeFlagBit(unsigned long bit, bool on, void* ctx);
     int policyCall(const char* label, const std::function<int(BSInterface&)>& op);
 
-    std::unique_ptr<YKDate> refTime_;
-    unsigned long platformType_ = 0;
+    // Status, error text, platform word and reference time: YkEntityPlumbing.
     unsigned long flags_ = 0;
     unsigned long KRPid_ = 0;
     unsigned long KRPtime_ = 0;
@@ -217,8 +222,6 @@ private:
     unsigned long modifiedTime_ = 0;
     unsigned long origKRId_ = 2;
     std::string GUID_;
-    int errorCode_ = 0;
-    std::string errorText_;
     bool lookedUp_ = false;
     bool modified_ = false;
     bool writeFlag_ = false;

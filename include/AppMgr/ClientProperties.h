@@ -37,6 +37,7 @@
 #include "EvDebug.h"
 
 #include "AppMgr/BackendCall.h"
+#include "AppMgr/EntityPlumbing.h"
 #include "AppMgr/ClientInterface.h"
 #include "AppMgr/Properties.h"
 #include "AppMgr/TimeZoneData.h"
@@ -67,7 +68,7 @@
 #define YK_CP_VIRTUAL virtual
 #define YK_ROWS_KEEP
 
-class ClientProperties : public ApplProperties, public virtual PropCallBack {
+class ClientProperties : public ApplProperties, public virtual PropCallBack, protected YkEntityPlumbing {
 protected:
     // Keeps a parameter out of template argument deduction, so that a default
     // given as a literal ("", 0) takes the type of the output.
@@ -279,7 +280,7 @@ public:
     // Loads the cache, then runs initAll.
     int init(void* ctx);
     void clearErrors();
-    int getErrorCode() const { return errorCode_; }
+    int getErrorCode() const { return status_; }
     unsigned long getPlatformType() const { return platformType_; }
 
     static std::string getPackagePropertyName(int packageId);
@@ -478,7 +479,7 @@ public:
         (void)type;
         clearErrors();
         int status = 0;
-        ykNoThrow(status, errorString_, "ClientProperties::getPropertyByType", [&] {
+        ykNoThrow(status, errorText_, "ClientProperties::getPropertyByType", [&] {
             const T* absent = useDefault ? &def : nullptr;
             return readInto<T>(name, out, absent, useDefault ? 0 : YK_PROP_NOT_FOUND, ctx);
         });
@@ -501,11 +502,7 @@ protected:
 
     // Runs f (returning the int status) and stores its status; an exception
     // becomes YK_NEW_UNKNOWN_EXCEPTION.
-    template <class F>
-    int guarded(const char* label, F&& f)
-    {
-        return ykNoThrow(errorCode_, errorString_, label, std::forward<F>(f));
-    }
+    using YkEntityPlumbing::guarded;
 
     // ---- Access helper of the rows ---------------------------------------------
     // One getter, one setter, one remover and one mask-bit recipe for every
@@ -568,12 +565,12 @@ protected:
                 R stored{};
                 int status = o.getPropNoDefault<R>(name, type, stored, ctx);
                 if (status == 0) value = stored == as<R>(arg);
-                if (status == YK_PROP_NOT_FOUND) o.errorCode_ = status = 0;
+                if (status == YK_PROP_NOT_FOUND) o.status_ = status = 0;
                 return status;
             } else if constexpr (How == YkHow::NotFoundText) {
                 static_assert(Absent == YkAbsent::Keep, "a not-found text keeps the value");
                 int status = o.getPropNoDefault<R>(name, type, value, ctx);
-                if (status == YK_PROP_NOT_FOUND) o.errorString_ = name + "Property not found.";
+                if (status == YK_PROP_NOT_FOUND) o.errorText_ = name + "Property not found.";
                 return status;
             } else {
                 static_assert(How == YkHow::ByType, "a getter's how");
@@ -772,7 +769,7 @@ private:
         return takeCachedValue<R>(record, status, value, def, absentStatus);
     }
 
-    bool onRuvadare() const { return (platformType_ & 0x1UL) != 0; }
+    using YkEntityPlumbing::onRuvadare;
 
     // The key recipes behind the four RSA key properties.
     int readKey(const std::string& name, YkcBucket& key, const char* label, void* ctx);
@@ -794,10 +791,7 @@ private:
     // An Indexing V2 switch and then its bit of the mask.
     int setIndexingV2Switch(const std::string& name, unsigned int bit, bool on, void* ctx);
 
+    // Status, error text, platform word and reference time: YkEntityPlumbing.
     unsigned long clientId_;
-    unsigned long platformType_;
-    std::unique_ptr<YKDate> refTime_;
-    int errorCode_;
-    std::string errorString_;
     bool preservePIT_;
 };

@@ -16,6 +16,7 @@
 
 #include "AppMgr/AppIdInfo.h"
 #include "AppMgr/BackendCall.h"
+#include "AppMgr/EntityPlumbing.h"
 #include "AppMgr/Properties.h"
 #include "AppMgr/YKDate.h"
 #include "AppMgr/appMgrInterfaces.h"
@@ -32,7 +33,7 @@ struct DirSharePair {
 QM_MESSAGE_CLASS(ResponseFile, ResponseFileBean, 33, 18, 562186957u)
 QM_MESSAGE_CLASS(ResponseFile, ClientInfo, 33, 0, 562219833u)
 
-class ExtendedProperties : public ApplProperties, public virtual PropCallBack {
+class ExtendedProperties : public ApplProperties, public virtual PropCallBack, protected YkEntityPlumbing {
 public:
     ExtendedProperties();
     explicit ExtendedProperties(const AppIdInfo& info);
@@ -117,7 +118,6 @@ public:
 private:
     void initIdentity(unsigned long clientId, unsigned long appTypeId, unsigned long instanceId,
                       unsigned long backupSetId, unsigned long subclientId);
-    bool onRuvadare() const { return (platformType_ & 0x1) != 0; }
     // The node's properties of a type code appended to out; the load's
     // status (100: the node holds no extended property).
     int collectByType(PropertiesList& out, int type, void* ctx);
@@ -135,10 +135,7 @@ private:
     // platform type and getter.
     YkBackendCall<AdaptersInterface> adaptersCall();
 
-    unsigned long platformType_ = 0;
-    std::unique_ptr<YKDate> refTime_;
+    // Status, error text, platform word and reference time: YkEntityPlumbing.
     AppIdInfo identity_;
-    int status_ = 0;
-    std::string errorText_;
     bool writeFlag_ = true;
 };

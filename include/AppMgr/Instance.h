@@ -27,6 +27,7 @@
 #include <string>
 
 #include "AppMgr/BackendCall.h"
+#include "AppMgr/EntityPlumbing.h"
 #include "AppMgr/Content.h"
 #include "AppMgr/InstanceInterface.h"
 #include "AppMgr/InstancePropNames.h"
@@ -49,7 +50,8 @@ enum : unsigned long {
 class Instance : public virtual ApplBackupContent,
                  public virtual ApplProperties,
                  public virtual ContentCallBack,
-                 public virtual PropCallBack {
+                 public virtual PropCallBack,
+                 protected YkEntityPlumbing {
 public:
     explicit Instance(unsigned long instanceId);
     // Copies the caches, the record (GUID, KRPid, KRPtime and OrigKRId
@@ -189,8 +191,8 @@ protected:
     {
         (void)code;
         clearErrors();
-        return ykNoThrow(status_, errorString_, "Instance::readInstanceProperty",
-                         [&] { return ykrows::readRow<R, A, H>(*this, name, value, def, arg, ctx); });
+        return guarded("Instance::readInstanceProperty",
+                       [&] { return ykrows::readRow<R, A, H>(*this, name, value, def, arg, ctx); });
     }
     template <class R, YkPit P = YkPit::Keep, class V>
     int rowSet(const std::string& name, int code, const V& value, void* ctx)
@@ -210,8 +212,8 @@ protected:
     {
         ykrows::PitScope scope(preservePIT_, pit);
         clearErrors();
-        return ykNoThrow(status_, errorString_, "Instance::writeInstanceProperty",
-                         [&] { return ykrows::writeRow<T>(*this, name, code, value, ctx); });
+        return guarded("Instance::writeInstanceProperty",
+                       [&] { return ykrows::writeRow<T>(*this, name, code, value, ctx); });
     }
 
     int testFlag(unsigned long bit, bool& value, void* ctx);
@@ -222,18 +224,15 @@ protected:
     // type takes the same change (a full update replaces it by add).
     void applyWrittenContent(unsigned int type, const BackupContent& add, const BackupContent& del, bool full);
     void copyRecord(const Instance& other);
-    bool onRuvadare() const { return (platformType_ & 1UL) != 0; }
-    long refSeconds() const { return refTime_ ? refTime_->toUnixTime() : 0; }
+    using YkEntityPlumbing::onRuvadare;
+    using YkEntityPlumbing::refSeconds;
 
+    // Status, error text, platform word and reference time: YkEntityPlumbing.
     unsigned long instanceId_;
     std::string name_;
     unsigned long flags_;
-    std::unique_ptr<YKDate> refTime_;  // null: now
-    unsigned long platformType_;       // written by every interface fetch; bit 0: the Ruvadare
     unsigned long krpId_;
     unsigned long krpTime_;
-    int status_;
-    std::string errorString_;
     bool lookedUp_;
     bool modified_;
     bool preservePIT_;

@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "AppMgr/BackendCall.h"
+#include "AppMgr/EntityPlumbing.h"
 #include "AppMgr/Properties.h"
 #include "AppMgr/SubclientInterface.h"
 #include "AppMgr/SubclientPropNames.h"
@@ -42,7 +43,7 @@
 #include "AppMgr/SubclientTypes.h"
 #include "AppMgr/rows/YkRows.h"
 
-class Subclient : public virtual PropCallBack, public virtual ApplProperties {
+class Subclient : public virtual PropCallBack, public virtual ApplProperties, protected YkEntityPlumbing {
 public:
     explicit Subclient(unsigned long subclientId);
     explicit Subclient(const std::string& guid);
@@ -504,14 +505,9 @@ protected:
     // Reads that repeat on YK_APPMGR_LQSDB_NET_FALLBACK add repeatOnFallback.
     YkBackendCall<SCInterface> scCall(YkAccessFlags access, const char* label);
 
-    // Runs f (returning the int status) and stores its status; an exception
-    // becomes YK_NEW_UNKNOWN_EXCEPTION. Every public operation that does not
-    // go through scCall runs its body through it.
-    template <class F>
-    int guarded(const char* label, F&& f)
-    {
-        return ykNoThrow(status_, errorString_, label, std::forward<F>(f));
-    }
+    // Every public operation that does not go through scCall runs its body
+    // through guarded (YkEntityPlumbing).
+    using YkEntityPlumbing::guarded;
 
     // ---- Accessor recipes ------------------------------------------------
     // Each clears the errors first, stores its status and returns it. The
@@ -602,11 +598,11 @@ protected:
     template <class F>
     int alsoWrite(int first, F&& second)
     {
-        const std::string text = first != 0 ? errorString_ : std::string();
+        const std::string text = first != 0 ? errorText_ : std::string();
         const int status = second();
         if (first == 0)
             return status;
-        errorString_ = text;
+        errorText_ = text;
         return status_ = first;
     }
 
@@ -645,22 +641,18 @@ protected:
                             void* ctx);
 
     // ---- Record and state ------------------------------------------------
+    // Status, error text, platform word and reference time: YkEntityPlumbing.
     unsigned long subclientId_;
-    unsigned long platformType_;  // written by every interface fetch; bit 0: the Ruvadare
     unsigned long flags_;
     unsigned long krpId_;
     unsigned long krpTime_;
     unsigned long origKrId_;
     std::string guid_;
     std::string name_;
-    std::unique_ptr<YKDate> refTime_;  // null: now
-    int status_;
-    std::string errorString_;
     bool lookedUp_;
     bool modified_;
     bool preservePIT_;
 
-    // Seconds of the reference time, 0 when there is none.
-    long refSeconds() const { return refTime_ ? refTime_->toUnixTime() : 0; }
-    bool onRuvadare() const { return (platformType_ & 1UL) != 0; }
+    using YkEntityPlumbing::onRuvadare;
+    using YkEntityPlumbing::refSeconds;
 };

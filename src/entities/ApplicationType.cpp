@@ -23,16 +23,13 @@ YKApplicationType::YKApplicationType(unsigned long clientId, unsigned long appTy
 YKApplicationType::YKApplicationType(const YKApplicationType& other)
     : PropCallBack(other),
       ApplProperties(other),
+      YkEntityPlumbing(other),
       appTypeId_(other.appTypeId_),
       name_(other.name_),
       flags_(other.flags_),
       clientId_(other.clientId_),
-      platformType_(other.platformType_),
       KRPid_(other.KRPid_),
       KRPtime_(other.KRPtime_),
-      refTime_(ykentity::copyRefTime(other.refTime_.get())),
-      errorCode_(other.errorCode_),
-      errorText_(other.errorText_),
       lookedUp_(other.lookedUp_),
       writeFlag_(other.writeFlag_)
 {
@@ -47,25 +44,19 @@ YKApplicationType& YKApplicationType::operator=(const YKApplicationType& other)
 {
     if (this == &other) return *this;
     ApplProperties::operator=(other);
+    YkEntityPlumbing::operator=(other);
     appTypeId_ = other.appTypeId_;
     clientId_ = other.clientId_;
     name_ = other.name_;
-    platformType_ = other.platformType_;
     flags_ = other.flags_;
     KRPid_ = other.KRPid_;
     KRPtime_ = other.KRPtime_;
-    refTime_ = ykentity::copyRefTime(other.refTime_.get());
-    errorText_ = other.errorText_;
     lookedUp_ = other.lookedUp_;
     writeFlag_ = other.writeFlag_;
     return *this;
 }
 
-void YKApplicationType::clearErrors()
-{
-    errorCode_ = 0;
-    errorText_.clear();
-}
+void YKApplicationType::clearErrors() { clearStatus(); }
 
 std::string& YKApplicationType::getErrorString(int) { return errorText_; }
 int YKApplicationType::init(void*) { return 0; }
@@ -96,29 +87,27 @@ YKDate* YKApplicationType::getRefTime() const { return refTime_.get(); }
 
 int YKApplicationType::setRefTime(YKDate& date)
 {
-    if (ykentity::changeRefTime(refTime_, date)) resetPropsInitialized();
+    if (changeRefTime(date)) resetPropsInitialized();
     return 0;
 }
 
 void YKApplicationType::clearRefTime()
 {
-    if (ykentity::dropRefTime(refTime_)) resetPropsInitialized();
+    if (dropRefTime()) resetPropsInitialized();
 }
 
 // ---- the back-end road ------------------------------------------------------
 
 AppTypeInterface* YKApplicationType::getAppTypeInterface()
 {
-    return ykDirectInterface<AppTypeInterface>(platformType_, errorCode_, errorText_,
-                                               "YKApplicationType::getAppTypeInterface");
+    return directInterface<AppTypeInterface>("YKApplicationType::getAppTypeInterface");
 }
 
 template <class Op>
 int YKApplicationType::callBackend(YkAccessFlags access, const char* label, Op&& op, bool repeat,
                                    std::function<void()> reset)
 {
-    YkBackendCall<AppTypeInterface> call(errorCode_, errorText_);
-    call.platformType(platformType_).getter([this] { return getAppTypeInterface(); }).access(access).label(label);
+    YkBackendCall<AppTypeInterface> call = propertyCall(access, label);
     if (repeat) call.repeatOnFallback(std::move(reset));
     return call.run(op);
 }
@@ -157,9 +146,9 @@ int YKApplicationType::create(void* ctx)
     // A new application type on the Ruvadare gets its defaults, and its
     // client the client-level defaults of the type.
     status = createDefaults(errorText_, ctx);
-    if (status != 0) return errorCode_ = status;
+    if (status != 0) return status_ = status;
     YKClient client(clientId_);
-    return errorCode_ = client.createDefaults(appTypeId_, errorText_, ctx);
+    return status_ = client.createDefaults(appTypeId_, errorText_, ctx);
 }
 
 int YKApplicationType::createDefaults(std::string& errText, void*)
@@ -202,9 +191,7 @@ int YKApplicationType::SetSearchString(unsigned long kind, std::list<std::string
 
 int YKApplicationType::GetSearchString(unsigned long kind, std::list<std::string>& strings, void* ctx)
 {
-    return YkBackendCall<AppTypeInterface>(errorCode_, errorText_)
-        .platformType(platformType_)
-        .getter([this] { return getAppTypeInterface(); })
+    return propertyCall(YK_ACCESS_READ, "YKApplicationType::GetSearchString")
         .directRoad()
         .label("YKApplicationType::GetSearchString")
         .run([&](AppTypeInterface& iface) {
@@ -227,52 +214,46 @@ int YKApplicationType::isIndexingAppType(bool& indexing)
 int YKApplicationType::getPropertiesCallback(const std::string& name, unsigned long type,
                                              const std::string& value, unsigned long propId)
 {
-    return addToPropCache(name, static_cast<int>(type), value, static_cast<int>(propId));
+    return addLoadedProperty(name, type, value, propId);
 }
 
 int YKApplicationType::initProperties(void* ctx)
 {
     clearErrors();
-    return ykentity::loadPropertiesOnce(*this, [&] {
-        return callBackend(
-            YK_ACCESS_READ, "YKApplicationType::initProperties",
-            [&](AppTypeInterface& iface) {
-                return iface.loadAppTypeProperties(appTypeId_, clientId_, ykentity::refSeconds(refTime_), errorText_,
-                                                   this, ctx);
-            },
-            true, [this] { clearProperties(); });
-    });
+    return ykentity::loadProperties(*this, propertyCall(YK_ACCESS_READ, "YKApplicationType::initProperties"),
+                                    [&](AppTypeInterface& iface) {
+                                        return iface.loadAppTypeProperties(appTypeId_, clientId_, refSeconds(),
+                                                                           errorText_, this, ctx);
+                                    });
 }
 
 int YKApplicationType::setProperties(const PropertiesList& list, void* ctx, int* change)
 {
-    int status = callBackend(YK_ACCESS_WRITE, "YKApplicationType::setProperties", [&](AppTypeInterface& iface) {
-        return iface.writeAppTypeProperties(appTypeId_, clientId_, list.getList(), writeFlag_, errorText_, ctx,
-                                            change);
-    });
-    if (status == 0) ykentity::followWrite(*this, onRuvadare(), list);
-    return status;
+    return ykentity::writeProperties(*this, *this, propertyCall(YK_ACCESS_WRITE, "YKApplicationType::setProperties"),
+                                     list, [&](AppTypeInterface& iface) {
+                                         return iface.writeAppTypeProperties(appTypeId_, clientId_, list.getList(),
+                                                                             writeFlag_, errorText_, ctx, change);
+                                     });
 }
 
 int YKApplicationType::removeProperties(const PropertiesList& list, void* ctx, int* change)
 {
-    int status = callBackend(YK_ACCESS_WRITE, "YKApplicationType::removeProperties", [&](AppTypeInterface& iface) {
-        return iface.removeAppTypeProperties(appTypeId_, clientId_, list.getList(), writeFlag_, errorText_, ctx,
-                                             change);
-    });
-    if (status == 0) ykentity::followRemoval(*this, onRuvadare(), list);
-    return status;
+    return ykentity::removeProperties(
+        *this, *this, propertyCall(YK_ACCESS_WRITE, "YKApplicationType::removeProperties"), list,
+        [&](AppTypeInterface& iface) {
+            return iface.removeAppTypeProperties(appTypeId_, clientId_, list.getList(), writeFlag_, errorText_, ctx,
+                                                 change);
+        });
 }
 
 int YKApplicationType::removeProperties(const PropNameList& names, void* ctx, int* change)
 {
-    if (!ykentity::acceptNames(names, errorCode_, errorText_)) return errorCode_;
-    int status = callBackend(YK_ACCESS_WRITE, "YKApplicationType::removeProperties", [&](AppTypeInterface& iface) {
-        return iface.removeAppTypePropertiesByName(appTypeId_, clientId_, names, writeFlag_, errorText_, ctx,
-                                                   change);
-    });
-    if (status == 0) ykentity::followRemoval(*this, onRuvadare(), names);
-    return status;
+    return ykentity::removeProperties(
+        *this, *this, propertyCall(YK_ACCESS_WRITE, "YKApplicationType::removeProperties"), names,
+        [&](AppTypeInterface& iface) {
+            return iface.removeAppTypePropertiesByName(appTypeId_, clientId_, names, writeFlag_, errorText_, ctx,
+                                                       change);
+        });
 }
 
 // ---- record values and flags --------------------------------------------
@@ -390,7 +371,7 @@ int YKApplicationType::get(const std::string& name, OpWindow& window, void* ctx)
         status = window.set(text);
     else if (status == YK_PROP_NOT_FOUND)
         status = window.set();
-    return errorCode_ = status;
+    return status_ = status;
 }
 
 int YKApplicationType::set(const std::string& name, OpWindow& window, void* ctx)
@@ -398,7 +379,7 @@ int YKApplicationType::set(const std::string& name, OpWindow& window, void* ctx)
     clearErrors();
     std::string text;
     int status = window.get(text);
-    if (status < 0) return errorCode_ = status;
+    if (status < 0) return status_ = status;
     return writeSetting(name, 1, text, ctx);
 }
 

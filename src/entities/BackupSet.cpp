@@ -23,8 +23,7 @@ BackupSet::BackupSet(unsigned long backupSetId) : backupSetId_(backupSetId) { cl
 BackupSet::BackupSet(const BackupSet& other)
     : PropCallBack(other),
       ApplProperties(other),
-      refTime_(ykentity::copyRefTime(other.getRefTime())),
-      platformType_(other.platformType_),
+      YkEntityPlumbing(other),
       flags_(other.flags_),
       KRPid_(other.KRPid_),
       KRPtime_(other.KRPtime_),
@@ -34,8 +33,6 @@ BackupSet::BackupSet(const BackupSet& other)
       modifiedTime_(other.modifiedTime_),
       origKRId_(other.origKRId_),
       GUID_(other.GUID_),
-      errorCode_(other.errorCode_),
-      errorText_(other.errorText_),
       lookedUp_(other.lookedUp_),
       modified_(other.modified_),
       writeFlag_(other.writeFlag_)
@@ -55,14 +52,12 @@ BackupSet& BackupSet::operator=(const BackupSet& other)
 {
     if (this == &other) return *this;
     ApplProperties::operator=(other);
+    YkEntityPlumbing::operator=(other);
     backupSetId_ = other.backupSetId_;
     name_ = other.name_;
-    platformType_ = other.platformType_;
     flags_ = other.flags_;
     KRPid_ = other.KRPid_;
     KRPtime_ = other.KRPtime_;
-    refTime_ = ykentity::copyRefTime(other.refTime_.get());
-    errorText_ = other.errorText_;
     lookedUp_ = other.lookedUp_;
     modified_ = other.modified_;
     writeFlag_ = other.writeFlag_;
@@ -73,11 +68,7 @@ BackupSet& BackupSet::operator=(const BackupSet& other)
     return *this;
 }
 
-void BackupSet::clearErrors()
-{
-    errorCode_ = 0;
-    errorText_.clear();
-}
+void BackupSet::clearErrors() { clearStatus(); }
 
 std::string& BackupSet::getErrorString(int) { return errorText_; }
 int BackupSet::init(void*) { return 0; }
@@ -106,28 +97,27 @@ YKDate* BackupSet::getRefTime() const { return refTime_.get(); }
 
 int BackupSet::setRefTime(YKDate& date)
 {
-    if (ykentity::changeRefTime(refTime_, date)) resetPropsInitialized();
+    if (changeRefTime(date)) resetPropsInitialized();
     return 0;
 }
 
 void BackupSet::clearRefTime()
 {
-    if (ykentity::dropRefTime(refTime_)) resetPropsInitialized();
+    if (dropRefTime()) resetPropsInitialized();
 }
 
 // ---- the back-end road ------------------------------------------------------
 
 BSInterface* BackupSet::getBSInterface()
 {
-    return ykDirectInterface<BSInterface>(platformType_, errorCode_, errorText_, "BackupSet::getBSInterface");
+    return directInterface<BSInterface>("BackupSet::getBSInterface");
 }
 
 template <class Op>
 int BackupSet::callBackend(YkAccessFlags access, const char* label, Op&& op, bool repeat,
                            std::function<void()> reset, std::initializer_list<const std::string*> names)
 {
-    YkBackendCall<BSInterface> call(errorCode_, errorText_);
-    call.platformType(platformType_).getter([this] { return getBSInterface(); }).access(access).label(label);
+    YkBackendCall<BSInterface> call = propertyCall(access, label);
     call.sends(names);
     if (repeat) call.repeatOnFallback(std::move(reset));
     return call.run(op);
@@ -213,49 +203,44 @@ int BackupSet::getClientIdForBackupSet(unsigned long& out, void* ctx)
 int BackupSet::getPropertiesCallback(const std::string& name, unsigned long type, const std::string& value,
                                      unsigned long propId)
 {
-    return addToPropCache(name, static_cast<int>(type), value, static_cast<int>(propId));
+    return addLoadedProperty(name, type, value, propId);
 }
 
 int BackupSet::initProperties(void* ctx)
 {
     clearErrors();
-    return ykentity::loadPropertiesOnce(*this, [&] {
-        return callBackend(
-            YK_ACCESS_READ, "BackupSet::initProperties",
-            [&](BSInterface& iface) {
-                return iface.loadBackupSetProperties(backupSetId_, ykentity::refSeconds(refTime_), errorText_, this,
-                                                     ctx);
-            },
-            true, [this] { clearProperties(); });
-    });
+    return ykentity::loadProperties(*this, propertyCall(YK_ACCESS_READ, "BackupSet::initProperties"),
+                                    [&](BSInterface& iface) {
+                                        return iface.loadBackupSetProperties(backupSetId_, refSeconds(), errorText_,
+                                                                             this, ctx);
+                                    });
 }
 
 int BackupSet::setProperties(const PropertiesList& list, void* ctx, int* change)
 {
-    int status = callBackend(YK_ACCESS_WRITE, "BackupSet::setProperties", [&](BSInterface& iface) {
-        return iface.writeBackupSetProperties(backupSetId_, list.getList(), writeFlag_, errorText_, ctx, change);
-    });
-    if (status == 0) ykentity::followWrite(*this, onRuvadare(), list);
-    return status;
+    return ykentity::writeProperties(*this, *this, propertyCall(YK_ACCESS_WRITE, "BackupSet::setProperties"), list,
+                                     [&](BSInterface& iface) {
+                                         return iface.writeBackupSetProperties(backupSetId_, list.getList(),
+                                                                               writeFlag_, errorText_, ctx, change);
+                                     });
 }
 
 int BackupSet::removeProperties(const PropertiesList& list, void* ctx, int* change)
 {
-    int status = callBackend(YK_ACCESS_WRITE, "BackupSet::removeProperties", [&](BSInterface& iface) {
-        return iface.removeBackupSetProperties(backupSetId_, list.getList(), writeFlag_, errorText_, ctx, change);
-    });
-    if (status == 0) ykentity::followRemoval(*this, onRuvadare(), list);
-    return status;
+    return ykentity::removeProperties(*this, *this, propertyCall(YK_ACCESS_WRITE, "BackupSet::removeProperties"),
+                                      list, [&](BSInterface& iface) {
+                                          return iface.removeBackupSetProperties(backupSetId_, list.getList(),
+                                                                                 writeFlag_, errorText_, ctx, change);
+                                      });
 }
 
 int BackupSet::removeProperties(const PropNameList& names, void* ctx, int* change)
 {
-    if (!ykentity::acceptNames(names, errorCode_, errorText_)) return errorCode_;
-    int status = callBackend(YK_ACCESS_WRITE, "BackupSet::removeProperties", [&](BSInterface& iface) {
-        return iface.removeBackupSetPropertiesByName(backupSetId_, names, writeFlag_, errorText_, ctx, change);
-    });
-    if (status == 0) ykentity::followRemoval(*this, onRuvadare(), names);
-    return status;
+    return ykentity::removeProperties(*this, *this, propertyCall(YK_ACCESS_WRITE, "BackupSet::removeProperties"),
+                                      names, [&](BSInterface& iface) {
+                                          return iface.removeBackupSetPropertiesByName(backupSetId_, names, writeFlag_,
+                                                                                       errorText_, ctx, change);
+                                      });
 }
 
 // ---- record values ----------------------------------------------------------
@@ -285,7 +270,7 @@ int BackupSet::writeThrough(std::string& field, const std::string& value, void* 
     int status = lookup(ctx);
     if (status != 0) return status;
     if (field == value) return 0;
-    return errorCode_ = ykentity::updateField(*this, field, value, ctx, true);
+    return status_ = ykentity::updateField(*this, field, value, ctx, true);
 }
 
 int BackupSet::setBackupSetName(const std::string& v, void* ctx) { return writeThrough(name_, v, ctx); }
@@ -335,7 +320,7 @@ int BackupSet::getTrueUpOptionsForSinglor(bool& enabled, int& days, void* ctx)
     clearErrors();
     int status = isTrueUpOptionEnabledForSinglor(enabled, ctx);
     if (status == 0 && enabled) status = getRunTrueUpJobAfterDaysForSinglor(days, ctx);
-    return errorCode_ = status;
+    return status_ = status;
 }
 
 int BackupSet::getIndexPruningProperties(int& retDays, int& retCycle, int& type, void* ctx)
@@ -344,7 +329,7 @@ int BackupSet::getIndexPruningProperties(int& retDays, int& retCycle, int& type,
     int status = getIndexPruningRetDays(retDays, ctx);
     if (status == 0) status = getIndexPruningRetCycle(retCycle, ctx);
     if (status == 0) status = getIndexPruningType(type, ctx);
-    return errorCode_ = status;
+    return status_ = status;
 }
 
 int BackupSet::setIndexPruningProperties(int retDays, int retCycle, int type, void* ctx)
@@ -353,7 +338,7 @@ int BackupSet::setIndexPruningProperties(int retDays, int retCycle, int type, vo
     int status = setIndexPruningRetDays(retDays, ctx);
     if (status == 0) status = setIndexPruningRetCycle(retCycle, ctx);
     if (status == 0) status = setIndexPruningType(type, ctx);
-    return errorCode_ = status;
+    return status_ = status;
 }
 
 int BackupSet::setSubclientDirty(bool& dirty, void* ctx)
@@ -371,7 +356,7 @@ int BackupSet::setSubclientDirty(bool& dirty, void* ctx)
         list.addToPropList(record);
         status = removeProperties(list, ctx, nullptr);
     }
-    return errorCode_ = status;
+    return status_ = status;
 }
 
 // ---- subclient policies -----------------------------------------------------
@@ -435,7 +420,7 @@ int BackupSet::setSubclientPolicyIdForNonUserDefinedSubclientBackset(int appType
     // Without the list of subclients nothing shows that they are all default
     // subclients: the failure is reported and no policy is attached.
     int status = getSubclientList(ids, names, static_cast<unsigned long>(appTypeId), ctx);
-    if (status != 0) return errorCode_ = status;
+    if (status != 0) return status_ = status;
     for (unsigned long id : ids) {
         bool isDefault = false;
         isDefaultSubclient(id, isDefault, ctx);

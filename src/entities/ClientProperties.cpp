@@ -56,18 +56,15 @@ void cutBack(List& list, std::size_t size)
 // ---- Construction, copy, identity ----------------------------------------
 
 ClientProperties::ClientProperties(unsigned long clientId)
-    : clientId_(clientId), platformType_(0), errorCode_(0), preservePIT_(false)
+    : clientId_(clientId), preservePIT_(false)
 {
 }
 
 ClientProperties::ClientProperties(const ClientProperties& other)
     : PropCallBack(other),
       ApplProperties(other),
+      YkEntityPlumbing(other),
       clientId_(other.clientId_),
-      platformType_(other.platformType_),
-      refTime_(ykentity::copyRefTime(other.refTime_.get())),
-      errorCode_(other.errorCode_),
-      errorString_(other.errorString_),
       preservePIT_(other.preservePIT_)
 {
 }
@@ -78,24 +75,21 @@ ClientProperties& ClientProperties::operator=(const ClientProperties& other)
 {
     if (this == &other) return *this;
     ApplProperties::operator=(other);
+    YkEntityPlumbing::operator=(other);
+    status_ = other.status_;  // an assignment hands the status over too
     clientId_ = other.clientId_;
-    platformType_ = other.platformType_;
-    refTime_ = ykentity::copyRefTime(other.refTime_.get());
-    errorCode_ = other.errorCode_;
-    errorString_ = other.errorString_;
     preservePIT_ = other.preservePIT_;
     return *this;
 }
 
 void ClientProperties::clearErrors()
 {
-    errorCode_ = 0;
-    errorString_.clear();
+    clearStatus();
 }
 
 const std::string& ClientProperties::getErrorString(int) const
 {
-    return errorString_;
+    return errorText_;
 }
 
 int ClientProperties::setClientId(unsigned long clientId)
@@ -107,31 +101,25 @@ int ClientProperties::setClientId(unsigned long clientId)
 
 int ClientProperties::setRefTime(const YKDate& date)
 {
-    if (ykentity::changeRefTime(refTime_, date)) resetPropsInitialized();
+    if (changeRefTime(date)) resetPropsInitialized();
     return 0;
 }
 
 void ClientProperties::clearRefTime()
 {
-    if (ykentity::dropRefTime(refTime_)) resetPropsInitialized();
+    if (dropRefTime()) resetPropsInitialized();
 }
 
 // ---- Back-end road ------------------------------------------------------------
 
 ClientInterface* ClientProperties::getClientInterface()
 {
-    return ykDirectInterface<ClientInterface>(platformType_, errorCode_, errorString_,
-                                              "ClientProperties::getClientInterface");
+    return directInterface<ClientInterface>("ClientProperties::getClientInterface");
 }
 
 YkBackendCall<ClientInterface> ClientProperties::clientCall(YkAccessFlags access, const char* label)
 {
-    YkBackendCall<ClientInterface> call(errorCode_, errorString_);
-    call.platformType(platformType_)
-        .getter([this] { return getClientInterface(); })
-        .access(access)
-        .label(label);
-    return call;
+    return backendCall<ClientInterface>([this] { return getClientInterface(); }, access, label);
 }
 
 int ClientProperties::init(void* ctx)
@@ -151,69 +139,48 @@ int ClientProperties::initAll(void*)
 int ClientProperties::initProperties(void* ctx)
 {
     clearErrors();
-    if (arePropsInitialized()) return 0;
+    // Only a complete load counts. After 100 (nothing stored) or a failure
+    // the cache stays empty, whatever the back end handed over before it
+    // answered, and the next read asks again.
     return guarded("ClientProperties::initProperties", [&] {
-        clearProperties();
-        const long refTime = ykentity::refSeconds(refTime_);
-        int status = clientCall(YK_ACCESS_READ, "ClientProperties::initProperties")
-                         .repeatOnFallback([this] { clearProperties(); })
-                         .run([&](ClientInterface& iface) {
-                             return iface.getProperties(clientId_, refTime, errorString_, this, ctx);
-                         });
-        // Only a complete load counts. After 100 (nothing stored) or a failure
-        // the cache stays empty, whatever the back end handed over before it
-        // answered, and the next read asks again.
-        if (status == 0)
-            setPropsInitialized();
-        else
-            clearProperties();
-        return status;
+        const long refTime = refSeconds();
+        return ykentity::loadProperties(
+            *this, clientCall(YK_ACCESS_READ, "ClientProperties::initProperties"),
+            [&](ClientInterface& iface) { return iface.getProperties(clientId_, refTime, errorText_, this, ctx); },
+            true);
     });
 }
 
 int ClientProperties::setProperties(const PropertiesList& list, void* ctx, int* change)
 {
     return guarded("ClientProperties::setProperties", [&] {
-        int status = clientCall(YK_ACCESS_WRITE, "ClientProperties::setProperties")
-                         .run([&](ClientInterface& iface) {
-                             return iface.setProperties(clientId_, list.getList(), preservePIT_,
-                                                        errorString_, ctx, change);
-                         });
-        if (status == 0) {
-            ykentity::followWrite(*this, onRuvadare(), list);
-        }
-        return status;
+        return ykentity::writeProperties(*this, *this, clientCall(YK_ACCESS_WRITE, "ClientProperties::setProperties"),
+                                         list, [&](ClientInterface& iface) {
+                                             return iface.setProperties(clientId_, list.getList(), preservePIT_,
+                                                                        errorText_, ctx, change);
+                                         });
     });
 }
 
 int ClientProperties::removeProperties(const PropertiesList& list, void* ctx, int* change)
 {
     return guarded("ClientProperties::removeProperties", [&] {
-        int status = clientCall(YK_ACCESS_WRITE, "ClientProperties::removeProperties")
-                         .run([&](ClientInterface& iface) {
-                             return iface.removeProperties(clientId_, list.getList(), preservePIT_,
-                                                           errorString_, ctx, change);
-                         });
-        if (status == 0) {
-            ykentity::followRemoval(*this, onRuvadare(), list);
-        }
-        return status;
+        return ykentity::removeProperties(
+            *this, *this, clientCall(YK_ACCESS_WRITE, "ClientProperties::removeProperties"), list,
+            [&](ClientInterface& iface) {
+                return iface.removeProperties(clientId_, list.getList(), preservePIT_, errorText_, ctx, change);
+            });
     });
 }
 
 int ClientProperties::removeProperties(const PropNameList& names, void* ctx, int* change)
 {
-    if (!ykentity::acceptNames(names, errorCode_, errorString_)) return errorCode_;
     return guarded("ClientProperties::removeProperties", [&] {
-        int status = clientCall(YK_ACCESS_WRITE, "ClientProperties::removeProperties")
-                         .run([&](ClientInterface& iface) {
-                             return iface.removePropertiesByName(clientId_, names, preservePIT_,
-                                                                 errorString_, ctx, change);
-                         });
-        if (status == 0) {
-            ykentity::followRemoval(*this, onRuvadare(), names);
-        }
-        return status;
+        return ykentity::removeProperties(
+            *this, *this, clientCall(YK_ACCESS_WRITE, "ClientProperties::removeProperties"), names,
+            [&](ClientInterface& iface) {
+                return iface.removePropertiesByName(clientId_, names, preservePIT_, errorText_, ctx, change);
+            });
     });
 }
 
@@ -234,7 +201,7 @@ int ClientProperties::getPropertiesCallbackUpdate(const std::string& name, unsig
 int ClientProperties::removeProp(const std::string& name, int type, void* ctx)
 {
     int status = 0;
-    ykNoThrow(status, errorString_, "ClientProperties::removeProperty",
+    ykNoThrow(status, errorText_, "ClientProperties::removeProperty",
               [&] { return removeNamedProperty(name, type, ctx, nullptr); });
     return status;
 }
@@ -242,7 +209,7 @@ int ClientProperties::removeProp(const std::string& name, int type, void* ctx)
 int ClientProperties::deleteProp(const std::string& name, int type, void* ctx)
 {
     int status = 0;
-    ykNoThrow(status, errorString_, "ClientProperties::removeProperties", [&] {
+    ykNoThrow(status, errorText_, "ClientProperties::removeProperties", [&] {
         PropertiesList list;
         list.addToPropList(name, type, std::string(), 0);
         return removeProperties(list, ctx, nullptr);
@@ -261,8 +228,8 @@ int ClientProperties::createDefaults(unsigned long appTypeId, std::string& errTe
         list.addToPropList(ApplNativeProperty(YK_PROP_NAS_FS_PLX, APPMGR_PROP_BOOL, true, 0));
         return setProperties(list, ctx, nullptr);
     });
-    errText = errorString_;
-    return errorCode_;
+    errText = errorText_;
+    return status_;
 }
 
 // ---- Package install state and deleted-platform markers -------------------------
@@ -323,7 +290,7 @@ int ClientProperties::getSRMAgentlessPlxType(unsigned long& type, void* ctx)
         .keepErrors()
         .repeatOnFallback()
         .run([&](ClientInterface& iface) {
-            return iface.getSRMAgentlessPlxType(clientId_, type, errorString_, ctx);
+            return iface.getSRMAgentlessPlxType(clientId_, type, errorText_, ctx);
         });
 }
 
@@ -353,7 +320,7 @@ int ClientProperties::getClientOwnerAssignmentValue(std::string& value, std::str
         .platformType(platformType_)
         .getter([&] {
             ClientInterface* iface = getClientInterface();
-            if (iface == nullptr) status = errorCode_;
+            if (iface == nullptr) status = status_;
             return iface;
         })
         .read()
@@ -500,8 +467,8 @@ int ClientProperties::GetASMInstanceList(unsigned long id, std::list<unsigned lo
 int ClientProperties::failWith(int status)
 {
     const char* text = ykStatusText(status);
-    errorString_ = text != nullptr ? text : "";
-    return errorCode_ = status;
+    errorText_ = text != nullptr ? text : "";
+    return status_ = status;
 }
 
 int ClientProperties::readListItems(const std::string& name, char separator, std::vector<std::string>& items,

@@ -155,7 +155,7 @@ int ClientProperties::setFileActivityAnomaly(int flag, int created, int modified
 
     // Every write is made; the first failure is the answer.
     int first = setAnomalyFlag(flag, ctx);
-    std::string firstText = errorString_;
+    std::string firstText = errorText_;
     const std::pair<const std::string*, int> counts[] = {
         {&YK_CA_KEY_ANOMALY_DELETED_FILES, deleted},
         {&YK_CA_KEY_ANOMALY_CREATED_FILES, created},
@@ -166,7 +166,7 @@ int ClientProperties::setFileActivityAnomaly(int flag, int created, int modified
         int status = setProp(*count.first, APPMGR_PROP_INT, count.second, ctx);
         if (first == 0 && status != 0) {
             first = status;
-            firstText = errorString_;
+            firstText = errorText_;
         }
     }
 
@@ -186,6 +186,6 @@ int ClientProperties::setFileActivityAnomaly(int flag, int created, int modified
     addArguments();
     log.CriticalEvent(kAnomalyEvent, 0, 0);
 
-    errorString_ = firstText;
-    return errorCode_ = first;
+    errorText_ = firstText;
+    return status_ = first;
 }

@@ -51,7 +51,7 @@ int ClientProperties::writeKey(const std::string& name, const YkcBucket& key, vo
     try {
         wrapped = Ykc::bin2hex(Ykc::wrapKey(key, false));
     } catch (...) {
-        return errorCode_ = YK_APPMGR_GENERIC_ERROR;
+        return status_ = YK_APPMGR_GENERIC_ERROR;
     }
     return setProp(name, APPMGR_PROP_STRING, wrapped, ctx);
 }
@@ -206,7 +206,7 @@ int ClientProperties::credentialsFromManager(int credentialId, std::string& user
         manager.getCredentialsFromAssocIdForEntity(0, credentialId, value1, user, sealed, text3, value4, nullptr);
     if (status != 0) {
         ykentity::wipe(&sealed[0], sealed.size());
-        errorString_ = manager.getErrorString();
+        errorText_ = manager.getErrorString();
         return status;
     }
     YkLogWriter* writer = g_ptrLogWriter.get();

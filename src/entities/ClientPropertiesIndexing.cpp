@@ -177,9 +177,9 @@ int ClientProperties::getIndexingV2EnabledMask(unsigned long& mask, void* ctx)
 int ClientProperties::updateIndexingV2EnabledMask(bool on, unsigned int bit, void* ctx)
 {
     if (bit >= 64) {
-        errorCode_ = YK_INVALID_DATA;
-        errorString_ = ykStatusText(YK_INVALID_DATA);
-        return errorCode_;
+        status_ = YK_INVALID_DATA;
+        errorText_ = ykStatusText(YK_INVALID_DATA);
+        return status_;
     }
     unsigned long mask = 0;
     int status = getIndexingV2EnabledMask(mask, ctx);

@@ -55,8 +55,8 @@ int ClientProperties::readNetworkList(bool hostnames, std::vector<std::string>& 
     return guarded(hostnames ? "ClientProperties::getHostnames" : "ClientProperties::getIPAddresses", [&] {
         ClientNetworkInfo network;
         std::string text;
-        int status = hostnames ? network.getHostnames(getClientId(), text, errorString_, ctx)
-                               : network.getIPAddresses(getClientId(), text, errorString_, ctx);
+        int status = hostnames ? network.getHostnames(getClientId(), text, errorText_, ctx)
+                               : network.getIPAddresses(getClientId(), text, errorText_, ctx);
         if (ykComponentPropAbsent(status)) return 0;
         if (status != 0) return status;
         StringParser parser(text, ipAddress_delimiter[0]);
@@ -84,7 +84,7 @@ int ClientProperties::setHostnames(const std::vector<std::string>& names, void* 
         for (const std::string& name : names) text.append(name).append(ipAddress_delimiter);
         text = FXString::TrimRight(text, ipAddress_delimiter);
         ClientNetworkInfo network;
-        int status = network.setHostnames(getClientId(), text, errorString_, ctx);
+        int status = network.setHostnames(getClientId(), text, errorText_, ctx);
         if (status == 0)
             UpdateDataInterfacePairs(static_cast<int>(getClientId()), App::WILDCARD_DIP_HOST_NAMES_CHANGED);
         return status;
@@ -102,7 +102,7 @@ int ClientProperties::setIPAddresses(const std::vector<std::string>& addresses, 
             text.append(addresses[i]);
         }
         ClientNetworkInfo network;
-        int status = network.setIPAddresses(getClientId(), text, errorString_, ctx);
+        int status = network.setIPAddresses(getClientId(), text, errorText_, ctx);
         if (status == 0)
             UpdateDataInterfacePairs(static_cast<int>(getClientId()), App::WILDCARD_DIP_IP_ADDRESSES_CHANGED);
         return status;
@@ -213,7 +213,7 @@ int ClientProperties::getSharePointMemberServers(std::wstring& servers, void* ct
         std::string text;
         int status = lookup.getComponentProp(kSharePointMemberServersProp, COMPONENT_TYPE_CLIENT, getClientId(),
                                              static_cast<PROPERTY_ENUM>(APPMGR_PROP_STRING), number, number64, text,
-                                             componentId, 0, errorString_, ctx);
+                                             componentId, 0, errorText_, ctx);
         if (ykComponentPropAbsent(status)) {
             servers.clear();
             return 0;
@@ -238,6 +238,6 @@ int ClientProperties::setSharePointMemberServers(const std::wstring& servers, vo
         unsigned long componentId = 0;
         return lookup.setComponentProp(componentId, kSharePointMemberServersProp, COMPONENT_TYPE_CLIENT,
                                        getClientId(), static_cast<PROPERTY_ENUM>(APPMGR_PROP_STRING), 0, 0, text,
-                                       errorString_, false, nullptr);
+                                       errorText_, false, nullptr);
     });
 }

@@ -82,7 +82,7 @@ int ClientProperties::getOpenVMSProxyClientId(int& id, void* ctx)
 int ClientProperties::setOpenVMSProxyClientId(int id, void* ctx)
 {
     int first = setProp(YK_PROP_OPEN_VMS_PROXY_CLIENT, APPMGR_PROP_INT, id, ctx);
-    std::string firstText = errorString_;
+    std::string firstText = errorText_;
     std::string xml;
     int built = guarded("ClientProperties::setOpenVMSProxyClientId", [&] {
         App::BackupConfigurationNodes nodes;
@@ -96,8 +96,8 @@ int ClientProperties::setOpenVMSProxyClientId(int id, void* ctx)
     int second = built == 0 ? setOpenVMSProxyClientList(xml, ctx) : built;
     // The first failure is the answer.
     if (first != 0) {
-        errorString_ = firstText;
-        return errorCode_ = first;
+        errorText_ = firstText;
+        return status_ = first;
     }
     return second;
 }

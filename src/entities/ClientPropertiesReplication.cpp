@@ -59,11 +59,11 @@ int ClientProperties::setFLRlogFileLocation(const std::string& location, std::st
     // Both writes are made; a failed GUID write is not hidden by a location
     // write that succeeds.
     const int guidStatus = setFLRlogFileGUID(guid, ctx);
-    const std::string guidText = errorString_;
+    const std::string guidText = errorText_;
     const int status = setProp(kFLRLogFilePath, APPMGR_PROP_STRING, location, ctx);
     if (guidStatus != 0) {
-        errorCode_ = guidStatus;
-        errorString_ = guidText;
+        status_ = guidStatus;
+        errorText_ = guidText;
         return guidStatus;
     }
     return status;
@@ -73,7 +73,7 @@ int ClientProperties::getFLRpairListForDestinationVolumeGUID(std::string& volume
                                                              std::list<unsigned long>& pairIds,
                                                              std::string& errText, void* ctx)
 {
-    const long refTime = ykentity::refSeconds(refTime_);
+    const long refTime = refSeconds();
     return clientCall(YK_ACCESS_READ, "ClientProperties::getFLRpairListForDestinationVolumeGUID")
         .directRoad()
         .run([&](ClientInterface& iface) {

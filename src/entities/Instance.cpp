@@ -47,10 +47,8 @@ Instance::Instance(unsigned long instanceId)
       PropCallBack(),
       instanceId_(instanceId),
       flags_(0),
-      platformType_(0),
       krpId_(0),
       krpTime_(0),
-      status_(0),
       lookedUp_(false),
       modified_(false),
       preservePIT_(false),
@@ -64,12 +62,11 @@ Instance::Instance(const Instance& other)
       ApplProperties(other),
       ContentCallBack(),
       PropCallBack(),
+      YkEntityPlumbing(other),
       instanceId_(other.instanceId_),
       flags_(0),
-      platformType_(0),
       krpId_(0),
       krpTime_(0),
-      status_(other.status_),
       lookedUp_(false),
       modified_(false),
       preservePIT_(false),
@@ -82,11 +79,10 @@ Instance::~Instance() = default;
 
 void Instance::copyRecord(const Instance& other)
 {
+    YkEntityPlumbing::operator=(other);
     instanceId_ = other.instanceId_;
     name_ = other.name_;
-    platformType_ = other.platformType_;
     flags_ = other.flags_;
-    errorString_ = other.errorString_;
     lookedUp_ = other.lookedUp_;
     modified_ = other.modified_;
     preservePIT_ = other.preservePIT_;
@@ -96,7 +92,6 @@ void Instance::copyRecord(const Instance& other)
     krpTime_ = other.krpTime_;
     origKrId_ = other.origKrId_;
     guid_ = other.guid_;
-    refTime_ = ykentity::copyRefTime(other.getRefTime());
 }
 
 Instance& Instance::operator=(const Instance& other)
@@ -108,13 +103,9 @@ Instance& Instance::operator=(const Instance& other)
     return *this;
 }
 
-void Instance::clearErrors()
-{
-    status_ = 0;
-    errorString_.clear();
-}
+void Instance::clearErrors() { clearStatus(); }
 
-const std::string& Instance::getErrorString(int) const { return errorString_; }
+const std::string& Instance::getErrorString(int) const { return errorText_; }
 
 int Instance::init(void*) { return 0; }
 
@@ -128,14 +119,12 @@ int Instance::createDefaults(std::string& text, void*)
 
 YkBackendCall<InstInterface> Instance::instCall(YkAccessFlags access, const char* label)
 {
-    YkBackendCall<InstInterface> call(status_, errorString_);
-    call.platformType(platformType_).getter([this] { return getInstInterface(); }).access(access).label(label);
-    return call;
+    return backendCall<InstInterface>([this] { return getInstInterface(); }, access, label);
 }
 
 InstInterface* Instance::getInstInterface()
 {
-    return ykDirectInterface<InstInterface>(platformType_, status_, errorString_, "Instance::getInstInterface");
+    return directInterface<InstInterface>("Instance::getInstInterface");
 }
 
 // ---------------------------------------------------------------- identity
@@ -167,7 +156,7 @@ int Instance::setGUIDStr(const std::string& guid, void* ctx)
 int Instance::setRecordText(std::string& field, const std::string& value, void* ctx, const char* label)
 {
     clearErrors();
-    return ykNoThrow(status_, errorString_, label, [&] {
+    return guarded(label, [&] {
         int status = lookup(ctx);
         if (status != 0 || field == value) return status;
         return ykentity::updateField(*this, field, value, ctx, true);
@@ -176,7 +165,7 @@ int Instance::setRecordText(std::string& field, const std::string& value, void* 
 
 int Instance::setRefTime(const YKDate& date)
 {
-    if (!ykentity::changeRefTime(refTime_, date)) return 0;
+    if (!changeRefTime(date)) return 0;
     resetPropsInitialized();
     resetContentInitialized();
     return 0;
@@ -184,7 +173,7 @@ int Instance::setRefTime(const YKDate& date)
 
 void Instance::clearRefTime()
 {
-    if (!ykentity::dropRefTime(refTime_)) return;
+    if (!dropRefTime()) return;
     resetPropsInitialized();
     resetContentInitialized();
 }
@@ -200,7 +189,7 @@ int Instance::lookup(void* ctx)
         std::string name, guid;
         unsigned long flags = 0, krpId = 0, krpTime = 0, origKrId = 0;
         int status =
-            iface.lookupInstance(instanceId_, name, flags, krpId, krpTime, origKrId, guid, errorString_, ctx);
+            iface.lookupInstance(instanceId_, name, flags, krpId, krpTime, origKrId, guid, errorText_, ctx);
         if (status == 0) {
             name_.swap(name);
             guid_.swap(guid);
@@ -227,7 +216,7 @@ int Instance::update(void* ctx)
         return status;
     }
     return instCall(YK_ACCESS_WRITE, "Instance::update").sends({&name_}).run([&](InstInterface& iface) {
-        int status = iface.updateInstance(instanceId_, name_, flags_, 1, krpId_, krpTime_, errorString_, ctx);
+        int status = iface.updateInstance(instanceId_, name_, flags_, 1, krpId_, krpTime_, errorText_, ctx);
         if (status == 0) {
             lookedUp_ = !onRuvadare();
             modified_ = false;
@@ -293,14 +282,14 @@ int Instance::setDeleted(void* ctx)
 int Instance::deleteAll(void* ctx)
 {
     return instCall(YK_ACCESS_WRITE, "Instance::deleteAll").run([&](InstInterface& iface) {
-        return iface.deleteAllOfInstance(instanceId_, errorString_, ctx);
+        return iface.deleteAllOfInstance(instanceId_, errorText_, ctx);
     });
 }
 
 int Instance::undeleteAll(void* ctx)
 {
     return instCall(YK_ACCESS_WRITE, "Instance::undeleteAll").run([&](InstInterface& iface) {
-        return iface.undeleteAllOfInstance(instanceId_, errorString_, ctx);
+        return iface.undeleteAllOfInstance(instanceId_, errorText_, ctx);
     });
 }
 
@@ -321,43 +310,39 @@ int Instance::getPropertiesCallbackUpdate(const std::string& name, unsigned long
 int Instance::initProperties(void* ctx)
 {
     clearErrors();
-    return ykentity::loadPropertiesOnce(*this, [&] {
-        const long seconds = refSeconds();
-        return instCall(YK_ACCESS_READ, "Instance::initProperties")
-            .repeatOnFallback([this] { clearProperties(); })
-            .run([&](InstInterface& iface) {
-                return iface.loadInstanceProperties(instanceId_, seconds, errorString_,
-                                                    static_cast<PropCallBack*>(this), ctx);
-            });
-    });
+    const long seconds = refSeconds();
+    return ykentity::loadProperties(*this, instCall(YK_ACCESS_READ, "Instance::initProperties"),
+                                    [&](InstInterface& iface) {
+                                        return iface.loadInstanceProperties(instanceId_, seconds, errorText_,
+                                                                            static_cast<PropCallBack*>(this), ctx);
+                                    });
 }
 
 int Instance::setProperties(const PropertiesList& list, void* ctx, int* change)
 {
-    return instCall(YK_ACCESS_WRITE, "Instance::setProperties").run([&](InstInterface& iface) {
-        int status = iface.writeInstanceProperties(instanceId_, list.getList(), preservePIT_, errorString_, ctx, change);
-        if (status == 0) ykentity::followWrite(*this, onRuvadare(), list);
-        return status;
-    });
+    return ykentity::writeProperties(*this, *this, instCall(YK_ACCESS_WRITE, "Instance::setProperties"), list,
+                                     [&](InstInterface& iface) {
+                                         return iface.writeInstanceProperties(instanceId_, list.getList(), preservePIT_,
+                                                                              errorText_, ctx, change);
+                                     });
 }
 
 int Instance::removeProperties(const PropertiesList& list, void* ctx, int* change)
 {
-    return instCall(YK_ACCESS_WRITE, "Instance::removeProperties").run([&](InstInterface& iface) {
-        int status = iface.removeInstanceProperties(instanceId_, list.getList(), preservePIT_, errorString_, ctx, change);
-        if (status == 0) ykentity::followRemoval(*this, onRuvadare(), list);
-        return status;
-    });
+    return ykentity::removeProperties(*this, *this, instCall(YK_ACCESS_WRITE, "Instance::removeProperties"), list,
+                                      [&](InstInterface& iface) {
+                                          return iface.removeInstanceProperties(instanceId_, list.getList(),
+                                                                                preservePIT_, errorText_, ctx, change);
+                                      });
 }
 
 int Instance::removeProperties(const PropNameList& names, void* ctx, int* change)
 {
-    if (!ykentity::acceptNames(names, status_, errorString_)) return status_;
-    return instCall(YK_ACCESS_WRITE, "Instance::removeProperties").run([&](InstInterface& iface) {
-        int status = iface.removeInstancePropertiesByName(instanceId_, names, preservePIT_, errorString_, ctx, change);
-        if (status == 0) ykentity::followRemoval(*this, onRuvadare(), names);
-        return status;
-    });
+    return ykentity::removeProperties(*this, *this, instCall(YK_ACCESS_WRITE, "Instance::removeProperties"), names,
+                                      [&](InstInterface& iface) {
+                                          return iface.removeInstancePropertiesByName(instanceId_, names, preservePIT_,
+                                                                                      errorText_, ctx, change);
+                                      });
 }
 
 // ---------------------------------------------------------------- settings
@@ -371,7 +356,7 @@ int Instance::removeProperties(const PropNameList& names, void* ctx, int* change
 int Instance::removePlanID(void* ctx)
 {
     ApplNativeProperty record(ykinst::YK_PROP_ASSOCIATED_PLAN, 7, std::string(), 0);
-    return ykNoThrow(status_, errorString_, "Instance::removePlanID",
+    return guarded("Instance::removePlanID",
                      [&] { return ApplProperties::removeProperty(record, ctx, nullptr); });
 }
 
@@ -386,7 +371,7 @@ int Instance::isVMInstance(bool& value, void* ctx)
 int Instance::refuseNullName()
 {
     clearErrors();
-    errorString_ = "Invalid data.";
+    errorText_ = "Invalid data.";
     return status_ = YK_INVALID_DATA;
 }
 
@@ -433,7 +418,7 @@ int Instance::initContent(void* ctx, bool, bool)
     // entries the failed attempt delivered are not held twice.
     return instCall(YK_ACCESS_READ, "Instance::initContent").repeatOnFallback(emptyAll).run([&](InstInterface& iface) {
         int status =
-            iface.loadInstanceContent(instanceId_, seconds, errorString_, static_cast<ContentCallBack*>(this), ctx);
+            iface.loadInstanceContent(instanceId_, seconds, errorText_, static_cast<ContentCallBack*>(this), ctx);
         if (status == 0) setContentInitialized();
         return status;
     });
@@ -451,12 +436,12 @@ int Instance::updateContent(unsigned int type, const BackupContent& add, const B
 {
     static const char* const label = "Instance::updateContent";
     clearErrors();
-    return ykNoThrow(status_, errorString_, label, [&] {
+    return guarded(label, [&] {
         bool deleted = false;
         int status = isDeleted(deleted, ctx);
         if (status != 0) return status;
         if (deleted) {
-            errorString_ = kUnavailableText;
+            errorText_ = kUnavailableText;
             return YK_INSTANCE_UNAVAILABLE;
         }
         return instCall(YK_ACCESS_WRITE, label).run([&](InstInterface& iface) {
@@ -465,7 +450,7 @@ int Instance::updateContent(unsigned int type, const BackupContent& add, const B
                 // The complete new list becomes explicit deletions of what is
                 // stored and missing from it.
                 if (!ykIsContentType(type)) {
-                    errorString_ = "Content type out of range for a full update.";
+                    errorText_ = "Content type out of range for a full update.";
                     return YK_BAD_CONTENT_TYPE;
                 }
                 if (!isContentInitialized()) {
@@ -474,7 +459,7 @@ int Instance::updateContent(unsigned int type, const BackupContent& add, const B
                     // write); they are emptied so that only what is stored now
                     // is compared, and nothing stale is sent as a deletion.
                     for (int t = YK_CONTENT_MIN_INDEX; t <= YK_CONTENT_MAX_INDEX; ++t) clearContentCache(t);
-                    int loaded = iface.loadInstanceContent(instanceId_, 0, errorString_,
+                    int loaded = iface.loadInstanceContent(instanceId_, 0, errorText_,
                                                            static_cast<ContentCallBack*>(this), ctx);
                     if (loaded != 0) {
                         EvDebug log;
@@ -489,7 +474,7 @@ int Instance::updateContent(unsigned int type, const BackupContent& add, const B
             }
             int written = iface.writeInstanceContent(instanceId_, static_cast<int>(type), add.getList(),
                                                      deletions.getList(), type == YK_CONTENT_TYPE_FILES,
-                                                     preservePIT_, full, errorString_, ctx, errs);
+                                                     preservePIT_, full, errorText_, ctx, errs);
             if (written == 0) {
                 if (onRuvadare())
                     resetContentInitialized();

@@ -1,56 +1,22 @@
 // Recipes of the entities that keep their settings in a property cache (the
-// ApplProperties base: application type, backup set, subclient, client
-// property set): the reference time the cache is loaded as of, the
-// load-once road, and what a successful property write or removal does to
-// the cache. Each entity's property road is a few calls of these around its
-// own back-end call.
+// ApplProperties base: application type, backup set, instance, subclient,
+// client property set, extended properties): the load-once road, what a
+// successful property write or removal does to the cache, and the property
+// road over an entity's YkEntityPlumbing. Each entity's load, write and
+// removals are one call of these around its own back-end operation.
 #pragma once
 
 #include <memory>
 #include <string>
 
+#include "AppMgr/EntityPlumbing.h"
 #include "AppMgr/Properties.h"
 #include "AppMgr/YKDate.h"
 
 namespace ykentity {
 
-// ---- reference time (null: now) ---------------------------------------------
-
-// A copy of a reference time; null stays null.
-inline std::unique_ptr<YKDate> copyRefTime(const YKDate* from)
-{
-    return from ? std::make_unique<YKDate>(*from) : nullptr;
-}
-
-// Keeps a copy of date as the reference time. True when that changed it (a
-// first date, or a different one): what the entity loaded as of the old
-// time is then out of date. An equal date changes nothing.
-inline bool changeRefTime(std::unique_ptr<YKDate>& refTime, const YKDate& date)
-{
-    if (!refTime) {
-        refTime = std::make_unique<YKDate>(date);
-        return true;
-    }
-    if (*refTime != date) {
-        *refTime = date;
-        return true;
-    }
-    return false;
-}
-
-// Drops the reference time; true when there was one.
-inline bool dropRefTime(std::unique_ptr<YKDate>& refTime)
-{
-    if (!refTime) return false;
-    refTime.reset();
-    return true;
-}
-
-// Seconds of the reference time, 0 when there is none.
-inline long refSeconds(const std::unique_ptr<YKDate>& refTime)
-{
-    return refTime ? refTime->toUnixTime() : 0;
-}
+// The reference time, status and error text of an entity live in its
+// YkEntityPlumbing base (AppMgr/EntityPlumbing.h).
 
 // ---- defaults written back by getters -----------------------------------------
 
@@ -77,15 +43,13 @@ int writeBackDefault(long readSeconds, int absentStatus, Write&& write)
 // isStorablePropertyName), or the back end would remove other properties.
 // Otherwise the entity's status becomes YK_INVALID_DATA with its text,
 // nothing is sent, and this returns false.
-inline bool acceptNames(const PropNameList& names, int& status, std::string& errorText)
+inline bool acceptNames(const PropNameList& names, YkEntityPlumbing& entity)
 {
-    for (const std::string& name : names) {
+    for (const std::string& name : names)
         if (!isStorablePropertyName(name)) {
-            errorText = ykStatusText(YK_INVALID_DATA);
-            status = YK_INVALID_DATA;
+            entity.storeStatus(YK_INVALID_DATA, ykStatusText(YK_INVALID_DATA));
             return false;
         }
-    }
     return true;
 }
 
@@ -137,6 +101,63 @@ inline void followRemoval(ApplProperties& cache, bool onRuvadare, const PropName
     followPropertyChange(cache, onRuvadare, [&] {
         for (const std::string& name : names) cache.delFromPropCache(name);
     });
+}
+
+// ---- the property road of an entity --------------------------------------
+// Each takes the entity's cache, its plumbing (status, text, platform word),
+// the call builder preconfigured with the access and label of the operation,
+// and the entity's own back-end operation as op(iface).
+
+// The load: once (loadPropertiesOnce); a repeat on
+// YK_APPMGR_LQSDB_NET_FALLBACK empties the cache first. emptyOnFailure: a
+// failed load also leaves the cache empty, whatever the back end handed over
+// before it answered.
+template <class Iface, class Load>
+int loadProperties(ApplProperties& cache, YkBackendCall<Iface> call, Load&& load, bool emptyOnFailure = false)
+{
+    int status = loadPropertiesOnce(cache, [&] {
+        return call.repeatOnFallback([&cache] { cache.clearProperties(); }).run(load);
+    });
+    if (status != 0 && emptyOnFailure) cache.clearProperties();
+    return status;
+}
+
+// Runs op through call; after a success, follow() makes the cache follow
+// the change (it reads the platform word this very call wrote).
+template <class Iface, class Op, class Follow>
+int changeProperties(YkBackendCall<Iface>& call, Op& op, Follow&& follow)
+{
+    return call.run([&](Iface& iface) {
+        int status = op(iface);
+        if (status == 0) follow();
+        return status;
+    });
+}
+
+// A write or a removal of records: after a success the cache follows
+// (followWrite, followRemoval).
+template <class Iface, class Op>
+int writeProperties(ApplProperties& cache, const YkEntityPlumbing& entity, YkBackendCall<Iface> call,
+                    const PropertiesList& list, Op&& op)
+{
+    return changeProperties(call, op, [&] { followWrite(cache, entity.onRuvadare(), list); });
+}
+
+template <class Iface, class Op>
+int removeProperties(ApplProperties& cache, const YkEntityPlumbing& entity, YkBackendCall<Iface> call,
+                     const PropertiesList& list, Op&& op)
+{
+    return changeProperties(call, op, [&] { followRemoval(cache, entity.onRuvadare(), list); });
+}
+
+// A removal by names: refused (YK_INVALID_DATA, nothing sent) when a name
+// cannot be stored (acceptNames).
+template <class Iface, class Op>
+int removeProperties(ApplProperties& cache, YkEntityPlumbing& entity, YkBackendCall<Iface> call,
+                     const PropNameList& names, Op&& op)
+{
+    if (!acceptNames(names, entity)) return entity.getStoredStatus();
+    return changeProperties(call, op, [&] { followRemoval(cache, entity.onRuvadare(), names); });
 }
 
 }  // namespace ykentity

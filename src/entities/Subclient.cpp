@@ -49,12 +49,10 @@ Subclient::Subclient(unsigned long subclientId)
     : PropCallBack(),
       ApplProperties(),
       subclientId_(subclientId),
-      platformType_(0),
       flags_(0),
       krpId_(0),
       krpTime_(0),
       origKrId_(2),
-      status_(0),
       lookedUp_(false),
       modified_(false),
       preservePIT_(true)
@@ -66,13 +64,11 @@ Subclient::Subclient(const std::string& guid)
     : PropCallBack(),
       ApplProperties(),
       subclientId_(0),
-      platformType_(0),
       flags_(0),
       krpId_(0),
       krpTime_(0),
       origKrId_(2),
       guid_(guid),
-      status_(0),
       lookedUp_(false),
       modified_(false),
       preservePIT_(true)
@@ -86,17 +82,14 @@ Subclient::Subclient(const std::string& guid)
 Subclient::Subclient(const Subclient& other)
     : PropCallBack(),
       ApplProperties(other),
+      YkEntityPlumbing(other),
       subclientId_(other.subclientId_),
-      platformType_(other.platformType_),
       flags_(other.flags_),
       krpId_(other.krpId_),
       krpTime_(other.krpTime_),
       origKrId_(other.origKrId_),
       guid_(other.guid_),
       name_(other.name_),
-      refTime_(ykentity::copyRefTime(other.refTime_.get())),
-      status_(other.status_),
-      errorString_(other.errorString_),
       lookedUp_(other.lookedUp_),
       modified_(other.modified_),
       preservePIT_(other.preservePIT_)
@@ -110,20 +103,17 @@ Subclient& Subclient::operator=(const Subclient& other)
     if (this == &other)
         return *this;
     ApplProperties::operator=(other);
-    std::unique_ptr<YKDate> date = ykentity::copyRefTime(other.refTime_.get());
+    YkEntityPlumbing::operator=(other);
     subclientId_ = other.subclientId_;
     name_ = other.name_;
-    platformType_ = other.platformType_;
     flags_ = other.flags_;
     krpId_ = other.krpId_;
     krpTime_ = other.krpTime_;
     origKrId_ = other.origKrId_;
     guid_ = other.guid_;
-    errorString_ = other.errorString_;
     lookedUp_ = other.lookedUp_;
     modified_ = other.modified_;
     preservePIT_ = other.preservePIT_;
-    refTime_ = std::move(date);
     return *this;
 }
 
@@ -131,8 +121,7 @@ Subclient& Subclient::operator=(const Subclient& other)
 
 void Subclient::clearErrors()
 {
-    status_ = 0;
-    errorString_.clear();
+    clearStatus();
 }
 
 int Subclient::init(void*)
@@ -142,7 +131,7 @@ int Subclient::init(void*)
 
 const std::string& Subclient::getErrorString(int) const
 {
-    return errorString_;
+    return errorText_;
 }
 
 int Subclient::getSubclientId(unsigned long& subclientId, void* ctx)
@@ -188,7 +177,7 @@ int Subclient::createDefaults(int kind, std::string& text, void* ctx)
     clearErrors();
     return guarded("Subclient::createDefaults", [&] {
         int status = kind == 5 ? setUsePrePostUser(1, ctx) : 0;
-        text = errorString_;
+        text = errorText_;
         return status;
     });
 }
@@ -198,7 +187,7 @@ int Subclient::createDefaults(int kind, std::string& text, void* ctx)
 int Subclient::setRefTime(const YKDate& date)
 {
     try {
-        if (!ykentity::changeRefTime(refTime_, date))
+        if (!changeRefTime(date))
             return 0;
     } catch (...) {
         return YK_NEW_UNKNOWN_EXCEPTION;
@@ -210,7 +199,7 @@ int Subclient::setRefTime(const YKDate& date)
 
 void Subclient::clearRefTime()
 {
-    if (!ykentity::dropRefTime(refTime_))
+    if (!dropRefTime())
         return;
     resetPropsInitialized();
     resetAll();
@@ -220,14 +209,12 @@ void Subclient::clearRefTime()
 
 SCInterface* Subclient::getSCInterface()
 {
-    return ykDirectInterface<SCInterface>(platformType_, status_, errorString_, "Subclient::getSCInterface");
+    return directInterface<SCInterface>("Subclient::getSCInterface");
 }
 
 YkBackendCall<SCInterface> Subclient::scCall(YkAccessFlags access, const char* label)
 {
-    YkBackendCall<SCInterface> call(status_, errorString_);
-    call.platformType(platformType_).getter([this] { return getSCInterface(); }).access(access).label(label);
-    return call;
+    return backendCall<SCInterface>([this] { return getSCInterface(); }, access, label);
 }
 
 int Subclient::lookup(void* ctx)
@@ -247,9 +234,9 @@ int Subclient::lookup(void* ctx)
         unsigned long id = subclientId_;
         int status;
         if (byGuid)
-            status = sc.lookupSubclientByGUID(guid_, name, flags, krpId, krpTime, origKrId, id, errorString_, ctx);
+            status = sc.lookupSubclientByGUID(guid_, name, flags, krpId, krpTime, origKrId, id, errorText_, ctx);
         else
-            status = sc.lookupSubclientById(subclientId_, name, flags, krpId, krpTime, origKrId, guid, errorString_,
+            status = sc.lookupSubclientById(subclientId_, name, flags, krpId, krpTime, origKrId, guid, errorText_,
                                             ctx);
         if (status == 0) {
             name_.swap(name);
@@ -276,7 +263,7 @@ int Subclient::update(void* ctx)
         return scCall(YK_ACCESS_WRITE, "Subclient::update").run([](SCInterface&) { return 0; });
     }
     return scCall(YK_ACCESS_WRITE, "Subclient::update").sends({&name_}).run([&](SCInterface& sc) {
-        int status = sc.updateSubclient(subclientId_, name_, flags_, 1, krpId_, krpTime_, errorString_, ctx);
+        int status = sc.updateSubclient(subclientId_, name_, flags_, 1, krpId_, krpTime_, errorText_, ctx);
         if (status == 0) {
             lookedUp_ = !onRuvadare();
             modified_ = false;
@@ -357,37 +344,28 @@ void Subclient::resetAll()
 int Subclient::initProperties(void* ctx)
 {
     clearErrors();
-    return ykentity::loadPropertiesOnce(*this, [&] {
-        const long seconds = refSeconds();
-        return scCall(YK_ACCESS_READ, "Subclient::initProperties")
-            .repeatOnFallback([this] { clearProperties(); })
-            .run([&](SCInterface& sc) {
-                return sc.loadSubclientProperties(subclientId_, seconds, errorString_,
-                                                  static_cast<PropCallBack*>(this), ctx);
-            });
+    const long seconds = refSeconds();
+    return ykentity::loadProperties(*this, scCall(YK_ACCESS_READ, "Subclient::initProperties"), [&](SCInterface& sc) {
+        return sc.loadSubclientProperties(subclientId_, seconds, errorText_, static_cast<PropCallBack*>(this), ctx);
     });
 }
 
 int Subclient::setProperties(const PropertiesList& list, void* ctx, int* change)
 {
-    return scCall(YK_ACCESS_WRITE, "Subclient::setProperties").run([&](SCInterface& sc) {
-        int status = sc.writeSubclientProperties(subclientId_, list.getList(), preservePIT_, errorString_, ctx,
-                                                 change);
-        if (status == 0)
-            ykentity::followWrite(*this, onRuvadare(), list);
-        return status;
-    });
+    return ykentity::writeProperties(*this, *this, scCall(YK_ACCESS_WRITE, "Subclient::setProperties"), list,
+                                     [&](SCInterface& sc) {
+                                         return sc.writeSubclientProperties(subclientId_, list.getList(), preservePIT_,
+                                                                            errorText_, ctx, change);
+                                     });
 }
 
 int Subclient::removeProperties(const PropertiesList& list, void* ctx, int* change)
 {
-    return scCall(YK_ACCESS_WRITE, "Subclient::removeProperties").run([&](SCInterface& sc) {
-        int status = sc.removeSubclientProperties(subclientId_, list.getList(), preservePIT_, errorString_, ctx,
-                                                  change);
-        if (status == 0)
-            ykentity::followRemoval(*this, onRuvadare(), list);
-        return status;
-    });
+    return ykentity::removeProperties(*this, *this, scCall(YK_ACCESS_WRITE, "Subclient::removeProperties"), list,
+                                      [&](SCInterface& sc) {
+                                          return sc.removeSubclientProperties(subclientId_, list.getList(),
+                                                                              preservePIT_, errorText_, ctx, change);
+                                      });
 }
 
 int Subclient::removeProperties(const PropNameList& names, void* ctx, int* change)
@@ -397,13 +375,11 @@ int Subclient::removeProperties(const PropNameList& names, void* ctx, int* chang
 
 int Subclient::removeProperties(const PropNameList& names, bool preservePIT, void* ctx, int* change)
 {
-    if (!ykentity::acceptNames(names, status_, errorString_)) return status_;
-    return scCall(YK_ACCESS_WRITE, "Subclient::removeProperties").run([&](SCInterface& sc) {
-        int status = sc.removeSubclientPropertiesByName(subclientId_, names, preservePIT, errorString_, ctx, change);
-        if (status == 0)
-            ykentity::followRemoval(*this, onRuvadare(), names);
-        return status;
-    });
+    return ykentity::removeProperties(*this, *this, scCall(YK_ACCESS_WRITE, "Subclient::removeProperties"), names,
+                                      [&](SCInterface& sc) {
+                                          return sc.removeSubclientPropertiesByName(subclientId_, names, preservePIT,
+                                                                                    errorText_, ctx, change);
+                                      });
 }
 
 int Subclient::getU64Property(const std::string& name, unsigned long long& value, void* ctx)

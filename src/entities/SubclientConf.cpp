@@ -122,7 +122,7 @@ int SubclientConf::initContent(void* ctx, bool loadFlagA, bool loadFlagB)
     return scCall(YK_ACCESS_READ, "SubclientConf::initContent")
         .repeatOnFallback([this] { emptyContentCache(); })
         .run([&](SCInterface& sc) {
-            int status = sc.loadSubclientContent(subclientId_, seconds, errorString_,
+            int status = sc.loadSubclientContent(subclientId_, seconds, errorText_,
                                                  static_cast<ContentCallBack*>(this), ctx, loadFlagA, 0, loadFlagB);
             if (status == 0) setContentInitialized();
             return status;
@@ -141,7 +141,7 @@ int SubclientConf::updateContent(unsigned int type, const BackupContent& add, co
         status = isUninstalled(uninstalled, ctx);
         if (status != 0) return status;
         if (deleted || uninstalled) {
-            errorString_ = kUnavailableText;
+            errorText_ = kUnavailableText;
             return YK_SUBCLIENT_UNAVAILABLE;
         }
         return scCall(YK_ACCESS_WRITE, label).run([&](SCInterface& sc) {
@@ -150,13 +150,13 @@ int SubclientConf::updateContent(unsigned int type, const BackupContent& add, co
             const bool reconcile = full && onRuvadare();
             if (reconcile) {
                 if (!ykIsContentType(type)) {
-                    errorString_ = "Content type out of range for a full update.";
+                    errorText_ = "Content type out of range for a full update.";
                     return YK_BAD_CONTENT_TYPE;
                 }
                 const int t = static_cast<int>(type);
                 if (!isContentInitialized()) {
                     clearContentCache(t);
-                    int loaded = sc.loadSubclientContent(subclientId_, 0, errorString_,
+                    int loaded = sc.loadSubclientContent(subclientId_, 0, errorText_,
                                                          static_cast<ContentCallBack*>(this), ctx, true, t, true);
                     if (loaded != 0) {
                         EvDebug log;
@@ -194,7 +194,7 @@ int SubclientConf::updateContent(unsigned int type, const BackupContent& add, co
             if (additions.size() == 0 && deletions.size() == 0 && !(full && !reconcile)) return status_;
             int written = sc.writeSubclientContent(subclientId_, static_cast<int>(type), additions.getList(),
                                                    deletions.getList(), type == YK_CONTENT_TYPE_FILES, preservePIT_,
-                                                   full, errorString_, ctx, errs);
+                                                   full, errorText_, ctx, errs);
             if (written == 0) resetContentInitialized();
             return written;
         });
@@ -226,7 +226,7 @@ int SubclientConf::getFilters2(int type, BackupContent& filters, void* ctx, bool
     if (status != 0) return status;
 
     int result = 0;
-    ykNoThrow(result, errorString_, "SubclientConf::getFilters2", [&] {
+    ykNoThrow(result, errorText_, "SubclientConf::getFilters2", [&] {
         XMLDecoder decoder;
         if (decoder.initialize() != 0) {
             if (logWriterAt(-1)) g_ptrLogWriter->write(-1, __PRETTY_FUNCTION__, __LINE__, "Failed to initialize XMLDecoder");
@@ -293,10 +293,10 @@ int SubclientConf::setEnableStubbing(bool value, void* ctx)
 {
     int first = setProp(YK_TURBO_ENABLE_STUBBING, APPMGR_PROP_BOOL, value, ctx);
     if (!value) return first;
-    const std::string firstText = errorString_;
+    const std::string firstText = errorText_;
     int second = setProp(YK_IS_TURBO_SUBCLIENT, APPMGR_PROP_BOOL, true, ctx);
     if (first == 0) return second;
-    errorString_ = firstText;
+    errorText_ = firstText;
     return status_ = first;
 }
 

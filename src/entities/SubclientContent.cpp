@@ -48,11 +48,11 @@ int Subclient::getNdmpUnicodeInfo(std::string& utf8, std::string& notUtf8, std::
             return status;
         if (status != 0 && failure == 0) {
             failure = status;
-            failureText = errorString_;
+            failureText = errorText_;
         }
     }
     if (failure != 0) {
-        errorString_ = failureText;
+        errorText_ = failureText;
         status_ = failure;
     }
     return status_;
@@ -257,7 +257,7 @@ int Subclient::setParentVolumeSubclientMapBLRSC(const std::map<std::string, int>
             ykmsg::setEntries(map, ykmsg::kBLRParentMapPairs, pairs);
         const int result = map.serialize(xml, false);
         if (result != 0)
-            errorString_ = QMMessageBase::statusText(result);
+            errorText_ = QMMessageBase::statusText(result);
         return result;
     });
     if (status != 0)
@@ -298,10 +298,10 @@ int Subclient::setSynthFullYetToRunForBLR(void* ctx)
 int Subclient::removeSynthFullYetToRunForBLR(void* ctx)
 {
     const int kept = status_;
-    const std::string keptText = errorString_;
+    const std::string keptText = errorText_;
     const int status = removeProp(YK_BLR_YET_TO_RUN_SYNTH_FULL, APPMGR_PROP_INT, ctx);
     status_ = kept;
-    errorString_ = keptText;
+    errorText_ = keptText;
     return status;
 }
 
@@ -344,7 +344,7 @@ int Subclient::setBLRVolumePairs(const std::vector<Common::BLRFSVolumePair>& pai
         const std::string first = ykmsg::text(pair, ykmsg::kBLRVolumePairFirst);
         const std::string second = ykmsg::text(pair, ykmsg::kBLRVolumePairSecond);
         if (!packableVolume(first) || !packableVolume(second)) {
-            errorString_ = kInvalidData;
+            errorText_ = kInvalidData;
             return status_ = YK_INVALID_DATA;
         }
         if (!text.empty())
@@ -369,7 +369,7 @@ int Subclient::setBLRSCSourceBackupJobs(const std::vector<Plx::BLRFSSourceJobs>&
         std::string request;
         int result = message.serialize(request, false);
         if (result != 0) {
-            errorString_ = QMMessageBase::statusText(result);
+            errorText_ = QMMessageBase::statusText(result);
             return result;
         }
         App_ExecuteSP gateway;
@@ -378,7 +378,7 @@ int Subclient::setBLRSCSourceBackupJobs(const std::vector<Plx::BLRFSSourceJobs>&
         if (result != 0) {
             log.Error(label, "Failed to execute App::Tag_SetBLRSubclientParentJobs. Input XML [%s]",
                       ykservice::maskSecretXmlAt(-1, request).c_str());
-            errorString_ = gateway.getErrorString();
+            errorText_ = gateway.getErrorString();
         }
         return result;
     });

@@ -42,10 +42,10 @@ int Subclient::setPlanParentEntity(int entityType, int entityId, void* ctx)
     status = setProp(kPlanParentEntityId, APPMGR_PROP_INT, entityId, ctx);
     if (status != 0) {
         // Take the first half back out; the second write's failure stands.
-        const std::string text = errorString_;
+        const std::string text = errorText_;
         removeProp(kPlanParentEntityType, APPMGR_PROP_INT, ctx);
         status_ = status;
-        errorString_ = text;
+        errorText_ = text;
     }
     return status;
 }
@@ -164,7 +164,7 @@ int Subclient::setRangedInt(const std::string& name, int value, bool accepted, v
     if (accepted)
         return setProp(name, APPMGR_PROP_INT, value, ctx);
     clearErrors();
-    errorString_ = kInvalidData;
+    errorText_ = kInvalidData;
     return status_ = YK_INVALID_DATA;
 }
 
@@ -220,7 +220,7 @@ int Subclient::setSingleInstancingOption(unsigned long value, void* ctx)
     if (value <= 2)
         return setProp(kSingleInstancingOption, APPMGR_PROP_INT, value, ctx);
     clearErrors();
-    errorString_ = kInvalidData;
+    errorText_ = kInvalidData;
     return status_ = YK_INVALID_DATA;
 }
 
@@ -273,7 +273,7 @@ int Subclient::getSnapCopyToTapeProxyList(std::list<std::string>& proxies, void*
 int Subclient::getBackupHost(unsigned long& hostId, void* ctx)
 {
     return scCall(YK_ACCESS_READ, "Subclient::getBackupHost").repeatOnFallback().run([&](SCInterface& sc) {
-        return sc.readBackupHost(subclientId_, hostId, errorString_, ctx);
+        return sc.readBackupHost(subclientId_, hostId, errorText_, ctx);
     });
 }
 

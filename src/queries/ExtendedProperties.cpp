@@ -93,11 +93,8 @@ ExtendedProperties::ExtendedProperties(unsigned long clientId, unsigned long app
 ExtendedProperties::ExtendedProperties(const ExtendedProperties& other)
     : PropCallBack(other),
       ApplProperties(other),
-      platformType_(other.platformType_),
-      refTime_(ykentity::copyRefTime(other.refTime_.get())),
+      YkEntityPlumbing(other),
       identity_(other.identity_),
-      status_(other.status_),
-      errorText_(other.errorText_),
       writeFlag_(other.writeFlag_)
 {
 }
@@ -108,11 +105,9 @@ ExtendedProperties& ExtendedProperties::operator=(const ExtendedProperties& othe
 {
     if (this == &other) return *this;
     ApplProperties::operator=(other);
+    YkEntityPlumbing::operator=(other);
+    status_ = other.status_;  // an assignment hands the status over too
     identity_ = other.identity_;
-    platformType_ = other.platformType_;
-    refTime_ = ykentity::copyRefTime(other.refTime_.get());
-    status_ = other.status_;
-    errorText_ = other.errorText_;
     writeFlag_ = other.writeFlag_;
     return *this;
 }
@@ -127,11 +122,7 @@ void ExtendedProperties::initIdentity(unsigned long clientId, unsigned long appT
     identity_.subclientId = subclientId;
 }
 
-void ExtendedProperties::clearErrors()
-{
-    status_ = 0;
-    errorText_.clear();
-}
+void ExtendedProperties::clearErrors() { clearStatus(); }
 
 std::string& ExtendedProperties::getErrorString(int) { return errorText_; }
 
@@ -151,28 +142,25 @@ YKDate* ExtendedProperties::getRefTime() const { return refTime_.get(); }
 
 int ExtendedProperties::setRefTime(YKDate& date)
 {
-    if (ykentity::changeRefTime(refTime_, date)) resetPropsInitialized();
+    if (changeRefTime(date)) resetPropsInitialized();
     return 0;
 }
 
 void ExtendedProperties::clearRefTime()
 {
-    if (ykentity::dropRefTime(refTime_)) resetPropsInitialized();
+    if (dropRefTime()) resetPropsInitialized();
 }
 
 // ---- the property road ------------------------------------------------------
 
 AdaptersInterface* ExtendedProperties::getAdaptersInterface()
 {
-    return ykDirectInterface<AdaptersInterface>(platformType_, status_, errorText_,
-                                                "ExtendedProperties::getAdaptersInterface");
+    return directInterface<AdaptersInterface>("ExtendedProperties::getAdaptersInterface");
 }
 
 YkBackendCall<AdaptersInterface> ExtendedProperties::adaptersCall()
 {
-    return YkBackendCall<AdaptersInterface>(status_, errorText_).platformType(platformType_).getter([this] {
-        return getAdaptersInterface();
-    });
+    return backendCall<AdaptersInterface>([this] { return getAdaptersInterface(); });
 }
 
 int ExtendedProperties::getPropertiesCallback(const std::string& name, unsigned long type, const std::string& value,
@@ -187,49 +175,39 @@ int ExtendedProperties::getPropertiesCallback(const std::string& name, unsigned 
 int ExtendedProperties::initProperties(void* ctx)
 {
     clearErrors();
-    int status = ykentity::loadPropertiesOnce(*this, [&] {
-        return adaptersCall()
-            .read()
-            .label("ExtendedProperties::initProperties")
-            .repeatOnFallback([this] { clearProperties(); })
-            .run([&](AdaptersInterface& iface) {
-                return iface.loadExtendedProperties(identity_, ykentity::refSeconds(refTime_), errorText_, this,
-                                                    ctx);
-            });
-    });
-    if (status != 0) clearProperties();
-    return status;
+    return ykentity::loadProperties(
+        *this, adaptersCall().read().label("ExtendedProperties::initProperties"),
+        [&](AdaptersInterface& iface) {
+            return iface.loadExtendedProperties(identity_, refSeconds(), errorText_, this, ctx);
+        },
+        true);
 }
 
 int ExtendedProperties::setProperties(const PropertiesList& list, void* ctx, int* extra)
 {
-    int status = adaptersCall().write().directRoad().label("ExtendedProperties::setProperties").run(
+    return ykentity::writeProperties(
+        *this, *this, adaptersCall().write().directRoad().label("ExtendedProperties::setProperties"), list,
         [&](AdaptersInterface& iface) {
             return iface.writeExtendedProperties(identity_, list.getList(), writeFlag_, errorText_, ctx, extra);
         });
-    if (status == 0) ykentity::followWrite(*this, onRuvadare(), list);
-    return status;
 }
 
 int ExtendedProperties::removeProperties(const PropertiesList& list, void* ctx, int* extra)
 {
-    int status = adaptersCall().write().directRoad().label("ExtendedProperties::removeProperties").run(
+    return ykentity::removeProperties(
+        *this, *this, adaptersCall().write().directRoad().label("ExtendedProperties::removeProperties"), list,
         [&](AdaptersInterface& iface) {
             return iface.removeExtendedProperties(identity_, list.getList(), writeFlag_, errorText_, ctx, extra);
         });
-    if (status == 0) ykentity::followRemoval(*this, onRuvadare(), list);
-    return status;
 }
 
 int ExtendedProperties::removeProperties(const PropNameList& names, void* ctx, int* extra)
 {
-    if (!ykentity::acceptNames(names, status_, errorText_)) return status_;
-    int status = adaptersCall().write().directRoad().label("ExtendedProperties::removeProperties").run(
+    return ykentity::removeProperties(
+        *this, *this, adaptersCall().write().directRoad().label("ExtendedProperties::removeProperties"), names,
         [&](AdaptersInterface& iface) {
             return iface.removeExtendedPropertiesByName(identity_, names, writeFlag_, errorText_, ctx, extra);
         });
-    if (status == 0) ykentity::followRemoval(*this, onRuvadare(), names);
-    return status;
 }
 
 int ExtendedProperties::collectByType(PropertiesList& out, int type, void* ctx)

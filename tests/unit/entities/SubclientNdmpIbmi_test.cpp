@@ -83,7 +83,7 @@ TEST_F(SubclientNdmpIbmiTest, ReadAnswersTheFirstFailure)
         int initProperties(void* ctx) override
         {
             if (calls++ == failAt) {
-                errorString_ = "cache broken";
+                errorText_ = "cache broken";
                 return 0x5a;
             }
             return Subclient::initProperties(ctx);
