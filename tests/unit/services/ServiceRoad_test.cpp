@@ -7,7 +7,7 @@
 #include "QMMessageClasses.h"
 #include "ServiceFixture.h"
 #include "foundation/LogMask.h"
-#include "services/ServiceRoad.h"
+#include "foundation/ServiceRoad.h"
 
 #include "AppMgr/appMgrStructDefines.h"
 
