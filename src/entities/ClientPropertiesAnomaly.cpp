@@ -60,16 +60,6 @@ App::SetClientPropertiesRequest dataAgingOffRequest(unsigned long clientId)
     return request;
 }
 
-// Sends xml over the row of road; the answer replaces xml, error receives
-// the handler's error text.
-int sendOverRoad(ykservice::Road road, std::string& xml, std::string& error)
-{
-    std::string answer;
-    const int status = ykservice::sendServiceRequest(ykservice::serviceRoad(road), xml, answer, nullptr, error);
-    xml.swap(answer);
-    return status;
-}
-
 }  // namespace
 
 int ClientProperties::disableDataAgingOnAnomaly(EvEvent& log)
@@ -86,7 +76,8 @@ int ClientProperties::disableDataAgingOnAnomaly(EvEvent& log)
     // Both requests go to the XML handler (kind 1); it answers in place of
     // the request text.
     std::string error;
-    if (int status = sendOverRoad(ykservice::Road::AnomalyAlerts, xml, error)) {
+    if (int status = ykservice::sendServiceRequestInPlace(ykservice::serviceRoad(ykservice::Road::AnomalyAlerts), xml,
+                                                           nullptr, error)) {
         log.Debug(op, "error [%s] in sending xml Request", error.c_str());
         return status;
     }
@@ -113,7 +104,8 @@ int ClientProperties::disableDataAgingOnAnomaly(EvEvent& log)
         return status;
     }
     error.clear();
-    int status = sendOverRoad(ykservice::Road::AnomalyDataAgingOff, xml, error);
+    int status = ykservice::sendServiceRequestInPlace(ykservice::serviceRoad(ykservice::Road::AnomalyDataAgingOff),
+                                                      xml, nullptr, error);
     log.DebugLvl(op, 10, "Response xml[%s].", ykservice::maskSecretXmlAt(10, xml).c_str());
     if (status != 0)
         log.Error(op, "error [%s] in switching data aging off for client [%lu]", error.c_str(), getClientId());

@@ -182,6 +182,15 @@ int sendServiceRequest(const ServiceRoad& row, std::string& requestText, std::st
     return logAndSend(row, row.handlerKind, requestText, answerText, ctx, gatewayText, agent);
 }
 
+int sendServiceRequestInPlace(const ServiceRoad& row, std::string& xml, void* ctx, std::string& gatewayText,
+                              PlxBackupInterface* agent)
+{
+    std::string answer;
+    const int status = sendServiceRequest(row, xml, answer, ctx, gatewayText, agent);
+    xml.swap(answer);
+    return status;
+}
+
 bool answerErrorCode(const QMMessageBase& answer, ErrorRule rule, long long& code)
 {
     std::uint32_t tag = 0;

@@ -126,6 +126,10 @@ inline int runServiceRoad(Road road, const QMMessageBase& request, QMMessageBase
 // YK_GET_INTERFACE_FAILED with "get Interface failed".
 int sendServiceRequest(const ServiceRoad& row, std::string& requestText, std::string& answerText, void* ctx,
                        std::string& gatewayText, PlxBackupInterface* agent = nullptr);
+// The same for a text that travels in place (the XML handler's and the
+// agent request's way): the answer replaces xml.
+int sendServiceRequestInPlace(const ServiceRoad& row, std::string& xml, void* ctx, std::string& gatewayText,
+                              PlxBackupInterface* agent = nullptr);
 
 // The error code of an answer by the rule: true with the code when the
 // element (or the bare generic answer) holds one. The error element is a

@@ -34,13 +34,12 @@ ykservice::ServiceRoad withFirst(Road road, unsigned long first)
     return ykservice::serviceRoad(road, overrides);
 }
 
-// Sends xml over row through agent; the answer replaces xml.
+// Sends xml over row through agent; the answer replaces xml (the agent
+// request has no error text).
 int sendToAgent(const ykservice::ServiceRoad& row, PlxBackupInterface& agent, std::string& xml)
 {
-    std::string answer, gatewayText;
-    const int status = ykservice::sendServiceRequest(row, xml, answer, nullptr, gatewayText, &agent);
-    xml.swap(answer);
-    return status;
+    std::string gatewayText;
+    return ykservice::sendServiceRequestInPlace(row, xml, nullptr, gatewayText, &agent);
 }
 
 // Sybase: the details and their wrapper.
