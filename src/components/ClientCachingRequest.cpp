@@ -1,25 +1,21 @@
 // The client caching question put to the Ruvadare as an XML request
-// (App::GetCachingParameters) through the stored-procedure gateway.
+// (App::GetCachingParameters) over its row of the service road.
 #include <cstdint>
 #include <string>
 
 #include "AppMgr/APPEventWrapper.h"
 #include "AppMgr/BackendCall.h"
 #include "AppMgr/ClientGroupSettings.h"
-#include "AppMgr/adapters.h"
 #include "EvDebug.h"
 #include "QMMessageClasses.h"
 #include "foundation/LogMask.h"
+#include "foundation/ServiceRoad.h"
 
 namespace {
 constexpr const char* kOp = "isCachingEnabledOnClient";
 constexpr std::uint32_t kRequestTag = 505670259;  // App::GetCachingParameters, also the message id
-constexpr std::uint32_t kClientFieldTag = 1242059;
-constexpr std::uint32_t kClientEntityTag = 305124270;  // YkEntities::ClientEntity
 constexpr int kClientEntityFamily = 18;
 constexpr int kClientEntityType = 4;
-constexpr std::uint32_t kClientIdTag = 2438726;
-constexpr std::uint32_t kClientNameTag = 11732214;
 constexpr std::uint32_t kCachingEnabledTag = 15513178;
 }  // namespace
 
@@ -40,22 +36,21 @@ int ClientGroupCachingParams::isCachingEnabledOnClient(bool& enabled, uint64_t c
         // The request carries the whole 64-bit id, and the name as a text
         // field (the message library escapes it).
         App::GetCachingParameters request;
-        QMMessageBase& client = request.getObjectAccessor(true, true, 1, 1, kRequestTag, kClientFieldTag,
+        QMMessageBase& client = request.getObjectAccessor(true, true, 1, 1, kRequestTag, ykTag::kClient,
                                                           kClientEntityFamily, kClientEntityType);
-        client.setint64(0, 0, static_cast<std::int64_t>(clientId), kClientEntityTag, kClientIdTag);
-        client.setstring(1, 1, clientName, kClientEntityTag, kClientNameTag);
+        client.setint64(0, 0, static_cast<std::int64_t>(clientId), ykTag::kClientEntityType, ykTag::kClientId);
+        client.setstring(1, 1, clientName, ykTag::kClientEntityType, ykTag::kClientName);
 
         std::string requestXml;
         if (int rc = request.serialize(requestXml, false)) {
             log.Error(kOp, "Unable to serialize request XML to get caching parameters");
             return rc;
         }
-        ev.DebugLvl(kOp, 4, "Get Caching Parameters request xml [%s]",
-                    ykservice::maskSecretXmlAt(4, requestXml).c_str());
 
-        App_ExecuteSP gateway;
-        std::string responseXml;
-        if (int rc = gateway.executeStoredProcedure(kRequestTag, requestXml, responseXml, ctx)) {
+        // The row logs the request; the answer is logged here, on success.
+        std::string responseXml, gatewayText;
+        if (int rc = ykservice::sendServiceRequest(ykservice::serviceRoad(ykservice::Road::CachingParameters),
+                                                   requestXml, responseXml, ctx, gatewayText)) {
             log.Error(kOp, "Failed to execute App::Tag_GetCachingParameters. Input XML [%s]",
                       ykservice::maskSecretXmlAt(-1, requestXml).c_str());
             return rc;

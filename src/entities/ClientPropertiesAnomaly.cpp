@@ -8,7 +8,6 @@
 #include "FXString.h"
 #include "AppMgr/utilities.h"
 #include "AppMgr/ykGlobalParam.h"
-#include "AppMgr/adapters.h"
 #include "AppMgr/Subclient.h"
 #include "AppMgr/SubclientPropNames.h"  // YkPropNameRow
 #include "YKPlatformInfo.h"
@@ -19,6 +18,7 @@
 #include "entities/PropertyEntity.h"
 #include "entities/TimeZoneText.h"
 #include "foundation/LogMask.h"
+#include "foundation/ServiceRoad.h"
 #include "entities/ClientPropertiesInternal.h"
 
 // ---- File activity anomaly ---------------------------------------------------------------------
@@ -30,13 +30,11 @@ constexpr std::uint32_t kAlertListRespTag = 16778218u;
 constexpr std::uint32_t kAlertListField = 13738010u;
 constexpr std::uint32_t kAlertItemTag = 16777220u;
 constexpr std::uint32_t kAlertItemObjectField = 9013596u;
-constexpr std::uint32_t kAlertItemStateField = 13488114u;
 constexpr std::uint32_t kAlertObjectTag = 16777219u;
 constexpr std::uint32_t kAlertNameField = 3373707u;
 constexpr std::uint32_t kSetClientPropsTag = 519516847u;
 constexpr std::uint32_t kClientPropsObjectTag = 511888185u;
 constexpr std::uint32_t kClientEntityHolderTag = 511172587u;
-constexpr std::uint32_t kClientEntityTag = 305124270u;
 constexpr std::uint32_t kActivityHolderTag = 507196485u;
 constexpr std::uint32_t kActivityListHolderTag = 509201611u;
 constexpr std::uint32_t kActivityOptionTag = 519752592u;
@@ -47,9 +45,9 @@ App::SetClientPropertiesRequest dataAgingOffRequest(unsigned long clientId)
 {
     App::SetClientPropertiesRequest request;
     QMMessageBase& props = request.getObjectAccessor(true, true, 2, 2, kSetClientPropsTag, 3693406u, 30, 163);
-    props.getObjectAccessor(true, true, 1, 1, kClientPropsObjectTag, 1242059u, 30, 115)
+    props.getObjectAccessor(true, true, 1, 1, kClientPropsObjectTag, ykTag::kClient, 30, 115)
         .getObjectAccessor(true, true, 1, 1, kClientEntityHolderTag, 6586254u, 18, 4)
-        .setint64(0, 0, static_cast<std::int64_t>(clientId), kClientEntityTag, 2438726u);
+        .setint64(0, 0, static_cast<std::int64_t>(clientId), ykTag::kClientEntityType, ykTag::kClientId);
     App::ActivityControlOptions option;
     option.setint64(1, 1, kActivityKindDataAging, kActivityOptionTag, 1431273u);
     option.setint64(2, 2, 0, kActivityOptionTag, 15934476u);
@@ -75,9 +73,11 @@ int ClientProperties::disableDataAgingOnAnomaly(EvEvent& log)
         log.Debug(op, "Serialization failed for object AlertListReq.");
         return status;
     }
-    XMLHandler handler;
+    // Both requests go to the XML handler (kind 1); it answers in place of
+    // the request text.
     std::string error;
-    if (int status = handler.handleXMLReq(1, alerts.getTagID(), xml, error, std::string(), 0)) {
+    if (int status = ykservice::sendServiceRequestInPlace(ykservice::serviceRoad(ykservice::Road::AnomalyAlerts), xml,
+                                                           nullptr, error)) {
         log.Debug(op, "error [%s] in sending xml Request", error.c_str());
         return status;
     }
@@ -92,7 +92,7 @@ int ClientProperties::disableDataAgingOnAnomaly(EvEvent& log)
         const std::string& name = item.getObjectAccessor(true, false, 1, 1, kAlertItemTag, kAlertItemObjectField, 1, 50)
                                       .getstringByRef(2, 2, kAlertObjectTag, kAlertNameField);
         if (name.find("File Activity Anomaly Alert") == std::string::npos) continue;
-        active = (item.getint64(12, kAlertItemTag, kAlertItemStateField) & 0x3) == 0;
+        active = (item.getint64(12, kAlertItemTag, ykTag::kStatus) & 0x3) == 0;
         break;
     }
     if (!active) return 0;
@@ -104,7 +104,8 @@ int ClientProperties::disableDataAgingOnAnomaly(EvEvent& log)
         return status;
     }
     error.clear();
-    int status = handler.handleXMLReq(1, request.getTagID(), xml, error, std::string(), 0);
+    int status = ykservice::sendServiceRequestInPlace(ykservice::serviceRoad(ykservice::Road::AnomalyDataAgingOff),
+                                                      xml, nullptr, error);
     log.DebugLvl(op, 10, "Response xml[%s].", ykservice::maskSecretXmlAt(10, xml).c_str());
     if (status != 0)
         log.Error(op, "error [%s] in switching data aging off for client [%lu]", error.c_str(), getClientId());

@@ -7,7 +7,6 @@
 #include "entities/PasswordCipher.h"
 #include "FXString.h"
 #include "AppMgr/utilities.h"
-#include "AppMgr/adapters.h"
 #include "AppMgr/Subclient.h"
 #include "AppMgr/SubclientPropNames.h"  // YkPropNameRow
 #include "YKPlatformInfo.h"
@@ -18,6 +17,7 @@
 #include "entities/PropertyEntity.h"
 #include "entities/TimeZoneText.h"
 #include "foundation/LogMask.h"
+#include "foundation/ServiceRoad.h"
 #include "entities/ClientPropertiesInternal.h"
 
 // ---- OpenVMS and IBM i proxy clients --------------------------------------------------------
@@ -49,15 +49,15 @@ int ClientProperties::getOpenVMSProxyClientList(std::vector<unsigned long>& ids,
         EvEvent log(op);
         log.DebugLvl(op, 3, "Request XML to get Open VMS/IBMi proxy list [%s]",
                      ykservice::maskSecretXmlAt(3, requestXml).c_str());
-        App_ExecuteSP gateway;
-        std::string answer;
-        int status = gateway.executeStoredProcedure(request.getTagID(), requestXml, answer, ctx);
+        std::string answer, gatewayText;
+        int status = ykservice::sendServiceRequest(ykservice::serviceRoad(ykservice::Road::OpenVMSProxyClients),
+                                                   requestXml, answer, ctx, gatewayText);
         log.DebugLvl(op, 3, "Response XML of Open VMS/IBMi proxy list [%s]",
                      ykservice::maskSecretXmlAt(3, answer).c_str());
         if (status != 0 || answer.empty()) {
             log.Debug(op, "Failed to get Open VMS/IBMi proxy list. Request XML [%s]. Error [%s]",
                       ykservice::maskSecretXmlAt(1, requestXml).c_str(),
-                      gateway.getErrorString().c_str());
+                      gatewayText.c_str());
             return status;
         }
         App::BackupConfigurationNodes nodes;

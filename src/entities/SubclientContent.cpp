@@ -16,12 +16,12 @@
 #include "AppMgr/Client.h"
 #include "AppMgr/DerivedProperties.h"
 #include "AppMgr/SubclientMessages.h"
-#include "AppMgr/adapters.h"
 #include "EvDebug.h"
 #include "entities/EntityAccessors.h"
 #include "entities/PropertyEntity.h"
 #include "entities/TimeZoneText.h"
 #include "foundation/LogMask.h"
+#include "foundation/ServiceRoad.h"
 #include "entities/SubclientInternal.h"
 
 // ---------------------------------------------------------------- NDMP Unicode and IBM i DR libraries
@@ -372,13 +372,13 @@ int Subclient::setBLRSCSourceBackupJobs(const std::vector<Plx::BLRFSSourceJobs>&
             errorText_ = QMMessageBase::statusText(result);
             return result;
         }
-        App_ExecuteSP gateway;
-        std::string response;
-        result = gateway.executeStoredProcedure(ykmsg::kSetBLRSubclientParentJobsId, request, response, ctx);
+        std::string response, gatewayText;
+        result = ykservice::sendServiceRequest(ykservice::serviceRoad(ykservice::Road::BlrSubclientParentJobs),
+                                               request, response, ctx, gatewayText);
         if (result != 0) {
             log.Error(label, "Failed to execute App::Tag_SetBLRSubclientParentJobs. Input XML [%s]",
                       ykservice::maskSecretXmlAt(-1, request).c_str());
-            errorText_ = gateway.getErrorString();
+            errorText_ = gatewayText;
         }
         return result;
     });

@@ -5,7 +5,7 @@
 #include "EvDebug.h"
 #include "QMMessageClasses.h"
 #include "foundation/LogMask.h"
-#include "services/ServiceRoad.h"
+#include "foundation/ServiceRoad.h"
 
 #include "AppMgr/Subclient.h"
 

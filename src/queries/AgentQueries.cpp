@@ -2,7 +2,7 @@
 
 #include "EvDebug.h"
 #include "QMMessageClasses.h"
-#include "services/ServiceRoad.h"
+#include "foundation/ServiceRoad.h"
 
 #include "AppMgr/ContentIndexEngine.h"
 #include "foundation/LogMask.h"

@@ -1,6 +1,6 @@
 // The XML requests of ClientApplicationList: subclient policies, the ids of
 // a SAP HANA node and the backup configuration nodes of a node. Each is one
-// row of the service road (services/ServiceRoads.def).
+// row of the service road (foundation/ServiceRoads.def).
 #include <cstdint>
 #include <cstdio>
 #include <list>
@@ -17,7 +17,7 @@
 #include "AppMgr/ClientApplicationList.h"
 #include "AppMgr/Korvel.h"
 #include "AppMgr/Subclient.h"
-#include "services/ServiceRoad.h"
+#include "foundation/ServiceRoad.h"
 #include "foundation/LogMask.h"
 
 using ykservice::Road;

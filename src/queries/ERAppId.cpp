@@ -7,7 +7,7 @@
 #include "EvMessageContainer.h"
 #include "QMMessageClasses.h"
 #include "YKPlatformInfo.h"
-#include "services/ServiceRoad.h"
+#include "foundation/ServiceRoad.h"
 
 #include "AppMgr/ApplicationId.h"
 #include "AppMgr/ClientApplicationList.h"

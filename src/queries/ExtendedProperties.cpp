@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "EvDebug.h"
+#include "QMMessageClasses.h"
 
 #include "AppMgr/BasicConversion.h"
 #include "AppMgr/Client.h"
@@ -30,10 +31,6 @@ std::string storedText(const std::list<std::string>& items) { return ExtendedPro
 constexpr std::uint32_t kBeanTag = 562186957u;
 constexpr std::uint32_t kClientListTag = 4949512u;
 constexpr std::uint32_t kClientInfoTag = 562219833u;
-constexpr std::uint32_t kClientFieldTag = 1242059u;
-constexpr std::uint32_t kClientEntityTag = 305124270u;
-constexpr std::uint32_t kClientIdTag = 2438726u;
-constexpr std::uint32_t kClientNameTag = 11732214u;
 constexpr std::uint32_t kClientGuidTag = 11510996u;
 
 // A version's name read as an unsigned decimal number; 0 when it holds none.
@@ -479,8 +476,9 @@ int ExtendedProperties::refreshResponseFile(std::string& xml)
     }
     std::vector<QMMessageBase> clients = bean.getlistobject(7, 13, kBeanTag, kClientListTag, true);
     for (QMMessageBase& entry : clients) {
-        QMMessageBase entity = entry.getObjectAccessor(false, true, 1, 1, kClientInfoTag, kClientFieldTag, 18, 4);
-        const long long entryClientId = static_cast<long long>(entity.getint64(0, kClientEntityTag, kClientIdTag));
+        QMMessageBase entity = entry.getObjectAccessor(false, true, 1, 1, kClientInfoTag, ykTag::kClient, 18, 4);
+        const long long entryClientId =
+            static_cast<long long>(entity.getint64(0, ykTag::kClientEntityType, ykTag::kClientId));
         YKClient client(identity_.clientId);
         std::string guid, name;
         status = client.getGUIDStr(guid, nullptr);
@@ -495,9 +493,9 @@ int ExtendedProperties::refreshResponseFile(std::string& xml)
             log.Error(label, "Error %d while fetching Name for clientId %lld", status, entryClientId);
             return status;
         }
-        entity.setstring(4, 10, guid, kClientEntityTag, kClientGuidTag);
-        entity.setstring(1, 1, name, kClientEntityTag, kClientNameTag);
-        entry.setObjectAccessor(entity, 1, 1, kClientInfoTag, kClientFieldTag);
+        entity.setstring(4, 10, guid, ykTag::kClientEntityType, kClientGuidTag);
+        entity.setstring(1, 1, name, ykTag::kClientEntityType, ykTag::kClientName);
+        entry.setObjectAccessor(entity, 1, 1, kClientInfoTag, ykTag::kClient);
     }
     bean.setlistobject(7, 13, std::move(clients), kBeanTag, kClientListTag);
     std::string text;

@@ -10,7 +10,7 @@
 #include "AppMgr/Content.h"
 #include "AppMgr/SubclientDerivedPropNames.h"
 #include "AppMgr/ApplicationType.h"
-#include "services/ServiceRoad.h"
+#include "foundation/ServiceRoad.h"
 
 // ---- PropertiesQuery --------------------------------------------------------
 

@@ -4,12 +4,14 @@
 #include <vector>
 
 #include "EvDebug.h"
+#include "QMMessageClasses.h"
 
 #include "AppMgr/AppTypeIds.h"
 #include "AppMgr/ApplicationId.h"
 #include "AppMgr/ClientApplicationList.h"
 #include "AppMgr/Instance.h"
 #include "AppMgr/ServiceHelpers.h"
+#include "foundation/ServiceRoad.h"
 
 namespace {
 const char* const kLabel = "GetParentInstanceFromChildBackupSet";
@@ -19,17 +21,15 @@ constexpr std::uint32_t kLinkKorvelTag = 1107017u;
 constexpr std::uint32_t kLinkAppIdTag = 14312562u;
 constexpr std::uint32_t kParentEntityTag = 16691476u;
 constexpr std::uint32_t kParentAnswerEntityTag = 5029066u;
-constexpr std::uint32_t kBackupSetIdTag = 13699227u;
-constexpr std::uint32_t kInstanceIdTag = 12831888u;
 
 // The requests carry and answer these ids as 32-bit signed numbers.
 unsigned long narrowed(std::int64_t value) { return static_cast<unsigned long>(static_cast<std::int32_t>(value)); }
 std::int64_t narrowedOut(unsigned long value) { return static_cast<std::int32_t>(value); }
 
-// Serialises request, sends it to the Ruvadare under its tag id and decodes
-// the answer. Each failure is logged; decodeFailure takes the decoder's
-// status.
-bool exchange(const QMMessageBase& request, QMMessageBase& answer, const char* decodeFailure)
+// Serialises request, sends it to the Ruvadare over the row of road and
+// decodes the answer. Each failure is logged; decodeFailure takes the
+// decoder's status.
+bool exchange(ykservice::Road road, const QMMessageBase& request, QMMessageBase& answer, const char* decodeFailure)
 {
     EvDebug log;
     std::string requestText, answerText;
@@ -38,11 +38,12 @@ bool exchange(const QMMessageBase& request, QMMessageBase& answer, const char* d
         log.Error(kLabel, "Failed to serialize XML request. Error [%d]", written);
         return false;
     }
-    App_ExecuteSP gateway;
-    const int sent = gateway.executeStoredProcedure(request.getTagID(), requestText, answerText, nullptr);
+    std::string gatewayText;
+    const int sent =
+        ykservice::sendServiceRequest(ykservice::serviceRoad(road), requestText, answerText, nullptr, gatewayText);
     if (sent != 0) {
         log.Error(kLabel, "Error [%d:%s] returned from App_ExecuteSP::executeStoredProcedure.", sent,
-                  gateway.getErrorString().c_str());
+                  gatewayText.c_str());
         return false;
     }
     const int decoded = answer.unserialize(answerText);
@@ -81,12 +82,13 @@ bool instanceFromRuvadare(unsigned long backupSetId, unsigned long& instanceId)
 {
     App::GetVMParentInstanceIdReq request;
     QMMessageBase& entity = request.getObjectAccessor(true, true, 1, 1, request.getTagID(), kParentEntityTag, 18, 10);
-    entity.setint64(4, 10, narrowedOut(backupSetId), YkEntities::SubClientEntity().getTagID(), kBackupSetIdTag);
+    entity.setint64(4, 10, narrowedOut(backupSetId), YkEntities::SubClientEntity().getTagID(), ykTag::kBackupSetId);
     App::GetVMParentInstanceIdResp answer;
-    if (!exchange(request, answer, "Unable to GetVMParentInstanceIdResp. Error[%d]")) return false;
+    if (!exchange(ykservice::Road::VmParentInstance, request, answer, "Unable to GetVMParentInstanceIdResp. Error[%d]"))
+        return false;
     const QMMessageBase& found =
         answer.getObjectAccessor(true, false, 1, 1, answer.getTagID(), kParentAnswerEntityTag, 18, 10);
-    const unsigned long id = narrowed(found.getint64(19, YkEntities::SubClientEntity().getTagID(), kInstanceIdTag));
+    const unsigned long id = narrowed(found.getint64(19, YkEntities::SubClientEntity().getTagID(), ykTag::kInstanceId));
     EvDebug().Debug(kLabel, "Fetched parent InstanceId [%lu] for vm BackupSet[%lu]", id, backupSetId);
     if (id == 0) return false;
     instanceId = id;
@@ -109,7 +111,8 @@ int VSAVMBackupSet::GetParentInstanceFromChildBackupSet(unsigned long backupSetI
         JobManager::GetJMJobDataLinkReq request;
         request.setint64(5, 5, narrowedOut(subclientId), request.getTagID(), kLinkSubclientTag);
         JobManager::GetJMJobDataLinkResp answer;
-        if (!exchange(request, answer, "Unable to Get JMJobDataLink. Error[%d]")) return 0;
+        if (!exchange(ykservice::Road::VmJobDataLinks, request, answer, "Unable to Get JMJobDataLink. Error[%d]"))
+            return 0;
         const auto& links = answer.getlistobject(1, 1, answer.getTagID(), kLinksTag, false);
         if (!links.empty()) return instanceFromLinks(links, parentInstanceId) ? 1 : 0;
         EvDebug().Error(kLabel, "jobIds list is empty for VM subclient [%lu]", subclientId);

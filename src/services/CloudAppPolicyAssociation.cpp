@@ -6,7 +6,7 @@
 
 #include "AppMgr/appMgrStructDefines.h"
 #include "services/AnswerLists.h"
-#include "services/ServiceRoad.h"
+#include "foundation/ServiceRoad.h"
 
 using namespace ykservice;
 

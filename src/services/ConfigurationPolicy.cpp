@@ -11,7 +11,7 @@
 #include "AppMgr/appMgrStructDefines.h"
 #include "services/AnswerLists.h"
 #include "foundation/LogMask.h"
-#include "services/ServiceRoad.h"
+#include "foundation/ServiceRoad.h"
 
 using namespace ykservice;
 

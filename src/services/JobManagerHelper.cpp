@@ -3,7 +3,7 @@
 #include "EvDebug.h"
 #include "QMMessageClasses.h"
 
-#include "services/ServiceRoad.h"
+#include "foundation/ServiceRoad.h"
 
 using namespace ykservice;
 

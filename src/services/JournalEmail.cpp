@@ -4,7 +4,7 @@
 #include "QMMessageClasses.h"
 
 #include "AppMgr/appMgrStructDefines.h"
-#include "services/ServiceRoad.h"
+#include "foundation/ServiceRoad.h"
 
 using namespace ykservice;
 

@@ -8,7 +8,7 @@
 #include "AppMgr/BackendCall.h"
 #include "AppMgr/appMgrStructDefines.h"
 #include "foundation/LogMask.h"
-#include "services/ServiceRoad.h"
+#include "foundation/ServiceRoad.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "AppMgr/BackendCall.h"
 #include "foundation/SecretNames.h"
 #include "foundation/LogMask.h"
-#include "services/ServiceRoad.h"
+#include "foundation/ServiceRoad.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "AppMgr/appMgrStructDefines.h"
-#include "services/ServiceRoad.h"
+#include "foundation/ServiceRoad.h"
 
 namespace ykservice {
 

@@ -11,7 +11,7 @@
 
 #include "AppMgr/APPEventWrapper.h"
 #include "foundation/LibraryPath.h"
-#include "services/ServiceRoad.h"
+#include "foundation/ServiceRoad.h"
 #include "foundation/LogMask.h"
 
 namespace {

@@ -3,42 +3,52 @@
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
+#include <stdexcept>
 
 #include "AppMgr/BackendCall.h"
 #include "EvDebug.h"
 #include "PlxLog.h"
+#include "foundation/ServiceRoad.h"
 
 namespace {
 
-// Message ids of the requests (the tag id of the request message where the
-// facade fills it).
-constexpr unsigned int kSybaseCatalogId = 380966727;
-constexpr unsigned int kVSMemberServersId = 512645420;
-constexpr unsigned int kOraDatabaseId = 381226585;
-constexpr unsigned int kOraObjectListId = 379014619;
-constexpr unsigned int kOraDatabaseContentId = 382965728;
-constexpr unsigned int kOraBkpPhaseCheckId = 378645206;
-constexpr unsigned int kOraDataSizeId = 380787625;
-constexpr unsigned int kOraBrowseErrorId = 384053248;
-constexpr unsigned int kRegKeyListId = 381233289;
-constexpr unsigned int kClientDatabasePathsId = 378837512;
-constexpr unsigned int kRacJobControlHostId = 383895928;
-constexpr unsigned int kDisableBlockLevelId = 374594934;
-constexpr unsigned int kProxyDBInstallDirId = 374917782;
-constexpr unsigned int kAppClusterEntitiesId = 371049315;
+using ykservice::Road;
 
-// Field tags; a client id is field 2438726 in every message.
-constexpr std::uint32_t kClientIdField = 2438726;
+// Every request travels over its row of the service road (the message ids
+// are the rows'), through the agent-request interface the operation fetched.
+unsigned int idOf(Road road) { return ykservice::serviceRoad(road).messageId; }
+
+// The row of the request of messageId.
+const ykservice::ServiceRoad& agentRoad(unsigned int messageId)
+{
+    for (const ykservice::ServiceRoad& row : ykservice::kServiceRoads)
+        if (row.gateway == ykservice::Gateway::PlxAgent && row.messageId == messageId) return row;
+    throw std::logic_error("no agent-request row for the message id");
+}
+
+// A row whose first number is the caller's.
+ykservice::ServiceRoad withFirst(Road road, unsigned long first)
+{
+    ykservice::RoadOverrides overrides;
+    overrides.handlerKind = first;
+    return ykservice::serviceRoad(road, overrides);
+}
+
+// Sends xml over row through agent; the answer replaces xml (the agent
+// request has no error text).
+int sendToAgent(const ykservice::ServiceRoad& row, PlxBackupInterface& agent, std::string& xml)
+{
+    std::string gatewayText;
+    return ykservice::sendServiceRequestInPlace(row, xml, nullptr, gatewayText, &agent);
+}
 
 // Sybase: the details and their wrapper.
 constexpr std::uint32_t kSybaseTag = 371855493;
 constexpr std::uint32_t kPlxBackupInfoTag = 378120374;
 constexpr std::uint32_t kPlxBackupInfoDetails = 6706277;
 constexpr std::uint32_t kSybaseFirst = 1107017;
-constexpr std::uint32_t kSybaseJobId = 633272;
 constexpr std::uint32_t kSybaseSecond = 3075641;
 constexpr std::uint32_t kSybaseText = 3050537;
-constexpr std::uint32_t kSybaseInstanceId = 12831888;
 constexpr std::uint32_t kSybaseFourth = 9142044;
 constexpr std::uint32_t kSybaseKind = 4209912;
 constexpr std::uint32_t kSybaseLast = 15426173;
@@ -59,18 +69,12 @@ constexpr std::uint32_t kUtcTime = 10530417;
 // Client base version.
 constexpr std::uint32_t kVersionReqTag = 381254488;
 constexpr std::uint32_t kVersionRespTag = 376827990;
-constexpr std::uint32_t kVersionClient = 1242059;
-constexpr std::uint32_t kClientEntityTag = 305124270;
 constexpr std::uint32_t kVersionText = 2909961;
-constexpr std::uint32_t kVersionError = 12898824;
-constexpr std::uint32_t kErrorTag = 385007143;
-constexpr std::uint32_t kErrorCode = 10268693;
 
 // SAP HANA snapshot backup job.
 constexpr std::uint32_t kHanaTag = 365122329;
 constexpr std::uint32_t kHanaBackupId = 11809882;
 constexpr std::uint32_t kJobSummaryTag = 362365257;
-constexpr std::uint32_t kJobSummaryJobId = 633272;
 
 // Database instances associated with a client.
 constexpr std::uint32_t kAssocReqTag = 516161297;
@@ -156,7 +160,7 @@ int PlxBackup::setSybaseCatalogEntries(unsigned long n, std::string& xml, void*)
             debugLog("setSybaseCatalogEntries").error(__LINE__, "%s", kNoInterface);
             return -1;
         }
-        return iface->handleXMLRequest(n, kSybaseCatalogId, xml);
+        return sendToAgent(withFirst(Road::PlxSybaseCatalog, n), *iface, xml);
     });
 }
 
@@ -166,7 +170,7 @@ int PlxBackup::getVSMemberServers(unsigned long n, std::string& xml, void*)
         clearErrors();
         YkIfacePtr<PlxBackupInterface> iface(getPlxBackupInterface());
         if (!iface) return status;
-        return iface->handleXMLRequest(n, kVSMemberServersId, xml);
+        return sendToAgent(withFirst(Road::PlxVSMemberServers, n), *iface, xml);
     });
 }
 
@@ -195,7 +199,7 @@ int PlxBackup::jobRequest(const char* signature, long long jobId, unsigned int m
             log.error(__LINE__, "%s", texts.noHandle);
             return failed(-1);
         }
-        status = iface->handleXMLRequest(2, messageId, xml);
+        status = sendToAgent(agentRoad(messageId), *iface, xml);
         if (status != 0) {
             log.error(__LINE__, texts.requestFailed, status);
             return failed(status);
@@ -215,44 +219,44 @@ int PlxBackup::jobRequest(const char* signature, long long jobId, unsigned int m
 int PlxBackup::updateOracleProperties(const unsigned int&, const long long& jobId, Plx::OraDatabase& msg)
 {
     return jobRequest("int PlxBackup::updateOracleProperties(const unsigned int&, const longlong_t&, Plx::OraDatabase&)",
-                      jobId, kOraDatabaseId, msg, kFirstGroup, Answer::None);
+                      jobId, idOf(Road::PlxOraDatabase), msg, kFirstGroup, Answer::None);
 }
 
 int PlxBackup::getObjectList(const unsigned int&, const long long& jobId, Plx::OraObjectList& msg)
 {
     return jobRequest("int PlxBackup::getObjectList(const unsigned int&, const longlong_t&, Plx::OraObjectList&)",
-                      jobId, kOraObjectListId, msg, kFirstGroup, Answer::Reset);
+                      jobId, idOf(Road::PlxOraObjectList), msg, kFirstGroup, Answer::Reset);
 }
 
 int PlxBackup::getDatabaseContent(const unsigned int&, const long long& jobId, Plx::OraDatabaseContent& msg)
 {
     return jobRequest(
         "int PlxBackup::getDatabaseContent(const unsigned int&, const longlong_t&, Plx::OraDatabaseContent&)", jobId,
-        kOraDatabaseContentId, msg, kFirstGroup, Answer::Reset);
+        idOf(Road::PlxOraDatabaseContent), msg, kFirstGroup, Answer::Reset);
 }
 
 int PlxBackup::checkOraPhaseSkip(const unsigned int&, const long long& jobId, Plx::OraBkpPhaseCheck& msg)
 {
     return jobRequest("int PlxBackup::checkOraPhaseSkip(const unsigned int&, const longlong_t&, Plx::OraBkpPhaseCheck&)",
-                      jobId, kOraBkpPhaseCheckId, msg, kSecondGroup, Answer::Reset);
+                      jobId, idOf(Road::PlxOraBkpPhaseCheck), msg, kSecondGroup, Answer::Reset);
 }
 
 int PlxBackup::getDataSize(const unsigned int&, const long long& jobId, Plx::OraDataSize& msg)
 {
     return jobRequest("int PlxBackup::getDataSize(const unsigned int&, const longlong_t&, Plx::OraDataSize&)", jobId,
-                      kOraDataSizeId, msg, kSecondGroup, Answer::Reset);
+                      idOf(Road::PlxOraDataSize), msg, kSecondGroup, Answer::Reset);
 }
 
 int PlxBackup::setBrowseError(const unsigned int&, const long long& jobId, Plx::OraBrowseError& msg)
 {
     return jobRequest("int PlxBackup::setBrowseError(const unsigned int&, const longlong_t&, Plx::OraBrowseError&)",
-                      jobId, kOraBrowseErrorId, msg, kSecondGroup, Answer::Keep);
+                      jobId, idOf(Road::PlxOraBrowseError), msg, kSecondGroup, Answer::Keep);
 }
 
 int PlxBackup::fetchRegKeys(const unsigned int&, const long long& jobId, Plx::RegKeyList& msg)
 {
     return jobRequest("int PlxBackup::fetchRegKeys(const unsigned int&, const longlong_t&, Plx::RegKeyList&)", jobId,
-                      kRegKeyListId, msg, kRegKeyTexts, Answer::Keep);
+                      idOf(Road::PlxRegKeyList), msg, kRegKeyTexts, Answer::Keep);
 }
 
 int PlxBackup::getOracleDB2RedirectRestorePaths(const unsigned int& first, const long long& jobId,
@@ -264,7 +268,7 @@ int PlxBackup::getOracleDB2RedirectRestorePaths(const unsigned int& first, const
     msg.setint64(7, 13, 0, kPathsTag, kPathsZero);
     return jobRequest("int PlxBackup::getOracleDB2RedirectRestorePaths(const unsigned int&, const longlong_t&, "
                       "Plx::OracleDB2DatabasePaths&, const longlong_t&)",
-                      jobId, kPathsTag, msg, kFirstGroup, Answer::Reset, &msg);
+                      jobId, idOf(Road::PlxOracleDB2RestorePaths), msg, kFirstGroup, Answer::Reset, &msg);
 }
 
 // ------------------------------------------------------------ plain requests
@@ -288,7 +292,7 @@ int PlxBackup::plainRequest(const YkPlxLog& log, unsigned int messageId, QMMessa
             log.error(__LINE__, "%s", kNoHandle);
             return -1;
         }
-        status = iface->handleXMLRequest(2, messageId, xml);
+        status = sendToAgent(agentRoad(messageId), *iface, xml);
         if (status != 0) {
             if (requestFailure) log.error(__LINE__, requestFailure, status);
             return status;
@@ -309,14 +313,14 @@ const char* const kSerializedRequest = "XML errorCode after serializing request 
 int PlxBackup::getDatabasePathsForClient(Plx::ClientDatabasePaths& msg)
 {
     return plainRequest(writerLog("int PlxBackup::getDatabasePathsForClient(Plx::ClientDatabasePaths&)"),
-                        kClientDatabasePathsId, msg, msg, kSerializedRequest,
+                        idOf(Road::PlxClientDatabasePaths), msg, msg, kSerializedRequest,
                         "XML Unserialization failed for response [%s] errorCode = [%d]");
 }
 
 int PlxBackup::getRacJobControlHost(Plx::GetRacJobControlHostReq& msg)
 {
     return plainRequest(writerLog("int PlxBackup::getRacJobControlHost(Plx::GetRacJobControlHostReq&)"),
-                        kRacJobControlHostId, msg, msg, kSerializedRequest,
+                        idOf(Road::PlxRacJobControlHost), msg, msg, kSerializedRequest,
                         "XML Unserialization failed for response [%s] errorCode\t= [%d]");
 }
 
@@ -324,14 +328,15 @@ int PlxBackup::disableBlockTrackingOnRacNode(Plx::DisableBlockLevelOnRacNodeWork
 {
     return plainRequest(
         writerLog("int PlxBackup::disableBlockTrackingOnRacNode(Plx::DisableBlockLevelOnRacNodeWorkQReq&)"),
-        kDisableBlockLevelId, msg, msg, kSerializedRequest, kParseFailedTab);
+        idOf(Road::PlxDisableBlockLevelOnRacNode), msg, msg, kSerializedRequest, kParseFailedTab);
 }
 
 int PlxBackup::getProxyDBInstallDir(Plx::GetProxyDBInstallDirReq& request, Plx::GetProxyDBInstallDirResp& answer)
 {
     return plainRequest(
         writerLog("int PlxBackup::getProxyDBInstallDir(Plx::GetProxyDBInstallDirReq&, Plx::GetProxyDBInstallDirResp&)"),
-        kProxyDBInstallDirId, request, answer, "XML error Code after serializing request = [%d]", kParseFailedTab);
+        idOf(Road::PlxProxyDBInstallDir), request, answer, "XML error Code after serializing request = [%d]",
+        kParseFailedTab);
 }
 
 // A request whose answer is parsed into the caller's answer message without
@@ -355,7 +360,7 @@ int PlxBackup::requestThenParse(const YkPlxLog& log, unsigned int messageId, QMM
             log.error(__LINE__, "XML Serialization failed [%d]", serialized);
             return serialized;
         }
-        status = iface->handleXMLRequest(2, messageId, xml);
+        status = sendToAgent(agentRoad(messageId), *iface, xml);
         if (traceAnswer) log.trace(3, __LINE__, "Output XML [%s]", log.shown(3, xml).c_str());
         int parsed = answer.unserialize(xml);
         if (status == 0 && parsed != 0) {
@@ -371,7 +376,7 @@ int PlxBackup::createNewAppClusterEntities(Plx::DiscoverAppClusterEntities& requ
 {
     return requestThenParse(
         writerLog("int PlxBackup::createNewAppClusterEntities(Plx::DiscoverAppClusterEntities&, Plx::GenericResp&)"),
-        kAppClusterEntitiesId, request, answer, true);
+        idOf(Road::PlxAppClusterEntities), request, answer, true);
 }
 
 int PlxBackup::getAssociatedDBInstances(int clientId, int appTypeId, App::GetAssociatedDBInstanceListResp& answer,
@@ -381,8 +386,9 @@ int PlxBackup::getAssociatedDBInstances(int clientId, int appTypeId, App::GetAss
         App::GetAssociatedDBInstanceListReq request;
         QMMessageBase& entity = request.getObjectAccessor(true, true, 1, 1, kAssocReqTag, kAssocEntity, 18, 5);
         entity.setint64(0, 0, appTypeId, kEntityTag, kEntityAppType);
-        entity.setint64(4, 10, clientId, kEntityTag, kClientIdField);
-        return requestThenParse(debugLog("getAssociatedDBInstances"), kAssocReqTag, request, answer, false);
+        entity.setint64(4, 10, clientId, kEntityTag, ykTag::kClientId);
+        return requestThenParse(debugLog("getAssociatedDBInstances"), idOf(Road::PlxAssociatedDBInstances), request,
+                                answer, false);
     });
 }
 
@@ -394,10 +400,10 @@ int PlxBackup::getSybaseDBBackupDetails(Plx::SybaseDBBackupInfo& info, const uns
                                         void*)
 {
     info.setint64(1, 1, first, kSybaseTag, kSybaseFirst);
-    info.setint64(7, 10, jobId, kSybaseTag, kSybaseJobId);
+    info.setint64(7, 10, jobId, kSybaseTag, ykTag::kJobId);
     info.setint64(4, 4, second, kSybaseTag, kSybaseSecond);
     info.setstring(5, 5, text, kSybaseTag, kSybaseText);
-    info.setint64(2, 2, instanceId, kSybaseTag, kSybaseInstanceId);
+    info.setint64(2, 2, instanceId, kSybaseTag, ykTag::kInstanceId);
     if (fourth != 0) info.setint64(3, 3, fourth, kSybaseTag, kSybaseFourth);
     if (last != -1) {
         info.setint64(16, 19, 1, kSybaseTag, kSybaseKind);
@@ -440,7 +446,7 @@ int& PlxBackup::getSybaseDBInfo(const char* operation, Plx::SybaseDBBackupInfo& 
             return -1;
         }
         const auto first = static_cast<std::uint32_t>(info.getint64(1, kSybaseTag, kSybaseFirst));
-        status = iface->handleXMLRequest(first, kSybaseTag, xml);
+        status = sendToAgent(withFirst(Road::PlxSybaseDBInfo, first), *iface, xml);
         iface.reset();
         log.trace(10, __LINE__, "XML str = [%s] errorCode = [%d]", log.shown(10, xml).c_str(), status);
         if (status != 0) return status;
@@ -465,7 +471,7 @@ int PlxBackup::getUTCToClientLocalTime(unsigned long n, unsigned long clientId, 
     const YkPlxLog log = debugLog("PlxBackup::getUTCToClientLocalTime");
     return ykNoThrow(status, errorText, log.name, [&]() -> int {
         clearErrors();
-        msg.setint64(1, 1, static_cast<std::uint32_t>(clientId), kUtcTag, kClientIdField);
+        msg.setint64(1, 1, static_cast<std::uint32_t>(clientId), kUtcTag, ykTag::kClientId);
         msg.setint64(2, 2, static_cast<std::int64_t>(utcTime), kUtcTag, kUtcTime);
         std::string xml;
         status = msg.serialize(xml, false);
@@ -477,7 +483,7 @@ int PlxBackup::getUTCToClientLocalTime(unsigned long n, unsigned long clientId, 
         log.trace(5, __LINE__, "After serializing XML. xmlString=[%s]", log.shown(5, xml).c_str());
         YkIfacePtr<PlxBackupInterface> iface(getPlxBackupInterface());
         if (!iface) return status;
-        status = iface->handleXMLRequest(n, kUtcTag, xml);
+        status = sendToAgent(withFirst(Road::PlxUTCToClientLocalTime, n), *iface, xml);
         if (status != 0) {
             log.error(__LINE__, "Call to PlxBackupIfc->handleXMLRequest() failed");
             return status;
@@ -497,17 +503,17 @@ int PlxBackup::getClientBaseVersion(int clientId, std::string& version)
     return ykNoThrow(status, errorText, log.name, [&]() -> int {
         Plx::GetClientBaseVersionReq request;
         Plx::GetClientBaseVersionResp answer;
-        request.getObjectAccessor(true, true, 1, 1, kVersionReqTag, kVersionClient, 18, 4)
-            .setint64(0, 0, clientId, kClientEntityTag, kClientIdField);
+        request.getObjectAccessor(true, true, 1, 1, kVersionReqTag, ykTag::kClient, 18, 4)
+            .setint64(0, 0, clientId, ykTag::kClientEntityType, ykTag::kClientId);
         std::string text;
-        if (plainRequest(log, kVersionReqTag, request, answer, kSerializedRequest, kParseFailedTab, nullptr, false,
-                         &text) != 0)
+        if (plainRequest(log, idOf(Road::PlxClientBaseVersion), request, answer, kSerializedRequest, kParseFailedTab,
+                         nullptr, false, &text) != 0)
             return status;
-        if (answer.isSet(5, kVersionRespTag, kVersionError)) {
+        if (answer.isSet(5, kVersionRespTag, ykTag::kEntityResponse)) {
             QMMessageBase& error =
-                answer.getObjectAccessor(true, false, 2, 5, kVersionRespTag, kVersionError, 22, 422);
-            if (error.isSet(1, kErrorTag, kErrorCode) &&
-                static_cast<std::int32_t>(error.getint64(1, kErrorTag, kErrorCode)) != 0) {
+                answer.getObjectAccessor(true, false, 2, 5, kVersionRespTag, ykTag::kEntityResponse, 22, 422);
+            if (error.isSet(1, ykTag::kPlxGenericResp, ykTag::kErrorCode) &&
+                static_cast<std::int32_t>(error.getint64(1, ykTag::kPlxGenericResp, ykTag::kErrorCode)) != 0) {
                 log.error(__LINE__, "Error returned from getClientBaseVersion. Response [%s]",
                           log.shown(-1, text).c_str());
                 return 0;
@@ -526,11 +532,11 @@ int PlxBackup::getHanaSnapBackupJobId(const std::string& internalBackupId, int& 
         JobManager::JobSummary answer;
         request.setstring(2, 2, internalBackupId, kHanaTag, kHanaBackupId);
         std::string text;
-        if (plainRequest(log, kHanaTag, request, answer, kSerializedRequest, kParseFailedTab,
+        if (plainRequest(log, idOf(Road::PlxHanaSnapBackupJob), request, answer, kSerializedRequest, kParseFailedTab,
                          "Failed to get HANA Snap backup jobId.Error code [%d]", true, &text) != 0)
             return status;
-        const auto found = static_cast<std::int32_t>(answer.getint64(1, kJobSummaryTag, kJobSummaryJobId));
-        if (answer.isSet(1, kJobSummaryTag, kJobSummaryJobId) && found != 0) {
+        const auto found = static_cast<std::int32_t>(answer.getint64(1, kJobSummaryTag, ykTag::kJobId));
+        if (answer.isSet(1, kJobSummaryTag, ykTag::kJobId) && found != 0) {
             jobId = found;
         } else {
             log.error(__LINE__, "Snap jobid not found for the internalbackupid [%s]. Response [%s]",

@@ -36,15 +36,12 @@ constexpr std::uint32_t kInfoTag = 513675575;
 constexpr std::uint32_t kInfoEntity = 1479829;
 constexpr std::uint32_t kInfoRac = 10635371;
 constexpr std::uint32_t kEntityTag = 304196856;
-constexpr std::uint32_t kEntityInstanceId = 12831888;
-constexpr std::uint32_t kClientIdField = 2438726;
 constexpr std::uint32_t kRacTag = 510036043;
 constexpr std::uint32_t kRacMembers = 3232327;
 constexpr std::uint32_t kMemberTag = 510109001;
 constexpr std::uint32_t kMemberNumber = 12336610;
 constexpr std::uint32_t kMemberName = 8408411;
 constexpr std::uint32_t kMemberClient = 7781239;
-constexpr std::uint32_t kClientEntityTag = 305124270;
 constexpr std::uint32_t kAssocRespTag = 515630013;
 constexpr std::uint32_t kAssocRespList = 10567584;
 
@@ -78,9 +75,9 @@ bool matches(QMMessageBase& info, const QMMessageBase& db, long clientCompany)
 {
     QMMessageBase& entity = entityOf(info);
     std::string databaseId;
-    OracleInstance(static_cast<unsigned long>(entity.getint64(0, kEntityTag, kEntityInstanceId)))
+    OracleInstance(static_cast<unsigned long>(entity.getint64(0, kEntityTag, ykTag::kInstanceId)))
         .getDatabaseId(databaseId, nullptr);
-    long company = companyOf(static_cast<unsigned long>(entity.getint64(19, kEntityTag, kClientIdField)));
+    long company = companyOf(static_cast<unsigned long>(entity.getint64(19, kEntityTag, ykTag::kClientId)));
     if (company != clientCompany) return false;
     if (db.getstring(3, 9, kDbTag, kDbId) != databaseId) return false;
     const std::string name = entity.getstring(1, 1, kEntityTag, kInstanceName);
@@ -114,8 +111,8 @@ int buildConfigured(std::vector<App::InstanceInformation>& configured, const YkP
 
             App::InstanceInformation info;
             YkEntities::InstanceEntity entity;
-            entity.setint64(7, 19, static_cast<std::int64_t>(clientId), kEntityTag, kClientIdField);
-            entity.setint64(0, 0, static_cast<std::int64_t>(instanceId), kEntityTag, kEntityInstanceId);
+            entity.setint64(7, 19, static_cast<std::int64_t>(clientId), kEntityTag, ykTag::kClientId);
+            entity.setint64(0, 0, static_cast<std::int64_t>(instanceId), kEntityTag, ykTag::kInstanceId);
             entity.setstring(1, 1, instanceName, kEntityTag, kInstanceName);
             info.setObjectAccessor(entity, 1, 1, kInfoTag, kInfoEntity);
 
@@ -128,7 +125,7 @@ int buildConfigured(std::vector<App::InstanceInformation>& configured, const YkP
                 member.setint64(9, 18, record.numbers[0], kMemberTag, kMemberNumber);
                 member.setstring(2, 2, record.texts[0], kMemberTag, kMemberName);
                 member.getObjectAccessor(true, true, 1, 1, kMemberTag, kMemberClient, 18, 4)
-                    .setint64(0, 0, record.numbers[2], kClientEntityTag, kClientIdField);
+                    .setint64(0, 0, record.numbers[2], ykTag::kClientEntityType, ykTag::kClientId);
                 members.push_back(std::move(member));
             }
             App::OracleRACInstance rac;
@@ -208,7 +205,7 @@ int PlxBackup::filterOldRACEntitiesFromDiscoverListForClient(Plx::DiscoverRACNod
                 ++db;
                 continue;
             }
-            const std::int64_t pseudoClient = entityOf(*entry).getint64(19, kEntityTag, kClientIdField);
+            const std::int64_t pseudoClient = entityOf(*entry).getint64(19, kEntityTag, ykTag::kClientId);
             log.trace(0, __LINE__, "Database [%s] already configured on pseudo client [%lld]", dbName.c_str(),
                       static_cast<long long>(pseudoClient));
             db->setint64(5, 14, 0, kDbTag, kDbNew);

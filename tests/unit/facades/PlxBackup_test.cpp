@@ -287,6 +287,97 @@ TEST_F(PlxBackupTest, UnserialisableMessageIsNotSent)
     EXPECT_EQ(backend().created(), 0);
 }
 
+// ---------------------------------------------------------------- message ids
+
+// Each request goes to the agent once, with its own message id and first
+// number, over one interface object that is released.
+TEST_F(PlxBackupTest, EveryRequestCarriesItsMessageIdAndFirstNumber)
+{
+    struct Case {
+        const char* name;
+        std::function<void(PlxBackup&)> run;
+        unsigned long first;
+        unsigned int messageId;
+    };
+    const Case cases[] = {
+        {"setSybaseCatalogEntries",
+         [](PlxBackup& p) {
+             std::string x = "<a/>";
+             p.setSybaseCatalogEntries(7, x, nullptr);
+         },
+         7, 380966727u},
+        {"getVSMemberServers", [](PlxBackup& p) { std::string x = "<a/>"; p.getVSMemberServers(8, x, nullptr); }, 8,
+         512645420u},
+        {"updateOracleProperties", [](PlxBackup& p) { Plx::OraDatabase m; p.updateOracleProperties(0, 1, m); }, 2,
+         381226585u},
+        {"getObjectList", [](PlxBackup& p) { Plx::OraObjectList m; p.getObjectList(0, 1, m); }, 2, 379014619u},
+        {"getDatabaseContent", [](PlxBackup& p) { Plx::OraDatabaseContent m; p.getDatabaseContent(0, 1, m); }, 2,
+         382965728u},
+        {"checkOraPhaseSkip", [](PlxBackup& p) { Plx::OraBkpPhaseCheck m; p.checkOraPhaseSkip(0, 1, m); }, 2,
+         378645206u},
+        {"getDataSize", [](PlxBackup& p) { Plx::OraDataSize m; p.getDataSize(0, 1, m); }, 2, 380787625u},
+        {"setBrowseError", [](PlxBackup& p) { Plx::OraBrowseError m; p.setBrowseError(0, 1, m); }, 2, 384053248u},
+        {"fetchRegKeys", [](PlxBackup& p) { Plx::RegKeyList m; p.fetchRegKeys(0, 1, m); }, 2, 381233289u},
+        {"getOracleDB2RedirectRestorePaths",
+         [](PlxBackup& p) { Plx::OracleDB2DatabasePaths m; p.getOracleDB2RedirectRestorePaths(3, 1, m, 0); }, 2,
+         373008061u},
+        {"getDatabasePathsForClient", [](PlxBackup& p) { Plx::ClientDatabasePaths m; p.getDatabasePathsForClient(m); },
+         2, 378837512u},
+        {"getRacJobControlHost", [](PlxBackup& p) { Plx::GetRacJobControlHostReq m; p.getRacJobControlHost(m); }, 2,
+         383895928u},
+        {"disableBlockTrackingOnRacNode",
+         [](PlxBackup& p) { Plx::DisableBlockLevelOnRacNodeWorkQReq m; p.disableBlockTrackingOnRacNode(m); }, 2,
+         374594934u},
+        {"getProxyDBInstallDir",
+         [](PlxBackup& p) {
+             Plx::GetProxyDBInstallDirReq q;
+             Plx::GetProxyDBInstallDirResp r;
+             p.getProxyDBInstallDir(q, r);
+         },
+         2, 374917782u},
+        {"getClientBaseVersion", [](PlxBackup& p) { std::string v; p.getClientBaseVersion(12, v); }, 2, 381254488u},
+        {"getHanaSnapBackupJobId", [](PlxBackup& p) { int j = 0; p.getHanaSnapBackupJobId("b", j); }, 2, 365122329u},
+        {"createNewAppClusterEntities",
+         [](PlxBackup& p) {
+             Plx::DiscoverAppClusterEntities q;
+             Plx::GenericResp r;
+             p.createNewAppClusterEntities(q, r);
+         },
+         2, 371049315u},
+        {"getAssociatedDBInstances",
+         [](PlxBackup& p) {
+             App::GetAssociatedDBInstanceListResp r;
+             p.getAssociatedDBInstances(12, 80, r, nullptr);
+         },
+         2, 516161297u},
+        {"getSybaseArchFileDetails",
+         [](PlxBackup& p) {
+             Plx::SybaseDBBackupInfo i;
+             p.getSybaseArchFileDetails(i, 6, 1);
+         },
+         6, 371855493u},
+        {"getUTCToClientLocalTime",
+         [](PlxBackup& p) {
+             Plx::GetUTCToLocalTimeofClient m;
+             p.getUTCToClientLocalTime(5, 12, m, 1700000000ul);
+         },
+         5, 379697841u},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        backend().reset();
+        agentAnswers("<x/>");
+        PlxBackup plx;
+        c.run(plx);
+        const auto calls = requests();
+        ASSERT_EQ(calls.size(), 1u);
+        EXPECT_EQ(calls[0].arg<unsigned long>(0), c.first);
+        EXPECT_EQ(calls[0].arg<unsigned int>(1), c.messageId);
+        EXPECT_EQ(backend().created(), 1);
+        EXPECT_EQ(backend().live(), 0);
+    }
+}
+
 // ---------------------------------------------------------------- plain requests
 
 TEST_F(PlxBackupTest, PlainRequestsResetAndParseTheAnswer)

@@ -6,7 +6,7 @@
 
 #include "AppMgr/PropertyQueries.h"
 #include "ScriptableBackend.h"
-#include "services/ServiceRoad.h"
+#include "foundation/ServiceRoad.h"
 
 namespace {
 

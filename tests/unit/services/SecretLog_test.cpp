@@ -170,6 +170,16 @@ protected:
             request = text;
             return status;
         });
+        // One subclient in every subclient list (the virtual-machine backup
+        // set's parent is asked for over it).
+        backend().on<AdaptersInterface, 20>([](std::list<unsigned long>& ids, std::list<std::string>& names,
+                                               std::list<bool>& flags, std::string&, unsigned long, unsigned long,
+                                               void*, int) {
+            ids.push_back(41);
+            names.push_back("vm");
+            flags.push_back(false);
+            return 0;
+        });
     }
 
     tb::SubclientStore subclients;
@@ -268,6 +278,81 @@ void runSourceJobs()
     std::vector<Plx::BLRFSSourceJobs> jobs(1);
     addSecrets(jobs[0], kPassword);
     subclient.setBLRSCSourceBackupJobs(jobs, nullptr);
+}
+
+void runVmParent()
+{
+    VSAVMBackupSet vm;
+    unsigned long parent = 0;
+    vm.GetParentInstanceFromChildBackupSet(8, parent);
+}
+
+void runProxyClients()
+{
+    ClientProperties client(12);
+    std::vector<unsigned long> ids;
+    client.getOpenVMSProxyClientList(ids, 1, nullptr);
+}
+
+void runAnomalyFlag()
+{
+    ClientProperties client(12);
+    client.setAnomalyFlag(1, nullptr);
+}
+
+// The database agents' requests, one of each kind of exchange.
+void runOraObjectList()
+{
+    PlxBackup agent;
+    Plx::OraObjectList list;
+    addSecrets(list, kPassword);
+    agent.getObjectList(1, 0x7FFFFFFFFLL, list);
+}
+
+void runRestorePaths()
+{
+    PlxBackup agent;
+    Plx::OracleDB2DatabasePaths paths;
+    agent.getOracleDB2RedirectRestorePaths(3, 0x7FFFFFFFFLL, paths, 5);
+}
+
+void runDatabasePaths()
+{
+    PlxBackup agent;
+    Plx::ClientDatabasePaths paths;
+    addSecrets(paths, kPassword);
+    agent.getDatabasePathsForClient(paths);
+}
+
+void runAppClusterEntities()
+{
+    PlxBackup agent;
+    Plx::DiscoverAppClusterEntities request;
+    addSecrets(request, kPassword);
+    Plx::GenericResp answer;
+    agent.createNewAppClusterEntities(request, answer);
+}
+
+void runSybaseDetails()
+{
+    PlxBackup agent;
+    Plx::SybaseDBBackupInfo info;
+    agent.getSybaseDBBackupDetails(info, 1, 0x7FFFFFFFFLL, 2, kPassword, 3, 4, 5, nullptr);
+}
+
+void runUtcToClientTime()
+{
+    PlxBackup agent;
+    Plx::GetUTCToLocalTimeofClient msg;
+    agent.getUTCToClientLocalTime(4, 12, msg, 1700000000ul);
+}
+
+void runSybaseCatalog()
+{
+    PlxBackup agent;
+    std::string xml =
+        std::string(R"(<Plx_SybaseCatalog><str tag="9026203">)") + kPassword + "</str></Plx_SybaseCatalog>";
+    agent.setSybaseCatalogEntries(1, xml, nullptr);
 }
 
 const Operation kOperations[] = {
@@ -389,19 +474,31 @@ const Operation kOperations[] = {
          helper.getCredentialsFromAssocIdForEntity(1, 2, value, user, password, text3, value4, nullptr);
      },
      5},
-    {"ClientProperties::getOpenVMSProxyClientList", kindOf<App::BackupConfigurationNodes>,
-     [] {
-         ClientProperties client(12);
-         std::vector<unsigned long> ids;
-         client.getOpenVMSProxyClientList(ids, 1, nullptr);
-     }},
-    {"ClientProperties::setAnomalyFlag", activeAnomalyAlert,
-     [] {
-         ClientProperties client(12);
-         client.setAnomalyFlag(1, nullptr);
-     }},
+    {"ClientProperties::getOpenVMSProxyClientList", kindOf<App::BackupConfigurationNodes>, runProxyClients},
+    {"ClientProperties::getOpenVMSProxyClientList, the gateway fails", kindOf<App::BackupConfigurationNodes>,
+     runProxyClients, 5},
+    {"ClientProperties::setAnomalyFlag", activeAnomalyAlert, runAnomalyFlag},
+    {"ClientProperties::setAnomalyFlag, the handler fails", activeAnomalyAlert, runAnomalyFlag, 5},
     {"ClientGroupCachingParams::isCachingEnabledOnClient", kindOf<App::GetCachingParameters>, runCachingQuestion},
+    {"ClientGroupCachingParams::isCachingEnabledOnClient, the gateway fails", kindOf<App::GetCachingParameters>,
+     runCachingQuestion, 5},
+    {"Subclient::setBLRSCSourceBackupJobs", genericKind, runSourceJobs},
     {"Subclient::setBLRSCSourceBackupJobs, the gateway fails", genericKind, runSourceJobs, 5},
+    {"VSAVMBackupSet::GetParentInstanceFromChildBackupSet", kindOf<JobManager::GetJMJobDataLinkResp>, runVmParent},
+    {"VSAVMBackupSet::GetParentInstanceFromChildBackupSet, the gateway fails",
+     kindOf<JobManager::GetJMJobDataLinkResp>, runVmParent, 5},
+    {"PlxBackup::getObjectList", kindOf<Plx::OraObjectList>, runOraObjectList},
+    {"PlxBackup::getObjectList, the agent fails", kindOf<Plx::OraObjectList>, runOraObjectList, 5},
+    {"PlxBackup::getOracleDB2RedirectRestorePaths", kindOf<Plx::OracleDB2DatabasePaths>, runRestorePaths},
+    {"PlxBackup::getDatabasePathsForClient", kindOf<Plx::ClientDatabasePaths>, runDatabasePaths},
+    {"PlxBackup::getDatabasePathsForClient, the agent fails", kindOf<Plx::ClientDatabasePaths>, runDatabasePaths,
+     5},
+    {"PlxBackup::createNewAppClusterEntities", kindOf<Plx::GenericResp>, runAppClusterEntities},
+    {"PlxBackup::createNewAppClusterEntities, the agent fails", kindOf<Plx::GenericResp>, runAppClusterEntities, 5},
+    {"PlxBackup::getSybaseDBBackupDetails", kindOf<Plx::PlxBackupInfo>, runSybaseDetails},
+    {"PlxBackup::getSybaseDBBackupDetails, the agent fails", kindOf<Plx::PlxBackupInfo>, runSybaseDetails, 5},
+    {"PlxBackup::getUTCToClientLocalTime", kindOf<Plx::GetUTCToLocalTimeofClient>, runUtcToClientTime},
+    {"PlxBackup::setSybaseCatalogEntries", genericKind, runSybaseCatalog},
     {"Subclient::getExpandedDiskCleanupFileTypes", kindOf<App::FileTypesAndExtensionsResp>,
      [] {
          Subclient subclient(kSubclientId);

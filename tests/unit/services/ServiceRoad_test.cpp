@@ -7,8 +7,9 @@
 #include "QMMessageClasses.h"
 #include "ServiceFixture.h"
 #include "foundation/LogMask.h"
-#include "services/ServiceRoad.h"
+#include "foundation/ServiceRoad.h"
 
+#include "AppMgr/BackendCall.h"
 #include "AppMgr/appMgrStructDefines.h"
 
 namespace {
@@ -49,6 +50,13 @@ protected:
                 return status;
             });
             break;
+        case Gateway::PlxAgent:
+            // The agent-request interface has no error text of its own.
+            backend().on<PlxBackupInterface, 2>([text, status](unsigned long, unsigned int, std::string& xml) {
+                xml = text;
+                return status;
+            });
+            break;
         }
     }
     std::vector<tb::Call> sent(const ServiceRoad& row)
@@ -57,8 +65,31 @@ protected:
         case Gateway::GetSP: return backend().calls<AdaptersInterface, 162>();
         case Gateway::SetSP: return backend().calls<AdaptersInterface, 161>();
         case Gateway::ExecuteSP: return backend().calls<AdaptersInterface, 122>();
+        case Gateway::PlxAgent: return backend().calls<PlxBackupInterface, 2>();
         default: return backend().calls<AdaptersInterface, 140>();
         }
+    }
+    // The message id a call carried, and the position of the request text
+    // after it.
+    static unsigned long sentId(const ServiceRoad& row, const tb::Call& call)
+    {
+        switch (row.gateway) {
+        case Gateway::Handler:
+        case Gateway::HandlerService: return call.arg<unsigned long>(1);
+        case Gateway::PlxAgent: return call.arg<unsigned int>(1);
+        default: return call.arg<unsigned long>(0);
+        }
+    }
+    static std::size_t textArg(const ServiceRoad& row)
+    {
+        return row.gateway == Gateway::GetSP || row.gateway == Gateway::SetSP || row.gateway == Gateway::ExecuteSP
+                   ? 1
+                   : 2;
+    }
+    // The error text the gateway hands back with a failure.
+    static std::string gatewayErrorText(const ServiceRoad& row, const std::string& text)
+    {
+        return row.gateway == Gateway::PlxAgent ? std::string() : text;
     }
 };
 
@@ -109,10 +140,9 @@ TEST_F(ServiceRoadTest, EveryRowSendsItsIdThroughItsGatewayWithItsContext)
 
         auto calls = sent(row);
         ASSERT_EQ(calls.size(), 1u);
-        const int idArg = row.gateway == Gateway::Handler || row.gateway == Gateway::HandlerService ? 1 : 0;
-        EXPECT_EQ(calls[0].arg<unsigned long>(idArg), row.messageId);
+        EXPECT_EQ(sentId(row, calls[0]), row.messageId);
         EXPECT_EQ(calls[0].ctx, row.context == Context::Caller ? kCtx : nullptr);
-        EXPECT_NE(calls[0].arg<std::string>(idArg + 1).find("asked"), std::string::npos);
+        EXPECT_NE(calls[0].arg<std::string>(textArg(row)).find("asked"), std::string::npos);
         // The error code is returned, never stored.
         EXPECT_EQ(result, row.errorRule == ErrorRule::None ? 0 : 5);
         EXPECT_EQ(status, 0);
@@ -153,7 +183,7 @@ TEST_F(ServiceRoadTest, AFailedGatewayIsNeverASuccess)
         std::string text;
         EXPECT_EQ(runServiceRoad(row, request, answer, kCtx, status, text), 0x1234);
         EXPECT_EQ(status, 0x1234);
-        EXPECT_EQ(text, "no server");
+        EXPECT_EQ(text, gatewayErrorText(row, "no server"));
         // A decodable answer that carries a code: the code wins.
         if (row.errorRule != ErrorRule::None) {
             const long long seven = 7;
@@ -218,6 +248,48 @@ TEST_F(ServiceRoadTest, TheExchangeCarriesTextsKindAndTheFailedStep)
     EXPECT_EQ(failed.gatewayText, "handler down");
     // Without a kind of the caller's the row's kind goes.
     EXPECT_EQ(sent(row).back().arg<unsigned long>(0), row.handlerKind);
+}
+
+TEST_F(ServiceRoadTest, TheAgentGatewaySendsThroughTheCallersInterfaceOrOneOfItsOwn)
+{
+    RoadOverrides first;
+    first.handlerKind = 9;
+    const ServiceRoad row = serviceRoad(Road::PlxSybaseDBInfo, first);
+    backend().on<PlxBackupInterface, 2>([](unsigned long, unsigned int, std::string& xml) {
+        xml = "<answer/>";
+        return 0;
+    });
+    {
+        // The caller's object is used as it is and left to the caller.
+        unsigned long platformType = 0;
+        int fetched = 0;
+        std::string fetchText;
+        YkIfacePtr<PlxBackupInterface> mine(
+            ykDirectInterface<PlxBackupInterface>(platformType, fetched, fetchText, "test"));
+        ASSERT_TRUE(mine);
+        std::string request = "<asked/>", answer, text;
+        EXPECT_EQ(sendServiceRequest(row, request, answer, kCtx, text, mine.get()), 0);
+        EXPECT_EQ(answer, "<answer/>");
+        EXPECT_EQ(request, "<asked/>");
+        EXPECT_EQ(backend().created(), 1);
+        EXPECT_EQ(backend().live(), 1);
+        auto calls = backend().calls<PlxBackupInterface, 2>();
+        ASSERT_EQ(calls.size(), 1u);
+        EXPECT_EQ(calls[0].arg<unsigned long>(0), 9u);
+        EXPECT_EQ(calls[0].arg<unsigned int>(1), 371855493u);
+        EXPECT_EQ(calls[0].arg<std::string>(2), "<asked/>");
+    }
+    // None given: one of its own, released.
+    std::string request = "<asked/>", answer, text;
+    EXPECT_EQ(sendServiceRequest(row, request, answer, kCtx, text), 0);
+    EXPECT_EQ(answer, "<answer/>");
+    EXPECT_EQ(backend().created(), 2);
+    EXPECT_EQ(backend().live(), 0);
+    // None to be had: nothing is sent.
+    backend().serve(PlxBackupInterfaceType, false);
+    EXPECT_EQ(sendServiceRequest(row, request, answer, kCtx, text), YK_GET_INTERFACE_FAILED);
+    EXPECT_EQ(text, "get Interface failed");
+    EXPECT_EQ((backend().calls<PlxBackupInterface, 2>().size()), 2u);
 }
 
 TEST_F(ServiceRoadTest, AnExceptionStopsAtTheRoad)

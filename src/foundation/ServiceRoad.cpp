@@ -1,4 +1,4 @@
-#include "services/ServiceRoad.h"
+#include "foundation/ServiceRoad.h"
 
 #include <exception>
 
@@ -9,6 +9,7 @@
 #include "AppMgr/APPEventWrapper.h"
 #include "AppMgr/BackendCall.h"
 #include "AppMgr/adapters.h"
+#include "AppMgr/appMgrInterfaces.h"
 #include "foundation/LogMask.h"
 
 namespace ykservice {
@@ -19,7 +20,7 @@ namespace ykservice {
      Serializer::serializer,      serializeFailure, requestLog,       requestLevel,                        \
      answerLog,    answerLevel,   decodeFailure, ErrorRule::errorRule, handlerKind},
 const ServiceRoad kServiceRoads[static_cast<int>(Road::Count)] = {
-#include "services/ServiceRoads.def"
+#include "foundation/ServiceRoads.def"
 };
 #undef YK_SERVICE_ROAD
 
@@ -47,8 +48,25 @@ const QMMessageBase* genericAnswer(const QMMessageBase& answer, ErrorRule rule, 
                                                                  plx ? 22 : 30, plx ? 422 : 1595);
 }
 
+// Slot 2 of the agent-request interface: it answers in place of the
+// request text and has no error text of its own.
+int sendToAgent(const ServiceRoad& row, unsigned long first, std::string& requestText, std::string& answerText,
+                std::string& gatewayText, PlxBackupInterface* agent)
+{
+    YkIfacePtr<PlxBackupInterface> fetched;
+    if (!agent) {
+        unsigned long platformType = 0;
+        int status = 0;
+        fetched.reset(ykDirectInterface<PlxBackupInterface>(platformType, status, gatewayText, row.label));
+        if (!fetched) return status;
+        agent = fetched.get();
+    }
+    answerText = requestText;
+    return agent->handleXMLRequest(first, static_cast<unsigned int>(row.messageId), answerText);
+}
+
 int send(const ServiceRoad& row, unsigned long handlerKind, std::string& requestText, std::string& answerText,
-         void* ctx, std::string& gatewayText)
+         void* ctx, std::string& gatewayText, PlxBackupInterface* agent)
 {
     void* passed = row.context == Context::Caller ? ctx : nullptr;
     int result = 0;
@@ -78,6 +96,9 @@ int send(const ServiceRoad& row, unsigned long handlerKind, std::string& request
         if (gatewayText.empty()) gatewayText = gateway.getErrorString();
         break;
     }
+    case Gateway::PlxAgent:
+        result = sendToAgent(row, handlerKind, requestText, answerText, gatewayText, agent);
+        break;
     }
     return result;
 }
@@ -85,12 +106,12 @@ int send(const ServiceRoad& row, unsigned long handlerKind, std::string& request
 // The row's request log, its gateway, its answer log; secrets in the texts
 // are masked before they reach the log.
 int logAndSend(const ServiceRoad& row, unsigned long handlerKind, std::string& requestText, std::string& answerText,
-               void* ctx, std::string& gatewayText)
+               void* ctx, std::string& gatewayText, PlxBackupInterface* agent)
 {
     EvEventWrapper ev(row.label);
     if (row.requestLog && EvDebug::getDebugLevel() >= row.requestLogLevel)
         ev.Debug(row.label, row.requestLogLevel, row.requestLog, maskSecretXml(requestText).c_str());
-    const int gatewayStatus = send(row, handlerKind, requestText, answerText, ctx, gatewayText);
+    const int gatewayStatus = send(row, handlerKind, requestText, answerText, ctx, gatewayText, agent);
     if (row.answerLog && EvDebug::getDebugLevel() >= row.answerLogLevel)
         ev.Debug(row.label, row.answerLogLevel, row.answerLog, maskSecretXml(answerText).c_str());
     return gatewayStatus;
@@ -112,7 +133,7 @@ int walk(const ServiceRoad& row, const QMMessageBase& request, QMMessageBase& an
         return status;
     }
     const unsigned long kind = ex.handlerKind >= 0 ? static_cast<unsigned long>(ex.handlerKind) : row.handlerKind;
-    const int gatewayStatus = logAndSend(row, kind, requestText, answerText, ctx, gatewayText);
+    const int gatewayStatus = logAndSend(row, kind, requestText, answerText, ctx, gatewayText, ex.agent);
 
     XMLDecoder decoder;
     int decoded = decoder.initialize();
@@ -156,9 +177,18 @@ int runServiceRoad(const ServiceRoad& row, const QMMessageBase& request, QMMessa
 }
 
 int sendServiceRequest(const ServiceRoad& row, std::string& requestText, std::string& answerText, void* ctx,
-                       std::string& gatewayText)
+                       std::string& gatewayText, PlxBackupInterface* agent)
 {
-    return logAndSend(row, row.handlerKind, requestText, answerText, ctx, gatewayText);
+    return logAndSend(row, row.handlerKind, requestText, answerText, ctx, gatewayText, agent);
+}
+
+int sendServiceRequestInPlace(const ServiceRoad& row, std::string& xml, void* ctx, std::string& gatewayText,
+                              PlxBackupInterface* agent)
+{
+    std::string answer;
+    const int status = sendServiceRequest(row, xml, answer, ctx, gatewayText, agent);
+    xml.swap(answer);
+    return status;
 }
 
 bool answerErrorCode(const QMMessageBase& answer, ErrorRule rule, long long& code)

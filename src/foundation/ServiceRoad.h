@@ -1,7 +1,7 @@
 // The road of a request that travels as an XML message to the Ruvadare:
 // serialise the request, hand the text to a gateway (the stored-procedure
-// gateway or the XML handler), decode the answer text and look at the
-// answer's error element. Every request is one row of ServiceRoads.def; the
+// gateway, the XML handler or the agent-request interface), decode the
+// answer text and look at the answer's error element. Every request is one row of ServiceRoads.def; the
 // road reads its choices from the row and nothing else.
 #pragma once
 
@@ -11,6 +11,8 @@
 
 #include "QMMessageBase.h"
 
+class PlxBackupInterface;
+
 namespace ykservice {
 
 enum class Gateway {
@@ -18,7 +20,8 @@ enum class Gateway {
     SetSP,          // App_ExecuteSP::executeSetStoredProcedure
     ExecuteSP,      // App_ExecuteSP::executeStoredProcedure
     Handler,        // XMLHandler::handleXMLReq
-    HandlerService  // XMLHandler::handleXMLReq_Service
+    HandlerService, // XMLHandler::handleXMLReq_Service
+    PlxAgent        // PlxBackupInterface::handleXMLRequest (slot 2 of the agent-request interface)
 };
 // The context the gateway receives: the caller's, or none.
 enum class Context { Caller, Null };
@@ -41,14 +44,14 @@ struct ServiceRoad {
     int answerLogLevel;
     const char* decodeFailure;
     ErrorRule errorRule;
-    unsigned long handlerKind;  // the kind given to the XML handler
+    unsigned long handlerKind;  // the kind given to the XML handler, or the agent request's first number
 };
 
 #define YK_SERVICE_ROAD(id, label, messageId, gateway, context, serializer, serializeFailure, requestLog,  \
                         requestLevel, answerLog, answerLevel, decodeFailure, errorRule, handlerKind)      \
     id,
 enum class Road : int {
-#include "services/ServiceRoads.def"
+#include "foundation/ServiceRoads.def"
     Count
 };
 #undef YK_SERVICE_ROAD
@@ -81,6 +84,9 @@ inline ServiceRoad serviceRoad(Road road, const RoadOverrides& overrides)
 enum class Step { None, Serialize, Gateway, Decode };
 struct ServiceExchange {
     long handlerKind = -1;  // in: the kind given to the XML handler; -1: the row's
+    // in: the agent-request interface a PlxAgent row sends through (the
+    // caller's, which it releases); none: one fetched on the direct road.
+    PlxBackupInterface* agent = nullptr;
     std::string requestText;
     std::string answerText;
     std::string gatewayText;
@@ -114,9 +120,16 @@ inline int runServiceRoad(Road road, const QMMessageBase& request, QMMessageBase
 // gateway with its message id and context, its answer log. requestText is
 // the serialised request; answerText receives the answer, gatewayText the
 // gateway's error text. Returns the gateway's status. Exceptions pass: the
-// caller guards.
+// caller guards. A PlxAgent row sends through agent when given (the
+// caller's object, which the caller releases), otherwise through one
+// fetched on the direct road and released here; none to be had:
+// YK_GET_INTERFACE_FAILED with "get Interface failed".
 int sendServiceRequest(const ServiceRoad& row, std::string& requestText, std::string& answerText, void* ctx,
-                       std::string& gatewayText);
+                       std::string& gatewayText, PlxBackupInterface* agent = nullptr);
+// The same for a text that travels in place (the XML handler's and the
+// agent request's way): the answer replaces xml.
+int sendServiceRequestInPlace(const ServiceRoad& row, std::string& xml, void* ctx, std::string& gatewayText,
+                              PlxBackupInterface* agent = nullptr);
 
 // The error code of an answer by the rule: true with the code when the
 // element (or the bare generic answer) holds one. The error element is a
