@@ -220,7 +220,7 @@ int YKApplicationType::getPropertiesCallback(const std::string& name, unsigned l
 int YKApplicationType::initProperties(void* ctx)
 {
     clearErrors();
-    return ykentity::loadProperties(*this, propertyCall(YK_ACCESS_READ, "YKApplicationType::initProperties"),
+    return ykentity::loadProperties(*this, [&] { return propertyCall(YK_ACCESS_READ, "YKApplicationType::initProperties"); },
                                     [&](AppTypeInterface& iface) {
                                         return iface.loadAppTypeProperties(appTypeId_, clientId_, refSeconds(),
                                                                            errorText_, this, ctx);

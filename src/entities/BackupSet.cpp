@@ -209,7 +209,7 @@ int BackupSet::getPropertiesCallback(const std::string& name, unsigned long type
 int BackupSet::initProperties(void* ctx)
 {
     clearErrors();
-    return ykentity::loadProperties(*this, propertyCall(YK_ACCESS_READ, "BackupSet::initProperties"),
+    return ykentity::loadProperties(*this, [&] { return propertyCall(YK_ACCESS_READ, "BackupSet::initProperties"); },
                                     [&](BSInterface& iface) {
                                         return iface.loadBackupSetProperties(backupSetId_, refSeconds(), errorText_,
                                                                              this, ctx);

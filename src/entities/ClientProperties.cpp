@@ -145,7 +145,7 @@ int ClientProperties::initProperties(void* ctx)
     return guarded("ClientProperties::initProperties", [&] {
         const long refTime = refSeconds();
         return ykentity::loadProperties(
-            *this, clientCall(YK_ACCESS_READ, "ClientProperties::initProperties"),
+            *this, [&] { return clientCall(YK_ACCESS_READ, "ClientProperties::initProperties"); },
             [&](ClientInterface& iface) { return iface.getProperties(clientId_, refTime, errorText_, this, ctx); },
             true);
     });

@@ -311,7 +311,7 @@ int Instance::initProperties(void* ctx)
 {
     clearErrors();
     const long seconds = refSeconds();
-    return ykentity::loadProperties(*this, instCall(YK_ACCESS_READ, "Instance::initProperties"),
+    return ykentity::loadProperties(*this, [&] { return instCall(YK_ACCESS_READ, "Instance::initProperties"); },
                                     [&](InstInterface& iface) {
                                         return iface.loadInstanceProperties(instanceId_, seconds, errorText_,
                                                                             static_cast<PropCallBack*>(this), ctx);

@@ -112,11 +112,14 @@ inline void followRemoval(ApplProperties& cache, bool onRuvadare, const PropName
 // YK_APPMGR_LQSDB_NET_FALLBACK empties the cache first. emptyOnFailure: a
 // failed load also leaves the cache empty, whatever the back end handed over
 // before it answered.
-template <class Iface, class Load>
-int loadProperties(ApplProperties& cache, YkBackendCall<Iface> call, Load&& load, bool emptyOnFailure = false)
+// makeCall builds the call only when the cache is not loaded yet, so that a
+// read from a loaded cache costs no call builder.
+template <class MakeCall, class Load>
+int loadProperties(ApplProperties& cache, MakeCall&& makeCall, Load&& load, bool emptyOnFailure = false)
 {
+    if (cache.arePropsInitialized()) return 0;
     int status = loadPropertiesOnce(cache, [&] {
-        return call.repeatOnFallback([&cache] { cache.clearProperties(); }).run(load);
+        return makeCall().repeatOnFallback([&cache] { cache.clearProperties(); }).run(load);
     });
     if (status != 0 && emptyOnFailure) cache.clearProperties();
     return status;

@@ -345,7 +345,7 @@ int Subclient::initProperties(void* ctx)
 {
     clearErrors();
     const long seconds = refSeconds();
-    return ykentity::loadProperties(*this, scCall(YK_ACCESS_READ, "Subclient::initProperties"), [&](SCInterface& sc) {
+    return ykentity::loadProperties(*this, [&] { return scCall(YK_ACCESS_READ, "Subclient::initProperties"); }, [&](SCInterface& sc) {
         return sc.loadSubclientProperties(subclientId_, seconds, errorText_, static_cast<PropCallBack*>(this), ctx);
     });
 }

@@ -173,7 +173,7 @@ int ExtendedProperties::initProperties(void* ctx)
 {
     clearErrors();
     return ykentity::loadProperties(
-        *this, adaptersCall().read().label("ExtendedProperties::initProperties"),
+        *this, [&] { return adaptersCall().read().label("ExtendedProperties::initProperties"); },
         [&](AdaptersInterface& iface) {
             return iface.loadExtendedProperties(identity_, refSeconds(), errorText_, this, ctx);
         },
