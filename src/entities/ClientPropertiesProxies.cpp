@@ -25,11 +25,11 @@
 namespace {
 
 constexpr std::uint32_t kProxyListReqTag = 0x1E98D279u;
-constexpr std::uint32_t kProxyListReqClientField = 0x253646u;
+constexpr std::uint32_t kProxyListReqClientField = ykTag::kClientId;
 constexpr std::uint32_t kProxyListReqSelectorField = 0x2B2E46u;
 constexpr std::uint32_t kConfigNodesTag = 0x1E3980DDu;
 constexpr std::uint32_t kConfigNodesListField = 0x201B81u;
-constexpr std::uint32_t kEntityTypeField = 0xB7BB66u;
+constexpr std::uint32_t kEntityTypeField = ykTag::kEntityType;
 constexpr std::uint32_t kEntityField360 = 0x9B3DBDu;
 const char* const kEmptyProxyList = "<App_BackupConfigurationNodes />";
 

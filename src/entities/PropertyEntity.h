@@ -117,7 +117,6 @@ inline void followRemoval(ApplProperties& cache, bool onRuvadare, const PropName
 template <class MakeCall, class Load>
 int loadProperties(ApplProperties& cache, MakeCall&& makeCall, Load&& load, bool emptyOnFailure = false)
 {
-    if (cache.arePropsInitialized()) return 0;
     int status = loadPropertiesOnce(cache, [&] {
         return makeCall().repeatOnFallback([&cache] { cache.clearProperties(); }).run(load);
     });
