@@ -22,6 +22,7 @@
 //   80 configuration focus
 //   85 event-message catalogue
 //   90 debug log                  (one per log file instance)
+//   95 local-time conversion      (YkLocalTime.h)
 //
 // The registry's own mutex comes after all of them: a thread may register or
 // remove a lock while it holds any registered lock (a lock made lazily inside
@@ -70,6 +71,7 @@ enum Rank : int {
     kConfigFocus = 80,
     kEventCatalogue = 85,
     kDebugLog = 90,
+    kTimeConversion = 95,
 };
 }  // namespace ykfork
 

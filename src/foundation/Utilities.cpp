@@ -15,6 +15,7 @@
 #include "AppMgr/AppTypeIds.h"
 #include "AppMgr/BasicConversion.h"
 #include "YKPassword.h"
+#include "YkLocalTime.h"
 
 // This unit's own copies of some shared property names; nothing here uses them.
 namespace {
@@ -181,7 +182,7 @@ time_t AppTimeStampTotime_t(const tagTIMESTAMP_STRUCT* ts)
     t.tm_mon = ts->month - 1;
     t.tm_mday = ts->day;
     t.tm_isdst = -1;
-    return mktime(&t);
+    return ykMakeTime(t);
 }
 
 void GetProcessNameAndID(char* out)

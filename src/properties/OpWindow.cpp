@@ -7,6 +7,7 @@
 
 #define YK_OPWINDOW_NAME(id, literal) const std::string id = literal;
 #include "AppMgr/names/OpWindowExported.def"
+#include "YkLocalTime.h"
 
 // This unit's own copies of the shared property names; nothing here uses them.
 namespace {
@@ -77,7 +78,7 @@ int OpTime::now(long offset)
         return -1;
     }
     struct tm local;
-    if (localtime_r(&t, &local) == nullptr) {
+    if (!ykLocalTime(t, local)) {
         valid_ = false;
         return -1;
     }

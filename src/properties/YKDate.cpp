@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include "YkLocalTime.h"
 
 namespace {
 
@@ -13,7 +14,7 @@ namespace {
 bool toLocal(time_t t, struct tm& out)
 {
     struct tm local;
-    if (localtime_r(&t, &local) == nullptr)
+    if (!ykLocalTime(t, local))
         return false;
     if (local.tm_year > INT_MAX - 1900)
         return false;
@@ -31,7 +32,7 @@ bool fromLocal(struct tm& fields, time_t& out)
     struct tm t = fields;
     t.tm_year -= 1900;
     errno = 0;
-    const time_t value = mktime(&t);
+    const time_t value = ykMakeTime(t);
     if (value == static_cast<time_t>(-1) && errno != 0)
         return false;
     if (t.tm_year > INT_MAX - 1900)

@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "YKClock.h"
+#include "YkLocalTime.h"
 
 using Iface = AdaptersInterface;
 using Numbers = OperationWindowRule::Numbers;
@@ -152,13 +153,13 @@ int OperationWindowRule::IsOperationAllowed(unsigned long first, unsigned long t
     clearErrors();
     std::time_t now = YKClock::now();
     std::tm local{};
-    localtime_r(&now, &local);
+    ykLocalTime(now, local);
     unsigned long dayMask = 1UL << local.tm_wday;
     unsigned long timeOfDay = static_cast<unsigned long>(local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec);
     std::tm midnight = local;
     midnight.tm_hour = midnight.tm_min = midnight.tm_sec = 0;
     midnight.tm_isdst = -1;
-    unsigned long dayStart = static_cast<unsigned long>(std::mktime(&midnight));
+    unsigned long dayStart = static_cast<unsigned long>(ykMakeTime(midnight));
     std::string scratch;
     bool second = false;
     OpwindowRuleLevel level = YK_OPWINDOW_RULE_LEVEL_NONE;

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include "ForkBesideAllocations.h"
+#include "YkLocalTime.h"
 
 namespace {
 
@@ -151,6 +152,23 @@ TEST(YkForkGuard, LocksHeldByOtherThreadsAreFreeInTheChild)
         std::lock_guard<std::recursive_mutex> a(recursive);
         std::lock_guard<std::mutex> b(plain.m);
         return 0;
+    });
+}
+
+// The C library converts local time under a lock that fork() keeps held in
+// the child; conversions of other threads must not leave it so.
+TEST(YkForkGuard, LocalTimeConversionsOfOtherThreadsLeaveTheChildAbleToConvert)
+{
+    Watchdog watchdog(120);
+    auto convert = [](int t) {
+        std::tm fields{};
+        ykLocalTime(static_cast<std::time_t>(1700000000 + t * 86400), fields);
+        ykMakeTime(fields);
+    };
+    forkWhileRunning(4, convert, 300, [] {
+        std::tm fields{};
+        if (!ykLocalTime(1700000000, fields)) return 1;
+        return ykMakeTime(fields) == static_cast<std::time_t>(1700000000) ? 0 : 2;
     });
 }
 

@@ -21,6 +21,7 @@
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <unistd.h>
+#include "YkLocalTime.h"
 
 namespace {
 
@@ -115,7 +116,7 @@ std::string formatEntry(const char* tag, const char* label, const std::string& t
     ::gettimeofday(&tv, nullptr);
     struct tm tmv;
     time_t secs = tv.tv_sec;
-    ::localtime_r(&secs, &tmv);
+    ykLocalTime(secs, tmv);
     char head[96];
     std::snprintf(head, sizeof head, "%04d-%02d-%02d %02d:%02d:%02d.%03ld %ld %lu %s [",
                   tmv.tm_year + 1900, tmv.tm_mon + 1, tmv.tm_mday, tmv.tm_hour, tmv.tm_min, tmv.tm_sec,

@@ -1,0 +1,34 @@
+// Local-time conversions that stay usable in a forked child (see YkLocalTime.h).
+#include "YkLocalTime.h"
+
+#include <mutex>
+
+#include "YkForkGuard.h"
+
+namespace {
+
+struct ConversionLock {
+    std::mutex mutex;
+    YkForkGuard acrossFork{ykfork::kTimeConversion, mutex};
+};
+
+// Never destroyed: threads may log while the process exits.
+ConversionLock& conversionLock()
+{
+    static ConversionLock* lock = new ConversionLock();
+    return *lock;
+}
+
+}  // namespace
+
+bool ykLocalTime(std::time_t t, std::tm& out)
+{
+    std::lock_guard<std::mutex> hold(conversionLock().mutex);
+    return ::localtime_r(&t, &out) != nullptr;
+}
+
+std::time_t ykMakeTime(std::tm& fields)
+{
+    std::lock_guard<std::mutex> hold(conversionLock().mutex);
+    return std::mktime(&fields);
+}
