@@ -157,14 +157,7 @@ tb::RowHarness<Pack> BackpackRowsTest::harness()
     const bool derived = GetParam();
     h.restart = [this] { restart(); };
     h.make = [derived] { return std::make_unique<Pack>(derived); };
-    h.stored = [this](const std::string& key) -> std::optional<tb::RowStored> {
-        const tb::StoredProperty* p = store.find(kId, key);
-        if (!p) return std::nullopt;
-        return tb::RowStored{p->name, p->type, p->value};
-    };
-    h.put = [this](const std::string& key, unsigned long code, const std::string& value) {
-        store.put(kId, key, code, value);
-    };
+    tb::rowStoreOf(h, store, kId);
     h.literalOf = literalOf;
     h.ownCheck = [](const tb::RowCase<Pack>& row) { return row.how == YkHow::Bounded; };
     h.extra = [this](const tb::RowCase<Pack>& row) {
