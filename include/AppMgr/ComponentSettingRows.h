@@ -22,14 +22,8 @@
 // YK_COMP_IN_<Class> is defined as YK_COMP_SELECTED and nothing otherwise:
 // the selected name expands to two arguments, which moves the 1 into the
 // second place; an undefined name stays one argument and leaves the 0 there.
-#define YK_COMP_SELECTED ~, 1
-#define YK_COMP_SECOND_(a, b, ...) b
-#define YK_COMP_IS_SELECTED_(...) YK_COMP_SECOND_(__VA_ARGS__, 0, ~)
-#define YK_COMP_CAT_(a, b) YK_COMP_CAT2_(a, b)
-#define YK_COMP_CAT2_(a, b) a##b
-#define YK_COMP_IF_1(...) __VA_ARGS__
-#define YK_COMP_IF_0(...)
-#define YK_COMP_IN(Class, ...) YK_COMP_CAT_(YK_COMP_IF_, YK_COMP_IS_SELECTED_(YK_COMP_IN_##Class))(__VA_ARGS__)
+#define YK_COMP_SELECTED YK_ROW_SELECTED
+#define YK_COMP_IN(Class, ...) YK_ROW_PICK(YK_COMP_IN_##Class, __VA_ARGS__)
 
 #define YK_COMP_DECLARE_GET(Class, fn, T, R, name, code, absent, def, how, arg) \
     YK_COMP_IN(Class, int fn(T& value, void* ctx);)

@@ -98,6 +98,25 @@ struct Subclient::RowAccess {
         return status;
     }
 
+    // A setter row by its `how`: Plain is set above; Bounded first tests the
+    // value against arg = (low, high) and answers -1 to a value outside them
+    // with the errors cleared and nothing sent. The test stands outside
+    // guarded, which would store the -1 as the object's status.
+    template <YkHow H, YkPit P, class R, class V, class... Arg>
+    static int setRow(Subclient& o, const std::string& name, int code, const V& value, void* ctx, const Arg&... arg)
+    {
+        if constexpr (H == YkHow::Bounded) {
+            static_assert(sizeof...(Arg) == 2, "a bounded setter takes YK_ARGS(low, high)");
+            if (!inBounds(static_cast<R>(value), arg...)) {
+                o.clearErrors();
+                return -1;
+            }
+        } else {
+            static_assert(H == YkHow::Plain, "no recipe for this subclient write");
+        }
+        return set<P, R>(o, name, code, value, ctx);
+    }
+
     static int remove(Subclient& o, const std::string& name, int code, void* ctx)
     {
         o.clearErrors();
@@ -135,5 +154,12 @@ struct Subclient::RowAccess {
             return on ? status : 0;
         else
             return status;
+    }
+
+private:
+    template <class R, class L, class H>
+    static bool inBounds(const R& value, const L& low, const H& high)
+    {
+        return !(value < static_cast<R>(low)) && !(static_cast<R>(high) < value);
     }
 };

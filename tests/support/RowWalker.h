@@ -240,6 +240,21 @@ RowCase<E> rowRemove(const char* cls, const char* fn, const char* nameId, std::s
     return c;
 }
 
+// The harness's view of a property store (tests/support/PropertyStore.h)
+// for the entity of one id: what is stored under a key, and storing a value.
+template <class E, class Store>
+void rowStoreOf(RowHarness<E>& h, Store& store, unsigned long id)
+{
+    h.stored = [&store, id](const std::string& key) -> std::optional<RowStored> {
+        const auto* p = store.find(id, key);
+        if (!p) return std::nullopt;
+        return RowStored{p->name, p->type, p->value};
+    };
+    h.put = [&store, id](const std::string& key, unsigned long code, const std::string& value) {
+        store.put(id, key, code, value);
+    };
+}
+
 // ---- The walk.
 
 template <class E>

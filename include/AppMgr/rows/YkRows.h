@@ -118,4 +118,22 @@ enum class YkHow {
     RemoveOn,      // a setter whose value `arg` removes the property instead
     Delete,        // a remover that sends a one-record removal list as it is
     PresetArg,     // as Preset, with `arg` (not def) put into the output first
+    Bounded,       // a setter answers -1 to a value outside arg = YK_ARGS(low, high): errors cleared, nothing sent, -1 never stored
 };
+
+// Rows of one class out of a table that holds several (the Class column):
+// inside the class body define YK_ROW_IN_<Class> as YK_ROW_SELECTED; then
+// YK_ROW_IN(Class, tokens...) gives the tokens for that class and nothing for
+// any other. YK_ROW_PICK(selector, tokens...) is the same for a selector
+// named otherwise. The selected name expands to two arguments, which moves
+// the 1 into the second place; an undefined name stays one argument and
+// leaves the 0 there.
+#define YK_ROW_SELECTED ~, 1
+#define YK_ROW_SECOND_(a, b, ...) b
+#define YK_ROW_IS_SELECTED_(...) YK_ROW_SECOND_(__VA_ARGS__, 0, ~)
+#define YK_ROW_CAT_(a, b) YK_ROW_CAT2_(a, b)
+#define YK_ROW_CAT2_(a, b) a##b
+#define YK_ROW_IF_1(...) __VA_ARGS__
+#define YK_ROW_IF_0(...)
+#define YK_ROW_PICK(selector, ...) YK_ROW_CAT_(YK_ROW_IF_, YK_ROW_IS_SELECTED_(selector))(__VA_ARGS__)
+#define YK_ROW_IN(Class, ...) YK_ROW_PICK(YK_ROW_IN_##Class, __VA_ARGS__)

@@ -338,14 +338,7 @@ tb::RowHarness<Probe> SubclientRowsTest::harness()
     tb::RowHarness<Probe> h;
     h.restart = [this] { restart(); };
     h.make = [] { return std::make_unique<Probe>(kId); };
-    h.stored = [this](const std::string& key) -> std::optional<tb::RowStored> {
-        const tb::StoredProperty* p = store.find(kId, key);
-        if (!p) return std::nullopt;
-        return tb::RowStored{p->name, p->type, p->value};
-    };
-    h.put = [this](const std::string& key, unsigned long code, const std::string& value) {
-        store.put(kId, key, code, value);
-    };
+    tb::rowStoreOf(h, store, kId);
     h.lastWritePit = [this]() -> std::optional<bool> {
         if (store.history().empty()) return std::nullopt;
         return store.history().back().preservePIT;
