@@ -74,7 +74,7 @@ int ApplicationTypeReplication::getOracleInstanceList(std::list<std::string>& in
             if (p == nullptr) continue;
             const std::string& name = p->getNameString();
             const size_t at = name.find(prefix);
-            if (at != std::string::npos) instances.push_back(name.substr(at + prefix.size()));
+            if (at != std::string::npos) instances.emplace_back(name, at + prefix.size());
         }
         return 0;
     });
