@@ -2,7 +2,8 @@
 // type on one client, derived from YKApplicationType. They add no data: every
 // accessor reads or writes one named property through the base's property
 // cache, clears the object's status and error text first and keeps its answer
-// as the object's status.
+// as the object's status. Passwords, keys and credentials are stored and
+// handed back exactly as the caller gives them (no cipher) and never logged.
 //
 // The accessors are rows of the tables in AppMgr/rows/ (FsAppTypeRows.def,
 // NetwareAppTypeRows.def, ExchangeAppTypeRows.def, NotesAppTypeRows.def,

@@ -30,6 +30,18 @@ namespace local {
 // setters do.
 #define YK_APPTYPE_ROW_REMOVE(Class, fn, name, code, how) \
     int Class::fn(void* ctx) { return removeSetting(YK_ROW_NAME(name), code, ctx); }
+// Hands an operation's error text back to its caller (who may pass the
+// object's own text) and returns the operation's status; a copy that cannot
+// be made leaves the caller's text as it was rather than throwing.
+inline int handBackErrorText(int status, const std::string& own, std::string& errText) noexcept
+{
+    try {
+        if (&own != &errText) errText = own;
+    } catch (...) {
+    }
+    return status;
+}
+
 // The constructor of an agent-type class: both ids to its base, nothing else.
 #define YK_APPTYPE_CONSTRUCTOR(Class, Base) \
     Class::Class(unsigned long clientId, unsigned long appTypeId) : Base(clientId, appTypeId) {}

@@ -27,8 +27,7 @@ int ApplicationTypeExchangeMB::writeNewIndexDefault(std::string& errText, void* 
         list.addToPropList(local::YK_PROP_NEW_INDEX_IF_FAIL, APPMGR_PROP_BOOL, "1", 0);
         return setProperties(list, ctx, nullptr);
     });
-    errText = getErrorString();
-    return status;
+    return handBackErrorText(status, getErrorString(), errText);
 }
 
 int ApplicationTypeX2KMovari::createDefaults(std::string& errText, void* ctx)

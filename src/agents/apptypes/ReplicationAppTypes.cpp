@@ -109,6 +109,5 @@ int ApplicationTypeReplication::removeOracleProperties(const std::string& instan
 #include "AppMgr/rows/ReplicationAppTypeRows.def"
         return removeProperties(list, ctx, nullptr);
     });
-    errText = getErrorString();
-    return status;
+    return handBackErrorText(status, getErrorString(), errText);
 }
