@@ -36,6 +36,10 @@ enum DistributedClusterType : int;
 #define YK_PROPNAME_EXPORTED(id, literal) extern const std::string id;
 #include "AppMgr/names/AppTypeNamesExported.def"
 
+// The character between the two parts of a key formed at run time ("<name>
+// <suffix>"): one blank.
+extern const char YK_APPTYPE_PROP_DELIM;
+
 // Bits of the application type's flags word.
 enum : unsigned long {
     YK_APPTYPE_FLAG_DELETED = 0x2,
@@ -151,21 +155,43 @@ protected:
     // and the write flag (AppMgr/rows/YkPropertyRows.h).
     YK_ROW_KEPT_ACCESS(status_, writeFlag_)
 
-private:
+    // A removal of one property that clears the errors first and keeps its
+    // answer as the object's status (rowRemove answers it alone).
+    int removeSetting(const std::string& name, int code, void* ctx)
+    {
+        return guarded("YKApplicationType::removeSetting", [&] {
+            clearErrors();
+            return ykrows::removeRow(*this, name, code, ctx);
+        });
+    }
+
+    // ---- The road of the application-type interface ----------------------
+    // One call of the interface under access and label: the object's status,
+    // error text and platform word; with repeat, a fallback answer is tried
+    // again through getAppTypeInterface (reset runs before each new try).
     template <class Op>
     int callBackend(YkAccessFlags access, const char* label, Op&& op, bool repeat = false,
-                    std::function<void()> reset = {});
+                    std::function<void()> reset = {})
+    {
+        YkBackendCall<AppTypeInterface> call = propertyCall(access, label);
+        if (repeat) call.repeatOnFallback(std::move(reset));
+        return call.run(op);
+    }
     // The call builder of the property road: status, text, platform word,
     // getter, access and label.
     YkBackendCall<AppTypeInterface> propertyCall(YkAccessFlags access, const char* label)
     {
         return backendCall<AppTypeInterface>([this] { return getAppTypeInterface(); }, access, label);
     }
-    void afterRecordWrite() { lookedUp_ = !onRuvadare(); }
+
+    // ---- Setting recipes: readiness checks and flag bits ---------------------
     int readCheck(const std::string& name, std::string& out, void* ctx);
     int writeCheck(const std::string& name, const std::string& value, bool lowerWriteFlag, void* ctx);
     int testFlagBit(unsigned long bit, bool& out, void* ctx);
     int changeFlagBit(unsigned long bit, bool on);
+
+private:
+    void afterRecordWrite() { lookedUp_ = !onRuvadare(); }
     void takeRecordOf(const YKApplicationType& other);
 
     unsigned long appTypeId_;

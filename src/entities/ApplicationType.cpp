@@ -13,6 +13,8 @@
 #define YK_PROPNAME_UNIT(id, literal) static const std::string id = literal;
 #include "names/AppTypeNames.def"
 
+extern const char YK_APPTYPE_PROP_DELIM = ' ';
+
 // ---- construction -----------------------------------------------------------
 
 YKApplicationType::YKApplicationType(unsigned long clientId, unsigned long appTypeId)
@@ -101,15 +103,6 @@ void YKApplicationType::clearRefTime()
 AppTypeInterface* YKApplicationType::getAppTypeInterface()
 {
     return directInterface<AppTypeInterface>("YKApplicationType::getAppTypeInterface");
-}
-
-template <class Op>
-int YKApplicationType::callBackend(YkAccessFlags access, const char* label, Op&& op, bool repeat,
-                                   std::function<void()> reset)
-{
-    YkBackendCall<AppTypeInterface> call = propertyCall(access, label);
-    if (repeat) call.repeatOnFallback(std::move(reset));
-    return call.run(op);
 }
 
 int YKApplicationType::lookup(void* ctx)

@@ -37,6 +37,7 @@ struct EntityProperty {
     std::string name;
     unsigned long type = 0;
     std::string value;
+    unsigned long id = 0;  // the property id the load hands out
 };
 
 template <class Iface, int LoadSlot, int WriteSlot, int RemoveSlot, int RemoveByNameSlot>
@@ -52,7 +53,7 @@ public:
             PropCallBack* cb = nullptr;
             ((cb = pick<PropCallBack*>(a, cb)), ...);
             if (cb && !failNextLoad)
-                for (const EntityProperty& p : props) cb->getPropertiesCallback(p.name, p.type, p.value, 0);
+                for (const EntityProperty& p : props) cb->getPropertiesCallback(p.name, p.type, p.value, p.id);
         });
         backend.on<Iface, WriteSlot>([this](auto&&... a) {
             (store(a), ...);
@@ -61,7 +62,8 @@ public:
         backend.on<Iface, RemoveByNameSlot>([this](auto&&... a) { (removeNames(a), ...); });
     }
 
-    void put(const std::string& name, unsigned long type, const std::string& value)
+    // id: the property id the load hands out (a write keeps the stored one).
+    void put(const std::string& name, unsigned long type, const std::string& value, unsigned long id = 0)
     {
         for (EntityProperty& p : props)
             if (same(p.name, name)) {
@@ -69,7 +71,7 @@ public:
                 p.value = value;
                 return;
             }
-        props.push_back({name, type, value});
+        props.push_back({name, type, value, id});
     }
 
     const EntityProperty* find(const std::string& name) const

@@ -186,7 +186,8 @@ int writeKept(E& entity, int& status, bool& writeFlag, const std::string& name, 
 // The protected access helper of a class whose reads and writes clear its
 // errors and keep their answer in its member `status`, and whose writes send
 // its member `writeFlag` (ykrows::readKept, writeKept; removals answer the
-// removal's status alone):
+// removal's status alone). Reads and writes run under the class's guarded
+// (YkEntityPlumbing): an exception becomes YK_NEW_UNKNOWN_EXCEPTION, logged:
 //   rowGet<R, absent, how>  the stored value read as R, handed out as T
 //                           (ykrows::readRow); arg: the absent status of an
 //                           AbsentStatus row
@@ -199,12 +200,14 @@ int writeKept(E& entity, int& status, bool& writeFlag, const std::string& name, 
     template <class R, YkAbsent A, YkHow H = YkHow::Plain, class T>                                              \
     int rowGet(const std::string& name, int /*code*/, T& value, const T& def, int arg, void* ctx)                \
     {                                                                                                            \
-        return ykrows::readKept<R, A, H>(*this, status, name, value, def, arg, ctx);                             \
+        return guarded("row accessor",                                                                           \
+                       [&] { return ykrows::readKept<R, A, H>(*this, status, name, value, def, arg, ctx); });   \
     }                                                                                                            \
     template <class R, YkPit P = YkPit::Keep, class V>                                                           \
     int rowSet(const std::string& name, int code, const V& value, void* ctx)                                     \
     {                                                                                                            \
-        return ykrows::writeKept<R, P>(*this, status, writeFlag, name, code, value, ctx);                        \
+        return guarded("row accessor",                                                                           \
+                       [&] { return ykrows::writeKept<R, P>(*this, status, writeFlag, name, code, value, ctx); }); \
     }                                                                                                            \
     int rowRemove(const std::string& name, int code, void* ctx) { return ykrows::removeRow(*this, name, code, ctx); } \
     template <class ReadAs, class T>                                                                             \

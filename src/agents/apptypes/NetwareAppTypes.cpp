@@ -1,0 +1,14 @@
+// The NetWare-family agent types: the file-system account (rows of
+// NetwareAppTypeRows.def), the directory tree, and the Centera names.
+#include "agents/apptypes/AppTypeUnit.h"
+
+YK_APPTYPE_CONSTRUCTOR(ApplicationTypeNetwareFS, ApplicationTypeFS)
+YK_APPTYPE_CONSTRUCTOR(ApplicationTypeNDS, ApplicationTypeNetwareFS)
+YK_APPTYPE_CONSTRUCTOR(ApplicationTypeGroupwise, ApplicationTypeNetwareFS)
+YK_APPTYPE_CONSTRUCTOR(ApplicationTypeNASFS, ApplicationTypeNetwareFS)
+YK_APPTYPE_CONSTRUCTOR(ApplicationTypeCenteraFS, ApplicationTypeNetwareFS)
+
+#define YK_ROW_GET YK_APPTYPE_ROW_GET
+#define YK_ROW_SET YK_APPTYPE_ROW_SET
+#define YK_ROW_REMOVE YK_APPTYPE_ROW_REMOVE
+#include "AppMgr/rows/NetwareAppTypeRows.def"

@@ -1,0 +1,15 @@
+// The Notes, object-server and directory agent types (rows of
+// NotesAppTypeRows.def).
+#include "agents/apptypes/AppTypeUnit.h"
+
+YK_APPTYPE_CONSTRUCTOR(ApplicationTypeLNotesDoc, ApplicationTypeFS)
+YK_APPTYPE_CONSTRUCTOR(ApplicationTypeLNotes6Doc, ApplicationTypeLNotesDoc)
+YK_APPTYPE_CONSTRUCTOR(ApplicationTypeLNotesDB, ApplicationTypeFS)
+YK_APPTYPE_CONSTRUCTOR(ApplicationTypeLNotes6DB, ApplicationTypeLNotesDB)
+YK_APPTYPE_CONSTRUCTOR(ApplicationTypeObjectServer, ApplicationTypeFS)
+YK_APPTYPE_CONSTRUCTOR(ApplicationTypeGranAD, ApplicationTypeFS)
+
+#define YK_ROW_GET YK_APPTYPE_ROW_GET
+#define YK_ROW_SET YK_APPTYPE_ROW_SET
+#define YK_ROW_REMOVE YK_APPTYPE_ROW_REMOVE
+#include "AppMgr/rows/NotesAppTypeRows.def"
