@@ -46,6 +46,17 @@ protected:
 
     bool lastWritePit() { return last(InstInterfaceType, 7).arg<bool>(2); }
 
+    // The rows of one class's section: their number, the getters whose
+    // absence answers a status of their own, then the walk.
+    template <class E>
+    void walkSection(const std::vector<tb::RowCase<E>>& rows, const std::map<std::string, int>& absentStatuses,
+                     size_t count, const std::map<std::string, int>& ownAbsence = {})
+    {
+        EXPECT_EQ(rows.size(), count);
+        EXPECT_EQ(absentStatuses, ownAbsence);
+        walk(rows);
+    }
+
     template <class E>
     void walk(const std::vector<tb::RowCase<E>>& rows)
     {
@@ -118,9 +129,7 @@ TEST_F(DatabaseInstanceRowsTest, SybaseRows)
 #define YK_ROW_SECTION(n) ((n) == 10)
 #include "AppMgr/rows/DatabaseInstanceRows.def"
 #undef YK_CASE_ENTITY
-    EXPECT_EQ(rows.size(), 50u);
-    EXPECT_TRUE(absentStatuses.empty());
-    walk(rows);
+    walkSection(rows, absentStatuses, 50);
 }
 
 TEST_F(DatabaseInstanceRowsTest, InformixRows)
@@ -133,9 +142,7 @@ TEST_F(DatabaseInstanceRowsTest, InformixRows)
 #define YK_ROW_SECTION(n) ((n) == 20)
 #include "AppMgr/rows/DatabaseInstanceRows.def"
 #undef YK_CASE_ENTITY
-    EXPECT_EQ(rows.size(), 20u);
-    EXPECT_TRUE(absentStatuses.empty());
-    walk(rows);
+    walkSection(rows, absentStatuses, 20);
 }
 
 TEST_F(DatabaseInstanceRowsTest, MySqlRows)
@@ -148,9 +155,7 @@ TEST_F(DatabaseInstanceRowsTest, MySqlRows)
 #define YK_ROW_SECTION(n) ((n) == 30)
 #include "AppMgr/rows/DatabaseInstanceRows.def"
 #undef YK_CASE_ENTITY
-    EXPECT_EQ(rows.size(), 58u);
-    EXPECT_EQ(absentStatuses, (std::map<std::string, int>{{"getMySqlBinLog", -1}}));
-    walk(rows);
+    walkSection(rows, absentStatuses, 58, {{"getMySqlBinLog", -1}});
 }
 
 TEST_F(DatabaseInstanceRowsTest, SapHanaRows)
@@ -163,9 +168,7 @@ TEST_F(DatabaseInstanceRowsTest, SapHanaRows)
 #define YK_ROW_SECTION(n) ((n) == 40)
 #include "AppMgr/rows/DatabaseInstanceRows.def"
 #undef YK_CASE_ENTITY
-    EXPECT_EQ(rows.size(), 46u);
-    EXPECT_TRUE(absentStatuses.empty());
-    walk(rows);
+    walkSection(rows, absentStatuses, 46);
 }
 
 // The setters of values the agent discovers, and only they, raise the
