@@ -218,7 +218,8 @@ protected:
 
     int testFlag(unsigned long bit, bool& value, void* ctx);
     int changeFlag(unsigned long bit, bool on, void* ctx);
-    int refuseNullName();
+    // YK_INVALID_DATA with "Invalid data." after clearing the errors.
+    int refuseInvalidData();
     int setRecordText(std::string& field, const std::string& value, void* ctx, const char* label);
     // After a successful content write off the Ruvadare: the loaded list of
     // type takes the same change (a full update replaces it by add).

@@ -1,11 +1,15 @@
 // An Oracle instance: an Instance with the Oracle agent's own properties.
+//
+// Instance is a virtual base, so that classes built on this one share a
+// single Instance with any other instance class they derive from: the
+// most-derived class constructs it.
 #pragma once
 
 #include <string>
 
 #include "AppMgr/Instance.h"
 
-class OracleInstance : public Instance {
+class OracleInstance : public virtual Instance {
 public:
     explicit OracleInstance(unsigned long instanceId);
     ~OracleInstance() override;

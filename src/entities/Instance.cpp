@@ -368,7 +368,7 @@ int Instance::isVMInstance(bool& value, void* ctx)
     return status;
 }
 
-int Instance::refuseNullName()
+int Instance::refuseInvalidData()
 {
     clearErrors();
     errorText_ = "Invalid data.";
@@ -377,13 +377,13 @@ int Instance::refuseNullName()
 
 int Instance::getGenericString(const char* name, std::string& value, void* ctx)
 {
-    if (name == nullptr) return refuseNullName();
+    if (name == nullptr) return refuseInvalidData();
     return readInstanceProperty<std::string>(std::string(name), 1, value, YK_DEFAULT_STR_PROP_VALUE, ctx);
 }
 
 int Instance::setGenericString(const char* name, std::string& value, bool preservePIT, void* ctx)
 {
-    if (name == nullptr) return refuseNullName();
+    if (name == nullptr) return refuseInvalidData();
     ykrows::PitScope scope(preservePIT_, preservePIT);
     return writeInstanceProperty(std::string(name), 1, value, ctx);
 }

@@ -31,15 +31,15 @@ std::string settingText(const T& value)
     return text;
 }
 
-// The status a read answers when nothing is stored: YK_PROP_NOT_FOUND for
-// NotFound and Keep rows, `arg` for AbsentStatus rows, 0 otherwise.
+// The status a read answers when nothing is stored: `arg` for AbsentStatus
+// rows, YK_PROP_NOT_FOUND for NotFound and Keep rows, 0 otherwise.
 template <YkAbsent A, YkHow H>
 constexpr int absentStatus(int arg)
 {
-    if constexpr (A == YkAbsent::NotFound || A == YkAbsent::Keep)
-        return YK_PROP_NOT_FOUND;
-    else if constexpr (H == YkHow::AbsentStatus)
+    if constexpr (H == YkHow::AbsentStatus)
         return arg;
+    else if constexpr (A == YkAbsent::NotFound || A == YkAbsent::Keep)
+        return YK_PROP_NOT_FOUND;
     else
         return 0;
 }

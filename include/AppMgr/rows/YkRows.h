@@ -98,7 +98,8 @@ enum class YkHow {
     FilterList,    // name: a filter family; a getter (T&, bool withTolven, ctx) appends, then what getter `arg` reads
     TolvenList,    // name is a filter family; the getter appends the family's Tolven list
     Remembered,    // the first read that succeeds or finds nothing answers for the life of the object
-    AbsentStatus,  // absent: def with the status `arg` (a getter whose absence is neither 0 nor "not found")
+    AbsentStatus,  // absent: def with the status `arg` (a getter whose absence is neither 0 nor "not found");
+                   // with Keep: the caller's value kept, status `arg`
     Positive,      // a flag getter: whether the number read as R is greater than 0
     AbsentOk,      // absent: status 0, not YK_PROP_NOT_FOUND (with Keep: the caller's value kept)
     Trim,          // the stored text is read with its outer white space removed

@@ -2,6 +2,8 @@
 
 #include "AppMgr/InstanceFamilyPropNames.h"
 
+// Instance is a virtual base: the initializer below runs only when this is
+// the complete object; a more-derived class builds the shared Instance.
 OracleInstance::OracleInstance(unsigned long instanceId) : Instance(instanceId) {}
 
 OracleInstance::~OracleInstance() = default;

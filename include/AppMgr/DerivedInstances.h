@@ -1,0 +1,6 @@
+// The agent-specific instance classes, one header per family.
+#pragma once
+
+#include "AppMgr/DatabaseInstances.h"
+#include "AppMgr/MsSqlInstances.h"
+#include "AppMgr/OracleInstance.h"
