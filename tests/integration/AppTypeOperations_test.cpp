@@ -28,6 +28,7 @@ protected:
 TEST_F(AppTypeOperationsBackendTest, VolumesAddListUpdateDeletePurge)
 {
     ApplicationTypeDataClassification dc(kClient, 85);
+    ASSERT_EQ(dc.create(nullptr), 0) << dc.getErrorString();
     unsigned long first = 0, second = 0;
     std::string err;
     ASSERT_EQ(dc.addDCVolume(first, "/mnt/a", 1, 2, 3, 0x500000000ULL, err, nullptr), 0) << err;
@@ -89,6 +90,8 @@ TEST_F(AppTypeOperationsBackendTest, AccessTimeSwitchWalksStoredSubclients)
     }
 
     ApplicationTypeFS fs(kClient, 33);
+    const int created = fs.create(nullptr);
+    ASSERT_TRUE(created == 0 || created == YK_APPTYPE_EXISTS) << fs.getErrorString();
     ASSERT_EQ(fs.setEnableAccessTimeCollection(true, nullptr), 0) << fs.getErrorString();
 
     auto vss = [](unsigned long id) {
@@ -117,6 +120,7 @@ TEST_F(AppTypeOperationsBackendTest, AccessTimeSwitchWalksStoredSubclients)
 TEST_F(AppTypeOperationsBackendTest, UpdateIntervalFallsBackOnTheDomain)
 {
     ApplicationTypeDataClassification dc(kClient, 85);
+    ASSERT_EQ(dc.create(nullptr), 0) << dc.getErrorString();
     unsigned long minutes = 0;
     ASSERT_EQ(dc.getUpdateInterval(minutes, nullptr), 0);
     EXPECT_EQ(minutes, 5u);
