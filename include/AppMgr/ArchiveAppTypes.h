@@ -127,9 +127,11 @@ public:
 #include "AppMgr/rows/YkRowsDeclareEnd.h"
 
 private:
-    // One volume change: op code, the fields sent, and whether the volume's
-    // id is the caller's own (add, update) or a copy.
+    // One volume change of operation code opCode with the fields sent (the
+    // volume id is the caller's own for add and update, a copy otherwise),
+    // and what follows it: the online write after add and update, -1 for
+    // add, update and delete when no interface object was had.
     int changeVolume(const char* label, int opCode, unsigned long& volumeId, std::string volumeText,
                      unsigned long first, unsigned long second, unsigned long third, unsigned long fourth,
-                     long timeStamp, std::string& errorText, void* ctx, bool& reached);
+                     long timeStamp, std::string& errorText, void* ctx);
 };

@@ -37,37 +37,36 @@ int ApplicationTypeDataClassification::getUpdateInterval(unsigned long& minutes,
     });
 }
 
-// Always the object's own interface getter, never repeated. reached tells
-// whether an interface object was had.
+// Always the object's own interface getter, never repeated. Add and update:
+// once the back end was reached, "Data Class Online" is written true whatever
+// it answered; the object keeps that write's status, the caller gets the
+// back end's. Without an interface object add, update and delete answer -1
+// (the object keeps YK_GET_INTERFACE_FAILED), purge the object's status.
 int ApplicationTypeDataClassification::changeVolume(const char* label, int opCode, unsigned long& volumeId,
                                                     std::string volumeText, unsigned long first,
                                                     unsigned long second, unsigned long third, unsigned long fourth,
-                                                    long timeStamp, std::string& errorText, void* ctx, bool& reached)
+                                                    long timeStamp, std::string& errorText, void* ctx)
 {
-    return propertyCall(YK_ACCESS_READ, label).directRoad().run([&](AppTypeInterface& iface) {
+    bool reached = false;
+    const int status = propertyCall(YK_ACCESS_READ, label).directRoad().run([&](AppTypeInterface& iface) {
         reached = true;
         if (opCode == kVolumeAdd) volumeId = 0;
-        const int status = iface.changeDCVolume(getClientId(), getAppTypeId(), opCode, volumeId, volumeText, first,
+        const int answer = iface.changeDCVolume(getClientId(), getAppTypeId(), opCode, volumeId, volumeText, first,
                                                 second, third, timeStamp, fourth, errorText, ctx);
-        if (status == 0) markLookedUp();
-        return status;
+        if (answer == 0) markLookedUp();
+        return answer;
     });
+    if (!reached) return opCode == kVolumePurge ? status : -1;
+    if (opCode == kVolumeAdd || opCode == kVolumeUpdate) setIsOnline(true, ctx);
+    return status;
 }
 
-// Add and update: once the back end was reached, "Data Class Online" is
-// written true whatever it answered; the object keeps that write's status,
-// the caller gets the back end's.
 int ApplicationTypeDataClassification::addDCVolume(unsigned long& volumeId, std::string volumeText,
                                                    unsigned long first, unsigned long second, unsigned long third,
                                                    unsigned long fourth, std::string& errorText, void* ctx)
 {
-    bool reached = false;
-    const int status = changeVolume("ApplicationTypeDataClassification::addDCVolume", kVolumeAdd, volumeId,
-                                    std::move(volumeText), first, second, third, fourth, std::time(nullptr),
-                                    errorText, ctx, reached);
-    if (!reached) return -1;
-    setIsOnline(true, ctx);
-    return status;
+    return changeVolume("ApplicationTypeDataClassification::addDCVolume", kVolumeAdd, volumeId, std::move(volumeText),
+                        first, second, third, fourth, std::time(nullptr), errorText, ctx);
 }
 
 int ApplicationTypeDataClassification::updateDCVolume(unsigned long& volumeId, std::string volumeText,
@@ -75,28 +74,21 @@ int ApplicationTypeDataClassification::updateDCVolume(unsigned long& volumeId, s
                                                       unsigned long third, unsigned long fourth,
                                                       std::string& errorText, void* ctx)
 {
-    bool reached = false;
-    const int status = changeVolume("ApplicationTypeDataClassification::updateDCVolume", kVolumeUpdate, volumeId,
-                                    std::move(volumeText), first, second, third, fourth, std::time(nullptr),
-                                    errorText, ctx, reached);
-    if (!reached) return -1;
-    setIsOnline(true, ctx);
-    return status;
+    return changeVolume("ApplicationTypeDataClassification::updateDCVolume", kVolumeUpdate, volumeId,
+                        std::move(volumeText), first, second, third, fourth, std::time(nullptr), errorText, ctx);
 }
 
 int ApplicationTypeDataClassification::delDCVolume(unsigned long volumeId, std::string& errorText, void* ctx)
 {
-    bool reached = false;
-    const int status = changeVolume("ApplicationTypeDataClassification::delDCVolume", kVolumeDelete, volumeId,
-                                    std::string(), 0, 0, 0, 0, 0, errorText, ctx, reached);
-    return reached ? status : -1;
+    return changeVolume("ApplicationTypeDataClassification::delDCVolume", kVolumeDelete, volumeId, std::string(), 0,
+                        0, 0, 0, 0, errorText, ctx);
 }
 
+// The purge names the caller's volume, as the delete does.
 int ApplicationTypeDataClassification::purgeDCVolume(unsigned long volumeId, std::string& errorText, void* ctx)
 {
-    bool reached = false;
-    return changeVolume("ApplicationTypeDataClassification::purgeDCVolume", kVolumePurge, volumeId, std::string(),
-                        0, 0, 0, 0, 0, errorText, ctx, reached);
+    return changeVolume("ApplicationTypeDataClassification::purgeDCVolume", kVolumePurge, volumeId, std::string(), 0,
+                        0, 0, 0, 0, errorText, ctx);
 }
 
 int ApplicationTypeDataClassification::getVolAndMountPathData(std::list<DCVolAndMountPathData>& volumes, void* ctx)
