@@ -3,6 +3,9 @@
 // deleted; the access-time switch walking stored subclients; the update
 // interval's fall-back on the domain; the operations only the domain server
 // answers.
+#include <sqlite3.h>
+#include <sys/stat.h>
+
 #include <list>
 #include <string>
 #include <vector>
@@ -67,6 +70,31 @@ TEST_F(AppTypeOperationsBackendTest, VolumesAddListUpdateDeletePurge)
     ASSERT_EQ(dc.getVolAndMountPathData(volumes, nullptr), 0);
     EXPECT_TRUE(volumes.empty());
     ASSERT_EQ(other.getVolAndMountPathData(volumes, nullptr), 0);
+    EXPECT_EQ(volumes.size(), 1u);
+}
+
+// A database of the version before the volume table gains it on first open.
+TEST_F(AppTypeOperationsBackendTest, AnEarlierDatabaseGainsTheVolumeTable)
+{
+    ApplicationTypeDataClassification dc(kClient, 85);
+    ASSERT_EQ(dc.create(nullptr), 0) << dc.getErrorString();
+
+    tb::TempHome earlier("appmgr-apptype-ops-v5");
+    ASSERT_EQ(::mkdir((earlier.dir() + "/AppMgrDB").c_str(), 0700), 0);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(home.db().c_str(), &db), SQLITE_OK);
+    const std::string downgrade = "BEGIN; DROP TABLE dc_volume; PRAGMA user_version=5; COMMIT; VACUUM INTO '" +
+                                  earlier.db() + "';";
+    char* msg = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, downgrade.c_str(), nullptr, nullptr, &msg), SQLITE_OK) << (msg ? msg : "");
+    sqlite3_free(msg);
+    sqlite3_close(db);
+
+    unsigned long id = 0;
+    std::string err;
+    ASSERT_EQ(dc.addDCVolume(id, "/mnt/a", 0, 0, 0, 0, err, nullptr), 0) << err;
+    std::list<DCVolAndMountPathData> volumes;
+    ASSERT_EQ(dc.getVolAndMountPathData(volumes, nullptr), 0);
     EXPECT_EQ(volumes.size(), 1u);
 }
 
