@@ -76,6 +76,12 @@ const char* const kBackupSetsOfInstance =
 const char* const kSubclientsOfBackupSet =
     "SELECT c.id1, c.name, c.record FROM entity c JOIN entity b ON c.parent=b.ekey "
     "WHERE c.kind=?1 AND b.kind=?2 AND b.id1=?3 ORDER BY c.id1";
+// The subclients of the nodes of one client's agent type (the application
+// node table), each once.
+const char* const kSubclientsOfAgent =
+    "SELECT c.id1, c.name, c.record FROM entity c "
+    "WHERE c.kind=?1 AND c.id2=0 AND c.id1 IN "
+    "(SELECT subclient FROM app_node WHERE client=?2 AND app_type=?3 AND subclient>0) ORDER BY c.id1";
 const char* const kSubclientsOfInstance =
     "SELECT c.id1, c.name, c.record FROM entity c JOIN entity b ON c.parent=b.ekey "
     "JOIN entity i ON b.parent=i.ekey "
@@ -344,13 +350,18 @@ public:
     }
 
     // The backup set's subclients, or with backup set 0 those of every backup
-    // set of the instance.
-    int getSubclientListByIds(IdList& ids, NameList& names, std::string& errText, unsigned long,
-                              unsigned long, unsigned long instanceId, unsigned long backupSetId, void*,
+    // set of the instance; with both 0, every subclient node of the client's
+    // agent type.
+    int getSubclientListByIds(IdList& ids, NameList& names, std::string& errText, unsigned long clientId,
+                              unsigned long appTypeId, unsigned long instanceId, unsigned long backupSetId, void*,
                               int) override
     {
         static const char* const op = "AdaptersInterface::getSubclientListByIds";
         std::list<bool> scratch;
+        if (!instanceId && !backupSetId)
+            return listRowsWithDefault(kSubclientsOfAgent, [&](Stmt& st) {
+                st.bind(1, int(SCInterfaceType)).bind(2, clientId).bind(3, appTypeId);
+            }, ids, names, scratch, errText, op);
         if (backupSetId)
             return listRowsWithDefault(kSubclientsOfBackupSet, [&](Stmt& st) {
                 st.bind(1, int(SCInterfaceType)).bind(2, int(BSInterfaceType)).bind(3, backupSetId);

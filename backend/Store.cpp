@@ -20,7 +20,7 @@ namespace ykbackend {
 
 namespace {
 
-constexpr int kSchemaVersion = 5;
+constexpr int kSchemaVersion = 6;
 constexpr int kBusyTimeoutMs = 30000;
 
 const char* const kSchema = R"sql(
@@ -136,6 +136,24 @@ END;
 // goes straight to it instead of walking every entry of the type.
 const char* const kContentByText = R"sql(
 CREATE INDEX IF NOT EXISTS content_by_text ON content(ekey, type, text, removed);
+)sql";
+
+// Version 6: the data-classification volumes of a client's agent type. The
+// volume text is also the volume's mount path; the four values and the time
+// stamp are kept as they were sent.
+const char* const kDcVolumeStep = R"sql(
+CREATE TABLE IF NOT EXISTS dc_volume (
+    volume_id  INTEGER PRIMARY KEY AUTOINCREMENT,
+    client     INTEGER NOT NULL,
+    app_type   INTEGER NOT NULL,
+    text       TEXT NOT NULL,
+    first      INTEGER NOT NULL,
+    second     INTEGER NOT NULL,
+    third      INTEGER NOT NULL,
+    fourth     INTEGER NOT NULL,
+    time_stamp INTEGER NOT NULL
+);
+CREATE INDEX IF NOT EXISTS dc_volume_by_agent ON dc_volume(client, app_type);
 )sql";
 
 std::string sqliteText(sqlite3* db, int rc)
@@ -278,6 +296,7 @@ private:
                     exec(kSchema, "create schema");
                     if (current < 4) exec(kIdMarkStep, "schema step 4");
                     if (current < 5) exec(kContentByText, "schema step 5");
+                    if (current < 6) exec(kDcVolumeStep, "schema step 6");
                     exec(("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str(), "create schema");
                 }
                 exec("COMMIT", "create schema");

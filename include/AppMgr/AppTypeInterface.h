@@ -18,3 +18,20 @@
 #pragma once
 
 #include "AppMgr/appMgrInterfaces.h"
+
+#include <string>
+
+// One data-classification volume with its mount path, as the back end lists
+// it (slot 15). The back end gives every field its meaning; the library
+// neither reads nor writes them. The fields are those a volume change
+// (slot 14) sends, with the mount path beside them.
+struct DCVolAndMountPathData {
+    unsigned long volumeId = 0;
+    std::string volumeText;
+    std::string mountPath;
+    unsigned long first = 0;
+    unsigned long second = 0;
+    unsigned long third = 0;
+    unsigned long fourth = 0;
+    long timeStamp = 0;  // seconds since the epoch
+};

@@ -189,6 +189,9 @@ protected:
     int writeCheck(const std::string& name, const std::string& value, bool lowerWriteFlag, void* ctx);
     int testFlagBit(unsigned long bit, bool& out, void* ctx);
     int changeFlagBit(unsigned long bit, bool on);
+    // Counts the record as looked up (an operation of the agent type that the
+    // back end answered with 0): a later lookup does not read it again.
+    void markLookedUp() { lookedUp_ = true; }
 
 private:
     void afterRecordWrite() { lookedUp_ = !onRuvadare(); }

@@ -326,3 +326,6 @@ class ApplicationTypeUnixReplication : public ApplicationTypeReplication {
 public:
     ApplicationTypeUnixReplication(unsigned long clientId, unsigned long appTypeId);
 };
+
+// The file-archiving, image-level and data-classification agent types.
+#include "AppMgr/ArchiveAppTypes.h"

@@ -1,0 +1,91 @@
+// The file-archiving agent types (file system, its Unix variant, filer) and
+// the image-level file-system agent type: their settings (rows of
+// ArchiveAppTypeRows.def), the end-user erase folder list and the current
+// storage-resource action subclient.
+#include <vector>
+
+#include "AppMgr/BasicConversion.h"
+#include "agents/apptypes/ArchiveUnit.h"
+
+YK_APPTYPE_CONSTRUCTOR(ApplicationTypeWinFSMovari, ApplicationTypeFS)
+YK_APPTYPE_CONSTRUCTOR(ApplicationTypeUnixFSMovari, ApplicationTypeWinFSMovari)
+YK_APPTYPE_CONSTRUCTOR(ApplicationTypeNTAPMovari, ApplicationTypeFS)
+YK_APPTYPE_CONSTRUCTOR(ApplicationTypeImageWindowFS, ApplicationTypeFS)
+
+#define YK_ROW_GET YK_APPTYPE_ROW_GET
+#define YK_ROW_SET YK_APPTYPE_ROW_SET
+#define YK_ROW_SECTION(n) ((n) >= 1 && (n) <= 4)
+#include "AppMgr/rows/ArchiveAppTypeRows.def"
+
+namespace {
+// The separator of the folder list and the escape that keeps it out of a
+// folder; ';' inside a piece also separates folders on reading.
+constexpr char kFolderSeparator = ' ';
+constexpr char kFolderEscape = '+';
+constexpr char kFolderSplit = ';';
+
+// Appends the folders of one decoded piece: from the last ';' above the
+// first position back to the front, then what is left.
+void peelPiece(std::string& piece, std::list<std::string>& folders)
+{
+    for (size_t split = piece.rfind(kFolderSplit); split != std::string::npos && split > 0;
+         split = piece.rfind(kFolderSplit)) {
+        folders.emplace_back(piece, split + 1);
+        piece.erase(split);
+    }
+    folders.push_back(std::move(piece));
+}
+}  // namespace
+
+void ykAppendEraseFolders(const std::string& stored, std::list<std::string>& folders)
+{
+    if (stored.empty()) return;
+    std::string piece;
+    for (size_t start = 0;;) {
+        const size_t end = stored.find(kFolderSeparator, start);
+        piece.assign(stored, start, end == std::string::npos ? std::string::npos : end - start);
+        transform_string_decode(piece, kFolderSeparator, kFolderEscape);
+        peelPiece(piece, folders);
+        if (end == std::string::npos) return;
+        start = end + 1;
+    }
+}
+
+// A folder holding ';' would come back as several folders, so none is
+// written.
+int ApplicationTypeWinFSMovari::setEndUserEraseFolderList(std::list<std::string> folders, void* ctx)
+{
+    return guarded("ApplicationTypeWinFSMovari::setEndUserEraseFolderList", [&] {
+        clearErrors();
+        for (const std::string& folder : folders)
+            if (folder.find(kFolderSplit) != std::string::npos) {
+                errorText_ = ykStatusText(YK_INVALID_DATA);
+                return YK_INVALID_DATA;
+            }
+        const std::vector<std::string> items(folders.begin(), folders.end());
+        return rowSet<std::string>(local::kEndUserEraseFolderList, APPMGR_PROP_STRING,
+                                   encodeStringList(items, kFolderSeparator), ctx);
+    });
+}
+
+int ApplicationTypeWinFSMovari::getEndUserEraseFolderList(std::list<std::string>& folders, void* ctx)
+{
+    return guarded("ApplicationTypeWinFSMovari::getEndUserEraseFolderList", [&] {
+        std::string stored;
+        const int status = rowGet<std::string, YkAbsent::Default>(local::kEndUserEraseFolderList, APPMGR_PROP_STRING,
+                                                                  stored, std::string(), 0, ctx);
+        if (status == 0) ykAppendEraseFolders(stored, folders);
+        return status;
+    });
+}
+
+// What the back end wrote into the arguments stays there whatever it
+// answers.
+int ApplicationTypeWinFSMovari::getCurrentSRMActionSubClient(unsigned long& subclientId, std::string& text, void* ctx)
+{
+    return propertyCall(YK_ACCESS_READ, "ApplicationTypeWinFSMovari::getCurrentSRMActionSubClient")
+        .directRoad()
+        .run([&](AppTypeInterface& iface) {
+            return iface.getSRMActionSubclient(getClientId(), getAppTypeId(), subclientId, text, ctx);
+        });
+}
