@@ -43,11 +43,15 @@ public:
 #define YK_ROW_SECTION(n) ((n) == 2)
 #include "AppMgr/rows/FsBackupSetRows.def"
 #undef YK_ROW_SECTION
+#undef YK_ROW_VIRTUAL
+#define YK_ROW_VIRTUAL
+#undef YK_ROW_OVERRIDE
+#define YK_ROW_OVERRIDE override
 #define YK_ROW_SECTION(n) ((n) == 4)
 #include "AppMgr/rows/FsBackupSetRows.def"
 #undef YK_ROW_SECTION
-#undef YK_ROW_VIRTUAL
-#define YK_ROW_VIRTUAL
+#undef YK_ROW_OVERRIDE
+#define YK_ROW_OVERRIDE
 #define YK_ROW_SECTION(n) ((n) == 0)
 #include "AppMgr/rows/FsBackupSetRows.def"
 #undef YK_ROW_SECTION

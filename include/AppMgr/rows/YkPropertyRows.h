@@ -197,6 +197,8 @@ int writeKept(E& entity, int& status, bool& writeFlag, const std::string& name, 
 // A class header declares the rows of its table, run by run, between
 // #include "AppMgr/rows/YkRowsDeclare.h" and "AppMgr/rows/YkRowsDeclareEnd.h":
 //   #define YK_ROW_VIRTUAL virtual             (or empty for plain members)
+//   (a run of overrides of a base's rows: YK_ROW_VIRTUAL empty and
+//   YK_ROW_OVERRIDE redefined as override, put back to empty after it)
 //   #define YK_ROW_SECTION(n) ((n) == 1)       then #include the table
 //   #undef YK_ROW_SECTION                      (and YK_ROW_VIRTUAL) after it
 // Its unit defines every row as one call of the
@@ -207,9 +209,9 @@ int writeKept(E& entity, int& status, bool& writeFlag, const std::string& name, 
 // writes it, or nothing when its `how` is Fixed (it writes `arg`); a remover
 // nothing.
 #define YK_ROW_DECLARE_GET(Class, fn, T, R, name, code, absent, def, how, arg) \
-    YK_ROW_VIRTUAL int fn(T& value, void* ctx);
+    YK_ROW_VIRTUAL int fn(T& value, void* ctx) YK_ROW_OVERRIDE;
 #define YK_ROW_DECLARE_SET(Class, fn, T, R, name, code, pit, how, arg) \
-    YK_ROW_VIRTUAL int fn(YK_ROW_SET_PARAMS_##how(T));
+    YK_ROW_VIRTUAL int fn(YK_ROW_SET_PARAMS_##how(T)) YK_ROW_OVERRIDE;
 #define YK_ROW_DECLARE_REMOVE(Class, fn, name, code, how) YK_ROW_VIRTUAL int fn(void* ctx);
 
 #define YK_ROW_DEFINE_GET(Class, fn, T, R, name, code, absent, def, how, arg)                                    \

@@ -8,7 +8,6 @@
 
 namespace {
 constexpr char kPathSeparator = '?';
-constexpr int kPolicyRefused = 0x50000012;
 constexpr int kPolicyWarning = 0x500000cb;
 }  // namespace
 
