@@ -1,7 +1,9 @@
 // The adapters interface (kind 1): the lists of the hierarchy and the id
 // and GUID resolvers, read from the stored entities, and the extended
-// properties of a node (ExtendedPropertiesBackend.cpp). Every other operation
-// answers YK_NOT_IMPLEMENTED ("<operation> is not served by this back end").
+// properties of a node (ExtendedPropertiesBackend.cpp), and of the stored
+// procedures (operation 122) the storage-policy association check alone.
+// Every other operation answers YK_NOT_IMPLEMENTED ("<operation> is not
+// served by this back end").
 //
 // The hierarchy below a client is the entity table's parent column: an
 // instance's parent is the application type (client id, application type
@@ -666,6 +668,23 @@ private:
             id = e.id1;
             return 0;
         });
+    }
+    // Stored procedures by message id. Served: the storage-policy
+    // association check (505275274), which allows every association (error
+    // code 0, allowed 1), so that policies can be set against this back end.
+    // Every other message answers YK_NOT_IMPLEMENTED.
+    int executeStoredProcedure(unsigned long messageId, const std::string&, std::string& response,
+                               std::string& errText, void*) override
+    {
+        constexpr unsigned long kStoragePolicyCheck = 505275274UL;
+        if (messageId != kStoragePolicyCheck)
+            return notServed(errText, "AdaptersInterface", "executeStoredProcedure");
+        response =
+            "<App_CheckStoragePolicyAssociationToSubclientResp>"
+            "<int idx=\"1\" pos=\"1\" tag=\"2050334\">1</int>"
+            "<int idx=\"2\" pos=\"2\" tag=\"10268693\">0</int>"
+            "</App_CheckStoragePolicyAssociationToSubclientResp>";
+        return 0;
     }
     // Extended properties of a node (ExtendedPropertiesBackend.cpp).
     int loadExtendedProperties(const AppIdInfo& identity, long refTime, std::string& errorText,

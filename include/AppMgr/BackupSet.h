@@ -196,6 +196,36 @@ protected:
     // and the write flag (AppMgr/rows/YkPropertyRows.h).
     YK_ROW_KEPT_ACCESS(status_, writeFlag_)
 
+    // ---- Seam of the agent-specific backup sets ---------------------------
+    // What a derived class reaches of the base beside the row helper above
+    // (whose reads and writes clear the errors, keep their answer as the
+    // status and send the write flag as it stands after the row's pit):
+    //   the road      getBSInterface (one object per operation, the caller
+    //                 deletes it), setProperties / removeProperties (the
+    //                 flag travels with every write and removal);
+    //   the status    clearErrors, storeStatus(status, text), getStoredStatus,
+    //                 keepStatus(status) (the error text left as it is);
+    //   the error text errorText(): what the last write left, handed back by
+    //                 operations that return it to their caller;
+    //   the flag      writeFlagScope(mode): one scoped guard over the
+    //                 property-write flag for the writes made inside it:
+    //                   YkPit::OnForGood  raised, and left raised for good
+    //                   YkPit::On         raised, put back at the end
+    //                   YkPit::Off        lowered, put back at the end
+    //                   YkPit::OnThenOff  raised, lowered at the end whatever
+    //                                     it was before
+    //                 A row's pit column takes the same modes for its one
+    //                 write.
+    using YkEntityPlumbing::getStoredStatus;
+    using YkEntityPlumbing::storeStatus;
+    int keepStatus(int status) { return status_ = status; }
+    std::string& errorText() { return errorText_; }
+    // Sends list in one write (setProperties, no out-argument) and hands the
+    // error text the write left to errText; the write's status is kept and
+    // returned. The body of the creation defaults of the derived classes.
+    int writeDefaults(const PropertiesList& list, std::string& errText, void* ctx);
+    ykrows::PitScope writeFlagScope(YkPit mode) { return ykrows::PitScope(writeFlag_, mode); }
+
 private:
     // names: what the operation sends of the record (YkBackendCall::sends).
     template <class Op>

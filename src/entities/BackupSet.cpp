@@ -80,6 +80,15 @@ int BackupSet::createDefaults(std::string& errText, void*)
     return 0;
 }
 
+int BackupSet::writeDefaults(const PropertiesList& list, std::string& errText, void* ctx)
+{
+    clearErrors();
+    const int status = setProperties(list, ctx, nullptr);
+    keepStatus(status);
+    errText = errorText_;
+    return status;
+}
+
 unsigned long BackupSet::getBackupSetId() { return backupSetId_; }
 
 int BackupSet::setBackupSetId(unsigned long id)

@@ -6,11 +6,11 @@
 
 #include "EvDebug.h"
 
+#include "AppMgr/ApplicationId.h"
 #include "AppMgr/ApplicationType.h"
-#include "AppMgr/BackupSet.h"
 #include "AppMgr/ClientApplicationList.h"
+#include "AppMgr/DerivedBackupSets.h"
 #include "AppMgr/Subclient.h"
-#include "entities/EntityAccessors.h"
 
 namespace {
 
@@ -144,8 +144,8 @@ int ClientApplicationList::getDefaultSubclient(YKAppType appType, unsigned long 
     return 0;
 }
 
-// The backup set's "FS BackupSet" flag, as the PostgreSQL backup set reads
-// it; a failed read counts as not set.
+// The first listed backup set that the PostgreSQL backup set marks as its
+// instance's file-system backup set; a failed read counts as not marked.
 int ClientApplicationList::getPostgresFSBackupsetId(unsigned long id1, unsigned long id2, unsigned long id3,
                                                     unsigned long* backupSetId, void* ctx)
 {
@@ -155,11 +155,10 @@ int ClientApplicationList::getPostgresFSBackupsetId(unsigned long id1, unsigned 
     NameList names;
     std::list<int> values;
     if (getBackupSetList(ids, names, values, id1, id2, id3, ctx, 1) != 0) return 1;
-    static const std::string fsBackupSet = "FS BackupSet";
     for (unsigned long id : ids) {
-        BackupSet backupSet(id);
-        bool isFileSystem = false;
-        ykentity::readSetting<bool>(backupSet, fsBackupSet, isFileSystem, false, 0, ctx);
+        PostgreSQLBackupSet backupSet(id);
+        bool isFileSystem = false;  // a failed read leaves it as it is
+        backupSet.isDefaultFSBackupSet(isFileSystem, ctx);
         if (isFileSystem) {
             *backupSetId = id;
             return 0;
@@ -168,12 +167,40 @@ int ClientApplicationList::getPostgresFSBackupsetId(unsigned long id1, unsigned 
     return 1;
 }
 
-// Needs the application identity and the block-level replication settings
-// of subclients, which are not built yet.
-int ClientApplicationList::getAssociatedBLRSubclients(unsigned long, unsigned long, std::vector<unsigned long>&,
-                                                      void*)
+// The block-level-replication subclients whose parent is the given
+// subclient, among the subclients of its backup set (itself included). The
+// per-subclient reads answer nothing of their own: a subclient whose flag or
+// parents cannot be read is left out.
+int ClientApplicationList::getAssociatedBLRSubclients(unsigned long korvelId, unsigned long subclientId,
+                                                      std::vector<unsigned long>& result, void* ctx)
 {
-    return notServed();
+    static const char* const label = "getAssociatedBLRSubclients";
+    ApplicationId node(korvelId, subclientId);
+    int status = node.getApplicationId(ctx);
+    if (status != 0) {
+        EvDebug().Error(label, "Failed to lookup AppId for korvelId [%lu] subclientId [%lu]", korvelId, subclientId);
+        return status;
+    }
+    const AppIdInfo info = *node.getAppIdInfo();
+    IdList ids;
+    NameList names;
+    status = getSubclientList(ids, names, info.clientId, info.appTypeId, info.instanceId, info.backupSetId, ctx, 1);
+    if (status != 0) {
+        EvDebug().Error(label, "Failed getSubclientList for client [%lu] apptype [%lu] instance [%lu] backupset [%lu]",
+                        info.clientId, info.appTypeId, info.instanceId, info.backupSetId);
+        return status;
+    }
+    for (unsigned long id : ids) {
+        Subclient subclient(id);
+        bool replication = false;
+        subclient.isBlockLevelReplicationSC(replication, ctx);
+        if (!replication) continue;
+        std::vector<int> parents;
+        subclient.getParentSubclientIdForBLRSC(parents, ctx);
+        for (int parent : parents)
+            if (parent >= 0 && static_cast<unsigned long>(parent) == subclientId) result.push_back(id);
+    }
+    return 0;
 }
 
 int ClientApplicationList::GetAllRQXDestinationPathsByClient(unsigned int clientId, NameList& paths, int pathKind)

@@ -29,6 +29,7 @@
 
 #include "AppMgr/appMgrStructDefines.h"
 #include "AppMgr/rows/YkRows.h"
+#include "AppMgr/utilities.h"
 #include "VirtualTable.h"
 
 namespace tb {
@@ -41,7 +42,11 @@ std::string rowText(const T& value)
     using V = std::decay_t<T>;
     if constexpr (std::is_same_v<V, bool>)
         return value ? "1" : "0";
-    else if constexpr (std::is_convertible_v<V, std::string>)
+    else if constexpr (std::is_same_v<V, std::wstring>) {
+        std::string text;  // wide texts compare by their UTF-8 form
+        unicodeToUtf8(value, text);
+        return text;
+    } else if constexpr (std::is_convertible_v<V, std::string>)
         return std::string(value);
     else if constexpr (std::is_enum_v<V>)
         return std::to_string(static_cast<long long>(value));
@@ -61,6 +66,8 @@ T rowOther(const T& v)
         return !v;
     else if constexpr (std::is_same_v<T, std::string>)
         return v + "~kept";
+    else if constexpr (std::is_same_v<T, std::wstring>)
+        return v + L"~kept";
     else if constexpr (std::is_enum_v<T>)
         return static_cast<T>(static_cast<std::underlying_type_t<T>>(v) + 1);
     else
@@ -76,6 +83,8 @@ T rowSample(int i)
         return i == 0;
     else if constexpr (std::is_same_v<T, std::string>)
         return i == 0 ? "row sample" : "other sample";
+    else if constexpr (std::is_same_v<T, std::wstring>)
+        return i == 0 ? L"row sample \u00e9\u4e2d" : L"other sample";
     else if constexpr (std::is_enum_v<T>)
         return static_cast<T>(i == 0 ? 1 : 2);
     else
@@ -322,7 +331,7 @@ void walkRows(const std::vector<RowCase<E>>& rows, const RowHarness<E>& h)
                 if (h.lastWritePit && row.pit != YkPit::Keep) {
                     std::optional<bool> pit = h.lastWritePit();
                     if (pit) {
-                        EXPECT_EQ(*pit, row.pit == YkPit::On) << "preserve-PIT flag of the write";
+                        EXPECT_EQ(*pit, row.pit != YkPit::Off) << "preserve-PIT flag of the write";
                     }
                 }
                 if (getter) {

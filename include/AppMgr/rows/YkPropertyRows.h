@@ -11,6 +11,8 @@
 #include <string>
 #include <type_traits>
 
+#include "AppMgr/utilities.h"
+
 #include "AppMgr/BasicConversion.h"
 #include "AppMgr/Properties.h"
 #include "AppMgr/appMgrStructDefines.h"
@@ -56,6 +58,23 @@ int readCached(ApplProperties& cache, const std::string& name, T& value, const T
     return takeCachedValue<R>(record, status, value, def, absentStatus);
 }
 
+// A wide text stored as UTF-8 (the rows whose caller's type is
+// std::wstring): found and converted, the value and 0; a stored text with no
+// wide form leaves the value and answers YK_UTF8_TO_UCS2_CONV_FAILED; absent
+// and other failures as readCached.
+inline int readWide(ApplProperties& cache, const std::string& name, std::wstring& value, const std::wstring* def,
+                    int absentStatus, void* ctx)
+{
+    int status = 0;
+    const ApplProperty* record = cache.getProperty(name, status, ctx);
+    if (record == nullptr) {
+        if (status != YK_PROP_NOT_FOUND) return status;
+        if (def != nullptr) value = *def;
+        return absentStatus;
+    }
+    return utf8ToUnicode(record->getValueString(), value) == 0 ? 0 : YK_UTF8_TO_UCS2_CONV_FAILED;
+}
+
 // The read of a getter row (the caller clears and stores its errors):
 //   Preset    value := def before the read
 //   Positive  value := whether the number read as R is greater than 0
@@ -69,7 +88,9 @@ int readRow(ApplProperties& cache, const std::string& name, T& value, const T& d
     constexpr bool keep = A == YkAbsent::Keep;
     const int status = absentStatus<A, H>(arg);
     if constexpr (H == YkHow::Preset && !keep) value = def;
-    if constexpr (H == YkHow::Positive) {
+    if constexpr (std::is_same<T, std::wstring>::value) {
+        return readWide(cache, name, value, keep ? nullptr : &def, status, ctx);
+    } else if constexpr (H == YkHow::Positive) {
         R number{};
         const R zero{};
         int read = readCached<R>(cache, name, number, &zero, status, ctx);
@@ -93,10 +114,19 @@ decltype(auto) storedValue(const V& value)
 
 // The write of a setter row: the value's text in a record of the row's type
 // code, id 0 (a name holding a NUL byte: YK_INVALID_DATA, nothing written).
+// A wide text is stored as UTF-8; one with no UTF-8 form (a character beyond
+// one UTF-16 unit, a lone surrogate) is refused with
+// YK_UCS2_TO_UTF8_CONV_FAILED and nothing is written, never cut.
 template <class R, class V>
 int writeRow(ApplProperties& cache, const std::string& name, int code, const V& value, void* ctx)
 {
-    return cache.setNamedProperty(name, code, settingText(storedValue<R>(value)), ctx, nullptr);
+    if constexpr (std::is_same<std::decay_t<V>, std::wstring>::value) {
+        std::string text;
+        if (unicodeToUtf8(value, text) != 0) return YK_UCS2_TO_UTF8_CONV_FAILED;
+        return cache.setNamedProperty(name, code, text, ctx, nullptr);
+    } else {
+        return cache.setNamedProperty(name, code, settingText(storedValue<R>(value)), ctx, nullptr);
+    }
 }
 
 // The removal of a remover row: a record of the name with an empty value.
@@ -114,22 +144,35 @@ template <class R, YkPit P, class E, class V>
 int writeKept(E& entity, int& status, bool& writeFlag, const std::string& name, int code, const V& value,
               void* ctx);
 
-// A write flag (preserve-PIT) as a row says for one write, put back on every
-// path.
+// A write flag (preserve-PIT) as a row says for the writes of one scope:
+//   Keep       left as it stands
+//   On, Off    raised or lowered, put back on every path
+//   OnForGood  raised and left raised
+//   OnThenOff  raised, and lowered at the end whatever it was before
 class PitScope {
 public:
-    PitScope(bool& flag, YkPit pit) : flag_(flag), kept_(flag)
+    PitScope(bool& flag, YkPit pit) : flag_(flag), kept_(flag), pit_(pit)
     {
-        if (pit != YkPit::Keep) flag_ = pit == YkPit::On;
+        if (pit != YkPit::Keep) flag_ = pit != YkPit::Off;
     }
-    PitScope(bool& flag, bool value) : flag_(flag), kept_(flag) { flag_ = value; }
-    ~PitScope() { flag_ = kept_; }
+    PitScope(bool& flag, bool value) : flag_(flag), kept_(flag), pit_(value ? YkPit::On : YkPit::Off)
+    {
+        flag_ = value;
+    }
+    ~PitScope()
+    {
+        if (pit_ == YkPit::OnThenOff)
+            flag_ = false;
+        else if (pit_ != YkPit::OnForGood)
+            flag_ = kept_;
+    }
     PitScope(const PitScope&) = delete;
     PitScope& operator=(const PitScope&) = delete;
 
 private:
     bool& flag_;
     bool kept_;
+    YkPit pit_;
 };
 
 template <class R, YkAbsent A, YkHow H, class E, class T>
@@ -154,6 +197,8 @@ int writeKept(E& entity, int& status, bool& writeFlag, const std::string& name, 
 // A class header declares the rows of its table, run by run, between
 // #include "AppMgr/rows/YkRowsDeclare.h" and "AppMgr/rows/YkRowsDeclareEnd.h":
 //   #define YK_ROW_VIRTUAL virtual             (or empty for plain members)
+//   (a run of overrides of a base's rows: YK_ROW_VIRTUAL empty and
+//   YK_ROW_OVERRIDE redefined as override, put back to empty after it)
 //   #define YK_ROW_SECTION(n) ((n) == 1)       then #include the table
 //   #undef YK_ROW_SECTION                      (and YK_ROW_VIRTUAL) after it
 // Its unit defines every row as one call of the
@@ -164,9 +209,9 @@ int writeKept(E& entity, int& status, bool& writeFlag, const std::string& name, 
 // writes it, or nothing when its `how` is Fixed (it writes `arg`); a remover
 // nothing.
 #define YK_ROW_DECLARE_GET(Class, fn, T, R, name, code, absent, def, how, arg) \
-    YK_ROW_VIRTUAL int fn(T& value, void* ctx);
+    YK_ROW_VIRTUAL int fn(T& value, void* ctx) YK_ROW_OVERRIDE;
 #define YK_ROW_DECLARE_SET(Class, fn, T, R, name, code, pit, how, arg) \
-    YK_ROW_VIRTUAL int fn(YK_ROW_SET_PARAMS_##how(T));
+    YK_ROW_VIRTUAL int fn(YK_ROW_SET_PARAMS_##how(T)) YK_ROW_OVERRIDE;
 #define YK_ROW_DECLARE_REMOVE(Class, fn, name, code, how) YK_ROW_VIRTUAL int fn(void* ctx);
 
 #define YK_ROW_DEFINE_GET(Class, fn, T, R, name, code, absent, def, how, arg)                                    \

@@ -73,6 +73,8 @@ enum class YkPit {
     Keep,  // the object's flag as it stands
     Off,   // lowered for this one write, then put back
     On,    // raised for this one write, then put back
+    OnForGood,  // raised before the write and left raised
+    OnThenOff,  // raised for the write, then lowered whatever it was before
 };
 
 // When a flag change reaches the back end.

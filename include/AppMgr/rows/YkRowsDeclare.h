@@ -7,6 +7,7 @@
 #include "AppMgr/rows/YkPropertyRows.h"
 
 #define YK_ROWS_KEEP
+#define YK_ROW_OVERRIDE
 #define YK_ROW_GET YK_ROW_DECLARE_GET
 #define YK_ROW_SET YK_ROW_DECLARE_SET
 #define YK_ROW_REMOVE YK_ROW_DECLARE_REMOVE

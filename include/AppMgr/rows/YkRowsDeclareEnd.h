@@ -5,3 +5,4 @@
 #undef YK_ROWS_KEEP
 #include "AppMgr/rows/YkRowsEnd.h"
 #undef YK_ROW_VIRTUAL
+#undef YK_ROW_OVERRIDE

@@ -1,0 +1,282 @@
+// The agent-specific backup-set classes: typed views of the named properties
+// that BackupSet keeps in the backup set's property cache. None holds data
+// of its own: status, error text, property-write flag and cache are the
+// base's. Most accessors are rows of the family tables under
+// AppMgr/rows/ (FsBackupSetRows.def, DB2BackupSetRows.def,
+// VirtualServerBackupSetRows.def, CloudBackupSetRows.def,
+// SmallBackupSetRows.def); a getter answers its row's default with status 0
+// when nothing is stored, and any other failure leaves the caller's value.
+#pragma once
+
+#include <initializer_list>
+#include <list>
+#include <string>
+#include <utility>
+
+#include "AppMgr/BackupSet.h"
+
+// ---- File-system backup sets ------------------------------------------------
+
+class FsBackupSet : public BackupSet {
+public:
+    explicit FsBackupSet(unsigned long backupSetId);
+    ~FsBackupSet() override;
+
+    // The base's setMyBackupset(ctx) and clearMyBackupset(ctx) keep working
+    // on the flags word's bit; isMyBackupset reads "My Backupset" instead.
+    using BackupSet::setMyBackupset;
+
+    // "Use Change Journal" = false, in one write; errText receives what the
+    // write left as error text.
+    int createDefaults(std::string& errText, void* ctx) override;
+
+#include "AppMgr/rows/YkRowsDeclare.h"
+#define YK_ROW_VIRTUAL virtual
+#define YK_ROW_SECTION(n) ((n) == 1)
+#include "AppMgr/rows/FsBackupSetRows.def"
+#undef YK_ROW_SECTION
+    // Whether "Pre 7.0 System State Archive Files Exist" is set. Absent
+    // without a reference time: false, "0" is written back and the write's
+    // status answers; absent with a reference time: false, status 0, nothing
+    // written.
+    virtual int hasPre70SystemStateArchiveFiles(bool& value, void* ctx);
+#define YK_ROW_SECTION(n) ((n) == 2)
+#include "AppMgr/rows/FsBackupSetRows.def"
+#undef YK_ROW_SECTION
+#undef YK_ROW_VIRTUAL
+#define YK_ROW_VIRTUAL
+#undef YK_ROW_OVERRIDE
+#define YK_ROW_OVERRIDE override
+#define YK_ROW_SECTION(n) ((n) == 4)
+#include "AppMgr/rows/FsBackupSetRows.def"
+#undef YK_ROW_SECTION
+#undef YK_ROW_OVERRIDE
+#define YK_ROW_OVERRIDE
+#define YK_ROW_SECTION(n) ((n) == 0)
+#include "AppMgr/rows/FsBackupSetRows.def"
+#undef YK_ROW_SECTION
+#include "AppMgr/rows/YkRowsDeclareEnd.h"
+
+protected:
+    // The creation defaults: one bool record per (key, value), in order, sent
+    // in one write.
+    int writeBoolDefaults(std::initializer_list<std::pair<const std::string*, bool>> defaults,
+                          std::string& errText, void* ctx);
+};
+
+class Win2KFsBackupSet : public FsBackupSet {
+public:
+    explicit Win2KFsBackupSet(unsigned long backupSetId);
+    ~Win2KFsBackupSet() override;
+    // "Use Change Journal" = true, then "Pre 7.0 System State Archive Files
+    // Exist" = false, in one write.
+    int createDefaults(std::string& errText, void* ctx) override;
+};
+
+class GranADBackupSet : public FsBackupSet {
+public:
+    explicit GranADBackupSet(unsigned long backupSetId);
+    ~GranADBackupSet() override;
+};
+
+class WinFSMovariBackupSet : public FsBackupSet {
+public:
+    explicit WinFSMovariBackupSet(unsigned long backupSetId);
+    ~WinFSMovariBackupSet() override;
+};
+
+class UnixFSMovariBackupSet : public WinFSMovariBackupSet {
+public:
+    explicit UnixFSMovariBackupSet(unsigned long backupSetId);
+    ~UnixFSMovariBackupSet() override;
+};
+
+class PostgreSQLBackupSet : public FsBackupSet {
+public:
+    explicit PostgreSQLBackupSet(unsigned long backupSetId);
+    ~PostgreSQLBackupSet() override;
+
+#include "AppMgr/rows/YkRowsDeclare.h"
+#define YK_ROW_VIRTUAL
+#define YK_ROW_SECTION(n) ((n) == 5)
+#include "AppMgr/rows/FsBackupSetRows.def"
+#undef YK_ROW_SECTION
+#include "AppMgr/rows/YkRowsDeclareEnd.h"
+};
+
+// ---- Virtual server ---------------------------------------------------------
+
+class VirtualServerBackupSet : public FsBackupSet {
+public:
+    explicit VirtualServerBackupSet(unsigned long backupSetId);
+    ~VirtualServerBackupSet() override;
+
+    // The guest-host lists are wide texts stored as UTF-8: a list with no
+    // UTF-8 form is refused with YK_UCS2_TO_UTF8_CONV_FAILED and nothing is
+    // written; a stored text that is not UTF-8 answers
+    // YK_UTF8_TO_UCS2_CONV_FAILED and leaves the caller's list.
+    // setESXautodiscoverType and setBackupType raise the property-write flag
+    // for good.
+#include "AppMgr/rows/YkRowsDeclare.h"
+#define YK_ROW_VIRTUAL
+#define YK_ROW_SECTION(n) ((n) == 0)
+#include "AppMgr/rows/VirtualServerBackupSetRows.def"
+#undef YK_ROW_SECTION
+#include "AppMgr/rows/YkRowsDeclareEnd.h"
+};
+
+// ---- DB2 --------------------------------------------------------------------
+
+class DB2DatabaseBackupSet : public BackupSet {
+public:
+    explicit DB2DatabaseBackupSet(unsigned long backupSetId);
+    ~DB2DatabaseBackupSet() override;
+
+    // The stored form of a list of storage paths: each path with its blanks
+    // and plus signs escaped (transform_string_encode, blank, '+'), joined by
+    // '?'. A path holding '?' has no stored form: false.
+    static bool encodeStoragePaths(const std::list<std::string>& paths, std::string& text);
+    // Appends the paths of a stored text to paths (an empty text holds none).
+    static void decodeStoragePaths(const std::string& text, std::list<std::string>& paths);
+
+#include "AppMgr/rows/YkRowsDeclare.h"
+#define YK_ROW_VIRTUAL virtual
+#define YK_ROW_SECTION(n) ((n) == 1)
+#include "AppMgr/rows/DB2BackupSetRows.def"
+#undef YK_ROW_SECTION
+    // The default storage policies: the association check is asked first
+    // (without the caller's context). Refused: the check's code (0x50000012),
+    // or YK_APPMGR_GENERIC_ERROR when it gave none, is stored and returned
+    // and nothing is written. Allowed with the warning 0x500000cb: the code
+    // is copied to *warning (when given) and the write goes on.
+    virtual int setDefaultIndexSP(const int& policyId, void* ctx, int* warning);
+#define YK_ROW_SECTION(n) ((n) == 2)
+#include "AppMgr/rows/DB2BackupSetRows.def"
+#undef YK_ROW_SECTION
+    virtual int setDefaultCommandLineSP(const int& policyId, void* ctx, int* warning);
+#define YK_ROW_SECTION(n) ((n) == 3)
+#include "AppMgr/rows/DB2BackupSetRows.def"
+#undef YK_ROW_SECTION
+    // Appends the stored paths to paths (kept as they are when none are
+    // stored).
+    virtual int getStoragePaths(std::list<std::string>& paths, void* ctx);
+    // Writes the paths with the property-write flag raised, and leaves the
+    // flag false. A path holding '?' refuses the list: YK_INVALID_DATA,
+    // nothing written, the flag as it was.
+    virtual int setStoragePaths(std::list<std::string> paths, void* ctx);
+#define YK_ROW_SECTION(n) ((n) == 4)
+#include "AppMgr/rows/DB2BackupSetRows.def"
+#undef YK_ROW_SECTION
+#include "AppMgr/rows/YkRowsDeclareEnd.h"
+
+private:
+    int setStoragePolicy(const std::string& key, int policyId, void* ctx, int* warning);
+};
+
+// ---- Cloud connector, cloud apps, Salesforce ------------------------------
+
+class CloudConnectorBackupSet : public BackupSet {
+public:
+    explicit CloudConnectorBackupSet(unsigned long backupSetId);
+    ~CloudConnectorBackupSet() override;
+#include "AppMgr/rows/YkRowsDeclare.h"
+#define YK_ROW_VIRTUAL
+#define YK_ROW_SECTION(n) ((n) == 1)
+#include "AppMgr/rows/CloudBackupSetRows.def"
+#undef YK_ROW_SECTION
+#include "AppMgr/rows/YkRowsDeclareEnd.h"
+};
+
+class CloudAppsBackupSet : public BackupSet {
+public:
+    explicit CloudAppsBackupSet(unsigned long backupSetId);
+    ~CloudAppsBackupSet() override;
+#include "AppMgr/rows/YkRowsDeclare.h"
+#define YK_ROW_VIRTUAL
+#define YK_ROW_SECTION(n) ((n) == 2)
+#include "AppMgr/rows/CloudBackupSetRows.def"
+#undef YK_ROW_SECTION
+#include "AppMgr/rows/YkRowsDeclareEnd.h"
+};
+
+class SalesforceBackupSet : public CloudAppsBackupSet {
+public:
+    explicit SalesforceBackupSet(unsigned long backupSetId);
+    ~SalesforceBackupSet() override;
+
+    // The tokens, deciphered on read with the password cipher; a token the
+    // cipher does not take reads back as stored. A failed read empties the
+    // caller's text and answers its status.
+    int getAPIToken(std::string& token, void* ctx);
+    int getRefreshToken(std::string& token, void* ctx);
+
+#include "AppMgr/rows/YkRowsDeclare.h"
+#define YK_ROW_VIRTUAL
+#define YK_ROW_SECTION(n) ((n) == 3)
+#include "AppMgr/rows/CloudBackupSetRows.def"
+#undef YK_ROW_SECTION
+#include "AppMgr/rows/YkRowsDeclareEnd.h"
+
+private:
+    int readToken(const std::string& key, std::string& token, void* ctx);
+};
+
+// ---- SAP HANA, Hadoop, distributed system ---------------------------------
+
+class SAPHANABackupSet : public BackupSet {
+public:
+    explicit SAPHANABackupSet(unsigned long backupSetId);
+    ~SAPHANABackupSet() override;
+#include "AppMgr/rows/YkRowsDeclare.h"
+#define YK_ROW_VIRTUAL
+#define YK_ROW_SECTION(n) ((n) == 1)
+#include "AppMgr/rows/SmallBackupSetRows.def"
+#undef YK_ROW_SECTION
+#include "AppMgr/rows/YkRowsDeclareEnd.h"
+};
+
+class HadoopAppsBackupSet : public BackupSet {
+public:
+    explicit HadoopAppsBackupSet(unsigned long backupSetId);
+    ~HadoopAppsBackupSet() override;
+#include "AppMgr/rows/YkRowsDeclare.h"
+#define YK_ROW_VIRTUAL
+#define YK_ROW_SECTION(n) ((n) == 2)
+#include "AppMgr/rows/SmallBackupSetRows.def"
+#undef YK_ROW_SECTION
+#include "AppMgr/rows/YkRowsDeclareEnd.h"
+};
+
+class DistributedSystemBackupSet : public BackupSet {
+public:
+    explicit DistributedSystemBackupSet(unsigned long backupSetId);
+    ~DistributedSystemBackupSet() override;
+};
+
+// ---- SharePoint Office 365, directory -------------------------------------
+
+class SharePointOffice365BackupSet : public BackupSet {
+public:
+    explicit SharePointOffice365BackupSet(unsigned long backupSetId);
+    ~SharePointOffice365BackupSet() override;
+
+    // One entry per user: a property named by the user text (names match
+    // without regard to case, so a user text equal to another setting's key
+    // addresses that setting), type code 137. An absent entry answers
+    // YK_CONTENT_NOT_FOUND and leaves info as it was.
+    int getSharePointOffice365UserInfo(std::string user, std::string& info, void* ctx);
+    int setSharePointOffice365UserInfo(std::string user, std::string info, void* ctx);
+    int removeSharePointOffice365UserInfo(std::string user, void* ctx);
+};
+
+class AzureActiveDirectoryBackupSet : public BackupSet {
+public:
+    explicit AzureActiveDirectoryBackupSet(unsigned long backupSetId);
+    ~AzureActiveDirectoryBackupSet() override;
+#include "AppMgr/rows/YkRowsDeclare.h"
+#define YK_ROW_VIRTUAL
+#define YK_ROW_SECTION(n) ((n) == 3)
+#include "AppMgr/rows/SmallBackupSetRows.def"
+#undef YK_ROW_SECTION
+#include "AppMgr/rows/YkRowsDeclareEnd.h"
+};

@@ -1,0 +1,12 @@
+// The virtual-server backup set: guest-host selection lists of automatic
+// discovery (wide texts stored as UTF-8) and the discovery settings.
+#include "AppMgr/DerivedBackupSets.h"
+
+#include "BackupSetPropNames.h"
+
+VirtualServerBackupSet::VirtualServerBackupSet(unsigned long backupSetId) : FsBackupSet(backupSetId) {}
+VirtualServerBackupSet::~VirtualServerBackupSet() = default;
+
+#define YK_ROW_GET YK_ROW_DEFINE_GET
+#define YK_ROW_SET YK_ROW_DEFINE_SET
+#include "AppMgr/rows/VirtualServerBackupSetRows.def"

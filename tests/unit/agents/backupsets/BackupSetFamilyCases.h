@@ -1,0 +1,75 @@
+// What the backup-set family tests share: the fixture over the backup-set
+// property store, the names of the family's tables as the tests address
+// them, and the expansion of a family table into tb::RowCase values.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "AppMgr/ApplicationId.h"  // YK_DEFAULT_ARCHIVE_GROUP, a default of the DB2 rows
+#include "AppMgr/DerivedBackupSets.h"
+#include "BackupSetBackend.h"
+#include "PropertyRowCases.h"
+
+namespace bsfamily {
+
+// The family's names: the unit's copies and the base's exported ones.
+namespace names {
+using ::YK_FS_USE_DC_FOR_FS_BACKUPS;
+using ::YK_SILO_COPY_ID;
+#define YK_PROPNAME(id, literal) const std::string id = literal;
+#include "names/BackupSetDerivedPropNames.def"
+#define YK_PROPNAME(id, literal) const std::string id = literal;
+#include "names/BackupSetKeyPropNames.def"
+}  // namespace names
+
+inline std::map<std::string, std::string> nameTable()
+{
+    std::map<std::string, std::string> table = {
+#define YK_PROPNAME(id, literal) {#id, literal},
+#include "names/BackupSetDerivedPropNames.def"
+#define YK_PROPNAME(id, literal) {#id, literal},
+#include "names/BackupSetKeyPropNames.def"
+    };
+    table["YK_FS_USE_DC_FOR_FS_BACKUPS"] = "Use DC for FS backups";
+    table["YK_SILO_COPY_ID"] = "SILO Copy ID";
+    return table;
+}
+
+constexpr unsigned long kBackupSet = 91;
+inline void* const kCtx = reinterpret_cast<void*>(0xb5);
+
+class FamilyTest : public tb::EntityStoreTest<tb::BackupSetPropertyStore> {
+protected:
+    // The write flag the last property write carried.
+    std::optional<bool> lastWriteFlag()
+    {
+        if (calls<13>().empty()) return std::nullopt;
+        return calls<13>().back().arg<bool>(2);
+    }
+    template <class E>
+    tb::RowHarness<E> harness()
+    {
+        tb::RowHarness<E> h = rowHarness<E>([] { return std::make_unique<E>(kBackupSet); });
+        h.lastWritePit = [this] { return lastWriteFlag(); };
+        h.literalOf = tb::literalsOf(nameTable());
+        return h;
+    }
+};
+
+}  // namespace bsfamily
+
+// The expansion of a family table for one class: the includer defines
+// YK_CASE_ENTITY to that class and YK_ROW_SECTION to its sections. A setter
+// row's table entry is taken through its exact signature (FsBackupSet's
+// setMyBackupset stands beside the base's overload).
+#define YK_CASE_KEY(name) bsfamily::names::name
+#define YK_CASE_CTX bsfamily::kCtx
+#define YK_BS_CASE_SET(Class, fn, T, R, name, code, pit, how, arg)                                              \
+    rows.push_back(tb::rowSet<YK_CASE_ENTITY, std::decay_t<T>>(                                                 \
+        #Class, #fn, #name, YK_CASE_KEY(name), code, YkPit::pit, YkHow::how,                                    \
+        [](YK_CASE_ENTITY& e, std::decay_t<T> v) { return e.fn(v, YK_CASE_CTX); },                              \
+        tb::tableEntry(static_cast<int (Class::*)(T, void*)>(&Class::fn))));
