@@ -86,7 +86,11 @@ TEST_F(ClusterInstanceBackendTest, EveryRowRoundTrips)
         if (p == nullptr || p->getNameString() != key) return std::nullopt;
         return tb::RowStored{p->getNameString(), static_cast<unsigned long>(p->getType()), p->getValueString()};
     };
-    h.literalOf = tb::literalsOf(literals);
+    h.literalOf = [&](const std::string& nameId) -> std::optional<std::string> {
+        auto found = literals.find(nameId);
+        if (found == literals.end()) return std::nullopt;
+        return found->second;
+    };
     tb::walkRows(rows, h);
 }
 
