@@ -16,6 +16,7 @@
 #include "AppMgr/InstanceFamilyPropNames.h"
 #include "BackendHome.h"
 #include "ClusterRowCases.h"
+#include "PropertyRowCases.h"
 #include "QMMessageClasses.h"
 
 namespace {
@@ -34,29 +35,6 @@ protected:
         return id;
     }
 
-    static std::map<std::string, std::string> familyLiterals()
-    {
-        size_t n = 0;
-        const YkPropNameRow* names = ykInstanceFamilyPropNameTable(n);
-        std::map<std::string, std::string> literals;
-        for (size_t i = 0; i < n; ++i) literals[names[i].identifier] = std::string(names[i].literal, names[i].length);
-        return literals;
-    }
-
-    static std::string nodesText(const std::vector<std::int64_t>& clientIds)
-    {
-        App::DataAccessNodes nodes;
-        std::vector<QMMessageBase>& list = nodes.getlistobject(1, 1, 518983043u, 6051235u, true);
-        for (std::int64_t id : clientIds) {
-            YkEntities::ClientEntity client;
-            client.setint64(0, 0, id, ykTag::kClientEntityType, ykTag::kClientId);
-            list.push_back(client);
-        }
-        std::string xml;
-        EXPECT_EQ(nodes.serializeUTF8(xml), 0);
-        return xml;
-    }
-
     tb::TempHome home{"appmgr-cluster"};
     unsigned long nextId_ = 300;
 };
@@ -66,12 +44,7 @@ protected:
 // hands them out again.
 TEST_F(ClusterInstanceBackendTest, EveryRowRoundTrips)
 {
-    const std::map<std::string, std::string> literals = familyLiterals();
-    auto keyOf = [&](const char* id) {
-        auto found = literals.find(id);
-        return found == literals.end() ? std::string("?") + id : found->second;
-    };
-    const std::vector<tb::ClusterRow> rows = tb::clusterRowCases(keyOf);
+    const std::vector<tb::ClusterRow> rows = tb::clusterRowCases(tb::familyKeyOf);
 
     std::string cls;
     unsigned long id = 0;
@@ -86,11 +59,7 @@ TEST_F(ClusterInstanceBackendTest, EveryRowRoundTrips)
         if (p == nullptr || p->getNameString() != key) return std::nullopt;
         return tb::RowStored{p->getNameString(), static_cast<unsigned long>(p->getType()), p->getValueString()};
     };
-    h.literalOf = [&](const std::string& nameId) -> std::optional<std::string> {
-        auto found = literals.find(nameId);
-        if (found == literals.end()) return std::nullopt;
-        return found->second;
-    };
+    h.literalOf = tb::literalsOf(tb::familyLiterals());
     tb::walkRows(rows, h);
 }
 
@@ -106,7 +75,7 @@ TEST_F(ClusterInstanceBackendTest, CoordinatorNodeByStoredType)
         unsigned long read;
         int status;
     };
-    const std::string wide = nodesText({(1LL << 40) + 3, 7});
+    const std::string wide = tb::dataAccessNodesText({(1LL << 40) + 3, 7});
     const Case cases[] = {
         {0, "Coordinator Node", std::nullopt, 9, 0},
         {1, "Greenplum Master Client Id", std::nullopt, 9, 0},

@@ -1,3 +1,6 @@
+// Test pieces of the cluster instances, for the unit tests (scriptable back
+// end) and the integration tests (reference back end) alike.
+//
 // The rows of AppMgr/rows/ClusterInstanceRows.def as tb::RowCase values on
 // the cluster instance base, each operation called on the row's own class,
 // and a maker of each class by name, for the unit walk (scriptable back end)
@@ -6,13 +9,17 @@
 // notes the row's class, its `make` builds that class.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <type_traits>
 #include <vector>
 
 #include "AppMgr/ClusterInstances.h"
+#include "AppMgr/InstanceFamilyPropNames.h"
+#include "QMMessageClasses.h"
 #include "RowWalker.h"
 #include "VirtualTable.h"
 
@@ -46,6 +53,39 @@ inline std::unique_ptr<DistributedClusterInstance> makeClusterInstance(const std
     if (cls == "MongoDBInstance") return std::make_unique<MongoDBInstance>(id);
     if (cls == "SplunkInstance") return std::make_unique<SplunkInstance>(id);
     return std::make_unique<DistributedClusterInstance>(id);
+}
+
+// The instance-family name table: identifier -> stored text.
+inline std::map<std::string, std::string> familyLiterals()
+{
+    size_t n = 0;
+    const YkPropNameRow* names = ykInstanceFamilyPropNameTable(n);
+    std::map<std::string, std::string> literals;
+    for (size_t i = 0; i < n; ++i) literals[names[i].identifier] = std::string(names[i].literal, names[i].length);
+    return literals;
+}
+
+// The stored text of a family name id ("?id" for an id the table lacks).
+inline std::string familyKeyOf(const char* id)
+{
+    static const std::map<std::string, std::string> literals = familyLiterals();
+    auto found = literals.find(id);
+    return found == literals.end() ? std::string("?") + id : found->second;
+}
+
+// The text of an App::DataAccessNodes message listing these client ids.
+inline std::string dataAccessNodesText(const std::vector<std::int64_t>& clientIds)
+{
+    App::DataAccessNodes nodes;
+    std::vector<QMMessageBase>& list = nodes.getlistobject(1, 1, 518983043u, 6051235u, true);
+    for (std::int64_t id : clientIds) {
+        YkEntities::ClientEntity client;
+        client.setint64(0, 0, id, ykTag::kClientEntityType, ykTag::kClientId);
+        list.push_back(client);
+    }
+    std::string xml;
+    nodes.serializeUTF8(xml);
+    return xml;
 }
 
 }  // namespace tb

@@ -27,21 +27,6 @@ const char* const kMaster = "Greenplum Master Client Id";
 const char* const kSolr = "Solr Index Client Id";
 const char* const kNodes = "Data Access Nodes";
 
-// The text of an App::DataAccessNodes message listing these client ids.
-std::string nodesText(const std::vector<std::int64_t>& clientIds)
-{
-    App::DataAccessNodes nodes;
-    std::vector<QMMessageBase>& list = nodes.getlistobject(1, 1, 518983043u, 6051235u, true);
-    for (std::int64_t id : clientIds) {
-        YkEntities::ClientEntity client;
-        client.setint64(0, 0, id, ykTag::kClientEntityType, ykTag::kClientId);
-        list.push_back(client);
-    }
-    std::string xml;
-    EXPECT_EQ(nodes.serializeUTF8(xml), 0);
-    return xml;
-}
-
 class ClusterInstanceTest : public tb::EntityBackendTest {
 protected:
     void SetUp() override
@@ -55,21 +40,6 @@ protected:
         const tb::StoredProperty* p = instances.find(kId, name);
         return p ? p->value : "<none>";
     }
-
-    static std::map<std::string, std::string> familyLiterals()
-    {
-        size_t n = 0;
-        const YkPropNameRow* names = ykInstanceFamilyPropNameTable(n);
-        std::map<std::string, std::string> literals;
-        for (size_t i = 0; i < n; ++i) literals[names[i].identifier] = std::string(names[i].literal, names[i].length);
-        return literals;
-    }
-    static std::string keyOf(const char* id)
-    {
-        static const std::map<std::string, std::string> literals = familyLiterals();
-        auto found = literals.find(id);
-        return found == literals.end() ? std::string("?") + id : found->second;
-    }
 };
 
 // ---------------------------------------------------------------- rows
@@ -80,7 +50,7 @@ protected:
 // table's text as the key, and the table entries of the virtual rows.
 TEST_F(ClusterInstanceTest, EverySettingRow)
 {
-    const std::vector<tb::ClusterRow> rows = tb::clusterRowCases(keyOf);
+    const std::vector<tb::ClusterRow> rows = tb::clusterRowCases(tb::familyKeyOf);
     EXPECT_EQ(rows.size(), 90u);
 
     // The virtual operations the cluster instance adds behind Instance's, in
@@ -98,7 +68,7 @@ TEST_F(ClusterInstanceTest, EverySettingRow)
     h.restart = [&] { instances.clear(); };
     h.make = [&] { return tb::makeClusterInstance(cls, kId); };
     h.stored = tb::storedIn(instances, kId);
-    h.literalOf = tb::literalsOf(familyLiterals());
+    h.literalOf = tb::literalsOf(tb::familyLiterals());
     h.pinnedSlots = {{"setDataAccessNodes", first + 3}, {"getDataAccessNodes", first + 4},
                      {"getClusterType", -1},            {"setClusterType", -1},
                      {"getMasterClientId", -1},         {"getHadoopConfig", -1}};
@@ -109,9 +79,9 @@ TEST_F(ClusterInstanceTest, EverySettingRow)
 // blank (or none) before "/>" in the XML defaults, a stored "false".
 TEST_F(ClusterInstanceTest, StoredNamesAndDefaultTexts)
 {
-    EXPECT_EQ(keyOf("YK_GREENPLUM_MASTER_DIRECTORY"), "Master Diretory");
-    EXPECT_EQ(keyOf("YK_CASSANDRA_GATEWAY_PASSWORD"), "Cassandra gateway passowrd");
-    EXPECT_EQ(keyOf("YK_CASSANDRD_GATEWAY_USERNAME"), "Cassandra gateway username");
+    EXPECT_EQ(tb::familyKeyOf("YK_GREENPLUM_MASTER_DIRECTORY"), "Master Diretory");
+    EXPECT_EQ(tb::familyKeyOf("YK_CASSANDRA_GATEWAY_PASSWORD"), "Cassandra gateway passowrd");
+    EXPECT_EQ(tb::familyKeyOf("YK_CASSANDRD_GATEWAY_USERNAME"), "Cassandra gateway username");
 
     std::string text;
     HadoopInstance hadoop(kId);
@@ -173,7 +143,7 @@ TEST_F(ClusterInstanceTest, CoordinatorNodeAndNameFollowTheStoredType)
         instances.put(kId, kCoordinator, APPMGR_PROP_ULONG, "5");
         instances.put(kId, kMaster, APPMGR_PROP_ULONG, "6");
         instances.put(kId, kSolr, APPMGR_PROP_ULONG, "7");
-        instances.put(kId, kNodes, APPMGR_PROP_STRING, nodesText({12, 7}));
+        instances.put(kId, kNodes, APPMGR_PROP_STRING, tb::dataAccessNodesText({12, 7}));
 
         DistributedClusterInstance inst(kId);
         std::string name;
@@ -217,7 +187,7 @@ TEST_F(ClusterInstanceTest, AbsentValuesAndFailedTypeReads)
     EXPECT_EQ(name, "Unknown");
     // The type read fails alone: type 0's property answers, unreported.
     instances.put(kId, kCoordinator, APPMGR_PROP_ULONG, "5");
-    instances.put(kId, kNodes, APPMGR_PROP_STRING, nodesText({12}));
+    instances.put(kId, kNodes, APPMGR_PROP_STRING, tb::dataAccessNodesText({12}));
     unsigned long node = 99;
     instances.fail(6, 0x4711, "load failed");
     EXPECT_EQ(DistributedClusterInstance(kId).getCoordinatorNode(node, nullptr), 0);
@@ -251,9 +221,9 @@ TEST_F(ClusterInstanceTest, DataAccessNodeCases)
         {"empty message", std::string("<App_DataAccessNodes />"), 0, YK_DB_NODATA},
         {"empty text", std::string(""), 0, YK_DB_NODATA},
         {"not XML", std::string("<App_DataAccessNodes><list"), 0, YK_DB_NODATA},
-        {"two nodes", nodesText({12, 7}), 12, 0},
-        {"id above 2^31", nodesText({3000000000LL, 7}), 3000000000UL, 0},
-        {"id above 2^32", nodesText({(1LL << 40) + 3, 7}), (1UL << 40) + 3, 0},
+        {"two nodes", tb::dataAccessNodesText({12, 7}), 12, 0},
+        {"id above 2^31", tb::dataAccessNodesText({3000000000LL, 7}), 3000000000UL, 0},
+        {"id above 2^32", tb::dataAccessNodesText({(1LL << 40) + 3, 7}), (1UL << 40) + 3, 0},
     };
     for (int type : {11, 13}) {
         for (const Case& c : cases) {
@@ -279,7 +249,7 @@ TEST_F(ClusterInstanceTest, DataAccessNodeCases)
     std::string text = "x";
     EXPECT_EQ(inst.getDataAccessNodes(text, nullptr), 0);
     EXPECT_EQ(text, "");
-    const std::string nodes = nodesText({4});
+    const std::string nodes = tb::dataAccessNodesText({4});
     EXPECT_EQ(inst.setDataAccessNodes(nodes, nullptr), 0);
     EXPECT_EQ(storedValue(kNodes), nodes);
 }
@@ -292,7 +262,7 @@ TEST_F(ClusterInstanceTest, GreenplumCoordinatorIsTheMaster)
 {
     storeType(11);
     instances.put(kId, kCoordinator, APPMGR_PROP_ULONG, "5");
-    instances.put(kId, kNodes, APPMGR_PROP_STRING, nodesText({12}));
+    instances.put(kId, kNodes, APPMGR_PROP_STRING, tb::dataAccessNodesText({12}));
     std::unique_ptr<DistributedClusterInstance> gp = std::make_unique<GreenplumInstance>(kId);
     unsigned long node = 99;
     EXPECT_EQ(gp->getCoordinatorNode(node, nullptr), YK_PROP_NOT_FOUND);
