@@ -186,6 +186,12 @@ public:
 #define YK_ROW_SECTION(n) ((n) == 2)
 #include "AppMgr/rows/ExchangeAppTypeRows.def"
 #undef YK_ROW_SECTION
+#undef YK_ROW_VIRTUAL
+    // The DAG settings (AppMgr/rows/DatabaseAppTypeRows.def), plain members.
+#define YK_ROW_VIRTUAL
+#define YK_ROW_SECTION(n) ((n) == 1)
+#include "AppMgr/rows/DatabaseAppTypeRows.def"
+#undef YK_ROW_SECTION
 #include "AppMgr/rows/YkRowsDeclareEnd.h"
 };
 
@@ -325,3 +331,5 @@ class ApplicationTypeUnixReplication : public ApplicationTypeReplication {
 public:
     ApplicationTypeUnixReplication(unsigned long clientId, unsigned long appTypeId);
 };
+
+#include "AppMgr/DerivedAppTypes2.h"
