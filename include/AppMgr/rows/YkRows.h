@@ -119,4 +119,5 @@ enum class YkHow {
     RemoveOn,      // a setter whose value `arg` removes the property instead
     Delete,        // a remover that sends a one-record removal list as it is
     PresetArg,     // as Preset, with `arg` (not def) put into the output first
+    KeepErrors,    // a getter that does not clear the status and error text first
 };
