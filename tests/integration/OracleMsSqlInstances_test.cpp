@@ -3,8 +3,6 @@
 // through the store, the validation switch read from the stored global
 // parameter, the cloud proxy fallback from the instance to its client's SQL
 // Server agent type, and the availability group's own property write.
-#include <sqlite3.h>
-
 #include <string>
 
 #include <gtest/gtest.h>
@@ -47,22 +45,7 @@ protected:
         std::string name = "SQL1 Analysis Services";
         unsigned long flags = 0;
         EXPECT_EQ(iface<InstInterface>()->updateInstance(kInstance, name, flags, 1, 0, 0, err, nullptr), 0) << err;
-        sqlite3* h = nullptr;
-        EXPECT_EQ(sqlite3_open(home.db().c_str(), &h), SQLITE_OK);
-        sqlite3_stmt* st = nullptr;
-        EXPECT_EQ(sqlite3_prepare_v2(h,
-                                     "UPDATE entity SET parent=(SELECT ekey FROM entity WHERE kind=?3 AND id1=?4 AND "
-                                     "id2=?5) WHERE kind=?1 AND id1=?2",
-                                     -1, &st, nullptr),
-                  SQLITE_OK);
-        sqlite3_bind_int(st, 1, InstInterfaceType);
-        sqlite3_bind_int64(st, 2, static_cast<sqlite3_int64>(kInstance));
-        sqlite3_bind_int(st, 3, AppTypeInterfaceType);
-        sqlite3_bind_int64(st, 4, static_cast<sqlite3_int64>(kMsSqlAgentType));
-        sqlite3_bind_int64(st, 5, static_cast<sqlite3_int64>(rec.clientId));
-        EXPECT_EQ(sqlite3_step(st), SQLITE_DONE);
-        sqlite3_finalize(st);
-        sqlite3_close(h);
+        linkTo(home.db(), InstInterfaceType, kInstance, AppTypeInterfaceType, kMsSqlAgentType, rec.clientId);
         return rec.clientId;
     }
 
