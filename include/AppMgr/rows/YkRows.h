@@ -122,6 +122,7 @@ enum class YkHow {
     Delete,        // a remover that sends a one-record removal list as it is
     PresetArg,     // as Preset, with `arg` (not def) put into the output first
     Bounded,       // a setter answers -1 to a value outside arg = YK_ARGS(low, high): errors cleared, nothing sent, -1 never stored
+    KeepErrors,    // a getter that does not clear the status and error text first
 };
 
 // Rows of one class out of a table that holds several (the Class column):

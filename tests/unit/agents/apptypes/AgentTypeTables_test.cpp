@@ -5,13 +5,13 @@
 
 namespace {
 
-using apptypes2::AppTypeRowsTest;
+using AgentTypeTablesTest = apptypes2::AppTypeRowsTest;
 
 #define YK_ROW_GET YK_CASE_GET
 #define YK_ROW_SET YK_CASE_SET
 #define YK_ROW_REMOVE YK_CASE_REMOVE
 
-TEST_F(AppTypeRowsTest, SqlServerRows)
+TEST_F(AgentTypeTablesTest, SqlServerRows)
 {
     std::vector<tb::RowCase<ApplicationTypeMSSQL>> rows;
     std::map<std::string, int> absentStatuses;
@@ -30,7 +30,7 @@ TEST_F(AppTypeRowsTest, SqlServerRows)
     walk(rows);
 }
 
-TEST_F(AppTypeRowsTest, FileReplicationRows)
+TEST_F(AgentTypeTablesTest, FileReplicationRows)
 {
     std::vector<tb::RowCase<ApplicationTypeFileReplication>> rows;
     std::map<std::string, int> absentStatuses;
@@ -42,7 +42,7 @@ TEST_F(AppTypeRowsTest, FileReplicationRows)
     walk(rows);
 }
 
-TEST_F(AppTypeRowsTest, StorageResourceRows)
+TEST_F(AgentTypeTablesTest, StorageResourceRows)
 {
     std::vector<tb::RowCase<ApplicationTypeSRM>> rows;
     std::map<std::string, int> absentStatuses;
@@ -54,7 +54,7 @@ TEST_F(AppTypeRowsTest, StorageResourceRows)
     walk(rows);
 }
 
-TEST_F(AppTypeRowsTest, ExchangeDatabaseDagRows)
+TEST_F(AgentTypeTablesTest, ExchangeDatabaseDagRows)
 {
     std::vector<tb::RowCase<ApplicationTypeTitaniumDB>> rows;
     std::map<std::string, int> absentStatuses;
@@ -67,7 +67,7 @@ TEST_F(AppTypeRowsTest, ExchangeDatabaseDagRows)
     walk(rows);
 }
 
-TEST_F(AppTypeRowsTest, OracleRows)
+TEST_F(AgentTypeTablesTest, OracleRows)
 {
     std::vector<tb::RowCase<ApplicationTypeOracle>> rows;
     std::map<std::string, int> absentStatuses;
@@ -80,7 +80,7 @@ TEST_F(AppTypeRowsTest, OracleRows)
     walk(rows);
 }
 
-TEST_F(AppTypeRowsTest, Db2Rows)
+TEST_F(AgentTypeTablesTest, Db2Rows)
 {
     std::vector<tb::RowCase<ApplicationTypeDB2>> rows;
     std::map<std::string, int> absentStatuses;
@@ -93,7 +93,7 @@ TEST_F(AppTypeRowsTest, Db2Rows)
     walk(rows);
 }
 
-TEST_F(AppTypeRowsTest, MySqlRows)
+TEST_F(AgentTypeTablesTest, MySqlRows)
 {
     std::vector<tb::RowCase<ApplicationTypeMySQL>> rows;
     std::map<std::string, int> absentStatuses;
@@ -106,7 +106,7 @@ TEST_F(AppTypeRowsTest, MySqlRows)
     walk(rows);
 }
 
-TEST_F(AppTypeRowsTest, PostgresRows)
+TEST_F(AgentTypeTablesTest, PostgresRows)
 {
     std::vector<tb::RowCase<ApplicationTypePostgres>> rows;
     std::map<std::string, int> absentStatuses;
@@ -119,7 +119,7 @@ TEST_F(AppTypeRowsTest, PostgresRows)
     walk(rows);
 }
 
-TEST_F(AppTypeRowsTest, InformixRows)
+TEST_F(AgentTypeTablesTest, InformixRows)
 {
     std::vector<tb::RowCase<ApplicationTypeInformix>> rows;
     std::map<std::string, int> absentStatuses;
@@ -132,7 +132,7 @@ TEST_F(AppTypeRowsTest, InformixRows)
     walk(rows);
 }
 
-TEST_F(AppTypeRowsTest, CombinedMailAgentRows)
+TEST_F(AgentTypeTablesTest, CombinedMailAgentRows)
 {
     std::vector<tb::RowCase<ApplicationTypeSinglor>> rows;
     std::map<std::string, int> absentStatuses;
@@ -145,7 +145,7 @@ TEST_F(AppTypeRowsTest, CombinedMailAgentRows)
     walk(rows);
 }
 
-TEST_F(AppTypeRowsTest, ExchangeCombinedMailAgentRows)
+TEST_F(AgentTypeTablesTest, ExchangeCombinedMailAgentRows)
 {
     std::vector<tb::RowCase<ApplicationTypeExchangeSinglor>> rows;
     std::map<std::string, int> absentStatuses;
@@ -158,7 +158,7 @@ TEST_F(AppTypeRowsTest, ExchangeCombinedMailAgentRows)
     walk(rows);
 }
 
-TEST_F(AppTypeRowsTest, DirectoryCloudRows)
+TEST_F(AgentTypeTablesTest, DirectoryCloudRows)
 {
     std::vector<tb::RowCase<ApplicationTypeAzureActiveDirectory>> rows;
     std::map<std::string, int> absentStatuses;
@@ -171,7 +171,7 @@ TEST_F(AppTypeRowsTest, DirectoryCloudRows)
     walk(rows);
 }
 
-TEST_F(AppTypeRowsTest, DistributedSystemRows)
+TEST_F(AgentTypeTablesTest, DistributedSystemRows)
 {
     std::vector<tb::RowCase<ApplicationTypeDistributedSystem>> rows;
     std::map<std::string, int> absentStatuses;
