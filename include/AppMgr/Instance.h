@@ -207,6 +207,14 @@ protected:
     {
         return rowGet<ReadAs, YkAbsent::Default, YkHow::AbsentStatus>(name, code, value, def, absentStatus, ctx);
     }
+    // The read without a default: an absent value leaves the caller's value
+    // as it was and answers absentStatus.
+    template <class ReadAs, class T>
+    int readInstancePropertyKept(const std::string& name, int code, T& value, void* ctx,
+                                 int absentStatus = YK_PROP_NOT_FOUND)
+    {
+        return rowGet<ReadAs, YkAbsent::Keep, YkHow::AbsentStatus>(name, code, value, value, absentStatus, ctx);
+    }
     template <class T>
     int writeInstanceProperty(const std::string& name, int code, const T& value, void* ctx, Pit pit = Pit::Keep)
     {

@@ -300,4 +300,8 @@ QM_MESSAGE_CLASS(App, GetPeltoDriveSelectiveSyncContentReq, 30, 2070, 517654181u
 QM_MESSAGE_CLASS(App, GetPeltoDriveSelectiveSyncContentResp, 30, 2071, 511577769u)
 QM_MESSAGE_CLASS(App, PeltoDriveContent, 30, 2072, 511577770u)
 
+// A list of data access nodes: YkEntities::ClientEntity entries, each with
+// its client id.
+QM_MESSAGE_CLASS(App, DataAccessNodes, 30, 561, 518983043u)
+
 #endif

@@ -32,12 +32,15 @@ std::string settingText(const T& value)
 }
 
 // The status a read answers when nothing is stored: `arg` for AbsentStatus
-// rows, YK_PROP_NOT_FOUND for NotFound and Keep rows, 0 otherwise.
+// rows, 0 for AbsentOk rows, YK_PROP_NOT_FOUND for NotFound and Keep rows, 0
+// otherwise.
 template <YkAbsent A, YkHow H>
 constexpr int absentStatus(int arg)
 {
     if constexpr (H == YkHow::AbsentStatus)
         return arg;
+    else if constexpr (H == YkHow::AbsentOk)
+        return 0;
     else if constexpr (A == YkAbsent::NotFound || A == YkAbsent::Keep)
         return YK_PROP_NOT_FOUND;
     else
