@@ -64,6 +64,8 @@ int readCached(ApplProperties& cache, const std::string& name, T& value, const T
 //   Positive  value := whether the number read as R is greater than 0
 //             (false when absent)
 //   Keep      an absent value leaves the caller's value as it was
+//   ParseInPlace  found: the text parsed into the caller's value itself
+//   SignAware     found: "-..." read as a signed number, any other as R
 template <class R, YkAbsent A, YkHow H, class T>
 int readRow(ApplProperties& cache, const std::string& name, T& value, const T& def, int arg, void* ctx)
 {
@@ -72,7 +74,20 @@ int readRow(ApplProperties& cache, const std::string& name, T& value, const T& d
     constexpr bool keep = A == YkAbsent::Keep;
     const int status = absentStatus<A, H>(arg);
     if constexpr (H == YkHow::Preset && !keep) value = def;
-    if constexpr (H == YkHow::Positive) {
+    if constexpr (H == YkHow::ParseInPlace || H == YkHow::SignAware) {
+        int found = 0;
+        const ApplProperty* record = cache.getProperty(name, found, ctx);
+        if (record == nullptr) return takeCachedValue<R>(record, found, value, keep ? nullptr : &def, status);
+        if constexpr (H == YkHow::ParseInPlace) {
+            BasicConversion::fromString(value, record->getValue());
+        } else {
+            if (record->getValue()[0] == '-')
+                value = static_cast<T>(getPropertyValue<long>(*record));
+            else
+                value = static_cast<T>(getPropertyValue<R>(*record));
+        }
+        return 0;
+    } else if constexpr (H == YkHow::Positive) {
         R number{};
         const R zero{};
         int read = readCached<R>(cache, name, number, &zero, status, ctx);

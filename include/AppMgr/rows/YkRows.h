@@ -120,6 +120,8 @@ enum class YkHow {
     Delete,        // a remover that sends a one-record removal list as it is
     PresetArg,     // as Preset, with `arg` (not def) put into the output first
     Bounded,       // a setter answers -1 to a value outside arg = YK_ARGS(low, high): errors cleared, nothing sent, -1 never stored
+    ParseInPlace,  // found: the text parsed straight into the caller's value; a text holding no number leaves it
+    SignAware,     // an unsigned R: a text starting with '-' read as signed and widened, any other as unsigned
 };
 
 // Rows of one class out of a table that holds several (the Class column):
