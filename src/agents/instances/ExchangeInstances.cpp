@@ -1,6 +1,7 @@
 // The Exchange and SharePoint instances: the settings of the mailbox
 // instance and the database throttling parameter are rows of the mail
 // instance table; the two lists are each kept in one escaped text.
+#include <iterator>
 #include <vector>
 
 #include "AppMgr/BasicConversion.h"
@@ -46,7 +47,7 @@ int MsExchangeMBoxInstance::getEncodedList(const std::string& name, std::list<st
     std::vector<std::string> decoded;
     return guarded("MsExchangeMBoxInstance::getEncodedList", [&] {
         decodeStringList(text, decoded);
-        items.insert(items.end(), decoded.begin(), decoded.end());
+        items.insert(items.end(), std::make_move_iterator(decoded.begin()), std::make_move_iterator(decoded.end()));
         return 0;
     });
 }
