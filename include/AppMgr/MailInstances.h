@@ -66,26 +66,29 @@ public:
 #include "AppMgr/rows/YkRowsDeclareEnd.h"
 };
 
-// The kinds that add nothing of their own.
+// The kinds that add nothing of their own: X(Class, Base) for each.
+#define YK_MAIL_INSTANCE_KINDS(X)                               \
+    X(MsSharePointDBInstance, MsExchangeDbInstance)             \
+    X(MsExchange2000MBoxInstance, MsExchangeMBoxInstance)       \
+    X(MsExchange2000DbInstance, MsExchange2000MBoxInstance)     \
+    X(MsSharePointV2DBInstance, MsExchange2000DbInstance)       \
+    X(MsTitaniumMBoxInstance, MsExchange2000MBoxInstance)       \
+    X(MsTitaniumDbInstance, MsTitaniumMBoxInstance)             \
+    X(MsExchangePubFolderInstance, MsExchangeMBoxInstance)      \
+    X(MsExchange2KPubFolderInstance, MsExchangePubFolderInstance) \
+    X(MsTitaniumPubFolderInstance, MsExchange2KPubFolderInstance) \
+    X(MsXchg2KMovariInstance, MsExchangeMBoxInstance)           \
+    X(MsTitaniumMovariInstance, MsXchg2KMovariInstance)         \
+    X(MsXchg55MovariInstance, MsExchangeMBoxInstance)           \
+    X(MsSharePointDocInstance, MsExchangeMBoxInstance)
+
 #define YK_MAIL_INSTANCE_KIND(Class, Base)              \
     class Class : public Base {                         \
     public:                                             \
         explicit Class(unsigned long instanceId);       \
         ~Class() override;                              \
     };
-YK_MAIL_INSTANCE_KIND(MsSharePointDBInstance, MsExchangeDbInstance)
-YK_MAIL_INSTANCE_KIND(MsExchange2000MBoxInstance, MsExchangeMBoxInstance)
-YK_MAIL_INSTANCE_KIND(MsExchange2000DbInstance, MsExchange2000MBoxInstance)
-YK_MAIL_INSTANCE_KIND(MsSharePointV2DBInstance, MsExchange2000DbInstance)
-YK_MAIL_INSTANCE_KIND(MsTitaniumMBoxInstance, MsExchange2000MBoxInstance)
-YK_MAIL_INSTANCE_KIND(MsTitaniumDbInstance, MsTitaniumMBoxInstance)
-YK_MAIL_INSTANCE_KIND(MsExchangePubFolderInstance, MsExchangeMBoxInstance)
-YK_MAIL_INSTANCE_KIND(MsExchange2KPubFolderInstance, MsExchangePubFolderInstance)
-YK_MAIL_INSTANCE_KIND(MsTitaniumPubFolderInstance, MsExchange2KPubFolderInstance)
-YK_MAIL_INSTANCE_KIND(MsXchg2KMovariInstance, MsExchangeMBoxInstance)
-YK_MAIL_INSTANCE_KIND(MsTitaniumMovariInstance, MsXchg2KMovariInstance)
-YK_MAIL_INSTANCE_KIND(MsXchg55MovariInstance, MsExchangeMBoxInstance)
-YK_MAIL_INSTANCE_KIND(MsSharePointDocInstance, MsExchangeMBoxInstance)
+YK_MAIL_INSTANCE_KINDS(YK_MAIL_INSTANCE_KIND)
 #undef YK_MAIL_INSTANCE_KIND
 
 // The mail archiver: one property per target mailbox, "Target Mailboxes <i>"

@@ -23,19 +23,7 @@ MsExchangeDbInstance::~MsExchangeDbInstance() = default;
 #define YK_MAIL_INSTANCE_KIND(Class, Base)                           \
     Class::Class(unsigned long instanceId) : Base(instanceId) {}     \
     Class::~Class() = default;
-YK_MAIL_INSTANCE_KIND(MsSharePointDBInstance, MsExchangeDbInstance)
-YK_MAIL_INSTANCE_KIND(MsExchange2000MBoxInstance, MsExchangeMBoxInstance)
-YK_MAIL_INSTANCE_KIND(MsExchange2000DbInstance, MsExchange2000MBoxInstance)
-YK_MAIL_INSTANCE_KIND(MsSharePointV2DBInstance, MsExchange2000DbInstance)
-YK_MAIL_INSTANCE_KIND(MsTitaniumMBoxInstance, MsExchange2000MBoxInstance)
-YK_MAIL_INSTANCE_KIND(MsTitaniumDbInstance, MsTitaniumMBoxInstance)
-YK_MAIL_INSTANCE_KIND(MsExchangePubFolderInstance, MsExchangeMBoxInstance)
-YK_MAIL_INSTANCE_KIND(MsExchange2KPubFolderInstance, MsExchangePubFolderInstance)
-YK_MAIL_INSTANCE_KIND(MsTitaniumPubFolderInstance, MsExchange2KPubFolderInstance)
-YK_MAIL_INSTANCE_KIND(MsXchg2KMovariInstance, MsExchangeMBoxInstance)
-YK_MAIL_INSTANCE_KIND(MsTitaniumMovariInstance, MsXchg2KMovariInstance)
-YK_MAIL_INSTANCE_KIND(MsXchg55MovariInstance, MsExchangeMBoxInstance)
-YK_MAIL_INSTANCE_KIND(MsSharePointDocInstance, MsExchangeMBoxInstance)
+YK_MAIL_INSTANCE_KINDS(YK_MAIL_INSTANCE_KIND)
 #undef YK_MAIL_INSTANCE_KIND
 
 int MsExchangeMBoxInstance::getEncodedList(const std::string& name, std::list<std::string>& items, void* ctx)

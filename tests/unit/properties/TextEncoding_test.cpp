@@ -102,9 +102,10 @@ TEST(TextEncodingTest, EmbeddedZeroEndsTheOutput)
     std::wstring wide;
     ASSERT_EQ(utf8ToUnicode(std::string("ab\0cd", 5), wide), 0);
     EXPECT_EQ(wide, L"ab");
-    std::string narrow;
-    ASSERT_EQ(unicodeToUtf8(std::wstring(L"xy\0z", 4), narrow), 0);
-    EXPECT_EQ(narrow, "xy");
+    // A wide text holding U+0000 would be cut there: refused, output kept.
+    std::string narrow = "kept";
+    EXPECT_EQ(unicodeToUtf8(std::wstring(L"xy\0z", 4), narrow), -33333);
+    EXPECT_EQ(narrow, "kept");
 }
 
 TEST(ConvertUtfTest, Utf8ToUtf16ModesAndPositions)

@@ -193,6 +193,26 @@ TEST_F(MailInstanceTest, RecallMessageDefaultsKeepNotFound)
     EXPECT_EQ(instances.find(kId, "Exchange Online Enabled")->type, APPMGR_PROP_BOOL);
 }
 
+// Every kind answers the mailbox accessors under the same keys.
+TEST_F(MailInstanceTest, EveryExchangeKindAnswersTheMailboxAccessors)
+{
+    std::vector<std::unique_ptr<MsExchangeMBoxInstance>> kinds;
+#define YK_MAIL_INSTANCE_KIND(Class, Base) kinds.push_back(std::make_unique<Class>(kId));
+    YK_MAIL_INSTANCE_KINDS(YK_MAIL_INSTANCE_KIND)
+#undef YK_MAIL_INSTANCE_KIND
+    ASSERT_EQ(kinds.size(), 13u);
+    for (size_t i = 0; i < kinds.size(); ++i) {
+        SCOPED_TRACE(i);
+        instances.clear();
+        const std::string name = "user" + std::to_string(i);
+        ASSERT_EQ(kinds[i]->setUserName(name, nullptr), 0);
+        EXPECT_EQ(storedValue("User Name"), name);
+        int threshold = 0;
+        EXPECT_EQ(kinds[i]->getJournalMailBoxThreshold(threshold, nullptr), 0);
+        EXPECT_EQ(threshold, -1);
+    }
+}
+
 // The throttling parameter parses the stored text into the caller's int: a
 // text holding no number leaves it; absent, 0.
 TEST_F(MailInstanceTest, ThrottlingParameterParsesInPlace)
