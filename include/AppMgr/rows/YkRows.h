@@ -123,6 +123,8 @@ enum class YkHow {
     PresetArg,     // as Preset, with `arg` (not def) put into the output first
     Bounded,       // a setter answers -1 to a value outside arg = YK_ARGS(low, high): errors cleared, nothing sent, -1 never stored
     KeepErrors,    // a getter that does not clear the status and error text first
+    ParseInPlace,  // found: the text parsed straight into the caller's value; a text holding no number leaves it
+    SignAware,     // an unsigned R: a text starting with '-' read as signed and widened, any other as unsigned
 };
 
 // Rows of one class out of a table that holds several (the Class column):
