@@ -5,3 +5,4 @@
 #include "AppMgr/DatabaseInstances.h"
 #include "AppMgr/MsSqlInstances.h"
 #include "AppMgr/OracleInstance.h"
+#include "AppMgr/VirtualServerInstance.h"

@@ -102,7 +102,8 @@ ConversionResult ConvertUTF16toUTF8(const unsigned short** sourceStart, const un
 // back. Strict: invalid UTF-8, encoded surrogates, lone surrogates and wide
 // characters beyond 0xFFFF (no UTF-16 unit: a character beyond U+FFFF comes
 // as its surrogate pair) fail with -33333 and leave `out` unchanged. An
-// embedded zero ends the output.
+// embedded zero ends the output of utf8ToUnicode; unicodeToUtf8 refuses a
+// wide text holding one (-33333).
 int utf8ToUnicode(const std::string& in, std::wstring& out);
 int unicodeToUtf8(const std::wstring& in, std::string& out);
 

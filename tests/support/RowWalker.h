@@ -41,6 +41,8 @@ std::string rowText(const T& value)
     using V = std::decay_t<T>;
     if constexpr (std::is_same_v<V, bool>)
         return value ? "1" : "0";
+    else if constexpr (std::is_same_v<V, std::wstring>)
+        return std::string(value.begin(), value.end());  // the samples are ASCII
     else if constexpr (std::is_convertible_v<V, std::string>)
         return std::string(value);
     else if constexpr (std::is_enum_v<V>)
@@ -61,6 +63,8 @@ T rowOther(const T& v)
         return !v;
     else if constexpr (std::is_same_v<T, std::string>)
         return v + "~kept";
+    else if constexpr (std::is_same_v<T, std::wstring>)
+        return v + L"~kept";
     else if constexpr (std::is_enum_v<T>)
         return static_cast<T>(static_cast<std::underlying_type_t<T>>(v) + 1);
     else
@@ -76,6 +80,8 @@ T rowSample(int i)
         return i == 0;
     else if constexpr (std::is_same_v<T, std::string>)
         return i == 0 ? "row sample" : "other sample";
+    else if constexpr (std::is_same_v<T, std::wstring>)
+        return i == 0 ? L"row sample" : L"other sample";
     else if constexpr (std::is_enum_v<T>)
         return static_cast<T>(i == 0 ? 1 : 2);
     else
