@@ -47,6 +47,8 @@ protected:
     {
         const unsigned long id = nextId_++;
         std::string name = "vs" + std::to_string(id), err;
+        EXPECT_EQ(tb::iface<AppTypeInterface>()->createAppType(client, kVirtualServerAgent, 0, 0, err, nullptr), 0)
+            << err;
         unsigned long flags = 0;
         EXPECT_EQ(tb::iface<InstInterface>()->updateInstance(id, name, flags, 1, 0, 0, err, nullptr), 0) << err;
         tb::linkTo(home.db(), InstInterfaceType, id, AppTypeInterfaceType, kVirtualServerAgent, client);

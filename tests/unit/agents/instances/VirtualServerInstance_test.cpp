@@ -19,6 +19,7 @@
 #include "InstanceBackend.h"
 #include "PropertyRowCases.h"
 #include "QMMessageClasses.h"
+#include "VmSubclientAnswer.h"
 #include "YKPassword.h"
 
 namespace {
@@ -769,14 +770,7 @@ protected:
     // `parent` for backup set 8.
     void parentIs(long long parent)
     {
-        backend().on<AdaptersInterface, 20>([](std::list<unsigned long>& ids, std::list<std::string>& names,
-                                               std::list<bool>& flags, std::string&, unsigned long, unsigned long,
-                                               void*, int) {
-            ids.push_back(41);
-            names.push_back("vm");
-            flags.push_back(false);
-            return 0;
-        });
+        tb::answerOneVmSubclient(backend());
         backend().on<AdaptersInterface, 122>(
             [parent](unsigned long id, const std::string&, std::string& response, std::string&, void*) {
                 if (id == 361528982u) {
