@@ -12,9 +12,10 @@
 //
 // Secrets pass the platform's password cipher in a buffer of 1024 bytes. A
 // text the cipher refuses (a foreign or damaged cipher text, or a text too
-// long for the buffer) makes the accessor answer -1 with the status word 0
-// and nothing read or written; the name of the property (never the text)
-// goes to the debug log. An empty stored text reads as the empty text
+// long for the buffer) makes the accessor answer -1 with nothing read or
+// written, the status word as the property road left it (0, or the
+// client's status after a fallback), the error text ""; the name of the
+// property (never the text) goes to the debug log. An empty stored text reads as the empty text
 // without the cipher.
 //
 // Wide texts are kept as UTF-8, one wide character per UTF-16 unit. A stored

@@ -111,14 +111,24 @@ TEST_F(VirtualServerBackendTest, DiscoveredVmWithoutParentLookup)
     const unsigned long vm = newInstance(newClient("vm-guest"));
     std::string one = "1";
     ASSERT_EQ(Instance(vm).setGenericString("Discovered VM Instance", one, false, nullptr), 0);
+    // The machine's backup set 12 with its subclient 41: the lookup gets as
+    // far as the job data links of the subclient.
+    std::string err, setName = "vmSet", scName = "default";
+    unsigned long flags = 8;
+    ASSERT_EQ(tb::iface<BSInterface>()->updateBackupSet(12, setName, flags, 1, 0, 0, 0, "", err, nullptr), 0) << err;
+    ASSERT_EQ(tb::iface<SCInterface>()->updateSubclient(41, scName, flags, 1, 0, 0, err, nullptr), 0) << err;
+    tb::linkTo(home.db(), BSInterfaceType, 12, InstInterfaceType, vm, 0);
+    tb::linkTo(home.db(), SCInterfaceType, 41, BSInterfaceType, 12, 0);
 
     InstanceTypeVirtualServer object(1);
     EXPECT_TRUE(CreateInstanceTypeVirtualServerObject(plain, 12, object));
     EXPECT_EQ(object.getInstanceId(), plain);
     EXPECT_FALSE(CreateInstanceTypeVirtualServerObject(vm, 12, object));
     EXPECT_EQ(object.getInstanceId(), vm);
-    EXPECT_NE(debugLog().find("Failed to get Parent instance from Child BackupSet[12]"),
+    const std::string log = debugLog();
+    EXPECT_NE(log.find("is not served by this back end] returned from App_ExecuteSP::executeStoredProcedure."),
               std::string::npos);
+    EXPECT_NE(log.find("Failed to get Parent instance from Child BackupSet[12]"), std::string::npos);
 }
 
 }  // namespace
