@@ -7,3 +7,4 @@
 #include "AppMgr/OracleInstance.h"
 #include "AppMgr/MailInstances.h"
 #include "AppMgr/FileSystemInstances.h"
+#include "AppMgr/VirtualServerInstance.h"
