@@ -25,14 +25,23 @@
 namespace {
 
 // Ends the whole test program when the parent deadlocks, so that a hang
-// fails the run instead of blocking it.
+// fails the run instead of blocking it. It counts from the last round that
+// ended, not from the start: on a loaded machine (or under a sanitizer,
+// where every fork is slow) a healthy test may take minutes, while a
+// deadlock shows as no round ending at all.
 class Watchdog {
 public:
     explicit Watchdog(int seconds)
         : thread_([this, seconds] {
               std::unique_lock<std::mutex> lock(m_);
-              if (!cv_.wait_for(lock, std::chrono::seconds(seconds), [this] { return done_; })) {
-                  std::fprintf(stderr, "deadlock: the test did not finish within %d s\n", seconds);
+              for (;;) {
+                  const unsigned long seen = rounds_;
+                  if (cv_.wait_for(lock, std::chrono::seconds(seconds),
+                                   [&] { return done_ || rounds_ != seen; })) {
+                      if (done_) return;
+                      continue;
+                  }
+                  std::fprintf(stderr, "deadlock: no fork round ended within %d s\n", seconds);
                   std::abort();
               }
           })
@@ -47,18 +56,27 @@ public:
         cv_.notify_one();
         thread_.join();
     }
+    void roundEnded()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_);
+            ++rounds_;
+        }
+        cv_.notify_one();
+    }
 
 private:
     std::mutex m_;
     std::condition_variable cv_;
     bool done_ = false;
+    unsigned long rounds_ = 0;
     std::thread thread_;
 };
 
 // Forks `rounds` children, each running childWork (0: success) under an
 // alarm, while `threads` threads run body(thread index) over and over; a
 // child that hangs or fails fails the test.
-void forkWhileRunning(int threads, const std::function<void(int)>& body, int rounds,
+void forkWhileRunning(Watchdog& watchdog, int threads, const std::function<void(int)>& body, int rounds,
                       const std::function<int()>& childWork)
 {
     std::atomic<bool> stop{false};
@@ -85,6 +103,7 @@ void forkWhileRunning(int threads, const std::function<void(int)>& body, int rou
             ++hung;
         else if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
             ++failed;
+        watchdog.roundEnded();
     }
     stop = true;
     for (auto& th : running) th.join();
@@ -105,14 +124,14 @@ struct GuardedMutex {
 TEST(YkForkGuard, RegisteringUnderAHeldLockWhileForkingNeitherDeadlocksNorInverts)
 {
     SKIP_FORK_BESIDE_ALLOCATING_THREADS();
-    Watchdog watchdog(120);
+    Watchdog watchdog(60);
     GuardedMutex outer(ykfork::kCacheCreation);
     auto registerUnderOuter = [&](int) {
         std::lock_guard<std::mutex> held(outer.m);
         auto inner = std::make_unique<GuardedMutex>(ykfork::kCacheEntries);
         std::lock_guard<std::mutex> use(inner->m);
     };
-    forkWhileRunning(3, registerUnderOuter, 300, [&] {
+    forkWhileRunning(watchdog, 3, registerUnderOuter, 300, [&] {
         // Every lock is free in the child, and registration works there.
         std::lock_guard<std::mutex> held(outer.m);
         GuardedMutex fresh(ykfork::kCacheEntries);
@@ -126,13 +145,13 @@ TEST(YkForkGuard, RegisteringUnderAHeldLockWhileForkingNeitherDeadlocksNorInvert
 TEST(YkForkGuard, LocksDestroyedWhileForkingAreNeverTakenAfterTheirEnd)
 {
     SKIP_FORK_BESIDE_ALLOCATING_THREADS();
-    Watchdog watchdog(120);
+    Watchdog watchdog(60);
     auto makeUseDestroy = [](int t) {
         const int ranks[] = {ykfork::kPlatform, ykfork::kCacheEntries, ykfork::kOnceValue, ykfork::kDebugLog};
         auto lock = std::make_unique<GuardedMutex>(ranks[t]);
         for (int i = 0; i < 4; ++i) std::lock_guard<std::mutex> use(lock->m);
     };
-    forkWhileRunning(4, makeUseDestroy, 300, [] { return 0; });
+    forkWhileRunning(watchdog, 4, makeUseDestroy, 300, [] { return 0; });
 }
 
 // A lock another thread holds at the fork, plain or recursive, is free in
@@ -148,7 +167,7 @@ TEST(YkForkGuard, LocksHeldByOtherThreadsAreFreeInTheChild)
         std::lock_guard<std::recursive_mutex> again(recursive);
         std::lock_guard<std::mutex> b(plain.m);
     };
-    forkWhileRunning(1, holdBoth, 200, [&] {
+    forkWhileRunning(watchdog, 1, holdBoth, 200, [&] {
         std::lock_guard<std::recursive_mutex> a(recursive);
         std::lock_guard<std::mutex> b(plain.m);
         return 0;
@@ -161,13 +180,13 @@ TEST(YkForkGuard, LocalTimeConversionsOfOtherThreadsLeaveTheChildAbleToConvert)
 {
     // mktime() rereads the time-zone settings and may allocate as it does.
     SKIP_FORK_BESIDE_ALLOCATING_THREADS();
-    Watchdog watchdog(120);
+    Watchdog watchdog(60);
     auto convert = [](int t) {
         std::tm fields{};
         ykLocalTime(static_cast<std::time_t>(1700000000 + t * 86400), fields);
         ykMakeTime(fields);
     };
-    forkWhileRunning(4, convert, 300, [] {
+    forkWhileRunning(watchdog, 4, convert, 300, [] {
         std::tm fields{};
         if (!ykLocalTime(1700000000, fields)) return 1;
         return ykMakeTime(fields) == static_cast<std::time_t>(1700000000) ? 0 : 2;
