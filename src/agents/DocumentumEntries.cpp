@@ -8,8 +8,6 @@ namespace ykdocumentum {
 
 namespace {
 
-constexpr int kEntryFields = 3;
-
 static_assert(sizeof(unsigned long) == 8, "entry ids keep all 64 bits");
 
 }  // namespace
@@ -33,16 +31,32 @@ bool encodeEntries(const std::vector<unsigned long>& ids, const std::vector<std:
     return true;
 }
 
+// The fields are those of StringParser(entry, ' ').getComponents(3): split
+// at every space, empty fields kept, missing ones empty, the rest ignored.
+// They are cut straight into the caller's vectors, without the parser's copy
+// of the entry and its vector of components: a list of many entries is read
+// at the cost of its texts.
 void decodeEntry(const std::string& entry, std::vector<unsigned long>& ids, std::vector<std::string>& names,
                  std::vector<std::string>& paths)
 {
-    StringParser parser(entry, prop_delimiter);
-    std::vector<std::string>& fields = parser.getComponents(kEntryFields);
+    std::string fields[3];
+    std::string::size_type start = 0;
+    for (std::string& field : fields) {
+        if (start > entry.size()) break;  // behind the last field: empty
+        std::string::size_type end = entry.find(prop_delimiter, start);
+        if (end == std::string::npos) end = entry.size();
+        field.assign(entry, start, end - start);
+        start = end + 1;
+    }
     unsigned long id = 0;
     BasicConversion::fromString(id, fields[0]);
     ids.push_back(id);
-    names.push_back(std::move(transform_string_decode(fields[1], prop_no_char, prop_yes_char)));
-    paths.push_back(std::move(transform_string_decode(fields[2], prop_no_char, prop_yes_char)));
+    names.emplace_back();
+    names.back().swap(fields[1]);
+    transform_string_decode(names.back(), prop_no_char, prop_yes_char);
+    paths.emplace_back();
+    paths.back().swap(fields[2]);
+    transform_string_decode(paths.back(), prop_no_char, prop_yes_char);
 }
 
 void decodeEntries(const BackupContent& entries, std::vector<unsigned long>& ids, std::vector<std::string>& names,

@@ -24,11 +24,12 @@ DocumentumInstance::~DocumentumInstance() = default;
 int DocumentumInstance::readList(int contentType, std::vector<unsigned long>& ids, std::vector<std::string>& names,
                                  std::vector<std::string>& paths, void* ctx)
 {
+    // The read of getFiles (the content loaded on first use, then the cached
+    // list of the type), decoded in place rather than from a copy.
     return guarded("DocumentumInstance::readList", [&] {
-        BackupContent entries;
-        const int status = ApplBackupContent::getFiles(contentType, entries, ctx);
+        const int status = initContent(ctx, true, false);
         if (status != 0) return status;
-        ykdocumentum::decodeEntries(entries, ids, names, paths);
+        ykdocumentum::decodeEntries(*accessContentCache()[contentType], ids, names, paths);
         return 0;
     });
 }

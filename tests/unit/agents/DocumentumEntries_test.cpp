@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "AppMgr/BasicConversion.h"
 #include "AppMgr/Content.h"
 
 namespace {
@@ -93,6 +94,26 @@ TEST(DocumentumEntryCodec, DecodingPadsCutsAndAppends)
         EXPECT_EQ(ids, (Ids{99, c.id})) << c.entry;
         EXPECT_EQ(names, (Texts{"kept", c.name})) << c.entry;
         EXPECT_EQ(paths, (Texts{"kept", c.path})) << c.entry;
+    }
+}
+
+// The fields are those StringParser gives: every space splits, empty fields
+// count, missing ones are empty.
+TEST(DocumentumEntryCodec, FieldsAreThoseOfTheSplitter)
+{
+    for (const std::string entry : {"", " ", "  ", "5", "5 ", " 5 a", "5  b", "5 a  ", "7 a+1b c+2d e f", "`` ` `"}) {
+        SCOPED_TRACE("[" + entry + "]");
+        StringParser parser(entry, ' ');
+        std::vector<std::string> fields = parser.getComponents(3);
+        unsigned long id = 0;
+        BasicConversion::fromString(id, fields[0]);
+        Ids ids;
+        Texts names;
+        Texts paths;
+        ykdocumentum::decodeEntry(entry, ids, names, paths);
+        EXPECT_EQ(ids, (Ids{id}));
+        EXPECT_EQ(names, (Texts{transform_string_decode(fields[1], ' ', '+')}));
+        EXPECT_EQ(paths, (Texts{transform_string_decode(fields[2], ' ', '+')}));
     }
 }
 
