@@ -33,9 +33,9 @@ bool encodeEntries(const std::vector<unsigned long>& ids, const std::vector<std:
 
 // The fields are those of StringParser(entry, ' ').getComponents(3): split
 // at every space, empty fields kept, missing ones empty, the rest ignored.
-// They are cut straight into the caller's vectors, without the parser's copy
-// of the entry and its vector of components: a list of many entries is read
-// at the cost of its texts.
+// They are cut into three texts that move into the caller's vectors, without
+// the parser's copy of the entry and its vector of components: a list of
+// many entries is read at the cost of its texts.
 void decodeEntry(const std::string& entry, std::vector<unsigned long>& ids, std::vector<std::string>& names,
                  std::vector<std::string>& paths)
 {
