@@ -8,3 +8,5 @@
 #include "AppMgr/MailInstances.h"
 #include "AppMgr/FileSystemInstances.h"
 #include "AppMgr/VirtualServerInstance.h"
+#include "AppMgr/DB2Instances.h"
+#include "AppMgr/SmallDatabaseInstances.h"

@@ -60,17 +60,54 @@ private:
     int readArchiveDest(const std::string& name, std::string& dest, void* ctx);
 };
 
-// The SAP instances' common base over the Oracle instance. As a base it
-// builds nothing: the most-derived class builds the one Instance.
+// The SAP instances' common base over the Oracle instance (agent type 61):
+// the SAP data home, executable folder and secure-store flag (the rows of
+// AppMgr/rows/SAPInstanceRows.def). As a base it builds nothing: the
+// most-derived class builds the one Instance.
 class SAPInstance : public OracleInstance {
 public:
     explicit SAPInstance(unsigned long instanceId);
+
+    // ---- Virtual operations behind those of OracleInstance --------------
+#include "AppMgr/rows/YkRowsDeclare.h"
+#define YK_ROW_VIRTUAL virtual
+#define YK_ROW_SECTION(n) ((n) == 300)
+#include "AppMgr/rows/SAPInstanceRows.def"
+#undef YK_ROW_SECTION
+#undef YK_ROW_VIRTUAL
     ~SAPInstance() override;
+
+    // ---- Plain members ---------------------------------------------------
+#define YK_ROW_VIRTUAL
+#define YK_ROW_SECTION(n) ((n) == 301)
+#include "AppMgr/rows/SAPInstanceRows.def"
+#undef YK_ROW_SECTION
+#include "AppMgr/rows/YkRowsDeclareEnd.h"
 };
 
-// The SAP MaxDB instance (agent type 79).
+// The SAP MaxDB instance (agent type 79): the MaxDB accounts, bin folder and
+// dbmcli path. The two password getters hand out the clear text of the
+// stored cipher text; an empty or absent password reads "" without the
+// cipher. A stored text the cipher refuses leaves that text in the output,
+// is logged (never the text) and is answered, and stored, as
+// YK_DECRYPT_PSWD_FAILED. The password setters store the text they are given.
 class SAPforSAPDBInstance : public SAPInstance {
 public:
     explicit SAPforSAPDBInstance(unsigned long instanceId);
     ~SAPforSAPDBInstance() override;
+
+#include "AppMgr/rows/YkRowsDeclare.h"
+#define YK_ROW_OWN(Class, fn, params) int fn params;
+#define YK_ROW_VIRTUAL
+#define YK_ROW_SECTION(n) ((n) == 310)
+#include "AppMgr/rows/SAPInstanceRows.def"
+#undef YK_ROW_SECTION
+#undef YK_ROW_OWN
+#include "AppMgr/rows/YkRowsDeclareEnd.h"
+
+private:
+    // The stored text of name, deciphered; op and failure name the log line
+    // of a refused text.
+    int readDeciphered(const std::string& name, const char* op, const char* failure, std::string& password,
+                       void* ctx);
 };

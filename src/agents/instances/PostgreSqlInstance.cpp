@@ -1,0 +1,15 @@
+// The PostgreSQL instance: its settings are rows of the smaller
+// database-instance table.
+#include "AppMgr/SmallDatabaseInstances.h"
+
+#include "AppMgr/appMgrPropDefaults.h"
+#include "agents/instances/FamilyNames.h"
+
+PostgreSQLInstance::PostgreSQLInstance(unsigned long instanceId) : Instance(instanceId) {}
+
+PostgreSQLInstance::~PostgreSQLInstance() = default;
+
+#define YK_ROW_GET YK_ROW_DEFINE_GET
+#define YK_ROW_SET YK_ROW_DEFINE_SET
+#define YK_ROW_SECTION(n) ((n) == 210)
+#include "AppMgr/rows/SmallDatabaseInstanceRows.def"
