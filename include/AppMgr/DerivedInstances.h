@@ -9,3 +9,4 @@
 #include "AppMgr/FileSystemInstances.h"
 #include "AppMgr/VirtualServerInstance.h"
 #include "AppMgr/CloudAppInstances.h"
+#include "AppMgr/CloudServiceInstances.h"
