@@ -10,3 +10,5 @@
 #include "AppMgr/VirtualServerInstance.h"
 #include "AppMgr/DB2Instances.h"
 #include "AppMgr/SmallDatabaseInstances.h"
+#include "AppMgr/CloudAppInstances.h"
+#include "AppMgr/CloudServiceInstances.h"
