@@ -13,6 +13,8 @@
 
 #include "foundation/ServiceRoad.h"
 
+class CloudAppsInstance;
+
 namespace ykcloud {
 
 // One client a reader found: its id and, where the source names it, its name.
@@ -50,6 +52,13 @@ int requestMemberServerIds(unsigned long instanceId, unsigned int instanceType, 
 // status receives each step's result; the error text is left alone.
 int requestClientGroup(ykservice::Road road, const char* label, unsigned long groupId, int option,
                        const ClientSink& client, void* ctx, int& status);
+
+// The proxy-list reader of the cloud-app classes that keep their proxy
+// clients as one stored text: reads it with the instance's own (virtual)
+// getProxyServers and, when that gives 0 and a text, appends its proxy
+// clients (with memberServers, also its member servers' clients). Returns
+// the read's status.
+int readProxyList(CloudAppsInstance& instance, std::list<unsigned long>& ids, void* ctx, bool memberServers);
 
 // The application type the member-server request names for a cloud-app
 // instance type: the cloud-app agent's for the types it answers itself,

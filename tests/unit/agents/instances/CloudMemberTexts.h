@@ -173,10 +173,12 @@ protected:
         tb::EntityBackendTest::SetUp();
         serveGateway();
     }
-    // Forgets the calls and scripts; the stores and the gateway serve again.
+    // Forgets the calls, scripts and stored properties; the stores and the
+    // gateway serve again.
     void restart()
     {
         backend().reset();
+        instances.clear();
         instances.serve(backend());
         subclients.serve(backend());
         content.serve(backend());
