@@ -307,6 +307,14 @@ int storedClientNames(Self& self, std::vector<std::string>& names, void* ctx, in
     return status;
 }
 
+// The members of a client group as id and name pairs, logged under label.
+int groupMembers(const char* label, unsigned long groupId, Pairs& members, void* ctx, int option, int& status)
+{
+    return ykcloud::requestClientGroup(
+        Road::CloudGroupMembers, label, groupId, option,
+        [&](unsigned long id, const std::string& name) { members.emplace_back(id, name); }, ctx, status);
+}
+
 // The text each class keeps its member servers in ("Proxy Clients").
 struct OneDriveText {
     OneDriveInstance& self;
@@ -436,11 +444,7 @@ int OneDriveInstance::getMemberServerNames(std::vector<std::string>& clientNames
 int OneDriveInstance::getProxyListFromClientGroup(unsigned long clientGroupId, Pairs& members, void* ctx, int option)
 {
     static const char* const label = "OneDriveInstance::getProxyListFromClientGroup";
-    return guarded(label, [&] {
-        return ykcloud::requestClientGroup(
-            Road::CloudGroupMembers, label, clientGroupId, option,
-            [&](unsigned long id, const std::string& name) { members.emplace_back(id, name); }, ctx, status_);
-    });
+    return guarded(label, [&] { return groupMembers(label, clientGroupId, members, ctx, option, status_); });
 }
 
 int V2CloudAppsInstance::getMemberServers(std::list<unsigned long>& clientIds, void* ctx, int option)
@@ -463,11 +467,7 @@ int V2CloudAppsInstance::getProxyListFromClientGroup(unsigned long clientGroupId
                                                      int option)
 {
     static const char* const label = "V2CloudAppsInstance::getProxyListFromClientGroup";
-    return guarded(label, [&] {
-        return ykcloud::requestClientGroup(
-            Road::CloudGroupMembers, label, clientGroupId, option,
-            [&](unsigned long id, const std::string& name) { members.emplace_back(id, name); }, ctx, status_);
-    });
+    return guarded(label, [&] { return groupMembers(label, clientGroupId, members, ctx, option, status_); });
 }
 
 int V2CloudAppsInstance::getProxyListFromClientGroup(unsigned long clientGroupId, std::list<unsigned long>& clientIds,
