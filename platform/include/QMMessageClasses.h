@@ -61,6 +61,31 @@ constexpr std::uint32_t kStatus = 13488114u;
 constexpr std::uint32_t kJobId = 633272u;
 constexpr std::uint32_t kJob = 633240u;
 constexpr std::uint32_t kJobToken = 2030652u;
+// Member servers and client groups. A member server holds its entity
+// (YkEntities::GenericEntity) in the field that holds a client elsewhere;
+// the entity names a client (kClientId, kClientName), a client group or an
+// instance (kInstanceId) and says which with kEntityType.
+constexpr std::uint32_t kGenericEntityType = 0x128C0C7Au;
+constexpr std::uint32_t kMemberServersType = 0x1EBEB576u;
+constexpr std::uint32_t kMemberServerType = 0x1EE51E9Du;
+constexpr std::uint32_t kMemberServerList = 0x1F8596u;
+constexpr std::uint32_t kMemberServerEntity = kClient;
+constexpr std::uint32_t kClientGroupId = 0x8A35AFu;
+// The cloud-app general properties: its proxy clients (a list of
+// YkEntities::ClientEntity); its member servers are a kMemberServerList.
+constexpr std::uint32_t kGeneralCloudPropertiesType = 0x1E5A1B2Du;
+constexpr std::uint32_t kProxyServers = 0x6C1E5Bu;
+// The member-server request of an instance: the agent's application type,
+// the cloud-app instance type and the scope of the search; the instance is
+// a kEntity. Its answer holds an App::MemberServers as kMemberServerRecord.
+constexpr std::uint32_t kAppTypeId = 0x3A0C71u;
+constexpr std::uint32_t kCloudInstanceType = 0x5D42E8u;
+constexpr std::uint32_t kMemberServerScope = 0x4B7F1Cu;
+constexpr std::uint32_t kMemberServerRecord = 0x7E23D4u;
+// The member clients of a client group (a list of YkEntities::ClientEntity)
+// in the answers of the client-group requests, which name the group with
+// kClientGroupId.
+constexpr std::uint32_t kGroupMemberList = 0x29B6E0u;
 }  // namespace ykTag
 
 // A client's member servers: a list of App::MemberServer.
@@ -303,6 +328,23 @@ QM_MESSAGE_CLASS(App, PeltoDriveContent, 30, 2072, 511577770u)
 // A list of data access nodes: YkEntities::ClientEntity entries, each with
 // its client id.
 QM_MESSAGE_CLASS(App, DataAccessNodes, 30, 561, 518983043u)
+
+// The general properties a cloud-app instance keeps as the XML text of its
+// proxy-client property: proxy clients (ykTag::kProxyServers, field 1) and
+// member servers (ykTag::kMemberServerList, field 5).
+QM_MESSAGE_CLASS(App, GeneralCloudProperties, 30, 577, ykTag::kGeneralCloudPropertiesType)
+// The Ruvadare's member servers of an instance; the answer holds an
+// App::MemberServers at field 2.
+QM_MESSAGE_CLASS(App, GetVSMemberServersRequest, 30, 385, 0x1E8E592Cu)
+QM_MESSAGE_CLASS(App, GetVSMemberServersResponse, 30, 386, 0x1E8E592Du)
+// The members of a client group that may serve as proxies, and the member
+// clients of a client group. The requests name the group at field 1 and
+// may carry an option in a request header (field 0); the answers list the
+// clients at field 1.
+QM_MESSAGE_CLASS(App, GetVSAClientGroupMemberListReq, 30, 3062, 0x1E57FE60u)
+QM_MESSAGE_CLASS(App, GetVSAClientGroupMemberListResp, 30, 3063, 0x1E57FE61u)
+QM_MESSAGE_CLASS(App, GetClientGroupMemberListReq, 30, 2954, 0x1E5F1B68u)
+QM_MESSAGE_CLASS(App, GetClientGroupMemberListResp, 30, 2955, 0x1E5F1B69u)
 
 // The Exchange servers and DAGs of the combined mail agent: a list of
 // App::ExchageServerDagOrPhysical (the class name is spelled so), each a

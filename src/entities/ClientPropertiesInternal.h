@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "QMMessageClasses.h"
+
 // The shared and unit-local property names, each unit's own copies (the
 // exported ones are declared in AppMgr/ClientProperties.h and defined once in
 // ClientProperties.cpp).
@@ -15,7 +17,7 @@ namespace {
 
 // Fields of the generic entity in the member-server and proxy-client
 // messages (type identifier of the owning class, field identifier).
-constexpr std::uint32_t kGenericEntityTag = 0x128C0C7Au;
-constexpr std::uint32_t kEntityClientIdField = 0x253646u;
+constexpr std::uint32_t kGenericEntityTag = ykTag::kGenericEntityType;
+constexpr std::uint32_t kEntityClientIdField = ykTag::kClientId;
 
 }  // namespace

@@ -26,14 +26,6 @@ namespace {
 const std::string kFLRLogFilePath = "FLR Log Filepath";
 const std::string kFLRLogFilePathGUID = "FLR Log Filepath GUID";
 
-// Fields of the member-server messages (type identifier of the owning class,
-// field identifier).
-constexpr std::uint32_t kMemberServersTag = 0x1EBEB576u;
-constexpr std::uint32_t kMemberServersListField = 0x1F8596u;
-constexpr std::uint32_t kMemberServerTag = 0x1EE51E9Du;
-constexpr std::uint32_t kMemberServerEntityField = 0x12F3CBu;
-constexpr std::uint32_t kEntityClientGroupIdField = 0x8A35AFu;
-
 }  // namespace
 
 // ---- File replication ------------------------------------------------------------------
@@ -105,16 +97,17 @@ int ClientProperties::getMemberServerIds(std::list<unsigned long>& ids, void* ct
         if (servers.unserialize(getPropertyValue<std::string>(*record)) != 0) return -1;
         std::list<unsigned long> found;
         for (QMMessageBase& entry :
-             servers.getlistobject(1, 1, kMemberServersTag, kMemberServersListField, false)) {
+             servers.getlistobject(1, 1, ykTag::kMemberServersType, ykTag::kMemberServerList, false)) {
             QMMessageBase& entity =
-                entry.getObjectAccessor(true, false, 1, 1, kMemberServerTag, kMemberServerEntityField, 18, 46);
+                entry.getObjectAccessor(true, false, 1, 1, ykTag::kMemberServerType, ykTag::kMemberServerEntity,
+                                       18, 46);
             // The id of a field that is set, all 64 bits of it.
             auto take = [&](int index, int tag, std::uint32_t field) {
                 if (!entity.isSet(index, kGenericEntityTag, field)) return false;
                 found.push_back(static_cast<unsigned long>(entity.getint64(tag, kGenericEntityTag, field)));
                 return true;
             };
-            if (!take(17, 47, kEntityClientIdField)) take(25, 73, kEntityClientGroupIdField);
+            if (!take(17, 47, kEntityClientIdField)) take(25, 73, ykTag::kClientGroupId);
         }
         ids.splice(ids.end(), found);
         return 0;

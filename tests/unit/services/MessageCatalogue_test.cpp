@@ -56,6 +56,13 @@ const std::vector<Entry>& catalogue()
         YK_CLASS(Plx::GetOffice365SPV2PseudoClientsReq, 22, 683, 376839437u),
         YK_CLASS(Plx::GetOffice365SPV2PseudoClientsResp, 22, 684, 374179137u),
         YK_CLASS(Plx::JuornalRecipientsResp, 22, 340, 377057045u),
+        YK_CLASS(App::GeneralCloudProperties, 30, 577, 0x1E5A1B2Du),
+        YK_CLASS(App::GetVSMemberServersRequest, 30, 385, 0x1E8E592Cu),
+        YK_CLASS(App::GetVSMemberServersResponse, 30, 386, 0x1E8E592Du),
+        YK_CLASS(App::GetVSAClientGroupMemberListReq, 30, 3062, 0x1E57FE60u),
+        YK_CLASS(App::GetVSAClientGroupMemberListResp, 30, 3063, 0x1E57FE61u),
+        YK_CLASS(App::GetClientGroupMemberListReq, 30, 2954, 0x1E5F1B68u),
+        YK_CLASS(App::GetClientGroupMemberListResp, 30, 2955, 0x1E5F1B69u),
     };
     return entries;
 }

@@ -627,42 +627,6 @@ TEST_F(CloudAppsInstanceTest, OneDriveAndV2ShareSomeKeys)
 
 // ---------------------------------------------------------------- member servers, life cycle
 
-// Until the member-server lookup is built, its operations answer
-// YK_NOT_IMPLEMENTED with a text naming them and append nothing.
-TEST_F(CloudAppsInstanceTest, MemberServerOperationsAreNotBuiltYet)
-{
-    using Call = std::function<int(std::list<unsigned long>&)>;
-    OneDriveInstance oneDrive(kId);
-    V2CloudAppsInstance v2(kId);
-    GoogleInstance google(kId);
-    CloudAppsInstance base(kId);
-    CloudAppsInstance& googleAsBase = google;
-    const std::vector<std::pair<std::string, Call>> calls = {
-        {"CloudAppsInstance::getMemberServers", [&](auto& l) { return base.getMemberServers(l, nullptr); }},
-        {"CloudAppsInstance::getMemberServerIds", [&](auto& l) { return base.getMemberServerIds(l, nullptr); }},
-        {"CloudAppsInstance::getVSAProxyListFromClientGroup",
-         [&](auto& l) { return base.getVSAProxyListFromClientGroup(3, l, nullptr, 0); }},
-        {"GoogleInstance::getMemberServers", [&](auto& l) { return googleAsBase.getMemberServers(l, nullptr); }},
-        {"OneDriveInstance::getMemberServers", [&](auto& l) { return oneDrive.getMemberServers(l, nullptr, 0); }},
-        {"V2CloudAppsInstance::getMemberServers", [&](auto& l) { return v2.getMemberServers(l, nullptr, 0); }},
-        {"V2CloudAppsInstance::getProxyListFromClientGroup",
-         [&](auto& l) { return v2.getProxyListFromClientGroup(3, l, nullptr, 0); }},
-    };
-    for (const auto& [name, call] : calls) {
-        SCOPED_TRACE(name);
-        std::list<unsigned long> ids{1};
-        EXPECT_EQ(call(ids), YK_NOT_IMPLEMENTED);
-        EXPECT_EQ(ids, std::list<unsigned long>{1});
-    }
-    EXPECT_NE(base.getErrorString().find("CloudAppsInstance::getVSAProxyListFromClientGroup"), std::string::npos);
-    EXPECT_EQ(base.getStatus(), YK_NOT_IMPLEMENTED);
-    // The base's list form stays reachable beside the classes' own overloads.
-    std::list<unsigned long> ids;
-    EXPECT_EQ(oneDrive.getMemberServers(ids, nullptr), YK_NOT_IMPLEMENTED);
-    EXPECT_EQ(v2.getMemberServers(ids, nullptr), YK_NOT_IMPLEMENTED);
-    EXPECT_NE(v2.getErrorString().find("CloudAppsInstance::getMemberServers"), std::string::npos);
-}
-
 // Construction reads nothing; deletion through any base destroys the whole
 // object (the sanitizer build sees a partial destruction).
 TEST_F(CloudAppsInstanceTest, ConstructionReadsNothingAndDeletionThroughABase)
