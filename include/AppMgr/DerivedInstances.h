@@ -8,3 +8,4 @@
 #include "AppMgr/MailInstances.h"
 #include "AppMgr/FileSystemInstances.h"
 #include "AppMgr/VirtualServerInstance.h"
+#include "AppMgr/CloudAppInstances.h"

@@ -39,6 +39,12 @@ inline ClientRead clientRead(ClientSecretGetter getter, bool asStored)
         return (client.*getter)(value, asStored, ctx);
     };
 }
+// A secret getter of the client asked for its stored form (the `arg` of a
+// row that hands the client's text out as stored, without the cipher).
+struct AsStored {
+    ClientSecretGetter getter;
+};
+inline ClientRead clientRead(AsStored stored) { return clientRead(stored.getter, true); }
 
 // The password cipher over a 1024-byte buffer. False when the cipher
 // refuses: "encryption failed for prop <name>" or "decryption failed for

@@ -1,0 +1,28 @@
+// The cloud-app classes that are typed facades over the property cache:
+// Salesforce, the Google connector, the cloud relational database, OneDrive
+// and the second-generation connector. Their rows are all plain reads and
+// writes; the member-server operations of the Google, OneDrive and
+// second-generation classes live with the other member-server lookups.
+#include "AppMgr/CloudAppInstances.h"
+#include "agents/instances/CloudAppsKeys.h"
+#include "agents/instances/FamilyNames.h"
+
+SalesforceInstance::SalesforceInstance(unsigned long instanceId) : CloudAppsInstance(instanceId) {}
+SalesforceInstance::~SalesforceInstance() = default;
+
+GoogleInstance::GoogleInstance(unsigned long instanceId) : CloudAppsInstance(instanceId) {}
+GoogleInstance::~GoogleInstance() = default;
+
+RDSInstance::RDSInstance(unsigned long instanceId) : CloudAppsInstance(instanceId) {}
+RDSInstance::~RDSInstance() = default;
+
+OneDriveInstance::OneDriveInstance(unsigned long instanceId) : CloudAppsInstance(instanceId) {}
+OneDriveInstance::~OneDriveInstance() = default;
+
+V2CloudAppsInstance::V2CloudAppsInstance(unsigned long instanceId) : CloudAppsInstance(instanceId) {}
+V2CloudAppsInstance::~V2CloudAppsInstance() = default;
+
+#define YK_ROW_GET YK_ROW_DEFINE_GET
+#define YK_ROW_SET YK_ROW_DEFINE_SET
+#define YK_ROW_SECTION(n) ((n) >= 220 && (n) <= 260)
+#include "AppMgr/rows/CloudInstanceRows.def"
