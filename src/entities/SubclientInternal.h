@@ -64,16 +64,16 @@ struct Subclient::RowAccess {
             const T fallback = static_cast<T>(def);
             o.clearErrors();
             return o.guarded("Subclient::getProperty", [&] {
-                int found = 0;
-                const ApplProperty* record = o.ApplProperties::getProperty(name, found, ctx);
-                return takeCachedValue<R>(record, found, value, A == YkAbsent::Keep ? nullptr : &fallback,
-                                          static_cast<int>(arg));
+                return ykrows::readCached<R>(o, name, value, A == YkAbsent::Keep ? nullptr : &fallback,
+                                             static_cast<int>(arg), ctx);
             });
         } else {
             return getTyped<R, A, H>(o, name, code, value, def, arg, ctx);
         }
     }
 
+    // The typed read of get for the rows without a wide text or an absent
+    // status of their own.
     template <class R, YkAbsent A, YkHow H, class T, class D, class P>
     static int getTyped(Subclient& o, const std::string& name, int code, T& value, const D& def, const P& arg, void* ctx)
     {

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "AppMgr/DerivedSubclients.h"
-#include "AppMgr/SubclientDerivedPropNames.h"
+#include "DerivedSubclientNames.h"
 #include "RowWalker.h"
 #include "SubclientBackend.h"
 #include "VirtualTable.h"
@@ -71,20 +71,6 @@ const Table& table()
     return t;
 }
 
-std::optional<std::string> literalOf(const std::string& nameId)
-{
-    static const std::map<std::string, std::string> names = [] {
-        std::map<std::string, std::string> m;
-        size_t n = 0;
-        const YkPropNameRow* rows = ykDerivedSubclientPropNameTable(n);
-        for (size_t i = 0; i < n; ++i) m[rows[i].identifier] = std::string(rows[i].literal, rows[i].length);
-        return m;
-    }();
-    auto it = names.find(nameId);
-    if (it == names.end()) return std::nullopt;
-    return it->second;
-}
-
 class CloudSubclientTest : public tb::SubclientBackendTest {
 protected:
     void SetUp() override
@@ -106,7 +92,7 @@ TEST_F(CloudSubclientTest, WalkEveryRow)
     h.restart = [this] { restart(); };
     h.make = [] { return std::make_unique<Family>(); };
     tb::rowStoreOf(h, store, kId);
-    h.literalOf = literalOf;
+    h.literalOf = tb::derivedSubclientLiteral;
     h.notFoundStatus = YK_CONTENT_NOT_FOUND;  // the one Keep row: the GitHub subclient type
     h.readsBack = [](const tb::RowCase<Family>& getter) { return getter.how == YkHow::AbsentStatus; };
     h.extra = [this](const tb::RowCase<Family>& row) {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "AppMgr/DerivedSubclients.h"
-#include "AppMgr/SubclientDerivedPropNames.h"
+#include "DerivedSubclientNames.h"
 #include "RowWalker.h"
 #include "SubclientBackend.h"
 #include "VirtualTable.h"
@@ -74,20 +74,6 @@ const Table& table()
     return t;
 }
 
-std::optional<std::string> literalOf(const std::string& nameId)
-{
-    static const std::map<std::string, std::string> names = [] {
-        std::map<std::string, std::string> m;
-        size_t n = 0;
-        const YkPropNameRow* rows = ykDerivedSubclientPropNameTable(n);
-        for (size_t i = 0; i < n; ++i) m[rows[i].identifier] = std::string(rows[i].literal, rows[i].length);
-        return m;
-    }();
-    auto it = names.find(nameId);
-    if (it == names.end()) return std::nullopt;
-    return it->second;
-}
-
 class VmSubclientTest : public tb::SubclientBackendTest {
 protected:
     void SetUp() override
@@ -109,7 +95,7 @@ TEST_F(VmSubclientTest, WalkEveryRow)
     h.restart = [this] { restart(); };
     h.make = [] { return std::make_unique<VM>(kId); };
     tb::rowStoreOf(h, store, kId);
-    h.literalOf = literalOf;
+    h.literalOf = tb::derivedSubclientLiteral;
     h.lastWritePit = [this]() -> std::optional<bool> {
         if (store.history().empty()) return std::nullopt;
         return store.history().back().preservePIT;
