@@ -1,7 +1,9 @@
 // Messages of the product's message catalogue that subclient accessors read
 // and write: the disk-cleanup file types and owners, the file-type expansion
 // request and answer, the block-level replication map, volume pairs and
-// source-jobs request. Each is a QMMessageBase of one kind; the entry
+// source-jobs request, the regular expressions of the mailbox-style cloud
+// subclients and the repository and project selections of the
+// source-repository subclients. Each is a QMMessageBase of one kind; the entry
 // classes (elements of a list field) can also be built from an entry of a
 // parsed list. The field numbers below are (index, position, message tag,
 // field tag) as the message library takes them.
@@ -34,6 +36,20 @@ YK_QM_ENTRY_CLASS(App, FSBLRVolumeSubclientPair, 30, 2424, 518402352)
 YK_QM_ENTRY_CLASS(Common, BLRFSVolumePair, 20, 51, 341835529)
 QM_MESSAGE_CLASS(Plx, SetBLRSubclientParentJobs, 22, 628, 372979941)
 YK_QM_ENTRY_CLASS(Plx, BLRFSSourceJobs, 22, 629, 369099381)
+// The regular expressions of the mailbox-style cloud subclients.
+QM_MESSAGE_CLASS(App, GoogleSubclient, 30, 607, 504523698)
+// The repository and project selections of the source-repository subclients.
+QM_MESSAGE_CLASS(App, RepositorySubclientInfo, 30, 2601, 516370959)
+QM_MESSAGE_CLASS(App, GitAppProjectSubclientInfo, 30, 2602, 514317935)
+
+namespace App {
+// The kind of a GitHub subclient (stored as its 32-bit value).
+enum GitHubSubclientType : std::int32_t {
+    GitHubSubclientType_Default = 0,
+    GitHubSubclientType_Organization = 1,
+    GitHubSubclientType_User = 2,
+};
+}  // namespace App
 
 // One field of a message: where the message library finds it.
 struct YkQmField {
@@ -57,6 +73,11 @@ constexpr YkQmField kBLRVolumePairFirst{1, 1, 341835529, 16415509};          // 
 constexpr YkQmField kBLRVolumePairSecond{2, 5, 341835529, 3788892};          // text
 constexpr YkQmField kBLRParentJobsSubclientId{1, 1, 372979941, 605726};      // 64-bit signed
 constexpr YkQmField kBLRParentJobsSourceJobs{2, 2, 372979941, 12838420};     // list of BLRFSSourceJobs
+constexpr YkQmField kGoogleSubclientRegexes{3, 3, 504523698, 6126817};     // list of texts
+constexpr YkQmField kRepositoryInfoId{1, 1, 516370959, 12805545};            // 64-bit signed
+constexpr YkQmField kRepositoryInfoEntries{2, 2, 516370959, 16580968};       // list of objects
+constexpr YkQmField kProjectInfoId{1, 1, 514317935, 13378375};               // 64-bit signed
+constexpr YkQmField kProjectInfoEntries{2, 2, 514317935, 7936122};           // list of objects
 // Message id of the stored procedure that takes SetBLRSubclientParentJobs.
 constexpr unsigned long kSetBLRSubclientParentJobsId = 372979941;
 

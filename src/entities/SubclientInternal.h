@@ -7,6 +7,7 @@
 #include "AppMgr/Subclient.h"
 #include "AppMgr/rows/YkRows.h"
 #include "entities/EntityAccessors.h"
+#include "entities/PasswordCipher.h"
 #include "entities/PropertyEntity.h"
 
 // Shared definitions and unit-local names are each unit's own copies;
@@ -42,8 +43,40 @@ struct Subclient::RowAccess {
     {
         static_assert(A == YkAbsent::Default || A == YkAbsent::NotFound || A == YkAbsent::Keep,
                       "a subclient row's absence is Default, NotFound or Keep");
-        static_assert(H == YkHow::Plain || H == YkHow::Preset || H == YkHow::PresetArg || H == YkHow::WriteBack,
+        static_assert(H == YkHow::Plain || H == YkHow::Preset || H == YkHow::PresetArg || H == YkHow::WriteBack ||
+                          H == YkHow::Wide || H == YkHow::AbsentStatus,
                       "not a getter's behaviour");
+        static_assert(H != YkHow::Wide || std::is_same<T, std::wstring>::value, "a wide row reads a wide text");
+        if constexpr (H == YkHow::Wide) {
+            // A wide text kept as UTF-8: a stored text with no wide form
+            // answers YK_UTF8_TO_UCS2_CONV_FAILED and leaves the value.
+            (void)code;
+            (void)arg;
+            const T fallback = static_cast<T>(def);
+            constexpr int absentStatus = A == YkAbsent::Default ? 0 : YK_PROP_NOT_FOUND;
+            o.clearErrors();
+            return o.guarded("Subclient::getProperty", [&] {
+                return ykrows::readWide(o, name, value, A == YkAbsent::Keep ? nullptr : &fallback, absentStatus, ctx);
+            });
+        } else if constexpr (H == YkHow::AbsentStatus) {
+            // Absent: status `arg`, and the value kept (Keep) or def.
+            (void)code;
+            const T fallback = static_cast<T>(def);
+            o.clearErrors();
+            return o.guarded("Subclient::getProperty", [&] {
+                return ykrows::readCached<R>(o, name, value, A == YkAbsent::Keep ? nullptr : &fallback,
+                                             static_cast<int>(arg), ctx);
+            });
+        } else {
+            return getTyped<R, A, H>(o, name, code, value, def, arg, ctx);
+        }
+    }
+
+    // The typed read of get for the rows without a wide text or an absent
+    // status of their own.
+    template <class R, YkAbsent A, YkHow H, class T, class D, class P>
+    static int getTyped(Subclient& o, const std::string& name, int code, T& value, const D& def, const P& arg, void* ctx)
+    {
         if constexpr (H == YkHow::Preset)
             value = static_cast<T>(def);
         else if constexpr (H == YkHow::PresetArg)
@@ -83,6 +116,37 @@ struct Subclient::RowAccess {
         }
     }
 
+    // A password kept through the platform's password cipher, read as text:
+    // raw, the stored text; otherwise its clear text (one cipher per call,
+    // over a 1024-byte buffer), a stored "" giving "" without the cipher.
+    // A text the cipher refuses answers YK_DECRYPT_PSWD_FAILED with the value
+    // untouched; neither text nor the cipher's reason is logged. Absent: def
+    // and 0.
+    template <class T, class D>
+    static int getSecret(Subclient& o, const std::string& name, T& value, const D& def, bool raw, void* ctx)
+    {
+        o.clearErrors();
+        return o.guarded("Subclient::getProperty", [&] {
+            int found = 0;
+            const ApplProperty* record = o.ApplProperties::getProperty(name, found, ctx);
+            if (record == nullptr) {
+                if (found != YK_PROP_NOT_FOUND) return found;
+                value = def;
+                return 0;
+            }
+            const std::string& stored = record->getValueString();
+            if (raw || stored.empty()) {
+                value = stored;
+                return 0;
+            }
+            std::string clear, why;
+            if (!ykentity::runCipher(false, stored, clear, why, 1024)) return static_cast<int>(YK_DECRYPT_PSWD_FAILED);
+            value.swap(clear);
+            ykentity::wipe(&clear[0], clear.size());
+            return 0;
+        });
+    }
+
     // A typed write of value's text ("1"/"0", decimal, or the text itself)
     // under code, written at once, with the preserve-PIT flag P says (Off /
     // On: for this one write, put back on every path).
@@ -98,7 +162,8 @@ struct Subclient::RowAccess {
         return status;
     }
 
-    // A setter row by its `how`: Plain is set above; Bounded first tests the
+    // A setter row by its `how`: Plain and Wide are set above (a wide text
+    // with no UTF-8 form is refused there); Bounded first tests the
     // value against arg = (low, high) and answers -1 to a value outside them
     // with the errors cleared and nothing sent. The test stands outside
     // guarded, which would store the -1 as the object's status.
@@ -112,7 +177,7 @@ struct Subclient::RowAccess {
                 return -1;
             }
         } else {
-            static_assert(H == YkHow::Plain, "no recipe for this subclient write");
+            static_assert(H == YkHow::Plain || H == YkHow::Wide, "no recipe for this subclient write");
         }
         return set<P, R>(o, name, code, value, ctx);
     }

@@ -25,7 +25,7 @@ constexpr std::uint32_t kSyncSubclientField = 6478030u;
 constexpr std::uint32_t kSyncLevelField = 3357091u;
 constexpr std::uint32_t kContentField = 2707354u;
 // A message that cannot be written or read.
-constexpr int kMessageFailure = 0xB0002;
+constexpr int kMessageFailure = YK_MESSAGE_UNSERIALIZE_FAILED;
 
 // A 64-bit field of a sub-message of the answer, when the sub-message and the
 // field are both there.

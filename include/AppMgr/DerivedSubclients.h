@@ -1,0 +1,5 @@
+// The agent-specific subclient classes, one header per family.
+#pragma once
+
+#include "AppMgr/CloudAppSubclients.h"
+#include "AppMgr/VirtualMachineSubclient.h"
