@@ -1,0 +1,5 @@
+// The agent-specific subclient classes, one header per family.
+#pragma once
+
+#include "AppMgr/FileSystemSubclients.h"
+#include "AppMgr/DistributedSubclients.h"
