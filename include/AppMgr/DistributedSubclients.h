@@ -121,6 +121,25 @@ public:
 #undef YK_ROW_IN_SplunkSubclient
 };
 
+// Cloud databases. getDynamicContent: the stored text; absent, the default
+// XML for the default subclient of its backup set (asked first: a failed
+// lookup is answered before any property is read) and YK_PROP_NOT_FOUND, the
+// text untouched, for any other.
+class AmazonDynamoDBSubclient : public DistributedSubclient {
+public:
+    explicit AmazonDynamoDBSubclient(unsigned long subclientId);
+    ~AmazonDynamoDBSubclient() override;
+#define YK_ROW_IN_AmazonDynamoDBSubclient YK_ROW_SELECTED
+#include "AppMgr/rows/DistributedSubclientRows.def"
+#undef YK_ROW_IN_AmazonDynamoDBSubclient
+};
+
+class CosmosDBSubclient : public AmazonDynamoDBSubclient {
+public:
+    explicit CosmosDBSubclient(unsigned long subclientId);
+    ~CosmosDBSubclient() override;
+};
+
 #undef YK_ROWS_KEEP
 #include "AppMgr/rows/YkRowsEnd.h"
 #undef YK_DS_VIRTUAL

@@ -125,9 +125,18 @@ public:
 #define YK_ROW_IN_ProxyHostSubclientConfiguration YK_ROW_SELECTED
 #include "AppMgr/rows/FileSystemSubclientRuns.h"
 #undef YK_ROW_IN_ProxyHostSubclientConfiguration
-    // The base's other reads of the content paths stay as they are.
-    int getFiles(BackupContent& list, void* ctx, bool loadFlagB) override;
-    int getFiles(int type, BackupContent& list, void* ctx) override;
+    // The base's other reads of the content paths stay reachable, unchanged;
+    // as templates they take no entry of the class's table.
+    template <class = void>
+    int getFiles(BackupContent& list, void* ctx, bool loadFlagB)
+    {
+        return SubclientConf::getFiles(list, ctx, loadFlagB);
+    }
+    template <class = void>
+    int getFiles(int type, BackupContent& list, void* ctx)
+    {
+        return SubclientConf::getFiles(type, list, ctx);
+    }
     using SubclientConf::updateFiles;
 
 protected:

@@ -11,6 +11,7 @@
 #include "AppMgr/Client.h"
 #include "AppMgr/ClusterInstances.h"
 #include "QMMessageClasses.h"
+#include "agents/subclients/DynamicContent.h"
 #include "entities/SubclientInternal.h"
 
 #define YK_PROPNAME_EXPORTED(id, literal) extern const std::string id = literal;
@@ -39,6 +40,8 @@ YK_DS_CLASS(CassandraSubclient, DistributedSubclient)
 YK_DS_CLASS(GlusterFSSubclient, DistributedSubclient)
 YK_DS_CLASS(LustreFSSubclient, DistributedSubclient)
 YK_DS_CLASS(SplunkSubclient, DistributedSubclient)
+YK_DS_CLASS(AmazonDynamoDBSubclient, DistributedSubclient)
+YK_DS_CLASS(CosmosDBSubclient, AmazonDynamoDBSubclient)
 #undef YK_DS_CLASS
 
 // ---------------------------------------------------------------- table rows
@@ -104,4 +107,13 @@ int DistributedSubclient::getClusterType(unsigned long instanceId, App::Distribu
         return instance.getClusterType(type, nullptr);
     });
     return status;
+}
+
+// ---------------------------------------------------------------- cloud databases
+
+int AmazonDynamoDBSubclient::getDynamicContent(std::string& value, void* ctx)
+{
+    clearErrors();
+    return guarded("AmazonDynamoDBSubclient::getDynamicContent",
+                   [&] { return yksc::readDynamicContent(*this, value, ctx); });
 }

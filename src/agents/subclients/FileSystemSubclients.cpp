@@ -311,16 +311,6 @@ int ProxyHostSubclientConfiguration::getAlternatePaths(BackupContent& list, void
     return status;
 }
 
-int ProxyHostSubclientConfiguration::getFiles(BackupContent& list, void* ctx, bool loadFlagB)
-{
-    return SubclientConf::getFiles(list, ctx, loadFlagB);
-}
-
-int ProxyHostSubclientConfiguration::getFiles(int type, BackupContent& list, void* ctx)
-{
-    return SubclientConf::getFiles(type, list, ctx);
-}
-
 int ProxyHostSubclientConfiguration::updateFiles(const BackupContent& add, const BackupContent& del, void* ctx,
                                                  int* errs)
 {

@@ -29,18 +29,20 @@ constexpr std::uint32_t kNodesTag = 518983043u;
 constexpr std::uint32_t kNodeListTag = 6051235u;
 
 struct Objects {
-    explicit Objects(bool derived) : derived(derived), classes(kId, kId, kId, kId, kId, kId, kId) {}
+    explicit Objects(bool derived) : derived(derived), classes(kId, kId, kId, kId, kId, kId, kId, kId, kId) {}
     template <class C>
     C& as()
     {
         if constexpr (std::is_same_v<C, DistributedSubclient>) {
             if (derived) return std::get<MongoDbSubclient>(classes);
+        } else if constexpr (std::is_same_v<C, AmazonDynamoDBSubclient>) {
+            if (derived) return std::get<CosmosDBSubclient>(classes);
         }
         return std::get<C>(classes);
     }
     bool derived;
     std::tuple<DistributedSubclient, MongoDbSubclient, GPFSSubclient, CassandraSubclient, HadoopSubclient,
-               SplunkSubclient, LustreFSSubclient>
+               SplunkSubclient, LustreFSSubclient, AmazonDynamoDBSubclient, CosmosDBSubclient>
         classes;
 };
 
@@ -122,7 +124,7 @@ TEST_P(DistributedRowsTest, WalkEveryRow)
             store.fail(6, 0x6161, "write failed");
             std::string sent;
             EXPECT_EQ(row.write(o, 0, sent), 0x6161);
-            EXPECT_FALSE(store.history().empty() ? true : store.history().back().preservePIT);
+            EXPECT_FALSE(scCalls<6>().back().arg<bool>(2)) << "the failed write went out with the flag off";
             EXPECT_EQ(o.as<CassandraSubclient>().getPreservePIT(), before);
         }
     };
@@ -262,6 +264,23 @@ TEST_F(DistributedNodesTest, AbsentSolrNodesReadEmpty)
     nodes = "kept";
     EXPECT_EQ(failing.getSolrIndexNodes(nodes, nullptr), 0x5252);
     EXPECT_EQ(nodes, "kept");
+}
+
+TEST_F(DistributedNodesTest, CloudDatabasesReadTheSharedDynamicContent)
+{
+    store.addSubclient({kId + 1, "default", "GUID-74", 0x8, 0, 0, 0});
+    CosmosDBSubclient defaultSc(kId + 1);
+    std::string content = "kept";
+    EXPECT_EQ(defaultSc.getDynamicContent(content, nullptr), 0);
+    EXPECT_EQ(content, "<App_CloudDBEntity><children type=\"17\"/></App_CloudDBEntity>");
+    AmazonDynamoDBSubclient other(kId);
+    content = "kept";
+    EXPECT_EQ(other.getDynamicContent(content, nullptr), YK_PROP_NOT_FOUND);
+    EXPECT_EQ(content, "kept");
+    ASSERT_EQ(other.setDynamicContent("<mine/>", nullptr), 0);
+    AmazonDynamoDBSubclient fresh(kId);
+    EXPECT_EQ(fresh.getDynamicContent(content, nullptr), 0);
+    EXPECT_EQ(content, "<mine/>");
 }
 
 class DistributedClusterTypeTest : public tb::EntityBackendTest {};

@@ -227,14 +227,14 @@ TEST(FileSystemSubclientVirtualRuns, NewOperationsFollowSubclientConfsTable)
           "setSnapFailureAction", "isAdAppAwareSubclient", "setIsAdAppAwareSubclient"}},
         {"NASFsSubclientConfiguration",
          {"isExcludeQuotaTrees", "setExcludeQuotaTrees", "clearExcludeQuotaTrees", "isCaseSensitive",
-          "setCaseSensitive"}},
+          "setCaseSensitive", "updateFilters"}},
         {"SANVolWin2KSubclientConfiguration", {"isUseHotSpot", "setUseHotSpot", "clearUseHotSpot"}},
         {"SANVolUnixSubclientConfiguration", {"isUseHotSpot", "setUseHotSpot", "clearUseHotSpot"}},
         {"ImageWinFSSubclient",
          {"isSkipSnapshot", "setSkipSnapshot", "clearSkipSnapshot", "isChecksumBasedIncremental",
           "setChecksumBasedIncremental", "clearChecksumBasedIncremental"}},
         {"ProxyHostSubclientConfiguration",
-         {"getProxyHost", "setProxyHost", "getAlternatePaths", "getFiles", "setAlternatePaths",
+         {"getProxyHost", "setProxyHost", "getAlternatePaths", "getFiles", "updateFiles", "setAlternatePaths",
           "isChecksumBasedIncremental", "setChecksumBasedIncremental", "clearChecksumBasedIncremental"}},
         {"UnixProxyHostSubclientConfiguration", {"updateFiles"}},
         {"NTAPMovariSubclientConfiguration",
@@ -249,10 +249,17 @@ TEST(FileSystemSubclientVirtualRuns, NewOperationsFollowSubclientConfsTable)
         if (run != expected.end())
             for (size_t i = 0; i < run->second.size(); ++i)
                 if (run->second[i] == row.fn) slot = first + static_cast<long>(i);
-        if (row.cls == "UnixProxyHostSubclientConfiguration" && slot >= 0) slot += 8;  // after the proxy host's
+        if (row.cls == "UnixProxyHostSubclientConfiguration" && slot >= 0) slot += 9;  // after the proxy host's
         EXPECT_EQ(row.slot, slot);
     }
-    // Overrides take their base's entry; hand-written members are plain.
+    // Overrides of SubclientConf's operations take their base's entry; an
+    // override of the content base's own takes a new one in its place;
+    // hand-written members are plain.
+    EXPECT_EQ(tb::tableEntry(&NASFsSubclientConfiguration::updateFilters), first + 5);
+    EXPECT_EQ(tb::tableEntry(static_cast<int (ProxyHostSubclientConfiguration::*)(
+                  const BackupContent&, const BackupContent&, void*, int*)>(&ProxyHostSubclientConfiguration::updateFiles)),
+              first + 4);
+    EXPECT_EQ(tb::tableEntry(&ProxyHostSubclientConfiguration::initContent), tb::tableEntry(&SubclientConf::initContent));
     EXPECT_EQ(tb::tableEntry(&Win2KFsSubclientConfiguration::isUseShadowCopy),
               tb::tableEntry(&Subclient::isUseShadowCopy));
     EXPECT_EQ(tb::tableEntry(&Win2KFsSubclientConfiguration::getUseVSSCommonOptions),
@@ -263,7 +270,7 @@ TEST(FileSystemSubclientVirtualRuns, NewOperationsFollowSubclientConfsTable)
     EXPECT_EQ(tb::tableEntry(static_cast<int (UnixProxyHostSubclientConfiguration::*)(const BackupContent&,
                                                                                       const BackupContent&, void*)>(
                   &UnixProxyHostSubclientConfiguration::updateFiles)),
-              first + 8);
+              first + 9);
     EXPECT_EQ(tb::tableEntry(static_cast<int (ProxyHostSubclientConfiguration::*)(BackupContent&, void*)>(
                   &ProxyHostSubclientConfiguration::getFiles)),
               first + 3);

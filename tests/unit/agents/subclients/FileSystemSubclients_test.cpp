@@ -10,6 +10,7 @@
 #include "AppMgr/DerivedSubclients.h"
 #include "AppMgr/GlobalParamCacheLRU.h"
 #include "AppMgr/ykGlobalParam.h"
+#include "EvDebug.h"
 #include "InstanceBackend.h"
 
 namespace {
@@ -84,6 +85,50 @@ TEST_F(FileSystemSubclientsTest, FailedShadowCopyWriteBackStillReportsTrue)
     EXPECT_EQ(sc.getStatus(), 0);
     EXPECT_EQ(sc.getErrorString(), "");
     EXPECT_EQ(value("Use Shadow Copy"), "<absent>");
+}
+
+// One line tells of the failed write-back; it holds no value.
+TEST_F(FileSystemSubclientsTest, FailedShadowCopyWriteBackIsLoggedOnce)
+{
+    EvDebug::setDebugLevel(100);
+    subclients.put(kId, "System State Subclient", 2, "1");
+    const std::size_t before = logText().size();
+    Win2KFsSubclientConfiguration sc(kId);
+    subclients.fail(6, 0x6a6a, "write refused");
+    bool on = false;
+    EXPECT_EQ(sc.isUseShadowCopy(on, nullptr), 0);
+    EvDebug::setDebugLevel(1);
+    const std::string log = logText().substr(before);
+    const std::string line = "Failed [27242] to store the shadow-copy default";
+    ASSERT_NE(log.find(line), std::string::npos) << log;
+    EXPECT_EQ(log.find(line, log.find(line) + 1), std::string::npos) << "one line only";
+}
+
+// The OCS and filer passwords are kept as given and never logged, also when
+// their writes fail.
+TEST_F(FileSystemSubclientsTest, PasswordsStayPlainAndOutOfTheLog)
+{
+    EvDebug::setDebugLevel(100);
+    const std::size_t before = logText().size();
+    const std::string ocs = "Ocs#Secret 1", filer = "Filer#Secret 2";
+    Win2KFsSubclientConfiguration win(kId);
+    NTAPMovariSubclientConfiguration ntap(kId);
+    ASSERT_EQ(win.setOCSPassword(ocs, nullptr), 0);
+    ASSERT_EQ(ntap.setFilerPassword(filer, nullptr), 0);
+    subclients.fail(6, 0x6f6f, "refused");
+    EXPECT_EQ(ntap.setFilerPassword(filer + "x", nullptr), 0x6f6f);
+    EXPECT_EQ(value("OCS User  Password"), ocs);
+    EXPECT_EQ(value("NTAP MV password"), filer);
+    Win2KFsSubclientConfiguration freshWin(kId);
+    NTAPMovariSubclientConfiguration freshNtap(kId);
+    std::string text;
+    EXPECT_EQ(freshWin.getOCSPassword(text, nullptr), 0);
+    EXPECT_EQ(text, ocs);
+    EXPECT_EQ(freshNtap.getFilerPassword(text, nullptr), 0);
+    EXPECT_EQ(text, filer);
+    EvDebug::setDebugLevel(1);
+    const std::string log = logText().substr(before);
+    EXPECT_EQ(log.find("Secret"), std::string::npos) << log;
 }
 
 TEST_F(FileSystemSubclientsTest, Set90OldUseShadowCopyKeepsTheStatusUntilItsWrite)
