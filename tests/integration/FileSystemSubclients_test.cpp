@@ -75,7 +75,9 @@ TEST_F(FsSubclientsBackendTest, ProxyHostAlternatesReadBack)
     }
     {
         UnixProxyHostSubclientConfiguration sc(kId);
-        ASSERT_EQ(sc.setAlternatePaths(contentOf({"/A"}), contentOf({"/alt-2"}), nullptr), 0)
+        // The reference back end keeps content case-sensitive: "/A" is a path
+        // of its own; "/b" gets its new alternate; "/a" stays as it was.
+        ASSERT_EQ(sc.setAlternatePaths(contentOf({"/A", "/b"}), contentOf({"/alt-2", "/alt-b"}), nullptr), 0)
             << sc.getErrorString();
     }
     ProxyHostSubclientConfiguration sc(kId);
@@ -86,7 +88,8 @@ TEST_F(FsSubclientsBackendTest, ProxyHostAlternatesReadBack)
     auto alt = alternates.begin();
     for (auto it = files.begin(); it != files.end(); ++it, ++alt) pairs.emplace_back(**it, **alt);
     std::sort(pairs.begin(), pairs.end());
-    EXPECT_EQ(pairs, (std::vector<std::pair<std::string, std::string>>{{"/A", "/alt-2"}, {"/b", ""}}));
+    EXPECT_EQ(pairs, (std::vector<std::pair<std::string, std::string>>{
+                         {"/A", "/alt-2"}, {"/a", "/alt-a"}, {"/b", "/alt-b"}}));
     std::string host;
     EXPECT_EQ(sc.getProxyHost(host, nullptr), 0);
     EXPECT_EQ(host, "proxy.example");

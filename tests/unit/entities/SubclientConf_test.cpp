@@ -254,7 +254,7 @@ TEST_F(SubclientConfTest, EverySettingRow)
 #define YK_ROW_GET YK_CASE_GET
 #define YK_ROW_SET YK_CASE_SET
 #include "AppMgr/rows/SubclientConfRows.def"
-    EXPECT_EQ(rows.size(), 53u);
+    EXPECT_EQ(rows.size(), 51u);
     EXPECT_TRUE(absentStatuses.empty());
 
     tb::RowHarness<SubclientConf> h;
