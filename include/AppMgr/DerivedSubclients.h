@@ -3,3 +3,5 @@
 
 #include "AppMgr/CloudAppSubclients.h"
 #include "AppMgr/VirtualMachineSubclient.h"
+#include "AppMgr/FileSystemSubclients.h"
+#include "AppMgr/DistributedSubclients.h"

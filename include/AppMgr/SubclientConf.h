@@ -96,6 +96,18 @@ public:
     int getSharepointContentDirectoryName(std::vector<std::string>& names, void* ctx);
     int getSharepointContentDBServerName(std::string& serverName, void* ctx);
 
+    // The packaged archiving rule sets. Image archiving: the rule flag word
+    // gains bit 2 (an absent word counts as its default 16), then minimum
+    // file size 1000, 90 days old and modified, 80 and 50 percent free disk
+    // space, stubbing on, archiving files only, items not kept past expiry
+    // and expiry -1; the first failure ends the run (nothing is rolled back).
+    // The rule accessors are reached virtually, so overrides apply.
+    // Advanced file-system archiving: unless the global "MiniBrandId" reads
+    // 107, items kept past expiry for 0 days and expiry -1; a failed read of
+    // the brand does not stop it.
+    int setImageArchivingOEMDefaultsFromTKR(void* ctx);
+    int setAdvancedFSDefaultsFromTKR(void* ctx);
+
 protected:
     // ---- Access helper of the rows ---------------------------------------
     // Over the property recipes of Subclient (clearErrors, guarded, setProp,

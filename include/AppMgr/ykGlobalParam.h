@@ -64,7 +64,14 @@ struct YkOnceValue {
     YkForkGuard lockAcrossFork{ykfork::kOnceValue, lock};
     bool first = true;
     T value{};
+    unsigned generation = 0;  // the ykOnceGeneration() the value was kept in
 };
+
+// The generation of the once-per-process values: a value kept in an earlier
+// generation is read again. Only tests start a new one
+// (ykResetOnceValuesForTesting), so that one process can see several domains.
+unsigned ykOnceGeneration();
+void ykResetOnceValuesForTesting();
 
 // The parameter list of a named accessor row by its `how` column: the
 // report-server rows take the server choice before ctx.
@@ -233,8 +240,14 @@ public:
     int getOnce(YkOnceValue<T>& once, const std::string& name, T& out, const T& def, void* ctx)
     {
         clearErrors();
+        const unsigned generation = ykOnceGeneration();
         {
             std::lock_guard<std::mutex> guard(once.lock);
+            if (once.generation != generation) {
+                once.first = true;
+                once.value = T{};
+                once.generation = generation;
+            }
             if (!once.first) {
                 out = once.value;
                 return status_ = 0;

@@ -37,6 +37,7 @@ constexpr std::uint32_t kClient = 1242059u;
 constexpr std::uint32_t kClientEntityType = 305124270u;
 constexpr std::uint32_t kClientId = 2438726u;
 constexpr std::uint32_t kClientName = 11732214u;
+constexpr std::uint32_t kClientHostName = 1232979u;  // index 2, position 5
 constexpr std::uint32_t kInstanceId = 12831888u;
 constexpr std::uint32_t kBackupSetId = 13699227u;
 constexpr std::uint32_t kSubclientEntity = 4600302u;

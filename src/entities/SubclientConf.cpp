@@ -2,6 +2,7 @@
 // and its own settings.
 #include "AppMgr/SubclientConf.h"
 
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <strings.h>
@@ -9,6 +10,7 @@
 #include "AppMgr/SubclientDerivedPropNames.h"
 #include "AppMgr/SubclientMessages.h"
 #include "AppMgr/utilities.h"
+#include "AppMgr/ykGlobalParam.h"
 #include "EvDebug.h"
 #include "FXString.h"
 #include "QMMessageBase.h"
@@ -362,4 +364,40 @@ int SubclientConf::getSharepointContentDirectoryName(std::vector<std::string>& n
 int SubclientConf::getSharepointContentDBServerName(std::string& serverName, void* ctx)
 {
     return readSharePointDatabases(SpField::ServerName, nullptr, &serverName, ctx);
+}
+
+// ---------------------------------------------------------------- default rule sets
+
+int SubclientConf::setImageArchivingOEMDefaultsFromTKR(void* ctx)
+{
+    unsigned long ruleFlag = 0;
+    int status = getMVRuleFlag(ruleFlag, ctx);
+    if (status == 0) status = setMVRuleFlag(ruleFlag | 2, ctx);
+    if (status == 0) status = setMinFileSize(1000, ctx);
+    if (status == 0) status = setNumDaysOld(90, ctx);
+    if (status == 0) status = setNumDaysOldModified(90, ctx);
+    if (status == 0) status = setPercentFreeDiskSpace(80, ctx);
+    if (status == 0) status = setLowPercentFreeDiskSpace(50, ctx);
+    if (status == 0) status = setEnableStubbing(true, ctx);
+    if (status == 0) status = Subclient::setBackupOnlyArchivingFiles(true, ctx);
+    if (status == 0) status = Subclient::setIsKeepItemPastExpiryTime(false, ctx);
+    if (status == 0) status = Subclient::setArchivedExpirationDays(-1, ctx);
+    return status;
+}
+
+int SubclientConf::setAdvancedFSDefaultsFromTKR(void* ctx)
+{
+    clearErrors();
+    std::string brand;
+    guarded("SubclientConf::setAdvancedFSDefaultsFromTKR", [&] {
+        YKGlobalParam globals;
+        const int read = globals.getProperty(YK_MINI_BRAND_ID, brand, ctx);
+        if (read != 0) errorText_ = globals.getErrorString();
+        return read;
+    });
+    if (std::atoi(brand.c_str()) == 107) return status_;
+    int status = Subclient::setIsKeepItemPastExpiryTime(true, ctx);
+    if (status == 0) status = setItemPastExpiryDays(0, ctx);
+    if (status == 0) status = Subclient::setArchivedExpirationDays(-1, ctx);
+    return status;
 }

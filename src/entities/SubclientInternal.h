@@ -44,7 +44,7 @@ struct Subclient::RowAccess {
         static_assert(A == YkAbsent::Default || A == YkAbsent::NotFound || A == YkAbsent::Keep,
                       "a subclient row's absence is Default, NotFound or Keep");
         static_assert(H == YkHow::Plain || H == YkHow::Preset || H == YkHow::PresetArg || H == YkHow::WriteBack ||
-                          H == YkHow::Wide || H == YkHow::AbsentStatus,
+                          H == YkHow::Wide || H == YkHow::AbsentStatus || H == YkHow::Positive,
                       "not a getter's behaviour");
         static_assert(H != YkHow::Wide || std::is_same<T, std::wstring>::value, "a wide row reads a wide text");
         if constexpr (H == YkHow::Wide) {
@@ -67,6 +67,15 @@ struct Subclient::RowAccess {
                 return ykrows::readCached<R>(o, name, value, A == YkAbsent::Keep ? nullptr : &fallback,
                                              static_cast<int>(arg), ctx);
             });
+        } else if constexpr (H == YkHow::Positive) {
+            // A flag: whether the number stored (read as R) is above 0; absent:
+            // false with status 0.
+            static_assert(A == YkAbsent::Default, "a Positive subclient row reads false when absent");
+            (void)def;
+            R number{};
+            const int status = getTyped<R, A, YkHow::Plain>(o, name, code, number, R{}, arg, ctx);
+            if (status == 0) value = number > R{};
+            return status;
         } else {
             return getTyped<R, A, H>(o, name, code, value, def, arg, ctx);
         }
@@ -228,3 +237,25 @@ private:
         return !(value < static_cast<R>(low)) && !(static_cast<R>(high) < value);
     }
 };
+
+// The definitions of an agent family's subclient rows, one call of
+// Subclient::RowAccess each. The family's unit defines YK_ROW_NAME(name) (how
+// it names a key) and YK_ROW_GET / _SET / _REMOVE as these, then includes its
+// table. A setter takes its value as the T column writes it, or nothing when
+// its `how` is Fixed (it writes `arg`).
+#define YK_SC_ROW_DEFINE_GET(Class, fn, T, R, name, code, absent, def, how, arg)                                    \
+    int Class::fn(T& value, void* ctx)                                                                              \
+    {                                                                                                               \
+        return RowAccess::get<R, YkAbsent::absent, YkHow::how>(*this, YK_ROW_NAME(name), code, value, def, arg, ctx); \
+    }
+#define YK_SC_ROW_DEFINE_SET(Class, fn, T, R, name, code, pit, how, arg) \
+    YK_SC_ROW_DEFINE_SET_##how(Class, fn, T, R, name, code, pit, arg)
+#define YK_SC_ROW_DEFINE_SET_Plain(Class, fn, T, R, name, code, pit, arg)                                       \
+    int Class::fn(T value, void* ctx)                                                                          \
+    {                                                                                                          \
+        return RowAccess::setRow<YkHow::Plain, YkPit::pit, R>(*this, YK_ROW_NAME(name), code, value, ctx, arg); \
+    }
+#define YK_SC_ROW_DEFINE_SET_Fixed(Class, fn, T, R, name, code, pit, arg) \
+    int Class::fn(void* ctx) { return RowAccess::set<YkPit::pit, R>(*this, YK_ROW_NAME(name), code, arg, ctx); }
+#define YK_SC_ROW_DEFINE_REMOVE(Class, fn, name, code, how) \
+    int Class::fn(void* ctx) { return RowAccess::remove(*this, YK_ROW_NAME(name), code, ctx); }

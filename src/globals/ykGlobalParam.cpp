@@ -1,6 +1,8 @@
 // Global-parameter access (see AppMgr/ykGlobalParam.h).
 #include "AppMgr/ykGlobalParam.h"
 
+#include <atomic>
+
 #include "AppMgr/BackendCall.h"
 #include "AppMgr/GlobalParamCacheLRU.h"
 #include "EvDebug.h"
@@ -257,3 +259,13 @@ int YKGlobalParam::getUpdateIntervalMB(const int&, std::string& value, void*)
     value = "0";
     return 0;
 }
+
+// ---- generations of the once-per-process values
+
+namespace {
+std::atomic<unsigned> g_onceGeneration{0};
+}  // namespace
+
+unsigned ykOnceGeneration() { return g_onceGeneration.load(std::memory_order_acquire); }
+
+void ykResetOnceValuesForTesting() { g_onceGeneration.fetch_add(1, std::memory_order_acq_rel); }

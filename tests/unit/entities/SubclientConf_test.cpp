@@ -254,7 +254,7 @@ TEST_F(SubclientConfTest, EverySettingRow)
 #define YK_ROW_GET YK_CASE_GET
 #define YK_ROW_SET YK_CASE_SET
 #include "AppMgr/rows/SubclientConfRows.def"
-    EXPECT_EQ(rows.size(), 39u);
+    EXPECT_EQ(rows.size(), 51u);
     EXPECT_TRUE(absentStatuses.empty());
 
     tb::RowHarness<SubclientConf> h;
@@ -283,7 +283,8 @@ TEST_F(SubclientConfTest, EverySettingRow)
         {"getNumDaysOldCreated", 245},
         {"setNumDaysOldCreated", 246},
     };
-    // A write carries the object's preserve-PIT flag as it stands.
+    // A write carries the object's preserve-PIT flag as it stands (an Off row:
+    // lowered for the write, then put back).
     h.extra = [&](const tb::RowCase<SubclientConf>& row) {
         if (row.shape != tb::RowShape::Set) return;
         for (bool pit : {true, false}) {
@@ -292,7 +293,8 @@ TEST_F(SubclientConfTest, EverySettingRow)
             sc.setPreservePIT(pit);
             std::string sent;
             ASSERT_EQ(row.write(sc, 0, sent), 0);
-            EXPECT_EQ(last(SCInterfaceType, 6).arg<bool>(2), pit);
+            EXPECT_EQ(last(SCInterfaceType, 6).arg<bool>(2), row.pit == YkPit::Off ? false : pit);
+            EXPECT_EQ(sc.getPreservePIT(), pit);
         }
     };
     tb::walkRows(rows, h);

@@ -1,0 +1,410 @@
+// The file-system subclient classes: constructors, one definition per row of
+// AppMgr/rows/FileSystemSubclientRows.def (one call of Subclient::RowAccess
+// each) and the operations written by hand.
+#include "AppMgr/FileSystemSubclients.h"
+
+#include <algorithm>
+#include <cctype>
+#include <ctime>
+#include <string>
+#include <strings.h>
+#include <unordered_map>
+
+#include "AppMgr/ykGlobalParam.h"
+#include "EvDebug.h"
+#include "agents/subclients/FileSystemSubclientNames.h"
+
+// ---------------------------------------------------------------- names
+
+namespace {
+
+// The release of the Ruvadare above which file-system backups use the DC
+// (and below or at which the change journal).
+constexpr unsigned long kLastChangeJournalRelease = 14;
+// Modes of "Use VSS Options".
+constexpr int kVssModeSystemState = 1;
+constexpr int kVssModeOpenFilesOnly = 2;
+constexpr int kVssModeLiveVolume = 3;
+// The one filter list a NAS subclient writes.
+constexpr int kNasFilterType = 3;
+}  // namespace
+
+const std::string NTAPMovariSubclientConfiguration::YK_PROP_NTAP_MV_USER_NAME = "NTAP MV user name";
+const std::string NTAPMovariSubclientConfiguration::YK_PROP_NTAP_MV_USER_PASSWORD = "NTAP MV password";
+
+// ---------------------------------------------------------------- classes
+
+#define YK_FS_CLASS(Class, Base)                                   \
+    Class::Class(unsigned long subclientId) : Base(subclientId) {} \
+    Class::~Class() = default;
+YK_FS_CLASS(Win2KFsSubclientConfiguration, SubclientConf)
+YK_FS_CLASS(WinXPFsSubclientConfiguration, Win2KFsSubclientConfiguration)
+YK_FS_CLASS(WinDotNetFsSubclientConfiguration, WinXPFsSubclientConfiguration)
+YK_FS_CLASS(NASFsSubclientConfiguration, SubclientConf)
+YK_FS_CLASS(CenteraFsSubclientConfiguration, NASFsSubclientConfiguration)
+YK_FS_CLASS(UnixProxyHostSubclientConfiguration, ProxyHostSubclientConfiguration)
+YK_FS_CLASS(SANVolWin2KSubclientConfiguration, SubclientConf)
+YK_FS_CLASS(SANVolUnixSubclientConfiguration, SubclientConf)
+YK_FS_CLASS(GranADSubclientConfiguration, SubclientConf)
+YK_FS_CLASS(ImageWinFSSubclient, SubclientConf)
+YK_FS_CLASS(WinFSMovariSubclientConfiguration, SubclientConf)
+YK_FS_CLASS(UnixFSMovariSubclientConfiguration, WinFSMovariSubclientConfiguration)
+YK_FS_CLASS(NTAPMovariSubclientConfiguration, WinFSMovariSubclientConfiguration)
+YK_FS_CLASS(FsSnapSubclientConfiguration, SubclientConf)
+YK_FS_CLASS(SRMAgentSubClientConfiguration, SubclientConf)
+#undef YK_FS_CLASS
+
+ProxyHostSubclientConfiguration::ProxyHostSubclientConfiguration(unsigned long subclientId)
+    : SubclientConf(subclientId)
+{
+}
+ProxyHostSubclientConfiguration::~ProxyHostSubclientConfiguration()
+{
+    cleanUpBackupContent(alternatePaths);
+    cleanUpBackupContent(files);
+}
+
+MiningSubclientConf::MiningSubclientConf(unsigned long subclientId) : SubclientConf(subclientId) {}
+MiningSubclientConf::~MiningSubclientConf() = default;
+
+// ---------------------------------------------------------------- table rows
+
+#define YK_ROW_NAME(name) ykfs::name
+#define YK_ROW_GET YK_SC_ROW_DEFINE_GET
+#define YK_ROW_SET YK_SC_ROW_DEFINE_SET
+#define YK_ROW_REMOVE YK_SC_ROW_DEFINE_REMOVE
+#include "AppMgr/rows/FileSystemSubclientRows.def"
+#undef YK_ROW_NAME
+
+// ---------------------------------------------------------------- Windows file systems
+
+// "Use Shadow Copy" as stored; absent, a system-state subclient gets it
+// written true (and reports true even when that write fails, which is
+// logged), any other reports false.
+int Win2KFsSubclientConfiguration::readShadowCopy(bool& value, void* ctx)
+{
+    const int status =
+        RowAccess::get<bool, YkAbsent::Keep, YkHow::Plain>(*this, ykfs::YK_USE_SHADOW_COPY, APPMGR_PROP_BOOL, value,
+                                                           false, 0, ctx);
+    if (status != YK_PROP_NOT_FOUND) return status;
+    bool systemState = false;
+    isSystemStateSubclient(systemState, ctx);
+    if (systemState) {
+        const int written = setUseShadowCopy(ctx);
+        if (written != 0 && g_ptrLogWriter)
+            g_ptrLogWriter->write(3, __PRETTY_FUNCTION__, __LINE__,
+                                  "Failed [%d] to store the shadow-copy default of system-state subclient [%lu]",
+                                  written, subclientId_);
+    }
+    value = systemState;
+    clearErrors();
+    return 0;
+}
+
+int Win2KFsSubclientConfiguration::isUseShadowCopy(bool& value, void* ctx) { return readShadowCopy(value, ctx); }
+
+int Win2KFsSubclientConfiguration::get90OldUseShadowCopy(bool& value, void* ctx) { return readShadowCopy(value, ctx); }
+
+// The stored status and text stay as they are until the write replaces them.
+int Win2KFsSubclientConfiguration::set90OldUseShadowCopy(bool value, void* ctx)
+{
+    return guarded("Win2KFsSubclientConfiguration::set90OldUseShadowCopy", [&] {
+        return ykrows::writeRow<bool>(*this, ykfs::YK_USE_SHADOW_COPY, APPMGR_PROP_BOOL, value, ctx);
+    });
+}
+
+int Win2KFsSubclientConfiguration::releaseDecides(const std::string& name, bool upTo14, bool& value, void* ctx)
+{
+    const int status = RowAccess::get<bool, YkAbsent::Keep, YkHow::Plain>(*this, name, APPMGR_PROP_BOOL, value,
+                                                                          false, 0, ctx);
+    if (status != YK_PROP_NOT_FOUND) return status;
+    clearErrors();
+    unsigned long release = 0;
+    YKGlobalParam globals;
+    const int asked = globals.getZSFirstReleaseId(release, nullptr);
+    if (asked != 0) {
+        value = false;
+        return storeStatus(asked, globals.getErrorString());
+    }
+    value = upTo14 ? release <= kLastChangeJournalRelease : release > kLastChangeJournalRelease;
+    return status_ = 0;
+}
+
+int Win2KFsSubclientConfiguration::isUseChangeJournal(bool& value, void* ctx)
+{
+    return releaseDecides(ykfs::YK_PROP_USE_CHG_JOURNAL, true, value, ctx);
+}
+
+int Win2KFsSubclientConfiguration::isUseDCforBackup(bool& value, void* ctx)
+{
+    return releaseDecides(ykfs::YK_PROP_USE_DC_FOR_FS_BACKUPS, false, value, ctx);
+}
+
+int Win2KFsSubclientConfiguration::getUseVSSCommonOptions(int& value, void* ctx)
+{
+    const int status =
+        RowAccess::get<int, YkAbsent::Keep, YkHow::Plain>(*this, ykfs::kUseVSSOptions, APPMGR_PROP_INT, value, 0, 0, ctx);
+    if (status != YK_PROP_NOT_FOUND) return status;
+    bool systemState = false;
+    isSystemStateSubclient(systemState, ctx);
+    value = systemState ? kVssModeSystemState : kVssModeLiveVolume;
+    clearErrors();
+    return 0;
+}
+
+int Win2KFsSubclientConfiguration::isForOpenFilesOnly(bool& value, void* ctx)
+{
+    int mode = 0;
+    const int status = getUseVSSCommonOptions(mode, ctx);
+    value = mode == kVssModeOpenFilesOnly;
+    return status;
+}
+
+int Win2KFsSubclientConfiguration::isBackupFromLiveVolume(bool& value, void* ctx)
+{
+    int mode = 0;
+    const int status = getUseVSSCommonOptions(mode, ctx);
+    value = mode == kVssModeLiveVolume;
+    return status;
+}
+
+// "Use Shadow Copy" false, then the mode: both writes are made and the first
+// failure, with its text, is the answer.
+int Win2KFsSubclientConfiguration::setVssModeAfterShadowCopyOff(int mode, void* ctx)
+{
+    clearErrors();
+    const int first = set90OldUseShadowCopy(false, ctx);
+    return alsoWrite(first, [&] { return setUseVSSCommonOptions(mode, ctx); });
+}
+
+// The mode `from` becomes `to`; any other mode is left as it is.
+int Win2KFsSubclientConfiguration::switchVssModeOff(int from, int to, void* ctx)
+{
+    int mode = 0;
+    const int status = getUseVSSCommonOptions(mode, ctx);
+    if (status != 0 || mode != from) return status;
+    return setUseVSSCommonOptions(to, ctx);
+}
+
+int Win2KFsSubclientConfiguration::setForOpenFilesOnly(bool value, void* ctx)
+{
+    return value ? setVssModeAfterShadowCopyOff(kVssModeOpenFilesOnly, ctx)
+                 : switchVssModeOff(kVssModeOpenFilesOnly, kVssModeLiveVolume, ctx);
+}
+
+int Win2KFsSubclientConfiguration::setBackupFromLiveVolume(bool value, void* ctx)
+{
+    return value ? setVssModeAfterShadowCopyOff(kVssModeLiveVolume, ctx)
+                 : switchVssModeOff(kVssModeLiveVolume, kVssModeSystemState, ctx);
+}
+
+// ---------------------------------------------------------------- network-attached storage
+
+int NASFsSubclientConfiguration::updateFilters(int type, const BackupContent& add, const BackupContent& del, void* ctx,
+                                               int* errs)
+{
+    clearErrors();
+    if (type != kNasFilterType) return 0;
+    return SubclientConf::updateFilters(type, add, del, ctx, errs);
+}
+
+// ---------------------------------------------------------------- file-system archiving
+
+int WinFSMovariSubclientConfiguration::getSRMactionSubClient(unsigned long& first, unsigned long& second, void* ctx)
+{
+    clearErrors();
+    return scCall(YK_ACCESS_READ, "WinFSMovariSubclientConfiguration::getSRMactionSubClient")
+        .directRoad()
+        .run([&](SCInterface& sc) {
+            first = subclientId_;
+            return sc.readSRMActionSubclient(first, second, errorText_, ctx);
+        });
+}
+
+// ---------------------------------------------------------------- proxy hosts
+
+namespace {
+
+// The first match of a path under the content's case rule: stored paths
+// indexed by their text (ASCII-folded when case does not count), the first
+// of equal ones kept.
+class PathIndex {
+public:
+    PathIndex(const BackupContent& paths, bool exact) : exact_(exact)
+    {
+        index_.reserve(paths.size());
+        std::size_t i = 0;
+        for (auto it = paths.begin(); it != paths.end(); ++it, ++i) index_.emplace(key(**it), i);
+    }
+    // The position of the path, or npos.
+    std::size_t find(const std::string& path) const
+    {
+        auto found = index_.find(key(path));
+        return found == index_.end() ? std::string::npos : found->second;
+    }
+    bool same(const std::string& a, const std::string& b) const
+    {
+        return exact_ ? a == b : strcasecmp(a.c_str(), b.c_str()) == 0;
+    }
+
+private:
+    std::string key(const std::string& path) const
+    {
+        if (exact_) return path;
+        std::string folded = path;
+        std::transform(folded.begin(), folded.end(), folded.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        return folded;
+    }
+    bool exact_;
+    std::unordered_map<std::string, std::size_t> index_;
+};
+
+std::string compoundEntry(const std::string& path, const std::string& alternate)
+{
+    std::string entry;
+    entry.reserve(path.size() + 1 + alternate.size());
+    entry += path;
+    entry += YK_APPMAN_COMPOUND_CONTENT_DELIM;
+    entry += alternate;
+    return entry;
+}
+
+}  // namespace
+
+int ProxyHostSubclientConfiguration::initContent(void* ctx, bool loadFlagA, bool /*loadFlagB*/)
+{
+    clearErrors();
+    int status = SubclientConf::initContent(ctx, loadFlagA, false);
+    if (status != 0) return status;
+    return guarded("ProxyHostSubclientConfiguration::initContent", [&] {
+        BackupContent raw;
+        const int copied = getRawFiles(raw, ctx);
+        cleanUpBackupContent(files);
+        cleanUpBackupContent(alternatePaths);
+        for (auto it = raw.begin(); it != raw.end(); ++it) {
+            const std::string& entry = **it;
+            const std::size_t delim = entry.find(YK_APPMAN_COMPOUND_CONTENT_DELIM);
+            if (delim == std::string::npos) {
+                files.addToContent(entry);
+                alternatePaths.addToContent(std::string());
+            } else {
+                files.addToContent(entry.substr(0, delim));
+                alternatePaths.addToContent(entry.substr(delim + 1));
+            }
+        }
+        return copied;
+    });
+}
+
+int ProxyHostSubclientConfiguration::getFiles(BackupContent& list, void* ctx)
+{
+    const int status = initContent(ctx, true, false);
+    if (status == 0) list = files;
+    return status;
+}
+
+int ProxyHostSubclientConfiguration::getAlternatePaths(BackupContent& list, void* ctx)
+{
+    const int status = initContent(ctx, true, false);
+    if (status == 0) list = alternatePaths;
+    return status;
+}
+
+int ProxyHostSubclientConfiguration::updateFiles(const BackupContent& add, const BackupContent& del, void* ctx,
+                                                 int* errs)
+{
+    return SubclientConf::updateFiles(add, del, ctx, errs);
+}
+
+int ProxyHostSubclientConfiguration::setAlternatePaths(const BackupContent& paths, const BackupContent& alternates,
+                                                       void* ctx)
+{
+    clearErrors();
+    // A path cannot hold the delimiter (it would split there), and every path
+    // needs its alternate: such a call writes nothing.
+    bool valid = alternates.size() >= paths.size();
+    for (auto it = paths.begin(); valid && it != paths.end(); ++it)
+        valid = (*it)->find(YK_APPMAN_COMPOUND_CONTENT_DELIM) == std::string::npos;
+    if (!valid) return storeStatus(YK_INVALID_DATA, kInvalidData);
+
+    int status = initContent(ctx, true, false);
+    if (status != 0) return status;
+    BackupContent add, del;
+    status = guarded("ProxyHostSubclientConfiguration::setAlternatePaths", [&] {
+        const PathIndex index(files, isContentCaseSensitive());
+        std::vector<const std::string*> storedPaths, storedAlternates;
+        storedPaths.reserve(files.size());
+        storedAlternates.reserve(files.size());
+        for (auto it = files.begin(); it != files.end(); ++it) storedPaths.push_back(*it);
+        for (auto it = alternatePaths.begin(); it != alternatePaths.end(); ++it) storedAlternates.push_back(*it);
+        auto alternate = alternates.begin();
+        for (auto path = paths.begin(); path != paths.end(); ++path, ++alternate) {
+            const std::size_t at = index.find(**path);
+            if (at == std::string::npos) {
+                add.addToContent(compoundEntry(**path, **alternate));
+            } else if (!index.same(*storedAlternates[at], **alternate)) {
+                del.addToContent(compoundEntry(*storedPaths[at], *storedAlternates[at]));
+                add.addToContent(compoundEntry(**path, **alternate));
+            }
+        }
+        return 0;
+    });
+    // Explicit additions and deletions: the full form of the update would
+    // take the additions for the complete new content and drop every other
+    // entry.
+    if (status == 0) status = simpleUpdateFiles(add, del, ctx, nullptr);
+    cleanUpBackupContent(add);
+    cleanUpBackupContent(del);
+    return status;
+}
+
+int UnixProxyHostSubclientConfiguration::getFiles(BackupContent& list, void* ctx)
+{
+    return ProxyHostSubclientConfiguration::getFiles(list, ctx);
+}
+
+int UnixProxyHostSubclientConfiguration::updateFiles(const BackupContent& add, const BackupContent& del, void* ctx)
+{
+    return ProxyHostSubclientConfiguration::updateFiles(add, del, ctx, nullptr);
+}
+
+// ---------------------------------------------------------------- storage-resource agent
+
+// After a successful write of its own, the time the call began becomes the
+// last modified time; that write's answer is then the operation's.
+int SRMAgentSubClientConfiguration::recordModified(long long since, int written)
+{
+    if (written != 0) return written;
+    return setLastModifiedTime(static_cast<unsigned long>(since), nullptr);
+}
+
+int SRMAgentSubClientConfiguration::getContentBlob(std::wstring& value, void* ctx)
+{
+    return rowGet<std::string, YkAbsent::Default>(ykfs::YK_SRM_CONTENT_BLOB, APPMGR_PROP_STRING, value,
+                                                  std::wstring(), 0, ctx);
+}
+
+int SRMAgentSubClientConfiguration::setContentBlob(const std::wstring& value, void* ctx)
+{
+    const long long since = static_cast<long long>(std::time(nullptr));
+    clearErrors();
+    const int written = guarded("SRMAgentSubClientConfiguration::setContentBlob", [&] {
+        return ykrows::writeRow<std::wstring>(*this, ykfs::YK_SRM_CONTENT_BLOB, APPMGR_PROP_STRING, value, ctx);
+    });
+    return recordModified(since, written);
+}
+
+int SRMAgentSubClientConfiguration::setCollectionView(const std::string& value, void* ctx)
+{
+    const long long since = static_cast<long long>(std::time(nullptr));
+    return recordModified(since, RowAccess::set<YkPit::Keep, std::string>(*this, ykfs::YK_SRM_COLLECTION_VIEW,
+                                                                          APPMGR_PROP_STRING, value, ctx));
+}
+
+int SRMAgentSubClientConfiguration::setFileFilter(const std::string& value, void* ctx)
+{
+    const long long since = static_cast<long long>(std::time(nullptr));
+    return recordModified(since, RowAccess::set<YkPit::Keep, std::string>(*this, ykfs::YK_SRM_FILE_FILTER_NAME,
+                                                                          APPMGR_PROP_STRING, value, ctx));
+}
