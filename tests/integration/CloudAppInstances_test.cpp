@@ -13,6 +13,7 @@
 #include "AppMgr/ClientProperties.h"
 #include "AppMgr/DerivedInstances.h"
 #include "AppMgr/appMgrInterfaces.h"
+#include "AgentInstances.h"
 #include "BackendHome.h"
 
 namespace {
@@ -23,25 +24,13 @@ class CloudAppsBackendTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_NE(PlatformInfoSingleton::getLibInterfaceFunction(), nullptr); }
 
-    unsigned long newClient(const std::string& name)
-    {
-        _AppClientInfo rec;
-        rec.clientName = name;
-        rec.KorvelId = 2;
-        std::string err;
-        EXPECT_EQ(tb::iface<ClientInterface>()->createClient(&rec, nullptr, err, nullptr), 0) << err;
-        return rec.clientId;
-    }
+    unsigned long newClient(const std::string& name) { return tb::newClient(name); }
 
-    // A new instance of the cloud-app agent on the client; its id.
+    // A new instance of the agent on the client; its id.
     unsigned long newInstance(unsigned long client)
     {
         const unsigned long id = nextId_++;
-        std::string name = "cloud" + std::to_string(id), err;
-        EXPECT_EQ(tb::iface<AppTypeInterface>()->createAppType(client, kCloudAppsAgent, 0, 0, err, nullptr), 0) << err;
-        unsigned long flags = 0;
-        EXPECT_EQ(tb::iface<InstInterface>()->updateInstance(id, name, flags, 1, 0, 0, err, nullptr), 0) << err;
-        tb::linkTo(home.db(), InstInterfaceType, id, AppTypeInterfaceType, kCloudAppsAgent, client);
+        tb::newAgentInstance(home.db(), id, "cloud" + std::to_string(id), client, kCloudAppsAgent);
         return id;
     }
 
