@@ -5,7 +5,6 @@
 // same run. BM_TypedGetterVsBareRead reports "ratio" = getter time / bare
 // time per call, and the heap allocations per getter call (0 expected for a
 // number).
-#include <chrono>
 #include <string>
 
 #include <benchmark/benchmark.h>
@@ -42,27 +41,10 @@ void BM_TypedGetterVsBareRead(benchmark::State& state)
     const std::string name = "Pelto Drive User Id";
     int value = 0;
     if (bs.getPeltoDriveUserId(value, nullptr) != 0 || value != 123456) state.SkipWithError("the getter failed");
-    using Clock = std::chrono::steady_clock;
-    Clock::duration getter{}, bare{};
-    long long allocations = 0;
-    for (auto _ : state) {
-        const long long before = g_allocations.load(std::memory_order_relaxed);
-        const auto t0 = Clock::now();
+    getterVsBareIntRead(state, cache, name, [&] {
         bs.getPeltoDriveUserId(value, nullptr);
-        benchmark::DoNotOptimize(value);
-        const auto t1 = Clock::now();
-        allocations += g_allocations.load(std::memory_order_relaxed) - before;
-        int status = 0;
-        const ApplProperty* record = cache.getProperty(name, status, nullptr);
-        int plain = record ? record->getIntegerValue() : 0;
-        benchmark::DoNotOptimize(plain);
-        const auto t2 = Clock::now();
-        getter += t1 - t0;
-        bare += t2 - t1;
-    }
-    state.counters["ratio"] = bare.count() > 0 ? static_cast<double>(getter.count()) / bare.count() : 0.0;
-    state.counters["allocs_per_get"] =
-        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+        return value;
+    });
 }
 BENCHMARK(BM_TypedGetterVsBareRead)->MinTime(1.0);
 

@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <map>
 #include <new>
@@ -38,6 +39,37 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
 #endif
+
+// A typed getter against the bare read of the same name on the same loaded
+// cache (getProperty by name, then the record's int reading), alternated in
+// one run so that a busy machine slows both alike. `get` calls the getter and
+// returns the value it read. Counters: "ratio" = getter time / bare time per
+// call, "allocs_per_get" = heap allocations per getter call.
+template <class Cache, class Get>
+void getterVsBareIntRead(benchmark::State& state, Cache& cache, const std::string& name, Get get)
+{
+    using Clock = std::chrono::steady_clock;
+    Clock::duration getter{}, bare{};
+    long long allocations = 0;
+    for (auto _ : state) {
+        const long long before = g_allocations.load(std::memory_order_relaxed);
+        const auto t0 = Clock::now();
+        int value = get();
+        benchmark::DoNotOptimize(value);
+        const auto t1 = Clock::now();
+        allocations += g_allocations.load(std::memory_order_relaxed) - before;
+        int status = 0;
+        const auto* record = cache.getProperty(name, status, nullptr);
+        int plain = record ? record->getIntegerValue() : 0;
+        benchmark::DoNotOptimize(plain);
+        const auto t2 = Clock::now();
+        getter += t1 - t0;
+        bare += t2 - t1;
+    }
+    state.counters["ratio"] = bare.count() > 0 ? static_cast<double>(getter.count()) / bare.count() : 0.0;
+    state.counters["allocs_per_get"] =
+        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+}
 #endif  // BENCH_NO_ALLOCATION_COUNT
 
 class RatioReporter : public benchmark::ConsoleReporter {

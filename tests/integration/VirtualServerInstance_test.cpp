@@ -15,6 +15,7 @@
 #include "AppMgr/DerivedInstances.h"
 #include "AppMgr/appMgrInterfaces.h"
 #include "AppMgr/ykGlobalParam.h"
+#include "AgentInstances.h"
 #include "BackendHome.h"
 #include "EvDebug.h"
 
@@ -32,26 +33,13 @@ class VirtualServerBackendTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_NE(PlatformInfoSingleton::getLibInterfaceFunction(), nullptr); }
 
-    unsigned long newClient(const std::string& name)
-    {
-        _AppClientInfo rec;
-        rec.clientName = name;
-        rec.KorvelId = 2;
-        std::string err;
-        EXPECT_EQ(tb::iface<ClientInterface>()->createClient(&rec, nullptr, err, nullptr), 0) << err;
-        return rec.clientId;
-    }
+    unsigned long newClient(const std::string& name) { return tb::newClient(name); }
 
-    // A new instance of the virtual-server agent on the client; its id.
+    // A new instance of the agent on the client; its id.
     unsigned long newInstance(unsigned long client)
     {
         const unsigned long id = nextId_++;
-        std::string name = "vs" + std::to_string(id), err;
-        EXPECT_EQ(tb::iface<AppTypeInterface>()->createAppType(client, kVirtualServerAgent, 0, 0, err, nullptr), 0)
-            << err;
-        unsigned long flags = 0;
-        EXPECT_EQ(tb::iface<InstInterface>()->updateInstance(id, name, flags, 1, 0, 0, err, nullptr), 0) << err;
-        tb::linkTo(home.db(), InstInterfaceType, id, AppTypeInterfaceType, kVirtualServerAgent, client);
+        tb::newAgentInstance(home.db(), id, "vs" + std::to_string(id), client, kVirtualServerAgent);
         return id;
     }
 

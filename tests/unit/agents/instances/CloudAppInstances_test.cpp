@@ -16,6 +16,7 @@
 #include "AppMgr/DerivedInstances.h"
 #include "AppMgr/InstanceFamilyPropNames.h"
 #include "ClientBackend.h"
+#include "ClientFallbackChecks.h"
 #include "InstanceBackend.h"
 #include "PropertyRowCases.h"
 #include "YKPassword.h"
@@ -105,7 +106,6 @@ protected:
             });
     }
     void ownerUnknown() { ownedBy(0, false); }
-    int ownerLookups() { return static_cast<int>(backend().calls<AdaptersInterface, 37>().size()); }
 
     std::optional<std::string> stored(const std::string& name)
     {
@@ -433,60 +433,16 @@ TEST_F(CloudAppsInstanceTest, ClientFallbacks)
     ASSERT_NE(YKPassword().encrypt("client-value-42", buffer.data(), &size), 0);
     const std::string clientValue = buffer.data();
 
+    tb::FallbackScene scene{backend(), instances, clients, kId, kClient, [this] { ownedBy(kClient); },
+                            [this] { ownerUnknown(); }, kReadFailure};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.getter);
-        clients.clear();
-        instances.clear();
-        clients.put(kClient, c.clientName, APPMGR_PROP_STRING, clientValue);
-        std::string value = "before";
-        CloudAppsInstance inst(kId);
-        EXPECT_EQ(c.read(inst, value), 0);
-        EXPECT_EQ(value, clientValue);
-        EXPECT_EQ(inst.getStatus(), 0);
-
-        // The client has none either: "" and 0.
-        clients.clear();
-        value = "before";
-        EXPECT_EQ(c.read(*std::make_unique<CloudAppsInstance>(kId), value), 0);
-        EXPECT_EQ(value, "");
-
-        // The host cannot be found: "" and 0, the client is not asked.
-        clients.put(kClient, c.clientName, APPMGR_PROP_STRING, clientValue);
-        ownerUnknown();
-        const int loads = static_cast<int>(backend().calls<ClientInterface, 6>().size());
-        value = "before";
-        CloudAppsInstance unowned(kId);
-        EXPECT_EQ(c.read(unowned, value), 0);
-        EXPECT_EQ(value, "");
-        EXPECT_EQ(unowned.getStatus(), 0);
-        EXPECT_EQ(static_cast<int>(backend().calls<ClientInterface, 6>().size()), loads);
-        ownedBy(kClient);
-
-        // The client's load fails: its status, stored too.
-        clients.fail(6, 0x4321, "client store down");
-        value = "before";
-        CloudAppsInstance failing(kId);
-        EXPECT_EQ(c.read(failing, value), 0x4321);
-        EXPECT_EQ(value, "");
-        EXPECT_EQ(failing.getStatus(), 0x4321);
-
-        // An instance value, even an empty one, is answered without the client.
-        instances.put(kId, c.ownName, APPMGR_PROP_STRING, "");
-        const int lookups = ownerLookups();
-        value = "before";
-        EXPECT_EQ(c.read(*std::make_unique<CloudAppsInstance>(kId), value), 0);
-        EXPECT_EQ(value, "");
+        tb::checkClientFallback<CloudAppsInstance>(scene, c.ownName, c.clientName, clientValue, clientValue, c.read);
+        // A value of the instance's own is answered as stored.
         instances.put(kId, c.ownName, APPMGR_PROP_STRING, "own-value");
+        std::string value;
         EXPECT_EQ(c.read(*std::make_unique<CloudAppsInstance>(kId), value), 0);
         EXPECT_EQ(value, "own-value");
-        EXPECT_EQ(ownerLookups(), lookups);
-
-        // Any other failure of the instance's read: returned, no fallback.
-        instances.fail(6, kReadFailure, "no database");
-        value = "before";
-        EXPECT_EQ(c.read(*std::make_unique<CloudAppsInstance>(kId), value), kReadFailure);
-        EXPECT_EQ(value, "before");
-        EXPECT_EQ(ownerLookups(), lookups);
     }
     EXPECT_EQ(logText().find(clientValue), std::string::npos);
     EXPECT_EQ(logText().find("own-value"), std::string::npos);

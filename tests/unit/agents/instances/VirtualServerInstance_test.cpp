@@ -16,6 +16,7 @@
 #include "AppMgr/InstanceFamilyPropNames.h"
 #include "AppMgr/ServiceHelpers.h"
 #include "ClientBackend.h"
+#include "ClientFallbackChecks.h"
 #include "InstanceBackend.h"
 #include "PropertyRowCases.h"
 #include "QMMessageClasses.h"
@@ -99,7 +100,6 @@ protected:
         return p->value;
     }
     int writes() { return count(InstInterfaceType, 7); }
-    int ownerLookups() { return static_cast<int>(backend().calls<AdaptersInterface, 37>().size()); }
 
     tb::ClientPropertyStore clients;
 };
@@ -478,55 +478,13 @@ TEST_F(VirtualServerTest, ClientFallbacks)
     };
     const std::string clientValue = "client-value-42";
     const std::string sealed = sealedOf(clientValue);
+    tb::FallbackScene scene{backend(), instances, clients, kId, kClient, [this] { ownedBy(kClient); },
+                            [this] { ownerUnknown(); }, kReadFailure};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.getter);
-        clients.clear();
-        instances.clear();
-        clients.put(kClient, c.clientName, APPMGR_PROP_STRING, c.sealedOnClient ? sealed : clientValue);
-        std::string value = "before";
-        EXPECT_EQ(c.read(*std::make_unique<VS>(kId), value), 0);
-        EXPECT_EQ(value, c.answersClear ? clientValue : (c.sealedOnClient ? sealed : clientValue));
-
-        // The client has none either: "" and 0.
-        clients.clear();
-        value = "before";
-        EXPECT_EQ(c.read(*std::make_unique<VS>(kId), value), 0);
-        EXPECT_EQ(value, "");
-
-        // The owner cannot be found: "" and 0, the client is not asked.
-        clients.put(kClient, c.clientName, APPMGR_PROP_STRING, clientValue);
-        ownerUnknown();
-        const int loads = static_cast<int>(backend().calls<ClientInterface, 6>().size());
-        value = "before";
-        VS unowned(kId);
-        EXPECT_EQ(c.read(unowned, value), 0);
-        EXPECT_EQ(value, "");
-        EXPECT_EQ(unowned.getStatus(), 0);
-        EXPECT_EQ(static_cast<int>(backend().calls<ClientInterface, 6>().size()), loads);
-        ownedBy(kClient);
-
-        // The client's load fails: its status, the caller's text "".
-        clients.fail(6, 0x4321, "client store down");
-        value = "before";
-        VS failing(kId);
-        EXPECT_EQ(c.read(failing, value), 0x4321);
-        EXPECT_EQ(value, "");
-        EXPECT_EQ(failing.getStatus(), 0x4321);
-
-        // An instance value, even an empty one, is answered without the client.
-        instances.put(kId, c.ownName, APPMGR_PROP_STRING, "");
-        const int lookups = ownerLookups();
-        value = "before";
-        EXPECT_EQ(c.read(*std::make_unique<VS>(kId), value), 0);
-        EXPECT_EQ(value, "");
-        EXPECT_EQ(ownerLookups(), lookups);
-
-        // Any other failure of the instance's read: returned, no fallback.
-        instances.fail(6, kReadFailure, "no database");
-        value = "before";
-        EXPECT_EQ(c.read(*std::make_unique<VS>(kId), value), kReadFailure);
-        EXPECT_EQ(value, "before");
-        EXPECT_EQ(ownerLookups(), lookups);
+        const std::string onClient = c.sealedOnClient ? sealed : clientValue;
+        tb::checkClientFallback<VS>(scene, c.ownName, c.clientName, onClient, c.answersClear ? clientValue : onClient,
+                                    c.read);
     }
     EXPECT_EQ(logText().find(clientValue), std::string::npos);
 }
