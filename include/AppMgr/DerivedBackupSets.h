@@ -280,3 +280,190 @@ public:
 #undef YK_ROW_SECTION
 #include "AppMgr/rows/YkRowsDeclareEnd.h"
 };
+
+// ---- Mailbox family ---------------------------------------------------------
+// The store, wildcard and directory lists and the default subclient of a
+// store are the back end's: each query asks it once on the direct road,
+// hands the caller's list or id to it unchanged (a list is not cleared
+// first) and answers its status, with the error text it wrote. No interface
+// object: YK_GET_INTERFACE_FAILED, the caller's value untouched.
+
+class ExchangeMBoxBackupSet : public BackupSet {
+public:
+    explicit ExchangeMBoxBackupSet(unsigned long backupSetId);
+    ~ExchangeMBoxBackupSet() override;
+
+#include "AppMgr/rows/YkRowsDeclare.h"
+#define YK_ROW_VIRTUAL virtual
+#define YK_ROW_SECTION(n) ((n) == 1)
+#include "AppMgr/rows/MailboxBackupSetRows.def"
+#undef YK_ROW_SECTION
+    virtual int getDefaultSubclientForStore(const std::string& storeName, unsigned long& subclientId, void* ctx);
+    virtual int getStoreList(std::list<std::string>& stores, void* ctx);
+    // The store list under another name: the same query.
+    virtual int getActiveDirectoryList(std::list<std::string>& stores, void* ctx);
+    virtual int getWildcardExpressionList(std::list<std::string>& expressions, void* ctx);
+#define YK_ROW_SECTION(n) ((n) == 2)
+#include "AppMgr/rows/MailboxBackupSetRows.def"
+#undef YK_ROW_SECTION
+#undef YK_ROW_VIRTUAL
+#define YK_ROW_VIRTUAL
+#define YK_ROW_SECTION(n) ((n) == 3)
+#include "AppMgr/rows/MailboxBackupSetRows.def"
+#undef YK_ROW_SECTION
+#include "AppMgr/rows/YkRowsDeclareEnd.h"
+};
+
+class Exchange2000MBoxBackupSet : public ExchangeMBoxBackupSet {
+public:
+    explicit Exchange2000MBoxBackupSet(unsigned long backupSetId);
+    ~Exchange2000MBoxBackupSet() override;
+};
+
+// A user-mailbox (type 1, the default) or journal-mailbox (type 2) backup
+// set of the combined backup-and-archive agent.
+class ExchangeSinglorBackupSet : public ExchangeMBoxBackupSet {
+public:
+    explicit ExchangeSinglorBackupSet(unsigned long backupSetId);
+    ~ExchangeSinglorBackupSet() override;
+
+#include "AppMgr/rows/YkRowsDeclare.h"
+#define YK_ROW_VIRTUAL
+#define YK_ROW_SECTION(n) ((n) == 4)
+#include "AppMgr/rows/MailboxBackupSetRows.def"
+#undef YK_ROW_SECTION
+#include "AppMgr/rows/YkRowsDeclareEnd.h"
+    // Whether the stored type is 1 (2): false on any other type, and on a
+    // failed read, whose status answers.
+    int isUserMailBoxes(bool& value, void* ctx);
+    int isJournalMailBoxes(bool& value, void* ctx);
+
+private:
+    int isBackupsetType(unsigned long type, bool& value, void* ctx);
+};
+
+class ExchangeMBoxPubFolderBackupSet : public ExchangeMBoxBackupSet {
+public:
+    explicit ExchangeMBoxPubFolderBackupSet(unsigned long backupSetId);
+    ~ExchangeMBoxPubFolderBackupSet() override;
+};
+
+class Exchange2KMBoxPubFolderBackupSet : public ExchangeMBoxPubFolderBackupSet {
+public:
+    explicit Exchange2KMBoxPubFolderBackupSet(unsigned long backupSetId);
+    ~Exchange2KMBoxPubFolderBackupSet() override;
+};
+
+class TitaniumMBoxPubFolderBackupSet : public Exchange2KMBoxPubFolderBackupSet {
+public:
+    explicit TitaniumMBoxPubFolderBackupSet(unsigned long backupSetId);
+    ~TitaniumMBoxPubFolderBackupSet() override;
+};
+
+class Exchange2KMBoxMovariBackupSet : public ExchangeMBoxBackupSet {
+public:
+    explicit Exchange2KMBoxMovariBackupSet(unsigned long backupSetId);
+    ~Exchange2KMBoxMovariBackupSet() override;
+};
+
+class TitaniumMovariBackupSet : public Exchange2KMBoxMovariBackupSet {
+public:
+    explicit TitaniumMovariBackupSet(unsigned long backupSetId);
+    ~TitaniumMovariBackupSet() override;
+};
+
+class Exchange55MBoxMovariBackupSet : public ExchangeMBoxBackupSet {
+public:
+    explicit Exchange55MBoxMovariBackupSet(unsigned long backupSetId);
+    ~Exchange55MBoxMovariBackupSet() override;
+};
+
+class ExchangeArchiverBackupSet : public ExchangeMBoxBackupSet {
+public:
+    explicit ExchangeArchiverBackupSet(unsigned long backupSetId);
+    ~ExchangeArchiverBackupSet() override;
+};
+
+class SharePointDocBackupSet : public ExchangeMBoxBackupSet {
+public:
+    explicit SharePointDocBackupSet(unsigned long backupSetId);
+    ~SharePointDocBackupSet() override;
+#include "AppMgr/rows/YkRowsDeclare.h"
+#define YK_ROW_VIRTUAL virtual
+#define YK_ROW_SECTION(n) ((n) == 6)
+#include "AppMgr/rows/MailboxBackupSetRows.def"
+#undef YK_ROW_SECTION
+#include "AppMgr/rows/YkRowsDeclareEnd.h"
+};
+
+class TitaniumMBoxBackupSet : public Exchange2000MBoxBackupSet {
+public:
+    explicit TitaniumMBoxBackupSet(unsigned long backupSetId);
+    ~TitaniumMBoxBackupSet() override;
+#include "AppMgr/rows/YkRowsDeclare.h"
+#define YK_ROW_VIRTUAL
+#define YK_ROW_SECTION(n) ((n) == 7)
+#include "AppMgr/rows/MailboxBackupSetRows.def"
+#undef YK_ROW_SECTION
+#include "AppMgr/rows/YkRowsDeclareEnd.h"
+};
+
+// ---- Notes, DB2 on Unix -------------------------------------------------------
+
+// "Enable Dicovery" is the mailbox backup sets' discovery switch as well.
+class LotusNotesBackupSet : public BackupSet {
+public:
+    explicit LotusNotesBackupSet(unsigned long backupSetId);
+    ~LotusNotesBackupSet() override;
+#include "AppMgr/rows/YkRowsDeclare.h"
+#define YK_ROW_VIRTUAL virtual
+#define YK_ROW_SECTION(n) ((n) == 5)
+#include "AppMgr/rows/MailboxBackupSetRows.def"
+#undef YK_ROW_SECTION
+#include "AppMgr/rows/YkRowsDeclareEnd.h"
+};
+
+class LotusNotes6BackupSet : public LotusNotesBackupSet {
+public:
+    explicit LotusNotes6BackupSet(unsigned long backupSetId);
+    ~LotusNotes6BackupSet() override;
+};
+
+class UnixDB2DatabaseBackupSet : public DB2DatabaseBackupSet {
+public:
+    explicit UnixDB2DatabaseBackupSet(unsigned long backupSetId);
+    ~UnixDB2DatabaseBackupSet() override;
+};
+
+// ---- Subclient policy -------------------------------------------------------
+
+// A subclient policy, stored as a backup set of its own: created and removed
+// through the back end, its settings kept as backup-set properties.
+class SubclientPolicy : public BackupSet {
+public:
+    // By id (the agent type 0).
+    explicit SubclientPolicy(unsigned long backupSetId);
+    // A policy to create: id 0, the name cut at its first NUL and trimmed.
+    SubclientPolicy(const std::string& name, int agentType);
+    ~SubclientPolicy() override;
+
+    // Creates the policy under its name (the object then carries the new
+    // id) and stores the agent type; answers the write's status. An empty
+    // name: YK_SUBCLIENT_POLICY_CREATION_FAILED with its text, nothing sent
+    // (that status is not kept as the object's).
+    virtual int create(void* ctx);
+    // Looks the policy up, then removes it under the id the lookup left.
+    virtual int remove(void* ctx);
+    // The looked-up name (getBackupSetName).
+    virtual int getSubclientPolicyName(std::string& name, void* ctx);
+
+#include "AppMgr/rows/YkRowsDeclare.h"
+#define YK_ROW_VIRTUAL
+#define YK_ROW_SECTION(n) ((n) == 8)
+#include "AppMgr/rows/MailboxBackupSetRows.def"
+#undef YK_ROW_SECTION
+#include "AppMgr/rows/YkRowsDeclareEnd.h"
+
+private:
+    int agentType_ = 0;
+};
