@@ -24,6 +24,17 @@ std::map<std::string, long> slotsFrom(long first, std::initializer_list<const ch
 // two protected subclient queries.
 long afterBase() { return tb::tableEntry(&BackupSet::setDedupBackupset) + 3; }
 
+// Walks a section of rows, pinning the given slots (none: plain members).
+template <class E>
+void walkSection(std::vector<tb::RowCase<E>>& rows, size_t count, tb::RowHarness<E> h,
+                 std::map<std::string, long> slots = {})
+{
+    ASSERT_EQ(rows.size(), count);
+    h.pinnedSlots = std::move(slots);
+    for (const auto& r : rows) h.pinnedSlots.emplace(r.fn, -1);
+    tb::walkRows(rows, h);
+}
+
 #define YK_ROW_GET YK_CASE_GET
 #define YK_ROW_SET YK_BS_CASE_SET
 #define YK_ROWS_KEEP
@@ -64,10 +75,7 @@ TEST_F(FamilyTest, SmallMailboxAndNotesRows)
 #include "AppMgr/rows/MailboxBackupSetRows.def"
 #undef YK_ROW_SECTION
 #undef YK_CASE_ENTITY
-        ASSERT_EQ(rows.size(), 2u);
-        tb::RowHarness<ExchangeSinglorBackupSet> h = harness<ExchangeSinglorBackupSet>();
-        for (const auto& r : rows) h.pinnedSlots[r.fn] = -1;
-        tb::walkRows(rows, h);
+        walkSection(rows, 2, harness<ExchangeSinglorBackupSet>());
     }
     {
         std::vector<tb::RowCase<LotusNotesBackupSet>> rows;
@@ -77,10 +85,8 @@ TEST_F(FamilyTest, SmallMailboxAndNotesRows)
 #include "AppMgr/rows/MailboxBackupSetRows.def"
 #undef YK_ROW_SECTION
 #undef YK_CASE_ENTITY
-        ASSERT_EQ(rows.size(), 2u);
-        tb::RowHarness<LotusNotesBackupSet> h = harness<LotusNotesBackupSet>();
-        h.pinnedSlots = slotsFrom(afterBase(), {"isEnableDiscovery", "setEnableDiscovery"});
-        tb::walkRows(rows, h);
+        walkSection(rows, 2, harness<LotusNotesBackupSet>(),
+                    slotsFrom(afterBase(), {"isEnableDiscovery", "setEnableDiscovery"}));
     }
     {
         std::vector<tb::RowCase<SharePointDocBackupSet>> rows;
@@ -90,11 +96,9 @@ TEST_F(FamilyTest, SmallMailboxAndNotesRows)
 #include "AppMgr/rows/MailboxBackupSetRows.def"
 #undef YK_ROW_SECTION
 #undef YK_CASE_ENTITY
-        ASSERT_EQ(rows.size(), 2u);
-        tb::RowHarness<SharePointDocBackupSet> h = harness<SharePointDocBackupSet>();
-        h.pinnedSlots = slotsFrom(tb::tableEntry(&ExchangeMBoxBackupSet::setDCDBFileLocation) + 1,
-                                  {"isSPDBBackupsetV2", "setSPDBBackupsetV2"});
-        tb::walkRows(rows, h);
+        walkSection(rows, 2, harness<SharePointDocBackupSet>(),
+                    slotsFrom(tb::tableEntry(&ExchangeMBoxBackupSet::setDCDBFileLocation) + 1,
+                              {"isSPDBBackupsetV2", "setSPDBBackupsetV2"}));
     }
     {
         std::vector<tb::RowCase<TitaniumMBoxBackupSet>> rows;
@@ -104,10 +108,7 @@ TEST_F(FamilyTest, SmallMailboxAndNotesRows)
 #include "AppMgr/rows/MailboxBackupSetRows.def"
 #undef YK_ROW_SECTION
 #undef YK_CASE_ENTITY
-        ASSERT_EQ(rows.size(), 2u);
-        tb::RowHarness<TitaniumMBoxBackupSet> h = harness<TitaniumMBoxBackupSet>();
-        for (const auto& r : rows) h.pinnedSlots[r.fn] = -1;
-        tb::walkRows(rows, h);
+        walkSection(rows, 2, harness<TitaniumMBoxBackupSet>());
     }
 }
 
@@ -120,10 +121,7 @@ TEST_F(FamilyTest, SubclientPolicyRows)
 #include "AppMgr/rows/MailboxBackupSetRows.def"
 #undef YK_ROW_SECTION
 #undef YK_CASE_ENTITY
-    ASSERT_EQ(rows.size(), 9u);
-    tb::RowHarness<SubclientPolicy> h = harness<SubclientPolicy>();
-    for (const auto& r : rows) h.pinnedSlots[r.fn] = -1;
-    tb::walkRows(rows, h);
+    walkSection(rows, 9, harness<SubclientPolicy>());
     const std::map<std::string, long> own = slotsFrom(afterBase(), {"create", "remove", "getSubclientPolicyName"});
     EXPECT_EQ(tb::tableEntry(&SubclientPolicy::create), own.at("create"));
     EXPECT_EQ(tb::tableEntry(&SubclientPolicy::remove), own.at("remove"));
