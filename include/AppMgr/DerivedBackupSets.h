@@ -467,3 +467,29 @@ public:
 private:
     int agentType_ = 0;
 };
+
+// ---- File replication -------------------------------------------------------
+
+// One replication set; its options are named properties of the backup set.
+// Text setters store the text exactly as given; the lock-data password is
+// stored as the caller gives it, neither ciphered nor deciphered.
+class FileReplicationBackupSet : public BackupSet {
+public:
+    explicit FileReplicationBackupSet(unsigned long backupSetId);
+    ~FileReplicationBackupSet() override;
+
+    // What getLockDataPassword answers when nothing is stored: the local
+    // configuration store's setting, else "*". Never logged.
+    static std::string lockDataPasswordDefault();
+
+#include "AppMgr/rows/YkRowsDeclare.h"
+#define YK_ROW_VIRTUAL
+#include "AppMgr/rows/FileReplicationBackupSetRows.def"
+#include "AppMgr/rows/YkRowsDeclareEnd.h"
+    // Logs a change from a stored non-zero id to another, and writes with
+    // the property-write flag raised, leaving it false.
+    int setDestinationHostId(int hostId, void* ctx);
+    // Absent: 256 for the default backup set, else 0 (also when the record
+    // cannot be read), with status 0.
+    int getMaxCountConsistPoints(unsigned long& count, void* ctx);
+};
