@@ -78,6 +78,7 @@ TEST_F(FileReplicationTest, DestinationHostWritesWithTheFlagAndLeavesItFalse)
     } cases[] = {{nullptr, false}, {"5", true}, {"7", false}, {"0", false}};
     for (const Case& c : cases) {
         restart();
+        const size_t logBefore = logText().size();
         if (c.before) store.put("FLR Destination HostId", 7, c.before);
         FileReplicationBackupSet bs(kBackupSet);
         EXPECT_EQ(bs.setDestinationHostId(7, kCtx), 0);
@@ -85,6 +86,9 @@ TEST_F(FileReplicationTest, DestinationHostWritesWithTheFlagAndLeavesItFalse)
         EXPECT_EQ(stored("FLR Destination HostId")->value, "7");
         EXPECT_EQ(lastWriteFlag(), std::optional<bool>(true));
         EXPECT_FALSE(bs.getWriteFlag());
+        const bool logged = logText().find("Destination HostId is being changed from [5] to [7]", logBefore) !=
+                            std::string::npos;
+        EXPECT_EQ(logged, c.logged) << (c.before ? c.before : "absent");
     }
     // The write's status answers, the flag lowered all the same.
     restart();
