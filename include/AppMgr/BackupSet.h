@@ -21,11 +21,7 @@
 #include "AppMgr/YKDate.h"
 #include "AppMgr/appMgrPropDefaults.h"
 #include "AppMgr/rows/YkPropertyRows.h"
-
-namespace App {
-// Microsoft cloud region; stored as its int value.
-enum MSCloudRegion : int;
-}
+#include "QMMessageEnums.h"
 
 // Default backup-set names, flag words and stored setting names.
 // The exported names, one extern declaration per row of

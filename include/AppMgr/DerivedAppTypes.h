@@ -187,6 +187,12 @@ public:
 #define YK_ROW_SECTION(n) ((n) == 2)
 #include "AppMgr/rows/ExchangeAppTypeRows.def"
 #undef YK_ROW_SECTION
+#undef YK_ROW_VIRTUAL
+    // The DAG settings (AppMgr/rows/DatabaseAppTypeRows.def), plain members.
+#define YK_ROW_VIRTUAL
+#define YK_ROW_SECTION(n) ((n) == 1)
+#include "AppMgr/rows/DatabaseAppTypeRows.def"
+#undef YK_ROW_SECTION
 #include "AppMgr/rows/YkRowsDeclareEnd.h"
 };
 
@@ -329,3 +335,6 @@ public:
 
 // The file-archiving, image-level and data-classification agent types.
 #include "AppMgr/ArchiveAppTypes.h"
+
+// The SQL Server to distributed-system agent types.
+#include "AppMgr/DerivedAppTypes2.h"

@@ -5,3 +5,6 @@
 #include "AppMgr/DatabaseInstances.h"
 #include "AppMgr/MsSqlInstances.h"
 #include "AppMgr/OracleInstance.h"
+#include "AppMgr/MailInstances.h"
+#include "AppMgr/FileSystemInstances.h"
+#include "AppMgr/VirtualServerInstance.h"

@@ -180,7 +180,7 @@ protected:
     // a property by its name alone).
     //   rowGet<R, absent, how>  the stored value read as R, handed out as T
     //                           (ykrows::readRow); arg: the absent status of
-    //                           an AbsentStatus row
+    //                           an AbsentStatus row; KeepErrors: no clearing
     //   rowSet<R, pit>          the value (as R) stored as text under code,
     //                           with the preserve-PIT flag as pit says for
     //                           this one write
@@ -190,7 +190,7 @@ protected:
     int rowGet(const std::string& name, int code, T& value, const T& def, int arg, void* ctx)
     {
         (void)code;
-        clearErrors();
+        if constexpr (H != YkHow::KeepErrors) clearErrors();
         return guarded("Instance::readInstanceProperty",
                        [&] { return ykrows::readRow<R, A, H>(*this, name, value, def, arg, ctx); });
     }

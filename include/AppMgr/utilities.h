@@ -101,8 +101,9 @@ ConversionResult ConvertUTF16toUTF8(const unsigned short** sourceStart, const un
 // UTF-8 text to wide text of UTF-16 units (one unit per wide character), and
 // back. Strict: invalid UTF-8, encoded surrogates, lone surrogates and wide
 // characters beyond 0xFFFF (no UTF-16 unit: a character beyond U+FFFF comes
-// as its surrogate pair) fail with -33333 and leave `out` unchanged. An
-// embedded zero ends the output.
+// as its surrogate pair) fail with -33333 and leave `out` unchanged, and so
+// does a wide text holding U+0000 (its UTF-8 text would end there). In UTF-8
+// input an embedded zero ends the output.
 int utf8ToUnicode(const std::string& in, std::wstring& out);
 int unicodeToUtf8(const std::wstring& in, std::string& out);
 

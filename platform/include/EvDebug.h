@@ -67,6 +67,9 @@ public:
     // Writes at level 1.
     void Debug(const char* op, const char* format, ...) __attribute__((format(printf, 3, 4)));
     void DebugLvl(const char* op, int level, const char* format, ...) __attribute__((format(printf, 4, 5)));
+    // Writes at a level under the handle's default label (level -1 is
+    // always written).
+    void debug(int level, const char* format, ...) __attribute__((format(printf, 3, 4)));
     // Always written, labelled as an error.
     void Error(const char* op, const char* format, ...) __attribute__((format(printf, 3, 4)));
     // Formats and writes one entry when level <= the current debug level.

@@ -304,4 +304,10 @@ QM_MESSAGE_CLASS(App, PeltoDriveContent, 30, 2072, 511577770u)
 // its client id.
 QM_MESSAGE_CLASS(App, DataAccessNodes, 30, 561, 518983043u)
 
+// The Exchange servers and DAGs of the combined mail agent: a list of
+// App::ExchageServerDagOrPhysical (the class name is spelled so), each a
+// name and a kind (0 a physical server, any other value a DAG).
+QM_MESSAGE_CLASS(App, ListOfPhysicalAndDagServer, 30, 2173, 509296802u)
+QM_MESSAGE_CLASS(App, ExchageServerDagOrPhysical, 30, 2174, 506772346u)
+
 #endif

@@ -43,11 +43,18 @@ enum YKPasswordStatus : int {
 class YKPassword {
 public:
     YKPassword();
+    // The variant argument selects nothing: every object uses the store's
+    // one password cipher key.
+    explicit YKPassword(int variant);
     ~YKPassword();
     // Non-zero on success; *size is the capacity of out and receives the
     // length of the result (without its terminator). A result that does not
     // fit with its terminator fails; on failure out holds an empty text
     // (when its capacity is at least 1) and *size is left as it was.
+    // Length query: with a null out, *size receives the length of the result
+    // (without its terminator) and the answer is non-zero; a buffer of that
+    // length plus one then holds it. The enciphered form of a text always
+    // has the same length.
     int encrypt(const char* in, char* out, unsigned long* size);
     int decrypt(const char* in, char* out, unsigned long* size);
     // Accepts a plain password for getEncPwd; non-zero when accepted.

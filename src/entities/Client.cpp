@@ -32,12 +32,13 @@ void wipe(char* data, std::size_t size)
     while (size-- > 0) *p++ = 0;
 }
 
-// Runs a text through the platform's password cipher; on failure `why`
-// receives the cipher's reason (never a key or the text). The buffers are
-// wiped afterwards; the text itself is never logged.
-bool runCipher(bool encrypt, const std::string& in, std::string& out, std::string& why)
+// Runs a text through the platform's password cipher in a buffer of
+// `capacity` bytes; on failure `why` receives the cipher's reason (never a
+// key or the text). The buffer is wiped afterwards; the text itself is never
+// logged.
+bool runCipher(bool encrypt, const std::string& in, std::string& out, std::string& why, std::size_t capacity)
 {
-    std::vector<char> buffer(2 * in.size() + 256, '\0');
+    std::vector<char> buffer(capacity, '\0');
     unsigned long size = buffer.size();
     YKPassword cipher;
     int ok = encrypt ? cipher.encrypt(in.c_str(), buffer.data(), &size) : cipher.decrypt(in.c_str(), buffer.data(), &size);

@@ -309,6 +309,9 @@ int Instance::getPropertiesCallbackUpdate(const std::string& name, unsigned long
 
 int Instance::initProperties(void* ctx)
 {
+    // A loaded cache answers at once and leaves the status and text alone
+    // (a read that keeps an earlier error relies on it).
+    if (arePropsInitialized()) return 0;
     clearErrors();
     const long seconds = refSeconds();
     return ykentity::loadProperties(*this, [&] { return instCall(YK_ACCESS_READ, "Instance::initProperties"); },

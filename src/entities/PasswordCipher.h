@@ -13,6 +13,14 @@ void wipe(char* data, std::size_t size);
 // true on success with the result in `out`. On failure `out` is untouched
 // and `why` receives the cipher's reason (never a key or the text). The
 // work buffer is wiped; the text itself is never logged.
-bool runCipher(bool encrypt, const std::string& in, std::string& out, std::string& why);
+//
+// The fixed-buffer form hands the cipher a buffer of `capacity` bytes with
+// the length word set to capacity (a result that does not fit fails); the
+// short form sizes the buffer to the text.
+bool runCipher(bool encrypt, const std::string& in, std::string& out, std::string& why, std::size_t capacity);
+inline bool runCipher(bool encrypt, const std::string& in, std::string& out, std::string& why)
+{
+    return runCipher(encrypt, in, out, why, 2 * in.size() + 256);
+}
 
 }  // namespace ykentity

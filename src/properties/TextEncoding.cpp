@@ -238,9 +238,10 @@ int unicodeToUtf8(const std::wstring& in, std::string& out)
     // Each wide character holds one UTF-16 unit. A value beyond 0xFFFF is no
     // unit (a character beyond U+FFFF comes as its surrogate pair): taken
     // as its low sixteen bits it would store another text, so it is refused.
+    // So is U+0000: the UTF-8 text would end there and lose the rest.
     for (size_t i = 0; i < n; ++i) {
         const UTF32 unit = static_cast<UTF32>(in[i]);
-        if (unit > kMaxBmp)
+        if (unit > kMaxBmp || unit == 0)
             return YK_UTF_CONVERSION_FAILED;
         units[i] = static_cast<UTF16>(unit);
     }

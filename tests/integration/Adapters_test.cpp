@@ -34,28 +34,6 @@ unsigned long newClient(const std::string& name, unsigned long korvelId, std::st
     return rec.clientId;
 }
 
-// Puts the stored entity (kind, id1) below its owner (ownerKind, ownerId1, ownerId2).
-void linkTo(const std::string& db, int kind, unsigned long id1, int ownerKind, unsigned long ownerId1,
-            unsigned long ownerId2)
-{
-    sqlite3* h = nullptr;
-    ASSERT_EQ(sqlite3_open(db.c_str(), &h), SQLITE_OK);
-    sqlite3_stmt* st = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(h,
-                                 "UPDATE entity SET parent=(SELECT ekey FROM entity WHERE kind=?3 AND id1=?4 AND "
-                                 "id2=?5) WHERE kind=?1 AND id1=?2",
-                                 -1, &st, nullptr),
-              SQLITE_OK);
-    sqlite3_bind_int(st, 1, kind);
-    sqlite3_bind_int64(st, 2, static_cast<sqlite3_int64>(id1));
-    sqlite3_bind_int(st, 3, ownerKind);
-    sqlite3_bind_int64(st, 4, static_cast<sqlite3_int64>(ownerId1));
-    sqlite3_bind_int64(st, 5, static_cast<sqlite3_int64>(ownerId2));
-    EXPECT_EQ(sqlite3_step(st), SQLITE_DONE);
-    sqlite3_finalize(st);
-    sqlite3_close(h);
-}
-
 class AdaptersBackendTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_NE(PlatformInfoSingleton::getLibInterfaceFunction(), nullptr); }

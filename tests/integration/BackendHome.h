@@ -1,8 +1,10 @@
 // What the integration tests of the reference back end share: a temporary
 // home directory holding the two back-end libraries, and interface objects
-// of the back end loaded from there through the real dynamic-loading road.
+// of the back end loaded from there through the real dynamic-loading road,
+// and the placing of a stored entity below its owner.
 #pragma once
 
+#include <sqlite3.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -10,6 +12,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "AppMgr/Platform.h"
 #include "AppMgr/appMgrInterfaces.h"
@@ -61,5 +65,27 @@ std::unique_ptr<Iface> iface()
 }
 
 inline std::unique_ptr<ClientInterface> clientIface() { return iface<ClientInterface>(); }
+
+// Puts the stored entity (kind, id1) below its owner (ownerKind, ownerId1, ownerId2).
+inline void linkTo(const std::string& db, int kind, unsigned long id1, int ownerKind, unsigned long ownerId1,
+            unsigned long ownerId2)
+{
+    sqlite3* h = nullptr;
+    ASSERT_EQ(sqlite3_open(db.c_str(), &h), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(h,
+                                 "UPDATE entity SET parent=(SELECT ekey FROM entity WHERE kind=?3 AND id1=?4 AND "
+                                 "id2=?5) WHERE kind=?1 AND id1=?2",
+                                 -1, &st, nullptr),
+              SQLITE_OK);
+    sqlite3_bind_int(st, 1, kind);
+    sqlite3_bind_int64(st, 2, static_cast<sqlite3_int64>(id1));
+    sqlite3_bind_int(st, 3, ownerKind);
+    sqlite3_bind_int64(st, 4, static_cast<sqlite3_int64>(ownerId1));
+    sqlite3_bind_int64(st, 5, static_cast<sqlite3_int64>(ownerId2));
+    EXPECT_EQ(sqlite3_step(st), SQLITE_DONE);
+    sqlite3_finalize(st);
+    sqlite3_close(h);
+}
 
 }  // namespace tb

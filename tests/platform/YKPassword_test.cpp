@@ -425,8 +425,15 @@ TEST_F(PasswordTest, OutputCapacityIsChecked) {
         EXPECT_EQ(c.fits, YKPassword().decrypt(text.c_str(), out, &size) != 0);
         for (size_t i = c.capacity; i < sizeof out; ++i) ASSERT_EQ('Z', out[i]);
     }
+    // A null output is a length query: the length the result needs, success.
     unsigned long size = 10;
-    EXPECT_EQ(0, YKPassword().encrypt("abc", nullptr, &size));
+    EXPECT_NE(0, YKPassword().encrypt("abc", nullptr, &size));
+    EXPECT_EQ(2u * (3 + 28), size);
+    size = 0;
+    EXPECT_NE(0, YKPassword(0).decrypt(text.c_str(), nullptr, &size));
+    EXPECT_EQ(3u, size);
+    EXPECT_EQ(0, YKPassword().decrypt("not enciphered", nullptr, &size));
+    EXPECT_EQ(3u, size);
     EXPECT_EQ(0, YKPassword().encrypt("abc", out, nullptr));
 }
 

@@ -159,6 +159,8 @@ TEST(YkForkGuard, LocksHeldByOtherThreadsAreFreeInTheChild)
 // the child; conversions of other threads must not leave it so.
 TEST(YkForkGuard, LocalTimeConversionsOfOtherThreadsLeaveTheChildAbleToConvert)
 {
+    // mktime() rereads the time-zone settings and may allocate as it does.
+    SKIP_FORK_BESIDE_ALLOCATING_THREADS();
     Watchdog watchdog(120);
     auto convert = [](int t) {
         std::tm fields{};

@@ -41,6 +41,9 @@ void InstanceStore::serve(ScriptableBackend& backend)
     });
     backend.on<InstInterface, 7>([this](unsigned long id, const std::list<const ApplProperty*>& records, bool,
                                         std::string& err, void*, int*) { return writeProperties(7, id, records, err); });
+    // The availability-group write: the same store as operation 7.
+    backend.on<InstInterface, 12>([this](unsigned long id, const std::list<const ApplProperty*>& records, bool,
+                                         std::string& err, void*, int*) { return writeProperties(12, id, records, err); });
     backend.on<InstInterface, 8>([this](unsigned long id, const std::list<const ApplProperty*>& records, bool,
                                         std::string& err, void*, int*) { return removeProperties(8, id, records, err); });
     backend.on<InstInterface, 9>([this](unsigned long id, const std::list<std::string>& names, bool, std::string& err,

@@ -8,6 +8,7 @@
 //   7 writeInstanceProperties stores each record (name matched without regard
 //                             to case: value and type replace, else appended)
 //   8 removeInstanceProperties, 9 removeInstancePropertiesByName
+//   12 writeAGInstanceProperties  as 7 (the availability-group write)
 // put, find, properties, clear and fail come from PropertyStore (ids are
 // instance ids, or subclient ids in SubclientPropertyStore); for the load
 // slot, fail's deliverFirst hands the properties to the callback first.

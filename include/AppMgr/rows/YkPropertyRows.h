@@ -83,6 +83,8 @@ inline int readWide(ApplProperties& cache, const std::string& name, std::wstring
 //   Positive  value := whether the number read as R is greater than 0
 //             (false when absent)
 //   Keep      an absent value leaves the caller's value as it was
+//   ParseInPlace  found: the text parsed into the caller's value itself
+//   SignAware     found: "-..." read as a signed number, any other as R
 template <class R, YkAbsent A, YkHow H, class T>
 int readRow(ApplProperties& cache, const std::string& name, T& value, const T& def, int arg, void* ctx)
 {
@@ -93,6 +95,19 @@ int readRow(ApplProperties& cache, const std::string& name, T& value, const T& d
     if constexpr (H == YkHow::Preset && !keep) value = def;
     if constexpr (std::is_same<T, std::wstring>::value) {
         return readWide(cache, name, value, keep ? nullptr : &def, status, ctx);
+    } else if constexpr (H == YkHow::ParseInPlace || H == YkHow::SignAware) {
+        int found = 0;
+        const ApplProperty* record = cache.getProperty(name, found, ctx);
+        if (record == nullptr) return takeCachedValue<R>(record, found, value, keep ? nullptr : &def, status);
+        if constexpr (H == YkHow::ParseInPlace) {
+            BasicConversion::fromString(value, record->getValue());
+        } else {
+            if (record->getValue()[0] == '-')
+                value = static_cast<T>(getPropertyValue<long>(*record));
+            else
+                value = static_cast<T>(getPropertyValue<R>(*record));
+        }
+        return 0;
     } else if constexpr (H == YkHow::Positive) {
         R number{};
         const R zero{};

@@ -122,6 +122,15 @@ enum class YkHow {
     Delete,        // a remover that sends a one-record removal list as it is
     PresetArg,     // as Preset, with `arg` (not def) put into the output first
     Bounded,       // a setter answers -1 to a value outside arg = YK_ARGS(low, high): errors cleared, nothing sent, -1 never stored
+    KeepErrors,    // a getter that does not clear the status and error text first
+    ParseInPlace,  // found: the text parsed straight into the caller's value; a text holding no number leaves it
+    SignAware,     // an unsigned R: a text starting with '-' read as signed and widened, any other as unsigned
+    ClientFallback,   // absent: "", then the owning client's getter `arg` answers (no owner: "", 0)
+    Decrypt,          // a text kept through the password cipher, read in clear ("" stays ""); arg: as ClientFallback, or 0
+    DecryptAsStored,  // Decrypt as fn(value, ctx, bool asStored): asStored gives the stored text; arg: a client getter taking asStored, or 0
+    DecryptClientToo, // Decrypt, and the client's text of the fallback `arg` is deciphered as well
+    Encrypt,          // a setter that stores the password cipher's text of the value
+    Wide,             // std::wstring kept as UTF-8 (unreadable stored text: YK_UTF8_TO_UCS2_CONV_FAILED; a setter passes the converter's code on)
 };
 
 // Rows of one class out of a table that holds several (the Class column):

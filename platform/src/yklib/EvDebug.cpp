@@ -301,6 +301,13 @@ void EvDebug::DebugLvl(const char* op, int level, const char* format, ...) {
     va_end(args);
 }
 
+void EvDebug::debug(int level, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    handleMsgEventDebug_NEW(level, nullptr, -1, 0, "", format, args);
+    va_end(args);
+}
+
 void EvDebug::Error(const char* op, const char* format, ...) {
     va_list args;
     va_start(args, format);

@@ -307,9 +307,16 @@ int openText(const char* text, const std::string& aad, std::string& out) {
 
 // The answer of an operation whose work answered status: on success copies
 // result into out when it fits with its terminator; on failure leaves out
-// an empty text. Sets the object's status.
+// an empty text. A null out with a size is a length query: *size := the
+// result's length, success. Sets the object's status.
 int deliver(int status, std::string& result, char* out, unsigned long* size, int& lastStatus) {
     const bool room = out && size && *size > 0;
+    if (status == YKPWD_OK && !out && size) {
+        *size = result.size();
+        if (!result.empty()) OPENSSL_cleanse(&result[0], result.size());
+        lastStatus = status;
+        return 1;
+    }
     if (status == YKPWD_OK && (!out || !size))
         status = YKPWD_BAD_ARGUMENT;
     else if (status == YKPWD_OK && result.size() >= *size)
@@ -331,6 +338,8 @@ int deliver(int status, std::string& result, char* out, unsigned long* size, int
 // ------------------------------------------------------------------ YKPassword
 
 YKPassword::YKPassword() = default;
+
+YKPassword::YKPassword(int) {}
 
 YKPassword::~YKPassword() {
     if (!pending_.empty()) OPENSSL_cleanse(&pending_[0], pending_.size());

@@ -648,7 +648,7 @@ TEST(InstanceNames, FamilyTable)
 {
     size_t n = 0;
     const YkPropNameRow* rows = ykInstanceFamilyPropNameTable(n);
-    ASSERT_EQ(n, 463u);
+    ASSERT_EQ(n, 519u);
     int shared = 0, exported = 0, members = 0;
     const YkPropNameRow* dbId = nullptr;
     const YkPropNameRow* dbIdUpper = nullptr;

@@ -97,14 +97,18 @@ TEST(TextEncodingTest, WideCharactersBeyondSixteenBitsAreRefused)
     EXPECT_EQ(out, bytes({0xF0, 0x9F, 0x98, 0x80}));
 }
 
-TEST(TextEncodingTest, EmbeddedZeroEndsTheOutput)
+// UTF-8 input ends at an embedded zero. A wide text holding U+0000 is
+// refused: its stored UTF-8 text would be cut there and lose the rest.
+TEST(TextEncodingTest, EmbeddedZeroEndsUtf8InputAndIsRefusedInWideText)
 {
     std::wstring wide;
     ASSERT_EQ(utf8ToUnicode(std::string("ab\0cd", 5), wide), 0);
     EXPECT_EQ(wide, L"ab");
-    std::string narrow;
-    ASSERT_EQ(unicodeToUtf8(std::wstring(L"xy\0z", 4), narrow), 0);
-    EXPECT_EQ(narrow, "xy");
+    for (const std::wstring& in : {std::wstring(L"xy\0z", 4), std::wstring(1, L'\0'), std::wstring(L"xy\0", 3)}) {
+        std::string narrow = "kept";
+        EXPECT_EQ(unicodeToUtf8(in, narrow), -33333);
+        EXPECT_EQ(narrow, "kept");
+    }
 }
 
 TEST(ConvertUtfTest, Utf8ToUtf16ModesAndPositions)

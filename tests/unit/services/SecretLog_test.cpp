@@ -34,6 +34,7 @@
 #include "ContentBackend.h"
 #include "ServiceFixture.h"
 #include "SubclientBackend.h"
+#include "VmSubclientAnswer.h"
 #include "foundation/LogMask.h"
 
 // The caching question of a client (SecretLogCaching_test.cpp).
@@ -172,14 +173,7 @@ protected:
         });
         // One subclient in every subclient list (the virtual-machine backup
         // set's parent is asked for over it).
-        backend().on<AdaptersInterface, 20>([](std::list<unsigned long>& ids, std::list<std::string>& names,
-                                               std::list<bool>& flags, std::string&, unsigned long, unsigned long,
-                                               void*, int) {
-            ids.push_back(41);
-            names.push_back("vm");
-            flags.push_back(false);
-            return 0;
-        });
+        tb::answerOneVmSubclient(backend());
     }
 
     tb::SubclientStore subclients;

@@ -180,7 +180,11 @@ TEST_F(DatabaseInstanceLifecycleTest, AvailabilityGroupWritesThroughItsOwnOperat
     EXPECT_EQ(group.getSnapEngine(engine, nullptr), 0);
     EXPECT_EQ(engine, 5u);
 
-    backend().answer<InstInterface, 12>(0x1234, "group refused");
+    backend().on<InstInterface, 12>([](unsigned long, const std::list<const ApplProperty*>&, bool, std::string& err,
+                                       void*, int*) {
+        err = "group refused";
+        return 0x1234;
+    });
     EXPECT_EQ(group.setInstanceStatus("1", nullptr), 0x1234);
     EXPECT_EQ(group.getStatus(), 0x1234);
     EXPECT_EQ(group.getErrorString(), "group refused");

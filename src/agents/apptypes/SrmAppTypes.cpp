@@ -1,0 +1,26 @@
+// The storage-resource, its proxy and the virtual-server agent types: the
+// storage-resource settings (rows of SrmAppTypeRows.def) and its proxy query.
+#include "agents/apptypes/AppTypeUnit2.h"
+
+YK_APPTYPE_CONSTRUCTOR(ApplicationTypeVirtualServer, ApplicationTypeFS)
+YK_APPTYPE_CONSTRUCTOR(ApplicationTypeSRM, ApplicationTypeFS)
+YK_APPTYPE_CONSTRUCTOR(ApplicationTypeSRMproxy, YKApplicationType)
+
+#define YK_ROW_GET YK_APPTYPE_ROW_GET
+#define YK_ROW_SET YK_APPTYPE_ROW_SET
+#define YK_ROW_REMOVE YK_APPTYPE_ROW_REMOVE
+#include "AppMgr/rows/SrmAppTypeRows.def"
+
+// One call on the direct road, no repeat. The outputs follow every answer of
+// the back end, a failed one included.
+int ApplicationTypeSRM::isSRMproxyAgent(bool& isProxy, unsigned long* answer, void* ctx)
+{
+    clearErrors();
+    return callBackend(YK_ACCESS_READ, "ApplicationTypeSRM::isSRMproxyAgent", [&](AppTypeInterface& iface) {
+        unsigned long found = 0;
+        const int status = iface.isSRMproxyAgent(getClientId(), &found, errorText_, ctx);
+        isProxy = found != 0;
+        if (answer != nullptr) *answer = found;
+        return status;
+    });
+}

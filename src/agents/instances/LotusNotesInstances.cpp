@@ -1,0 +1,77 @@
+// The Lotus Notes instances: data path, instance name and version are rows
+// of the mail instance table; the profile-document and default-view names
+// are the instance's content lists of types 9 and 10, passed through the
+// typed content operations unchanged (no prefix added or removed).
+#include "AppMgr/MailInstances.h"
+
+#include "agents/instances/MailKeys.h"
+
+namespace {
+constexpr int kProfileDocumentNames = 9;
+constexpr int kDefaultViewNames = 10;
+}  // namespace
+
+LotusNotesDocInstance::LotusNotesDocInstance(unsigned long instanceId) : Instance(instanceId) {}
+
+LotusNotesDocInstance::~LotusNotesDocInstance() = default;
+
+LotusNotes6DocInstance::LotusNotes6DocInstance(unsigned long instanceId) : LotusNotesDocInstance(instanceId) {}
+
+LotusNotes6DocInstance::~LotusNotes6DocInstance() = default;
+
+LotusNotesMVInstance::LotusNotesMVInstance(unsigned long instanceId) : LotusNotesDocInstance(instanceId) {}
+
+LotusNotesMVInstance::~LotusNotesMVInstance() = default;
+
+LotusNotesDBInstance::LotusNotesDBInstance(unsigned long instanceId) : Instance(instanceId) {}
+
+LotusNotesDBInstance::~LotusNotesDBInstance() = default;
+
+LotusNotes6DBInstance::LotusNotes6DBInstance(unsigned long instanceId) : LotusNotesDBInstance(instanceId) {}
+
+LotusNotes6DBInstance::~LotusNotes6DBInstance() = default;
+
+int LotusNotesDocInstance::getProfileDocumentNames(BackupContent& names, void* ctx)
+{
+    return getFiles(kProfileDocumentNames, names, ctx);
+}
+
+int LotusNotesDocInstance::updateProfileDocumentNames(const BackupContent& add, const BackupContent& del, void* ctx)
+{
+    return updateFiles(kProfileDocumentNames, add, del, ctx, nullptr);
+}
+
+int LotusNotesDocInstance::addToProfileDocumentNames(const BackupContent& names, void* ctx)
+{
+    return addToFiles(kProfileDocumentNames, names, ctx, nullptr);
+}
+
+int LotusNotesDocInstance::removeFromProfileDocumentNames(const BackupContent& names, void* ctx)
+{
+    return removeFromFiles(kProfileDocumentNames, names, ctx, nullptr);
+}
+
+int LotusNotesDocInstance::getDefaultViewNames(BackupContent& names, void* ctx)
+{
+    return getFiles(kDefaultViewNames, names, ctx);
+}
+
+int LotusNotesDocInstance::updateDefaultViewNames(const BackupContent& add, const BackupContent& del, void* ctx)
+{
+    return updateFiles(kDefaultViewNames, add, del, ctx, nullptr);
+}
+
+int LotusNotesDocInstance::addToDefaultViewNames(const BackupContent& names, void* ctx)
+{
+    return addToFiles(kDefaultViewNames, names, ctx, nullptr);
+}
+
+int LotusNotesDocInstance::removeFromDefaultViewNames(const BackupContent& names, void* ctx)
+{
+    return removeFromFiles(kDefaultViewNames, names, ctx, nullptr);
+}
+
+#define YK_ROW_GET YK_ROW_DEFINE_GET
+#define YK_ROW_SET YK_ROW_DEFINE_SET
+#define YK_ROW_SECTION(n) ((n) == 20 || (n) == 21 || (n) == 22)
+#include "AppMgr/rows/MailInstanceRows.def"

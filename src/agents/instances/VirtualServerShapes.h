@@ -1,0 +1,168 @@
+// The accessor shapes of the virtual-server instance, written once and used
+// by every row of AppMgr/rows/VirtualServerInstanceRows.def whose `how` is
+// not a plain one (and by the OpenShift instance, whose accessors are the
+// same): text reads with decryption and client fallback, text writes with
+// encryption, wide-text reads and writes.
+//
+// Each shape clears the entity's errors, runs under its guarded (no
+// exception leaves) and keeps the status of the property road in the entity.
+// A cipher refusal or an unconvertible wide text is answered beside that
+// status: the status word keeps what the road left (0 after a clean read or
+// before a write) while the shape returns -1 or the converter's code.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "AppMgr/ClientProperties.h"
+#include "AppMgr/Properties.h"
+#include "AppMgr/appMgrStructDefines.h"
+#include "AppMgr/utilities.h"
+
+namespace ykvs {
+
+// The owning client's reading of a fallback: (client, value, ctx).
+using ClientRead = std::function<int(ClientProperties&, std::string&, void*)>;
+using ClientGetter = int (ClientProperties::*)(std::string&, void*);
+using ClientSecretGetter = int (ClientProperties::*)(std::string&, bool, void*);
+
+// The `arg` column of a row: 0 (no fallback) or the client's getter.
+inline ClientRead clientRead(int) { return {}; }
+inline ClientRead clientRead(int, bool) { return {}; }
+inline ClientRead clientRead(ClientGetter getter)
+{
+    return [getter](ClientProperties& client, std::string& value, void* ctx) { return (client.*getter)(value, ctx); };
+}
+inline ClientRead clientRead(ClientSecretGetter getter, bool asStored)
+{
+    return [getter, asStored](ClientProperties& client, std::string& value, void* ctx) {
+        return (client.*getter)(value, asStored, ctx);
+    };
+}
+
+// The password cipher over a 1024-byte buffer. False when the cipher
+// refuses: "encryption failed for prop <name>" or "decryption failed for
+// prop <name>" at level -1, `out` untouched. An empty text deciphers to the
+// empty text without the cipher.
+bool encipher(const std::string& name, const std::string& in, std::string& out);
+bool decipher(const std::string& name, const std::string& in, std::string& out);
+
+// The client that owns the instance answers through `read` (new query and
+// client objects); an owner that cannot be found leaves value and answers 0.
+int askOwningClient(unsigned long instanceId, const ClientRead& read, std::string& value, void* ctx);
+
+struct Shapes {
+    // A text property: the stored text, deciphered when `decrypt`. Absent:
+    // "" and 0, then the fallback's answer where there is one (its text
+    // deciphered too when `decryptClient`).
+    template <class E>
+    static int readText(E& e, const std::string& name, std::string& value, bool decrypt, const ClientRead& fallback,
+                        bool decryptClient, void* ctx)
+    {
+        e.clearErrors();
+        bool refused = false;
+        const int status = e.guarded("InstanceTypeVirtualServer::readText", [&] {
+            int found = 0;
+            const ApplProperty* record = static_cast<ApplProperties&>(e).getProperty(name, found, ctx);
+            if (record == nullptr) {
+                if (found != YK_PROP_NOT_FOUND) return found;
+                value = YK_DEFAULT_STR_PROP_VALUE;
+                if (!fallback) return 0;
+                const int answered = askOwningClient(e.getInstanceId(), fallback, value, ctx);
+                if (decryptClient) refused = !decipher(name, std::string(value), value);
+                return answered;
+            }
+            if (!decrypt) {
+                value = record->getValueString();
+                return 0;
+            }
+            refused = !decipher(name, record->getValueString(), value);
+            return 0;
+        });
+        return refused ? -1 : status;
+    }
+
+    // A text property written with type code 1: the value, or its cipher
+    // text when `encrypt` (nothing written when the cipher refuses).
+    template <class E>
+    static int writeText(E& e, const std::string& name, const std::string& value, bool encrypt, void* ctx)
+    {
+        e.clearErrors();
+        if (!encrypt) return e.template rowSet<std::string>(name, APPMGR_PROP_STRING, value, ctx);
+        std::string sealed;
+        bool refused = false;
+        const int status = e.guarded("InstanceTypeVirtualServer::writeText", [&] {
+            refused = !encipher(name, value, sealed);
+            return 0;
+        });
+        if (refused) return -1;
+        if (status != 0) return status;
+        return e.template rowSet<std::string>(name, APPMGR_PROP_STRING, sealed, ctx);
+    }
+
+    // A wide text kept as UTF-8. Absent: the empty wide text and 0.
+    template <class E>
+    static int readWide(E& e, const std::string& name, std::wstring& value, void* ctx)
+    {
+        e.clearErrors();
+        return e.guarded("InstanceTypeVirtualServer::readWide", [&] {
+            int found = 0;
+            const ApplProperty* record = static_cast<ApplProperties&>(e).getProperty(name, found, ctx);
+            if (record == nullptr) {
+                if (found != YK_PROP_NOT_FOUND) return found;
+                value.clear();
+                return 0;
+            }
+            return utf8ToUnicode(record->getValueString(), value) == YK_UTF_SUCCESS ? 0 : YK_UTF8_TO_UCS2_CONV_FAILED;
+        });
+    }
+
+    template <class E>
+    static int writeWide(E& e, const std::string& name, const std::wstring& value, void* ctx)
+    {
+        e.clearErrors();
+        std::string text;
+        const int converted = unicodeToUtf8(value, text);
+        if (converted != YK_UTF_SUCCESS) return converted;
+        return e.template rowSet<std::string>(name, APPMGR_PROP_STRING, text, ctx);
+    }
+};
+
+}  // namespace ykvs
+
+// Definitions of the rows by their `how` (YK_ROW_NAME gives a name's key).
+#define YK_VS_DEFINE_GET(Class, fn, T, R, name, code, absent, def, how, arg) \
+    YK_VS_DEFINE_GET_##how(Class, fn, T, R, name, code, absent, def, how, arg)
+#define YK_VS_DEFINE_GET_Plain YK_ROW_DEFINE_GET
+#define YK_VS_DEFINE_GET_AbsentOk YK_ROW_DEFINE_GET
+#define YK_VS_DEFINE_GET_ClientFallback(Class, fn, T, R, name, code, absent, def, how, arg)                    \
+    int Class::fn(T& value, void* ctx)                                                                        \
+    {                                                                                                         \
+        return ykvs::Shapes::readText(*this, YK_ROW_NAME(name), value, false, ykvs::clientRead(arg), false, ctx); \
+    }
+#define YK_VS_DEFINE_GET_Decrypt(Class, fn, T, R, name, code, absent, def, how, arg)                           \
+    int Class::fn(T& value, void* ctx)                                                                        \
+    {                                                                                                         \
+        return ykvs::Shapes::readText(*this, YK_ROW_NAME(name), value, true, ykvs::clientRead(arg), false, ctx); \
+    }
+#define YK_VS_DEFINE_GET_DecryptClientToo(Class, fn, T, R, name, code, absent, def, how, arg)                  \
+    int Class::fn(T& value, void* ctx)                                                                        \
+    {                                                                                                         \
+        return ykvs::Shapes::readText(*this, YK_ROW_NAME(name), value, true, ykvs::clientRead(arg), true, ctx); \
+    }
+#define YK_VS_DEFINE_GET_DecryptAsStored(Class, fn, T, R, name, code, absent, def, how, arg)                   \
+    int Class::fn(T& value, void* ctx, bool asStored)                                                         \
+    {                                                                                                         \
+        return ykvs::Shapes::readText(*this, YK_ROW_NAME(name), value, !asStored, ykvs::clientRead(arg, asStored), \
+                                      false, ctx);                                                            \
+    }
+#define YK_VS_DEFINE_GET_Wide(Class, fn, T, R, name, code, absent, def, how, arg) \
+    int Class::fn(T& value, void* ctx) { return ykvs::Shapes::readWide(*this, YK_ROW_NAME(name), value, ctx); }
+
+#define YK_VS_DEFINE_SET(Class, fn, T, R, name, code, pit, how, arg) \
+    YK_VS_DEFINE_SET_##how(Class, fn, T, R, name, code, pit, how, arg)
+#define YK_VS_DEFINE_SET_Plain YK_ROW_DEFINE_SET
+#define YK_VS_DEFINE_SET_Encrypt(Class, fn, T, R, name, code, pit, how, arg) \
+    int Class::fn(T value, void* ctx) { return ykvs::Shapes::writeText(*this, YK_ROW_NAME(name), value, true, ctx); }
+#define YK_VS_DEFINE_SET_Wide(Class, fn, T, R, name, code, pit, how, arg) \
+    int Class::fn(T value, void* ctx) { return ykvs::Shapes::writeWide(*this, YK_ROW_NAME(name), value, ctx); }

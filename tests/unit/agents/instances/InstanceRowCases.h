@@ -1,0 +1,89 @@
+// The walk of the Oracle and SQL Server instance rows
+// (AppMgr/rows/OracleMsSqlInstanceRows.def): the table's rows as tb::RowCase
+// values, and the harness over tb::InstanceStore.
+//
+// An includer defines YK_CASE_ENTITY, keeps a std::vector<tb::RowCase<...>>
+// named `rows` in scope and expands the wanted sections with
+//   #define YK_ROW_GET YK_OMS_CASE_GET
+//   #define YK_ROW_SET YK_OMS_CASE_SET
+// YK_OMS_SLOT(Class, fn) gives the table entry a row is pinned to (define it
+// as tb::tableEntry(&Class::fn) for virtual runs, -1 otherwise).
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "AppMgr/InstanceFamilyPropNames.h"
+#include "InstanceBackend.h"
+#include "PropertyRowCases.h"
+
+namespace tb {
+
+// The name table's texts by name id, with the keys the SQL Server instance
+// writes without a constant of the table.
+inline std::map<std::string, std::string> familyLiterals()
+{
+    size_t count = 0;
+    const YkPropNameRow* names = ykInstanceFamilyPropNameTable(count);
+    std::map<std::string, std::string> byId;
+    for (size_t i = 0; i < count; ++i) byId.emplace(names[i].identifier, std::string(names[i].literal, names[i].length));
+    return byId;
+}
+
+inline const std::map<std::string, std::string>& inlineKeys()
+{
+    static const std::map<std::string, std::string> keys = {
+        {"kMsSqlUserName", "MSSQL username"},
+        {"kMsSqlPassword", "MSSQL password"},
+        {"kUseSnapshotWriter", "Use Snapshot Writer"},
+        {"kMsSqlOverrideGlobalAuth", "MSSQL Override Global Authentication"},
+        {"kMsSqlUseWindowsAuth", "MSSQL Use Windows Authentication"},
+    };
+    return keys;
+}
+
+inline std::string familyKey(const char* id)
+{
+    static const std::map<std::string, std::string> literals = familyLiterals();
+    auto found = literals.find(id);
+    if (found != literals.end()) return found->second;
+    auto own = inlineKeys().find(id);
+    return own != inlineKeys().end() ? own->second : std::string("?") + id;
+}
+
+// The harness of an instance class; `writes` gives the property writes
+// that reached the back end (slot 7, or 12 for the availability group).
+template <class E>
+RowHarness<E> instanceHarness(InstanceStore& store, unsigned long id, std::function<std::vector<Call>()> writes)
+{
+    RowHarness<E> h;
+    h.restart = [&store] { store.clear(); };
+    h.make = [id] { return std::make_unique<E>(id); };
+    h.stored = storedIn(store, id);
+    h.lastWritePit = [writes]() -> std::optional<bool> {
+        std::vector<Call> calls = writes();
+        if (calls.empty()) return std::nullopt;
+        return calls.back().arg<bool>(2);
+    };
+    h.literalOf = literalsOf(familyLiterals());
+    return h;
+}
+
+}  // namespace tb
+
+// A getter row; KeepErrors reads back like Plain for the walker.
+#define YK_OMS_HOW_Plain YkHow::Plain
+#define YK_OMS_HOW_KeepErrors YkHow::Plain
+#define YK_OMS_CASE_GET(Class, fn, T, R, name, code, absent, def, how, arg)                                 \
+    rows.push_back(tb::rowGet<YK_CASE_ENTITY, T>(#Class, #fn, #name, tb::familyKey(#name), code,             \
+                                                 YkAbsent::absent, static_cast<T>(def), YK_OMS_HOW_##how,     \
+                                                 [](YK_CASE_ENTITY& e, T& v) { return e.fn(v, nullptr); },    \
+                                                 YK_OMS_SLOT(Class, fn)));
+#define YK_OMS_CASE_SET(Class, fn, T, R, name, code, pit, how, arg)                                           \
+    rows.push_back(tb::rowSet<YK_CASE_ENTITY, std::decay_t<T>>(                                                \
+        #Class, #fn, #name, tb::familyKey(#name), code, YkPit::pit, YkHow::how,                                \
+        [](YK_CASE_ENTITY& e, std::decay_t<T> v) { return e.fn(v, nullptr); }, YK_OMS_SLOT(Class, fn)));
