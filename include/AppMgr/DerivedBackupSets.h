@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "AppMgr/BackupSet.h"
+#include "AppMgr/appMgrFLRdbDefines.h"
 
 // ---- File-system backup sets ------------------------------------------------
 
@@ -481,6 +482,38 @@ public:
     // What getLockDataPassword answers when nothing is stored: the local
     // configuration store's setting, else "*". Never logged.
     static std::string lockDataPasswordDefault();
+
+    // ---- Queries the back end answers -----------------------------------
+    // Each asks once on the direct road (one interface object per call, no
+    // repeat on fallback) and answers the back end's status; the
+    // out-arguments hold exactly what the back end wrote (neither preset nor
+    // cleared). The back end hands back no error text. No interface object:
+    // YK_GET_INTERFACE_FAILED, nothing touched.
+    //
+    // Whether the new pair (the two texts) conflicts with an existing one;
+    // the two records describe the conflict.
+    virtual int doesNewPairConflict(bool& conflict, const std::string& source, const std::string& destination,
+                                    DataPairConflict& first, DataPairConflict& second, void* ctx);
+    // The data-interface pair: first goes in by value and is never written.
+    virtual int getFRdataInterfacePair(unsigned long& first, unsigned long& second, std::string& firstText,
+                                       std::string& secondText, void* ctx);
+    // The time of the set's last transfer.
+    virtual int getLastSetXferUTC(int& time, void* ctx);
+    // System-state information for number and text (not the set's id),
+    // appended to infos; the caller's context is not passed on.
+    int getFLRSystemStateInfo(unsigned long number, std::string text, std::list<FLRSystemStateInfo>& infos,
+                              void* ctx);
+
+    // Whether the block-level snapshot driver (package 1007) is installed on
+    // the destination host, asked of that client's properties (client 0 when
+    // no destination is stored; the caller's context is not passed on). A
+    // failed read of the host id answers its status, installed untouched.
+    int isVorticInstalledOnDestination(bool& installed, void* ctx);
+    // Stores the date, in seconds since the epoch, under the key of its
+    // change type (type code 10), with the property-write flag lowered for
+    // the write and put back after it. Another change type: YK_INVALID_DATA,
+    // nothing written, and the object's status left at 0.
+    int setChangeTimeStamp(ChangeRefTime& change, void* ctx);
 
 #include "AppMgr/rows/YkRowsDeclare.h"
 #define YK_ROW_VIRTUAL

@@ -1,8 +1,8 @@
 // Subclient policies and the mailbox queries over the reference back end,
 // through the library and the real loading road: a policy created under its
 // name with a new id and its agent type, a name taken twice, removal of the
-// record with its properties, and the queries the back end leaves to the
-// domain server.
+// record with its properties, and the mailbox-store and file-replication
+// queries the back end leaves to the domain server.
 #include <list>
 #include <string>
 
@@ -84,6 +84,24 @@ TEST_F(SubclientPoliciesTest, MailboxStoreQueriesAreNotServed)
     EXPECT_EQ(bs.getDefaultSubclientForStore("store", subclient, nullptr), YK_NOT_IMPLEMENTED);
     EXPECT_EQ(bs.getWildcardExpressionList(stores, nullptr), YK_NOT_IMPLEMENTED);
     EXPECT_TRUE(stores.empty());
+}
+
+TEST_F(SubclientPoliciesTest, FileReplicationQueriesAreNotServed)
+{
+    FileReplicationBackupSet bs(78);
+    bool conflict = false;
+    DataPairConflict first, second;
+    EXPECT_EQ(bs.doesNewPairConflict(conflict, "a", "b", first, second, nullptr), YK_NOT_IMPLEMENTED);
+    int time = 0;
+    EXPECT_EQ(bs.getLastSetXferUTC(time, nullptr), YK_NOT_IMPLEMENTED);
+    unsigned long one = 1, two = 0;
+    std::string t1, t2;
+    EXPECT_EQ(bs.getFRdataInterfacePair(one, two, t1, t2, nullptr), YK_NOT_IMPLEMENTED);
+    std::list<FLRSystemStateInfo> infos;
+    EXPECT_EQ(bs.getFLRSystemStateInfo(1, "t", infos, nullptr), YK_NOT_IMPLEMENTED);
+    EXPECT_TRUE(infos.empty());
+    // These queries take no error text from the back end.
+    EXPECT_EQ(bs.getErrorString(), "");
 }
 
 }  // namespace

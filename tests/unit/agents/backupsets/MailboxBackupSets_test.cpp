@@ -8,6 +8,7 @@
 
 namespace {
 
+using bsfamily::afterBase;
 using bsfamily::FamilyTest;
 using bsfamily::kBackupSet;
 using bsfamily::kCtx;
@@ -20,10 +21,6 @@ std::map<std::string, long> slotsFrom(long first, std::initializer_list<const ch
     for (const char* fn : order) slots[fn] = slot++;
     return slots;
 }
-// The first entry after the base's own: BackupSet::setDedupBackupset and the
-// two protected subclient queries.
-long afterBase() { return tb::tableEntry(&BackupSet::setDedupBackupset) + 3; }
-
 // Walks a section of rows, pinning the given slots (none: plain members).
 template <class E>
 void walkSection(std::vector<tb::RowCase<E>>& rows, size_t count, tb::RowHarness<E> h,
