@@ -1,7 +1,10 @@
-// Backup sets (kind 7): the record and the property road.
+// Backup sets (kind 7): the record, creation and removal, and the property
+// road. The mailbox-store and replication queries are the domain server's.
 #include "AppMgr/BackupSetInterface.h"
 #include "NamedRecord.h"
 #include "NotServed.h"
+#include "RecordCodec.h"
+#include "Store.h"
 
 namespace ykbackend {
 namespace {
@@ -32,6 +35,55 @@ public:
         r.origKrId = origKrId;
         r.guid = guid;
         return storeNamedRecord(ref(backupSetId), r, true, errorText, "BSInterface::updateBackupSet");
+    }
+
+    // A new backup set under a name no backup set holds yet, stored as the
+    // identity creations store theirs (a record of flags, KRPid, KRPtime and
+    // Korvel id of origin), with a new id.
+    int createBackupSet(std::string& name, unsigned long& backupSetId, int, int, unsigned long origKrId,
+                        std::string guid, std::string& errorText, void*) override
+    {
+        const char* op = "BSInterface::createBackupSet";
+        return guarded(errorText, op, [&] {
+            Session s;
+            int status = 0;
+            s.write([&] {
+                Entity e;
+                if (findEntityBy(s, BSInterfaceType, EntityColumn::Name, name, e)) {
+                    status = failWith(errorText, op, YK_BS_ALREADY_EXISTS,
+                                      "backup set \"" + name + "\" exists already");
+                    return;
+                }
+                e = Entity{};
+                e.kind = BSInterfaceType;
+                e.id1 = nextEntityId(s, BSInterfaceType);
+                e.name = name;
+                e.guid = guid.empty() ? newGuid() : guid;
+                e.record = RecordWriter().num(0ul).num(0ul).num(0ul).num(origKrId).str();
+                insertEntity(s, e);
+                backupSetId = e.id1;
+            });
+            return status;
+        });
+    }
+    // The record with its properties; id 0 names no backup set (never all).
+    int deleteBackupSet(unsigned long backupSetId, std::string& errorText, void*) override
+    {
+        const char* op = "BSInterface::deleteBackupSet";
+        return guarded(errorText, op, [&] {
+            Session s;
+            int status = 0;
+            s.write([&] {
+                const std::int64_t key = backupSetId ? entityKey(s, BSInterfaceType, backupSetId, 0) : 0;
+                if (!key) {
+                    status = failWith(errorText, op, YK_BACKUPSET_NOT_FOUND,
+                                      "backup set " + std::to_string(backupSetId) + " not found");
+                    return;
+                }
+                removeEntity(s, key);
+            });
+            return status;
+        });
     }
 
     int loadBackupSetProperties(unsigned long backupSetId, long refTime, std::string& errorText,

@@ -221,6 +221,22 @@ protected:
     // returned. The body of the creation defaults of the derived classes.
     int writeDefaults(const PropertiesList& list, std::string& errText, void* ctx);
     ykrows::PitScope writeFlagScope(YkPit mode) { return ykrows::PitScope(writeFlag_, mode); }
+    //   the query    directQuery(label, op): one back-end query, op(BSInterface&),
+    //                 on the direct road through getBSInterface (no repeat on
+    //                 fallback): errors cleared, the object deleted after the
+    //                 one call, op's answer kept as the status and returned;
+    //   the record   the fields that creating a backup set sends: the name,
+    //                 the id (which the back end fills), the Korvel id of
+    //                 origin and the GUID.
+    template <class Op>
+    int directQuery(const char* label, Op&& op)
+    {
+        return propertyCall(YK_ACCESS_READ, label).directRoad().run(op);
+    }
+    std::string& recordName() { return name_; }
+    unsigned long& recordId() { return backupSetId_; }
+    unsigned long recordOrigKRId() const { return origKRId_; }
+    const std::string& recordGUID() const { return GUID_; }
 
 private:
     // names: what the operation sends of the record (YkBackendCall::sends).

@@ -13,8 +13,8 @@
 // 10 deleteAllBackupSet, 11 undeleteAllBackupSet;
 // 12 loadBackupSetProperties, 13 writeBackupSetProperties,
 // 14 removeBackupSetProperties, 15 removeBackupSetPropertiesByName (the
-// property road); 23 getClientIdForBackupSet. Slots 4, 5 and 16 to 22 are
-// reserved.
+// property road); 4 createBackupSet, 5 deleteBackupSet; 16 to 18 the
+// mailbox stores, 19 to 22 file replication; 23 getClientIdForBackupSet.
 #pragma once
 
 #include "AppMgr/appMgrInterfaces.h"

@@ -140,6 +140,11 @@ public:
 #include "AppMgr/rows/ClientPropertiesRows.def"
     virtual int SetPackageInstallState(int packageId, bool installed, void* ctx);
     virtual int GetPackageInstallState(int packageId, bool& installed, void* ctx);
+    // Whether the package is installed on the client: its install state as
+    // GetPackageInstallState reads it (absent: false, status 0). Any other
+    // failure sets the flag false, except YK_GET_INTERFACE_FAILED (no client
+    // interface), which leaves it untouched. The status is kept and returned.
+    int isInstalled(unsigned long packageId, bool& installed, void* ctx);
 
     // Typed accessors (AppMgr/rows/ClientPropertiesRows.def), virtual runs 3 to 6.
 #undef YK_ROW_SECTION

@@ -14,3 +14,11 @@ struct DataPairConflict {
     unsigned long destinationClientId = 0;
     std::string destinationPath;
 };
+
+// System-state information of a replication set, one entry per component.
+struct FLRSystemStateInfo {
+    unsigned long componentId = 0;
+    std::string componentName;
+    std::string path;
+    unsigned long size = 0;
+};

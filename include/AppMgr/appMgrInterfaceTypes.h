@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "AppMgr/ApplProperty.h"  // PROPERTY_ENUM: the value kind of a component property
+#include "AppMgr/appMgrFLRdbDefines.h"  // the file-replication records of the backup-set rows
 
 class ApplProperty;
 class PropCallBack;

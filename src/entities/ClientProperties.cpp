@@ -1,5 +1,6 @@
 #include "AppMgr/ClientProperties.h"
 
+#include <climits>
 #include <cstdint>
 #include <string>
 
@@ -252,6 +253,18 @@ int ClientProperties::GetPackageInstallState(int packageId, bool& installed, voi
 int ClientProperties::SetPackageInstallState(int packageId, bool installed, void* ctx)
 {
     return setProp(getPackagePropertyName(packageId), APPMGR_PROP_BOOL, installed, ctx);
+}
+
+int ClientProperties::isInstalled(unsigned long packageId, bool& installed, void* ctx)
+{
+    // A package id beyond int has no GetPackageInstallState form: its
+    // property is read under the full decimal id.
+    const int status = packageId <= static_cast<unsigned long>(INT_MAX)
+                           ? GetPackageInstallState(static_cast<int>(packageId), installed, ctx)
+                           : getProp(YK_PROP_PACKAGE_STATE + std::to_string(packageId), APPMGR_PROP_BOOL, installed,
+                                     false, ctx);
+    if (status != 0 && status != YK_GET_INTERFACE_FAILED) installed = false;
+    return status;
 }
 
 int ClientProperties::isDeletedPlatform(bool& deleted, int platformId, void* ctx)

@@ -340,6 +340,35 @@ TEST_F(TypedTest, PackageInstallStateRoundTrips)
     EXPECT_FALSE(installed);
 }
 
+TEST_F(TypedTest, IsInstalledReadsThePackageStateAndFailsToFalse)
+{
+    store.put(kClient, "PackageStateForId 1007", 2, "1");
+    store.put(kClient, "PackageStateForId 4294967296", 2, "1");  // an id beyond int
+    ClientProperties cp(kClient);
+    bool installed = false;
+    EXPECT_EQ(cp.isInstalled(1007, installed, kCtx), 0);
+    EXPECT_TRUE(installed);
+    installed = false;
+    EXPECT_EQ(cp.isInstalled(4294967296ul, installed, kCtx), 0);
+    EXPECT_TRUE(installed);
+    EXPECT_EQ(cp.isInstalled(12, installed, kCtx), 0);  // absent: not installed
+    EXPECT_FALSE(installed);
+    // A failed read: false, the status kept.
+    store.fail(6, 0x7015, "down");
+    store.fail(6, 0x7015, "down");
+    ClientProperties failing(kClient);
+    installed = true;
+    EXPECT_EQ(failing.isInstalled(1007, installed, kCtx), 0x7015);
+    EXPECT_FALSE(installed);
+    EXPECT_EQ(failing.getErrorCode(), 0x7015);
+    // No client interface: the flag untouched.
+    backend().serve(ClientInterfaceType, false);
+    ClientProperties unreachable(kClient);
+    installed = true;
+    EXPECT_EQ(unreachable.isInstalled(1007, installed, kCtx), YK_GET_INTERFACE_FAILED);
+    EXPECT_TRUE(installed);
+}
+
 TEST_F(TypedTest, DeletedPlatformMarkerStaysStoredWhenCleared)
 {
     ClientProperties cp(kClient);

@@ -39,6 +39,10 @@ inline std::map<std::string, std::string> nameTable()
     return table;
 }
 
+// The first table entry a derived class adds: the one after the base's
+// own (BackupSet::setDedupBackupset and the two protected subclient queries).
+inline long afterBase() { return tb::tableEntry(&BackupSet::setDedupBackupset) + 3; }
+
 constexpr unsigned long kBackupSet = 91;
 inline void* const kCtx = reinterpret_cast<void*>(0xb5);
 

@@ -1,0 +1,64 @@
+// The subclient policy: a backup set of its own, created and removed through
+// the back end.
+#include <cstring>
+
+#include "AppMgr/BasicConversion.h"
+#include "AppMgr/DerivedBackupSets.h"
+#include "BackupSetPropNames.h"
+#include "EvDebug.h"
+
+namespace {
+const char* const kCreateLabel = "SubclientPolicy::create";
+const char* const kNoNameText = "Subclient Policy getting created without name.";
+}  // namespace
+
+SubclientPolicy::SubclientPolicy(unsigned long backupSetId) : BackupSet(backupSetId) {}
+
+SubclientPolicy::SubclientPolicy(const std::string& name, int agentType) : BackupSet(0), agentType_(agentType)
+{
+    clearErrors();
+    std::string& own = recordName();
+    own.assign(name.c_str(), std::strlen(name.c_str()));
+    trimWhiteSpace(own);
+}
+
+SubclientPolicy::~SubclientPolicy() = default;
+
+#define YK_ROW_GET YK_ROW_DEFINE_GET
+#define YK_ROW_SET YK_ROW_DEFINE_SET
+#define YK_ROW_SECTION(n) ((n) == 8)
+#include "AppMgr/rows/MailboxBackupSetRows.def"
+#undef YK_ROW_SECTION
+
+int SubclientPolicy::create(void* ctx)
+{
+    // The interface object is fetched before the name is looked at; an
+    // unnamed policy reaches no back-end operation, and its refusal is
+    // answered without being kept as the object's status.
+    const bool named = !recordName().empty();
+    const int status = directQuery(kCreateLabel, [&](BSInterface& iface) {
+        if (!named) return 0;
+        return iface.createBackupSet(recordName(), recordId(), 0, 0, recordOrigKRId(), recordGUID(), errorText(),
+                                     ctx);
+    });
+    if (!named) {
+        errorText() = kNoNameText;
+        EvEvent ev(kCreateLabel);
+        ev.Debug(kCreateLabel, "%s", kNoNameText);
+        return YK_SUBCLIENT_POLICY_CREATION_FAILED;
+    }
+    if (status != 0) return status;
+    return setSubclientPolicyPlxType(agentType_, ctx);
+}
+
+int SubclientPolicy::remove(void* ctx)
+{
+    clearErrors();
+    const int status = lookup(ctx);
+    if (status != 0) return keepStatus(status);
+    return directQuery("SubclientPolicy::remove", [&](BSInterface& iface) {
+        return iface.deleteBackupSet(getBackupSetId(), errorText(), ctx);
+    });
+}
+
+int SubclientPolicy::getSubclientPolicyName(std::string& name, void* ctx) { return getBackupSetName(name, ctx); }
