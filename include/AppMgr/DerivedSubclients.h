@@ -5,3 +5,10 @@
 #include "AppMgr/VirtualMachineSubclient.h"
 #include "AppMgr/FileSystemSubclients.h"
 #include "AppMgr/DistributedSubclients.h"
+
+// Database, discovery, object-server and document-repository subclients.
+#include "AppMgr/DiscoverySubclient.h"
+#include "AppMgr/DocumentumSubclient.h"
+#include "AppMgr/MsSqlSubclient.h"
+#include "AppMgr/MySqlSubclient.h"
+#include "AppMgr/SybaseSubclient.h"

@@ -66,6 +66,9 @@ private:
                    bool includeDeleted, void* ctx);
     int backupSetContent(std::vector<unsigned long>& appIds, bool includeDeleted, unsigned long refTime, void* ctx);
     void line(const std::string& text);
+    // A document-repository subclient: its line, then one line per storage
+    // area and one per full-text index.
+    void documentumLines(ApplicationId& app, void* ctx);
 
     ApplicationId& node_;
     YKDate refTime_;

@@ -19,3 +19,25 @@ constexpr unsigned long long YK_PROP_JOB_THROTTLE_EXCLUDE_IMMD_JOBS = 0x2;
 // and the rule flag word 16.
 constexpr unsigned long YK_DEFAULT_STUB_RETENTION_TIME = 4294967295UL;
 constexpr unsigned long YK_DEFAULT_MV_RULE_FLAG = 16;
+
+// SQL Server subclient settings absent from the store.
+constexpr long YK_MSSQL_SIZE_COMMIT_DEFAULT = 500;
+constexpr long YK_MSSQL_DB_SIZE_COMMIT_DEFAULT = 10;
+constexpr int MSSQL_TUNABLE_DEFAULT_BLOCKSIZE = 65536;
+constexpr int MSSQL_TUNABLE_DEFAULT_BUFFERCOUNT = 1;
+constexpr int MSSQL_TUNABLE_DEFAULT_MAX_TRANSERSIZE = 65536;
+constexpr int MSSQL_DEFAULT_KEEP_OLDER_SYNTHFULL_VERSION = 0;
+constexpr int MSSQL_DEFAULT_NUMBER_OF_SYNTH_FULL_VERSIONS = 0;
+constexpr int MSSQL_DEFAULT_NUM_DAYS_SYNTHFULL = 3650;
+constexpr int YK_VORTIC_INSTALLATION_REBOOT_OPTIONS_DEFAULT = 0;
+
+// Sybase subclient stream counts absent from the store.
+constexpr int YK_SYBASE_DEFAULT_DATA_BACKUP_STREAMS = 1;
+constexpr int YK_SYBASE_DEFAULT_LOG_BACKUP_STREAMS = 1;
+
+// The run-as choices of pre- and post-process commands, and the choice read
+// while none is stored.
+constexpr int YK_NO_SELECTION = 0;
+constexpr int YK_USE_LOCAL_SYS_ADMIN = 1;
+constexpr int YK_USE_IMPERSONATION = 2;
+constexpr int YK_DEFAULT_USE_PREPOST_USER = 0;

@@ -174,7 +174,8 @@ struct Subclient::RowAccess {
     // A setter row by its `how`: Plain and Wide are set above (a wide text
     // with no UTF-8 form is refused there); Bounded first tests the
     // value against arg = (low, high) and answers -1 to a value outside them
-    // with the errors cleared and nothing sent. The test stands outside
+    // with the errors cleared and nothing sent; Ranged answers such a value
+    // with YK_INVALID_DATA and "Invalid data.", stored, nothing sent. The test stands outside
     // guarded, which would store the -1 as the object's status.
     template <YkHow H, YkPit P, class R, class V, class... Arg>
     static int setRow(Subclient& o, const std::string& name, int code, const V& value, void* ctx, const Arg&... arg)
@@ -185,10 +186,22 @@ struct Subclient::RowAccess {
                 o.clearErrors();
                 return -1;
             }
+        } else if constexpr (H == YkHow::Ranged) {
+            static_assert(sizeof...(Arg) == 2, "a ranged setter takes YK_ARGS(low, high)");
+            if (!inBounds(static_cast<R>(value), arg...)) return refuseInvalidData(o);
         } else {
             static_assert(H == YkHow::Plain || H == YkHow::Wide, "no recipe for this subclient write");
         }
         return set<P, R>(o, name, code, value, ctx);
+    }
+
+    // Refuses a call's arguments: YK_INVALID_DATA with "Invalid data.",
+    // stored and returned; nothing is sent.
+    static int refuseInvalidData(Subclient& o)
+    {
+        o.clearErrors();
+        o.errorText_ = kInvalidData;
+        return o.status_ = YK_INVALID_DATA;
     }
 
     static int remove(Subclient& o, const std::string& name, int code, void* ctx)

@@ -8,6 +8,7 @@
 #include <exception>
 #include <list>
 #include <map>
+#include <memory>
 
 #include "EvDebug.h"
 #include "QMMessageBase.h"
@@ -19,6 +20,7 @@
 #include "AppMgr/ApplicationType.h"
 #include "AppMgr/ClientApplicationList.h"
 #include "AppMgr/DerivedProperties.h"
+#include "AppMgr/DocumentumSubclient.h"
 #include "AppMgr/PropBuilder.h"
 #include "AppMgr/PropertyQueries.h"
 #include "AppMgr/Subclient.h"
@@ -116,6 +118,14 @@ public:
 private:
     bool on_;
 };
+
+// The line of a storage area or full-text index: under "/<kind>/" when its
+// path is a Unix path, else under "\\<kind>\\".
+std::string componentLine(const char* kind, const std::string& name, const std::string& path)
+{
+    if (!path.empty() && path[0] == '/') return std::string("/") + kind + "/" + name;
+    return std::string("\\") + kind + "\\" + name;
+}
 
 }  // namespace
 
@@ -257,10 +267,11 @@ bool SubclientConfSummary::summarise(ApplicationId& app, unsigned long appType, 
                                           static_cast<std::uint32_t>(refTime_.toUnixTime()), ctx);
         return false;
     }
-    case Family::Replication:
     case Family::Documentum:
-        // Their subclients' source paths, storage areas and full-text
-        // indexes are not readable by this library yet.
+        documentumLines(app, ctx);
+        return true;
+    case Family::Replication:
+        // Its subclients' source paths are not readable by this library yet.
         errorString = "the summary of application type " + std::to_string(appType) + " is not served";
         YK_SUMMARY_LOG(-1, kLookupFn, "Summary is not served for apptype [%lu]", appType);
         status = YK_NOT_IMPLEMENTED;
@@ -314,6 +325,48 @@ bool SubclientConfSummary::summarise(ApplicationId& app, unsigned long appType, 
         }
     }
     return true;
+}
+
+void SubclientConfSummary::documentumLines(ApplicationId& app, void* ctx)
+{
+    Subclient* node = app.getSubclient(ctx);
+    if (!node) {
+        YK_SUMMARY_LOG(-1, kLookupFn, "No subclient for apptype [%lu]; skipped", 128UL);
+        return;
+    }
+    // The node's object is a document-repository subclient where the
+    // factories build one; otherwise one is made for its id.
+    std::unique_ptr<DocumentumSubclient> own;
+    DocumentumSubclient* sc = dynamic_cast<DocumentumSubclient*>(node);
+    if (!sc) {
+        own = std::make_unique<DocumentumSubclient>(node->getSubclientId());
+        sc = own.get();
+    }
+    sc->setRefTime(refTime_);
+    bool erase = false, commandLine = false;
+    sc->isEraseBackupSubclient(erase, ctx);
+    sc->isCommandLineSubclient(commandLine, ctx);
+    if (erase || commandLine) return;
+    std::string name;
+    status = sc->getSubclientName(name, ctx);
+    line("\t" + name);
+
+    std::list<unsigned long> ids;
+    std::list<std::string> names, paths;
+    sc->getSAList(ids, names, paths, ctx);
+    for (auto n = names.cbegin(), p = paths.cbegin(); n != names.cend() && p != paths.cend(); ++n, ++p) {
+        line(componentLine("Storage Area", *n, *p));
+        YK_SUMMARY_LOG(1, kLookupFn, " SA component name =/Storage Area/%s/%s", n->c_str(), p->c_str());
+    }
+    ids.clear();
+    names.clear();
+    paths.clear();
+    // One line per index, whatever its path holds.
+    sc->getFTIList(ids, names, paths, ctx);
+    for (auto n = names.cbegin(), p = paths.cbegin(); n != names.cend() && p != paths.cend(); ++n, ++p) {
+        line(componentLine("Full Text Index", *n, *p));
+        YK_SUMMARY_LOG(1, kLookupFn, " FTI component name = /Full Text Index/%s", n->c_str());
+    }
 }
 
 int SubclientConfSummary::getContentForFSSubclient(std::vector<unsigned long>& appIds, bool includeDeleted,

@@ -289,3 +289,6 @@ int writeKept(E& entity, int& status, bool& writeFlag, const std::string& name, 
 #define YK_ROW_SET_PARAMS_Fixed(T) void* ctx
 #define YK_ROW_SET_VALUE_Plain(R, arg) value
 #define YK_ROW_SET_VALUE_Fixed(R, arg) static_cast<R>(arg)
+// Setters that check their value take it as a Plain setter does.
+#define YK_ROW_SET_PARAMS_Bounded(T) T value, void* ctx
+#define YK_ROW_SET_PARAMS_Ranged(T) T value, void* ctx

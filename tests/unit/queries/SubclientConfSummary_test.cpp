@@ -14,6 +14,7 @@
 #include "AppMgr/ApplicationId.h"
 #include "AppMgr/DerivedProperties.h"
 #include "AppMgr/SubclientConfSummary.h"
+#include "ContentBackend.h"
 #include "NodeStore.h"
 #include "SubclientBackend.h"
 #include "VirtualTable.h"
@@ -260,18 +261,47 @@ TEST_F(SummaryTest, ApplicationWithoutSubclientIsSkipped)
 
 TEST_F(SummaryTest, AgentsWhoseContentIsNotReadableYetAreNotServed)
 {
-    for (unsigned long type : {107UL, 128UL}) {
-        SCOPED_TRACE(type);
-        backend().reset();
-        nodes.serve(backend());
-        store.serve(backend());
-        ApplicationId id(top(1));
-        app(40, type, "sc");
-        applications({40});
-        SubclientConfSummary s(id, 0);
-        EXPECT_EQ(s.lookup(nullptr), YK_NOT_IMPLEMENTED);
-        EXPECT_EQ(readAll(s.getSubclientConfSummary(nullptr)), "");
+    ApplicationId id(top(1));
+    app(40, 107, "sc");
+    applications({40});
+    SubclientConfSummary s(id, 0);
+    EXPECT_EQ(s.lookup(nullptr), YK_NOT_IMPLEMENTED);
+    EXPECT_EQ(readAll(s.getSubclientConfSummary(nullptr)), "");
+}
+
+// A document-repository subclient: its line, its storage areas, then one line
+// per full-text index (a path of several ';' parts included), under a Unix or
+// a Windows heading by the path; no id is collected. An erase-backup or
+// command-line subclient writes nothing.
+TEST_F(SummaryTest, DocumentumNodeListsStorageAreasAndFullTextIndexes)
+{
+    tb::ContentStore content;
+    content.serve(backend());
+    ApplicationId id(top(1));
+    app(40, 128, "repo");
+    app(41, 128, "erased", YK_SC_FLAG_ERASE_BACKUP);
+    app(42, 128, "cmdline", YK_SC_FLAG_COMMAND_LINE);
+    content.put(tb::kSubclient, 1040, 17, "1 SA+1one /data/sa1");
+    content.put(tb::kSubclient, 1040, 17, "2 filestore_02 C:+2sa2");
+    content.put(tb::kSubclient, 1040, 16, "3 Idx /opt/fti;/opt/fti2;/opt/fti3");
+    content.put(tb::kSubclient, 1040, 16, "4 WinIdx D:\\fti");
+    for (unsigned long sc : {1041UL, 1042UL}) {
+        content.put(tb::kSubclient, sc, 17, "5 hidden /x");
+        content.put(tb::kSubclient, sc, 16, "6 hidden /y");
     }
+    applications({40, 41, 42});
+    SubclientConfSummary s(id, 0);
+    AppIds ids;
+    EXPECT_EQ(s.lookup(&ids, false, nullptr), 0);
+    EXPECT_EQ(readAll(s.getSubclientConfSummary(nullptr)),
+              "\trepo\n"
+              "/Storage Area/SA one\n"
+              "\\Storage Area\\filestore_02\n"
+              "/Full Text Index/Idx\n"
+              "\\Full Text Index\\WinIdx\n");
+    EXPECT_TRUE(ids.empty());
+    EXPECT_TRUE(logged(" SA component name =/Storage Area/SA one//data/sa1"));
+    EXPECT_TRUE(logged(" FTI component name = /Full Text Index/Idx"));
 }
 
 // ---------------------------------------------------------------- file-system branch

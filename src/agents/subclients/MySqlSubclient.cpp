@@ -1,0 +1,14 @@
+// The MySQL and PostgreSQL subclients: one definition per row of
+// AppMgr/rows/MySqlSubclientRows.def.
+#include "AppMgr/MySqlSubclient.h"
+
+#include "agents/subclients/DatabaseSubclientInternal.h"
+
+MySqlSubclient::MySqlSubclient(unsigned long subclientId) : SubclientConf(subclientId) {}
+MySqlSubclient::~MySqlSubclient() = default;
+PostgreSQLSubclient::PostgreSQLSubclient(unsigned long subclientId) : SubclientConf(subclientId) {}
+PostgreSQLSubclient::~PostgreSQLSubclient() = default;
+
+#define YK_ROW_GET YK_SCD_DEFINE_GET
+#define YK_ROW_SET YK_SCD_DEFINE_SET
+#include "AppMgr/rows/MySqlSubclientRows.def"
