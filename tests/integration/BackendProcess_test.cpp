@@ -292,9 +292,12 @@ TEST_F(BackendProcessTest, AProcessKilledWhileWritingLeavesEveryCommittedWriteWh
     unsigned long client = createClient("killed");
     pid_t child = spawnChild("loop:" + std::to_string(client));
 
-    // Let it commit a good number of writes, then kill it mid-stream.
+    // Let it commit a good number of writes, then kill it mid-stream. A
+    // loaded machine (or a sanitizer build) may take seconds to start the
+    // child: wait on the clock, not on a count of tries.
     long seen = 0;
-    for (int tries = 0; tries < 500 && seen < 200; ++tries) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (seen < 200 && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
         Collect got;
         std::string err;
