@@ -19,6 +19,12 @@ ConversionLock& conversionLock()
     return *lock;
 }
 
+// Made when the library is loaded, before any thread of the host can fork:
+// a child forked while another thread was still inside the first call's
+// initialisation would find it unfinished for ever, and wait on it at its
+// first conversion.
+const bool conversionLockMade = (conversionLock(), true);
+
 }  // namespace
 
 bool ykLocalTime(std::time_t t, std::tm& out)
