@@ -14,8 +14,10 @@
 // handed out exactly as given: this layer applies no cipher.
 //
 // Most classes keep their proxy clients (the text of a general cloud
-// properties message) under a key of their own, and override the base's
-// getProxyServers / setProxyServers to read and write it.
+// properties message) under a key of their own, override the base's
+// getProxyServers / setProxyServers to read and write it, and override
+// getMemberServers to append the proxy clients of that text (its member
+// servers are not read).
 #pragma once
 
 #include <memory>

@@ -5,7 +5,7 @@
 // No include guard: included once per class; undefines YK_CLOUDSVC_SECTION.
 
 #include "AppMgr/rows/YkRowsDeclare.h"
-#define YK_ROW_OWN(Class, fn, params) int fn params;
+#define YK_ROW_OWN(Class, fn, params) int fn params YK_ROW_OVERRIDE;
 #define YK_ROW_VIRTUAL
 #define YK_ROW_SECTION(n) ((n) == YK_CLOUDSVC_SECTION)
 #include "AppMgr/rows/CloudServiceInstanceRows.def"

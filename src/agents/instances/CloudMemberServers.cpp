@@ -3,12 +3,13 @@
 #include "agents/instances/CloudMemberServers.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "AppMgr/CloudAppInstances.h"
+#include "AppMgr/CloudServiceInstances.h"
 #include "EvDebug.h"
 #include "QMMessageClasses.h"
-#include "agents/instances/FamilyNames.h"
 #include "foundation/LogMask.h"
 
 namespace ykcloud {
@@ -216,46 +217,39 @@ using ykservice::Road;
 
 const char* const kRoutingLabel = "CloudAppsInstance::getMemberServers";
 
-// A cloud-app instance whose proxy clients are the stored text under one
-// key of its own: the reader of the service types, built for one lookup.
-class ProxyClientsReader final : public CloudAppsInstance {
-public:
-    ProxyClientsReader(unsigned long instanceId, const std::string& key) : CloudAppsInstance(instanceId), key_(key)
-    {
-    }
-    int getProxyServers(std::string& value, void* ctx) override
-    {
-        return getGenericString(key_.c_str(), value, ctx);
-    }
-
-private:
-    const std::string& key_;
-};
-
 // Where the member servers of an instance type come from.
-enum class Source { Google, Salesforce, Request, OneDrive, SecondGeneration, ProxyList, Invalid };
+enum class Source { Reader, Salesforce, Request, OneDrive, SecondGeneration, Invalid };
+using Builder = std::unique_ptr<CloudAppsInstance> (*)(unsigned long instanceId);
 struct Route {
     Source source;
-    const std::string* key;  // the proxy-client property of a ProxyList type
+    Builder build;  // the class whose reader answers (Reader, OneDrive, SecondGeneration)
 };
+
+template <class C>
+std::unique_ptr<CloudAppsInstance> build(unsigned long instanceId)
+{
+    return std::make_unique<C>(instanceId);
+}
 
 Route routeOf(unsigned int type)
 {
     switch (type) {
-    case 1: case 2: return {Source::Google, nullptr};
+    case 1: case 2: return {Source::Reader, &build<GoogleInstance>};
     case 3: return {Source::Salesforce, nullptr};
     case 4: case 22: case 23: case 26: case 27: case 32: return {Source::Request, nullptr};
-    case 5: return {Source::ProxyList, &ykfam::YK_AMAZON_S3_PROXY_CLIENTS};
-    case 6: return {Source::ProxyList, &ykfam::YK_AZURE_PROXY_CLIENTS};
-    case 7: return {Source::OneDrive, nullptr};
-    case 8: case 14: case 19: return {Source::ProxyList, &ykfam::YK_ORACLOUD_PROXY_CLIENTS};
-    case 15: return {Source::ProxyList, &ykfam::YK_OPENSTACK_PROXY_CLIENTS};
-    case 20: case 37: return {Source::ProxyList, &ykfam::YK_GOOGLE_CLOUD_PROXY_CLIENTS};
-    case 21: return {Source::ProxyList, &ykfam::YK_AZURE_DL_PROXY_CLIENTS};
-    case 24: return {Source::ProxyList, &ykfam::YK_IBMCOS_PROXY_CLIENTS};
-    case 25: return {Source::ProxyList, &ykfam::YK_ALIOSS_PROXY_CLIENTS};
-    case 33: case 34: return {Source::ProxyList, &ykfam::YK_GITAPP_PROXY_CLIENTS};
-    case 35: case 36: return {Source::SecondGeneration, nullptr};
+    case 5: return {Source::Reader, &build<AmazonS3Instance>};
+    case 6: return {Source::Reader, &build<AzureInstance>};
+    case 7: return {Source::OneDrive, &build<OneDriveInstance>};
+    case 8: case 14: return {Source::Reader, &build<OracleCloudInstance>};
+    case 15: return {Source::Reader, &build<OpenstackInstance>};
+    case 19: return {Source::Reader, &build<OracleCloudInfraInstance>};
+    case 20: return {Source::Reader, &build<GoogleCloudInstance>};
+    case 21: return {Source::Reader, &build<AzureDataLakeInstance>};
+    case 24: return {Source::Reader, &build<IbmCosInstance>};
+    case 25: return {Source::Reader, &build<AlibabaInstance>};
+    case 33: case 34: return {Source::Reader, &build<GitAppInstance>};
+    case 35: case 36: return {Source::SecondGeneration, &build<V2CloudAppsInstance>};
+    case 37: return {Source::Reader, &build<GoogleCloudSpannerInstance>};
     default: return {Source::Invalid, nullptr};
     }
 }
@@ -353,8 +347,9 @@ int CloudAppsInstance::getMemberServers(std::list<unsigned long>& clientIds, voi
         int status = 0;
         const Route route = routeOf(value);
         switch (route.source) {
-        case Source::Google:
-            status = GoogleInstance(id).getMemberServers(clientIds, ctx);
+        case Source::Reader:
+            // The class's own two-argument reader, through the virtual table.
+            status = route.build(id)->getMemberServers(clientIds, ctx);
             break;
         case Source::Request:
             status = getMemberServerIds(clientIds, ctx);
@@ -372,16 +367,11 @@ int CloudAppsInstance::getMemberServers(std::list<unsigned long>& clientIds, voi
             break;
         }
         case Source::OneDrive:
-            status = OneDriveInstance(id).getMemberServers(clientIds, ctx, 0);
+            status = static_cast<OneDriveInstance&>(*route.build(id)).getMemberServers(clientIds, ctx, 0);
             break;
         case Source::SecondGeneration:
-            status = V2CloudAppsInstance(id).getMemberServers(clientIds, ctx, 0);
+            status = static_cast<V2CloudAppsInstance&>(*route.build(id)).getMemberServers(clientIds, ctx, 0);
             break;
-        case Source::ProxyList: {
-            ProxyClientsReader reader(id, *route.key);
-            status = ykcloud::readProxyList(reader, clientIds, ctx, false);
-            break;
-        }
         case Source::Invalid:
             log.Error(kRoutingLabel, "Invalid instanceType received: [%u]", value);
             status = 1;
@@ -418,6 +408,23 @@ int CloudAppsInstance::getVSAProxyListFromClientGroup(unsigned long clientGroupI
             [&](unsigned long id, const std::string&) { clientIds.push_back(id); }, ctx, status_);
     });
 }
+
+std::unique_ptr<CloudAppsInstance> ykcloud::memberServerSource(unsigned int instanceType, unsigned long instanceId)
+{
+    const Route route = routeOf(instanceType);
+    return route.build ? route.build(instanceId) : nullptr;
+}
+
+// The proxy-list readers of the service classes (the YK_ROW_OWN rows of the
+// override sections of their table): the proxy clients only.
+#define YK_ROW_OWN(Class, fn, params)                                                              \
+    int Class::fn params                                                                           \
+    {                                                                                              \
+        clearErrors();                                                                             \
+        return guarded(#Class "::" #fn, [&] { return ykcloud::readProxyList(*this, clientIds, ctx, false); }); \
+    }
+#define YK_ROW_SECTION(n) ((n) >= 131 && (n) <= 241 && (n) % 10 == 1)
+#include "AppMgr/rows/CloudServiceInstanceRows.def"
 
 int GoogleInstance::getMemberServers(std::list<unsigned long>& clientIds, void* ctx)
 {

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <list>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -59,6 +60,13 @@ int requestClientGroup(ykservice::Road road, const char* label, unsigned long gr
 // clients (with memberServers, also its member servers' clients). Returns
 // the read's status.
 int readProxyList(CloudAppsInstance& instance, std::list<unsigned long>& ids, void* ctx, bool memberServers);
+
+// The object whose member-server reader answers for a cloud-app instance
+// type, built for the instance id: the concrete class of the type (19: an
+// OracleCloudInfraInstance; 7: a OneDriveInstance; 35, 36: a
+// V2CloudAppsInstance); null for the types answered by the Ruvadare's
+// request or the Salesforce fallback and for invalid types.
+std::unique_ptr<CloudAppsInstance> memberServerSource(unsigned int instanceType, unsigned long instanceId);
 
 // The application type the member-server request names for a cloud-app
 // instance type: the cloud-app agent's for the types it answers itself,

@@ -2,9 +2,14 @@
 // instance type, the requests through the classes, the Salesforce backup
 // client, and the client-group expansion of OneDrive and the
 // second-generation connector.
+#include <typeindex>
+#include <typeinfo>
+
 #include <gtest/gtest.h>
 
 #include "AppMgr/CloudAppInstances.h"
+#include "AppMgr/CloudServiceInstances.h"
+#include "agents/instances/CloudMemberServers.h"
 #include "CloudMemberTexts.h"
 #include "EvDebug.h"
 
@@ -85,6 +90,75 @@ TEST_F(CloudMemberRoutingTest, EveryTypeTakesItsSource)
     EXPECT_NE(log.find("Failed to get member servers list for instanceId [4294967305], instanceType [12], errorCode [1]"),
               std::string::npos);
     EvDebug::setDebugLevel(0);
+}
+
+// The object each type's reader runs on: its concrete class, built for the
+// instance's id; none for the request, Salesforce and invalid types.
+TEST_F(CloudMemberRoutingTest, EveryTypeBuildsItsClass)
+{
+    const std::map<long long, std::type_index> expected = {
+        {1, typeid(GoogleInstance)},           {2, typeid(GoogleInstance)},
+        {5, typeid(AmazonS3Instance)},         {6, typeid(AzureInstance)},
+        {7, typeid(OneDriveInstance)},         {8, typeid(OracleCloudInstance)},
+        {14, typeid(OracleCloudInstance)},     {15, typeid(OpenstackInstance)},
+        {19, typeid(OracleCloudInfraInstance)}, {20, typeid(GoogleCloudInstance)},
+        {21, typeid(AzureDataLakeInstance)},   {24, typeid(IbmCosInstance)},
+        {25, typeid(AlibabaInstance)},         {33, typeid(GitAppInstance)},
+        {34, typeid(GitAppInstance)},          {35, typeid(V2CloudAppsInstance)},
+        {36, typeid(V2CloudAppsInstance)},     {37, typeid(GoogleCloudSpannerInstance)},
+    };
+    for (long long type = -1; type <= 40; ++type) {
+        SCOPED_TRACE(type);
+        const std::unique_ptr<CloudAppsInstance> source =
+            ykcloud::memberServerSource(static_cast<unsigned int>(type), kId);
+        auto it = expected.find(type);
+        if (it == expected.end()) {
+            EXPECT_EQ(source, nullptr);
+            continue;
+        }
+        ASSERT_NE(source, nullptr);
+        EXPECT_EQ(std::type_index(typeid(*source)), it->second);
+        EXPECT_EQ(source->getInstanceId(), kId);
+    }
+    EXPECT_TRUE(sent().empty());
+}
+
+// Each service class's own reader, called directly: its own key's proxy
+// clients, never the member servers; a failed load is its status.
+TEST_F(CloudMemberRoutingTest, ServiceClassReadersReadTheirOwnKey)
+{
+    const std::vector<std::pair<long long, unsigned long>> byType = {
+        {5, 205}, {6, 206}, {8, 208}, {19, 208}, {15, 215}, {20, 220},
+        {21, 221}, {24, 224}, {25, 225}, {33, 233}, {37, 220},
+    };
+    for (const auto& [type, proxy] : byType) {
+        SCOPED_TRACE(type);
+        restart();
+        storeEverySource();
+        const std::unique_ptr<CloudAppsInstance> source =
+            ykcloud::memberServerSource(static_cast<unsigned int>(type), kId);
+        ASSERT_NE(source, nullptr);
+        Ids ids = {1};
+        EXPECT_EQ(source->getMemberServers(ids, kCtx), 0);
+        EXPECT_EQ(ids, Ids({1, proxy}));
+        EXPECT_EQ(source->getStatus(), 0);
+        restart();
+        instances.fail(6, 0x71);
+        const std::unique_ptr<CloudAppsInstance> failing =
+            ykcloud::memberServerSource(static_cast<unsigned int>(type), kId);
+        Ids none;
+        EXPECT_EQ(failing->getMemberServers(none, kCtx), 0x71);
+        EXPECT_EQ(failing->getStatus(), 0x71);
+        EXPECT_TRUE(none.empty());
+    }
+    // The Git hosts read the Git key, absent: the empty default message.
+    restart();
+    Ids git;
+    EXPECT_EQ(GitHubInstance(kId).getMemberServers(git, kCtx), 0);
+    EXPECT_TRUE(git.empty());
+    instances.put(kId, "Git App Proxy Clients", 1, generalText({{41, "g"}}, {}));
+    EXPECT_EQ(AzureDevopsInstance(kId).getMemberServers(git, kCtx), 0);
+    EXPECT_EQ(git, Ids({41}));
 }
 
 TEST_F(CloudMemberRoutingTest, IncorrectInstanceInformation)

@@ -186,6 +186,41 @@ TEST_F(CloudServiceTest, VirtualTablesAreTheBases)
     EXPECT_EQ(tb::tableEntry(&AmazonDynamoDBInstance::getHostURL), -1);
 }
 
+// The proxy-list readers: each class that keeps its own proxy-client text
+// declares getMemberServers itself, in the base's entry; the Oracle Cloud
+// Infrastructure instance and the two Git hosts inherit their base's.
+using MemberServersOf = int (CloudAppsInstance::*)(std::list<unsigned long>&, void*);
+template <class Declaring, class Class>
+void expectMemberServersOf(const char* name)
+{
+    SCOPED_TRACE(name);
+    using Own = int (Declaring::*)(std::list<unsigned long>&, void*);
+    EXPECT_TRUE((std::is_same<decltype(&Class::getMemberServers), Own>::value)) << "not declared by its reader's class";
+    EXPECT_EQ(tb::tableEntry(static_cast<Own>(&Class::getMemberServers)),
+              tb::tableEntry(static_cast<MemberServersOf>(&CloudAppsInstance::getMemberServers)));
+    EXPECT_GE(tb::tableEntry(static_cast<Own>(&Class::getMemberServers)), 0);
+}
+
+TEST_F(CloudServiceTest, MemberServerReadersOverrideTheBase)
+{
+#define CS_READER(Declaring, Class) expectMemberServersOf<Declaring, Class>(#Class);
+    CS_READER(AzureInstance, AzureInstance)
+    CS_READER(AmazonS3Instance, AmazonS3Instance)
+    CS_READER(OracleCloudInstance, OracleCloudInstance)
+    CS_READER(OracleCloudInstance, OracleCloudInfraInstance)
+    CS_READER(OpenstackInstance, OpenstackInstance)
+    CS_READER(GoogleCloudInstance, GoogleCloudInstance)
+    CS_READER(AzureDataLakeInstance, AzureDataLakeInstance)
+    CS_READER(IbmCosInstance, IbmCosInstance)
+    CS_READER(AlibabaInstance, AlibabaInstance)
+    CS_READER(GoogleCloudSpannerInstance, GoogleCloudSpannerInstance)
+    CS_READER(GitAppInstance, GitAppInstance)
+    CS_READER(GitAppInstance, GitHubInstance)
+    CS_READER(GitAppInstance, AzureDevopsInstance)
+    CS_READER(CloudAppsInstance, AmazonDynamoDBInstance)
+#undef CS_READER
+}
+
 // ---------------------------------------------------------------- keys
 
 // Azure's access key is its own "Azure Access Key" without a client
