@@ -1,11 +1,10 @@
-// The proxy-list reader of the cloud-app classes over a stored general
-// cloud properties text of N proxy clients, read through the Google
-// connector's getMemberServers (the reader the service types use, with the
-// member servers, of which the text holds none),
-// against the bare work it cannot avoid: parsing the same text into a
-// message and collecting every proxy's client id. Both run in the same
-// program for N = 10, 1 000 and 100 000, alternating in one loop; the run
-// prints library time / bare time (target <= 1.3x) and the time per entry.
+// The proxy-list reader of the cloud-app service classes over a stored
+// general cloud properties text of N proxy clients, read through
+// AzureInstance::getMemberServers, against the bare work it cannot avoid:
+// parsing the same text into a message and collecting every proxy's client
+// id. Both run in the same program for N = 10, 1 000 and 100 000,
+// alternating in one loop (and in which goes first); the run prints library
+// time / bare time (target <= 1.3x) and the time per entry.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -14,9 +13,10 @@
 #include <list>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "AppMgr/CloudAppInstances.h"
+#include "AppMgr/CloudServiceInstances.h"
 #include "QMMessageClasses.h"
 
 namespace {
@@ -36,17 +36,17 @@ std::string proxiesText(long count)
     return xml;
 }
 
-// A Google connector instance whose properties are loaded from memory: its
+// An Azure storage instance whose properties are loaded from memory: its
 // proxy text is the one its getProxyServers reads.
-class BenchCloud : public GoogleInstance {
+class BenchCloud : public AzureInstance {
 public:
-    explicit BenchCloud(std::string text) : GoogleInstance(1), text_(std::move(text)) {}
+    explicit BenchCloud(std::string text) : AzureInstance(1), text_(std::move(text)) {}
     int initProperties(void*) override
     {
         if (arePropsInitialized()) return 0;
         clearProperties();
-        addLoadedProperty("Cloud Apps Instance Type", APPMGR_PROP_INT, "1", 1);
-        addLoadedProperty("Proxy Clients", APPMGR_PROP_STRING, text_, 2);
+        addLoadedProperty("Cloud Apps Instance Type", APPMGR_PROP_INT, "6", 1);
+        addLoadedProperty("Azure Proxy Clients", APPMGR_PROP_STRING, text_, 2);
         setPropsInitialized();
         return 0;
     }
@@ -82,16 +82,31 @@ void BM_ProxyListVsBare(benchmark::State& state)
     BenchCloud cloud(text);
     using Clock = std::chrono::steady_clock;
     Clock::duration library{}, bare{};
+    // The two alternate which goes first: the first after an iteration's
+    // result list is freed meets the heap in another state than the second,
+    // and a fixed order would charge that to one side.
+    bool libraryFirst = true;
     for (auto _ : state) {
         std::list<unsigned long> ids;
-        const auto t0 = Clock::now();
-        if (cloud.getMemberServers(ids, nullptr) != 0) state.SkipWithError("read failed");
-        const auto t1 = Clock::now();
-        benchmark::DoNotOptimize(bareIds(text));
-        const auto t2 = Clock::now();
-        benchmark::DoNotOptimize(ids.size());
-        library += t1 - t0;
-        bare += t2 - t1;
+        const auto runLibrary = [&] {
+            const auto t0 = Clock::now();
+            if (cloud.getMemberServers(ids, nullptr) != 0) state.SkipWithError("read failed");
+            library += Clock::now() - t0;
+        };
+        const auto runBare = [&] {
+            const auto t0 = Clock::now();
+            benchmark::DoNotOptimize(bareIds(text));
+            bare += Clock::now() - t0;
+        };
+        if (libraryFirst) {
+            runLibrary();
+            runBare();
+        } else {
+            runBare();
+            runLibrary();
+        }
+        libraryFirst = !libraryFirst;
+        if (ids.size() != static_cast<std::size_t>(state.range(0))) state.SkipWithError("proxies missing");
     }
     const double n = static_cast<double>(state.iterations());
     const double libUs = std::chrono::duration<double, std::micro>(library).count() / n;
@@ -101,7 +116,9 @@ void BM_ProxyListVsBare(benchmark::State& state)
     state.counters["ratio"] = bareUs > 0 ? libUs / bareUs : 0;
     lastRun()[state.range(0)] = {libUs, bareUs};
 }
-BENCHMARK(BM_ProxyListVsBare)->Arg(10)->Arg(1000)->Arg(100000)->MinTime(0.5);
+BENCHMARK(BM_ProxyListVsBare)->Arg(10)->Arg(1000)->MinTime(0.5);
+// An even number of rounds, so each side goes first as often.
+BENCHMARK(BM_ProxyListVsBare)->Arg(100000)->Iterations(4);
 
 }  // namespace
 

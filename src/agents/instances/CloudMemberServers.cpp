@@ -80,20 +80,28 @@ unsigned int memberServerAppType(unsigned int instanceType)
 
 void appendProxyClientIds(const std::string& text, std::list<unsigned long>& ids, bool withMemberServers)
 {
-    App::GeneralCloudProperties general;
-    if (general.unserialize(text) != 0) return;
-    std::list<unsigned long> found;
-    if (const auto* proxies = proxyServers(general))
-        eachClientEntity(*proxies, [&](unsigned long id, const std::string&) { found.push_back(id); });
-    if (withMemberServers) {
-        if (const auto* servers = memberServers(general, 5, kGeneral)) {
+    // The ids are gathered in one block and the caller's list nodes made
+    // only after the message is gone: nodes made while the decoded message
+    // lives would sit among its freed entries and leave the heap in small
+    // pieces, which slows every later allocation of a large list.
+    std::vector<unsigned long> found;
+    {
+        App::GeneralCloudProperties general;
+        if (general.unserialize(text) != 0) return;
+        const auto* proxies = proxyServers(general);
+        const auto* servers = withMemberServers ? memberServers(general, 5, kGeneral) : nullptr;
+        found.reserve((proxies ? proxies->size() : 0) + (servers ? servers->size() : 0));
+        if (proxies)
+            for (const QMMessageBase& entry : *proxies)
+                found.push_back(static_cast<unsigned long>(entry.getint64(0, kClientEntity, ykTag::kClientId)));
+        if (servers) {
             for (const QMMessageBase& server : *servers) {
                 const unsigned long id = clientIdOf(entityOf(server));
                 if (id != 0) found.push_back(id);
             }
         }
     }
-    ids.splice(ids.end(), found);
+    ids.insert(ids.end(), found.begin(), found.end());
 }
 
 int walkCloudClients(const std::string& text, const ClientSink& client, const GroupExpander& expand)
