@@ -15,6 +15,7 @@
 #include "AppMgr/DerivedProperties.h"
 #include "AppMgr/SubclientConfSummary.h"
 #include "NodeStore.h"
+#include "PairFieldStore.h"
 #include "SubclientBackend.h"
 #include "VirtualTable.h"
 
@@ -260,7 +261,7 @@ TEST_F(SummaryTest, ApplicationWithoutSubclientIsSkipped)
 
 TEST_F(SummaryTest, AgentsWhoseContentIsNotReadableYetAreNotServed)
 {
-    for (unsigned long type : {107UL, 128UL}) {
+    for (unsigned long type : {128UL}) {
         SCOPED_TRACE(type);
         backend().reset();
         nodes.serve(backend());
@@ -272,6 +273,36 @@ TEST_F(SummaryTest, AgentsWhoseContentIsNotReadableYetAreNotServed)
         EXPECT_EQ(s.lookup(nullptr), YK_NOT_IMPLEMENTED);
         EXPECT_EQ(readAll(s.getSubclientConfSummary(nullptr)), "");
     }
+}
+
+// A replication pair: its subclient line, then its source path (a pair
+// field read as of the summary's time through a pair object of the node's
+// subclient); no id is collected. An empty path or a failed read writes no
+// content line.
+TEST_F(SummaryTest, ReplicationPairWritesItsSourcePath)
+{
+    tb::PairFieldStore pairs;
+    pairs.serve(backend());
+    ApplicationId id(top(1));
+    app(40, 107, "pair one");
+    app(41, 107, "pair two");
+    app(42, 107, "pair three");
+    pairs.put(1040, 10001, 0, "D:\\source");
+    pairs.put(1041, 10001, 0, "");
+    pairs.put(1042, 10001, 0, "/never");
+    pairs.fail(15, 0x4545, "pair unreadable");  // the first read fails
+    applications({42, 40, 41});
+    SubclientConfSummary s(id, 1600000000L);
+    AppIds ids{99};
+    EXPECT_EQ(s.lookup(&ids, false, nullptr), 0);
+    EXPECT_EQ(readAll(s.getSubclientConfSummary(nullptr)), "\tpair three\n\tpair one\nD:\\source\n\tpair two\n");
+    EXPECT_TRUE(ids.empty());  // no id is collected
+    ASSERT_EQ(pairs.reads().size(), 3u);
+    for (const tb::PairFieldRead& r : pairs.reads()) {
+        EXPECT_EQ(r.code, 10001u);
+        EXPECT_EQ(r.refTime, 1600000000UL);
+    }
+    EXPECT_EQ(pairs.reads()[1].pairId, 1040u);
 }
 
 // ---------------------------------------------------------------- file-system branch
