@@ -1,6 +1,7 @@
 // The replication and snapshot-volume subclients: volume maps kept as file
 // content entries, the replication settings, the overlap query and the
 // associated agent list.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -25,30 +26,45 @@ constexpr unsigned long kFileContent = 1;
 const char* const kAssociatedPlxList = "Associated ZIP Plx List";
 const char* const kSnapshotCallback = "SnapshotVolSubclient::initContentCallback";
 
-// The items encoded with (' ', '+') and joined by blanks.
-std::string encodeItems(const BackupContent& items)
+// An item as it stands in an entry: encoded with (' ', '+'); an item that
+// needs no escaping is taken as it is.
+void appendEncoded(const std::string& item, std::string& text)
 {
-    std::string text;
-    bool first = true;
-    for (const std::string* item : items.getList()) {
-        std::string encoded = item ? *item : std::string();
-        transform_string_encode(encoded, prop_no_char, prop_yes_char);
-        if (!first) text += prop_delimiter;
-        text += encoded;
-        first = false;
+    if (!item.empty() && item[0] != '`' && item.find_first_of(" +") == std::string::npos) {
+        text += item;
+        return;
     }
-    return text;
+    std::string encoded = item;
+    text += transform_string_encode(encoded, prop_no_char, prop_yes_char);
 }
 
-// The items of an item text (none for the empty text), decoded, in order.
-BackupContent decodeItems(const std::string& text)
+// The items encoded and joined by blanks, appended to text.
+void appendItems(const BackupContent& items, std::string& text)
 {
-    BackupContent items;
-    if (text.empty()) return items;
-    StringParser parser(text, prop_delimiter);
-    for (std::string& part : parser.getComponents(0))
-        items.addToContent(transform_string_decode(part, prop_no_char, prop_yes_char));
-    return items;
+    bool first = true;
+    for (const std::string* item : items.getList()) {
+        if (!first) text += prop_delimiter;
+        appendEncoded(item ? *item : std::string(), text);
+        first = false;
+    }
+}
+
+// Appends the items of an item text (none for the empty text), decoded, in
+// order: k blanks give k+1 items.
+void decodeItems(const char* begin, const char* end, BackupContent& items)
+{
+    if (begin == end) return;
+    std::string part;
+    for (const char* start = begin;; ) {
+        const char* blank = std::find(start, end, prop_delimiter);
+        part.assign(start, blank);
+        // Only an escape or a leading backquote changes in decoding.
+        if (part.empty() || part[0] == '`' || part.find(prop_yes_char) != std::string::npos)
+            transform_string_decode(part, prop_no_char, prop_yes_char);
+        items.addToContent(part);
+        if (blank == end) break;
+        start = blank + 1;
+    }
 }
 
 std::string indexText(int index)
@@ -77,17 +93,25 @@ void ReplicationSubclientConfiguration::initContentCallback(unsigned long conten
 {
     SubclientConf::initContentCallback(contentType, text);
     if (contentType != kFileContent) return;
+    // The number ends at the separator, which cannot belong to it.
     int index = 0;
+    BasicConversion::fromString(index, text.c_str());
+    auto volume = volumeMap_.try_emplace(index);
+    if (!volume.second) return;
     const std::string::size_type separator = text.find(kFieldSeparator);
-    BasicConversion::fromString(index, text.substr(0, separator));
-    BackupContent items;
-    if (separator != std::string::npos) items = decodeItems(text.substr(separator + 1));
-    volumeMap_.emplace(index, items);
+    if (separator != std::string::npos)
+        decodeItems(text.data() + separator + 1, text.data() + text.size(), volume.first->second);
 }
 
 void ReplicationSubclientConfiguration::encodeVolMap(BackupContent& out, const VolumeMap& map)
 {
-    for (const auto& volume : map) out.addToContent(indexText(volume.first) + kFieldSeparator + encodeItems(volume.second));
+    std::string text;
+    for (const auto& volume : map) {
+        text = indexText(volume.first);
+        text += kFieldSeparator;
+        appendItems(volume.second, text);
+        out.addToContent(text);
+    }
 }
 
 int ReplicationSubclientConfiguration::loadVolumes(void* ctx)
@@ -213,7 +237,8 @@ void SnapshotVolSubclient::initContentCallback(unsigned long contentType, const 
     if (n < 3) log.Error(kSnapshotCallback, "Parsing incomplete. Only %zu of 3 members parsed from [%s]", n, text.c_str());
     int index = 0;
     BasicConversion::fromString(index, parts[0]);
-    volumeMap_.emplace(index, decodeItems(n >= 3 ? parts[2] : std::string()));
+    auto volume = volumeMap_.try_emplace(index);
+    if (volume.second && n >= 3) decodeItems(parts[2].data(), parts[2].data() + parts[2].size(), volume.first->second);
     destinations_.emplace(index, n >= 2 ? parts[1] : std::string());
 }
 
@@ -224,11 +249,15 @@ void SnapshotVolSubclient::encodeVolMap(BackupContent& out, const VolumeMap& map
 
 void SnapshotVolSubclient::encodeVolMap(BackupContent& out, const VolumeMap& map, const DestinationMap& destinations)
 {
+    std::string text;
     for (const auto& volume : map) {
         const auto destination = destinations.find(volume.first);
-        out.addToContent(indexText(volume.first) + kFieldSeparator +
-                         (destination == destinations.end() ? std::string() : destination->second) +
-                         kFieldSeparator + encodeItems(volume.second));
+        text = indexText(volume.first);
+        text += kFieldSeparator;
+        if (destination != destinations.end()) text += destination->second;
+        text += kFieldSeparator;
+        appendItems(volume.second, text);
+        out.addToContent(text);
     }
 }
 
