@@ -127,6 +127,23 @@ protected:
     int loadVolumes(void* ctx);
     // Writes the entries as the whole file content; the write's status.
     int writeEntries(const BackupContent& entries, void* ctx);
+    // The first (or past-the-end) entry of one of the maps, the content
+    // loaded first when it is not (a failed load leaves the map as it is).
+    template <class M>
+    typename M::const_iterator loadedEdge(const M& map, bool first)
+    {
+        clearErrors();
+        loadVolumes(nullptr);
+        return first ? map.cbegin() : map.cend();
+    }
+    // The entry at `it` and `it` advanced; at the map's end a default entry,
+    // `it` unchanged.
+    template <class M>
+    static typename M::value_type nextEntry(const M& map, typename M::const_iterator& it)
+    {
+        if (it == map.cend()) return typename M::value_type();
+        return *it++;
+    }
 
     VolumeMap volumeMap_;
 };

@@ -179,23 +179,18 @@ int ReplicationSubclientConfiguration::setApplicationList(int index, const Backu
 
 ReplicationSubclientConfiguration::VolumeMap::const_iterator ReplicationSubclientConfiguration::begin()
 {
-    clearErrors();
-    loadVolumes(nullptr);
-    return volumeMap_.cbegin();
+    return loadedEdge(volumeMap_, true);
 }
 
 ReplicationSubclientConfiguration::VolumeMap::const_iterator ReplicationSubclientConfiguration::end()
 {
-    clearErrors();
-    loadVolumes(nullptr);
-    return volumeMap_.cend();
+    return loadedEdge(volumeMap_, false);
 }
 
 ReplicationSubclientConfiguration::VolumeMap::value_type ReplicationSubclientConfiguration::getNextVolItem(
     VolumeMap::const_iterator& it)
 {
-    if (it == volumeMap_.cend()) return VolumeMap::value_type();
-    return *it++;
+    return nextEntry(volumeMap_, it);
 }
 
 // The overlap query takes the object's own interface getter and never
@@ -310,23 +305,18 @@ int SnapshotVolSubclient::setAssociatedPlxList(std::list<unsigned long> ids, voi
 
 SnapshotVolSubclient::DestinationMap::const_iterator SnapshotVolSubclient::destVolbegin()
 {
-    clearErrors();
-    loadVolumes(nullptr);
-    return destinations_.cbegin();
+    return loadedEdge(destinations_, true);
 }
 
 SnapshotVolSubclient::DestinationMap::const_iterator SnapshotVolSubclient::destVolend()
 {
-    clearErrors();
-    loadVolumes(nullptr);
-    return destinations_.cend();
+    return loadedEdge(destinations_, false);
 }
 
 SnapshotVolSubclient::DestinationMap::value_type SnapshotVolSubclient::getNextDestVolItem(
     DestinationMap::const_iterator& it)
 {
-    if (it == destinations_.cend()) return DestinationMap::value_type();
-    return *it++;
+    return nextEntry(destinations_, it);
 }
 
 int SnapshotVolSubclient::getDestinationVol(int index, std::string& destination, void* ctx)
