@@ -246,6 +246,9 @@ bool findRules(Session& s, const std::string& key, Entity& out)
 
 class AdaptersBackend final : public ComponentPropsServed<NotServedAdaptersInterface> {
 public:
+    // This back end runs no replication jobs: there is none to clear.
+    int cleanRQXJobByPairId(unsigned long, unsigned long, std::string&, void*) override { return 0; }
+
     int getApplications(std::list<std::string>& appIds, std::string& errText, unsigned long korvelId,
                         unsigned long clientId, unsigned long appTypeId, unsigned long instanceId,
                         unsigned long backupSetId, void*, bool) override

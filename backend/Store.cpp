@@ -20,7 +20,7 @@ namespace ykbackend {
 
 namespace {
 
-constexpr int kSchemaVersion = 6;
+constexpr int kSchemaVersion = 7;
 constexpr int kBusyTimeoutMs = 30000;
 
 const char* const kSchema = R"sql(
@@ -154,6 +154,38 @@ CREATE TABLE IF NOT EXISTS dc_volume (
     time_stamp INTEGER NOT NULL
 );
 CREATE INDEX IF NOT EXISTS dc_volume_by_agent ON dc_volume(client, app_type);
+)sql";
+
+// Version 7: the fields of replication pairs, one row per (pair, field
+// code) holding the number and the text the field travels as. A changed
+// field keeps the value it replaces, and a deleted one its last value, in
+// pair_field_history with the interval in which it was current (unless that
+// was no whole second), so reads as of a past time find them.
+const char* const kPairFieldStep = R"sql(
+CREATE TABLE IF NOT EXISTS pair_field (
+    pair_id    INTEGER NOT NULL,
+    code       INTEGER NOT NULL,
+    number     INTEGER NOT NULL,
+    text       TEXT NOT NULL,
+    valid_from INTEGER NOT NULL,
+    PRIMARY KEY (pair_id, code)
+);
+CREATE TABLE IF NOT EXISTS pair_field_history (
+    pair_id    INTEGER NOT NULL,
+    code       INTEGER NOT NULL,
+    number     INTEGER NOT NULL,
+    text       TEXT NOT NULL,
+    valid_from INTEGER NOT NULL,
+    valid_to   INTEGER NOT NULL
+);
+CREATE INDEX IF NOT EXISTS pair_field_history_by_field ON pair_field_history(pair_id, code, valid_to);
+CREATE TRIGGER IF NOT EXISTS pair_field_keep_replaced
+AFTER UPDATE OF number, text ON pair_field
+WHEN old.valid_from < new.valid_from
+BEGIN
+    INSERT INTO pair_field_history (pair_id, code, number, text, valid_from, valid_to)
+    VALUES (old.pair_id, old.code, old.number, old.text, old.valid_from, new.valid_from);
+END;
 )sql";
 
 std::string sqliteText(sqlite3* db, int rc)
@@ -297,6 +329,7 @@ private:
                     if (current < 4) exec(kIdMarkStep, "schema step 4");
                     if (current < 5) exec(kContentByText, "schema step 5");
                     if (current < 6) exec(kDcVolumeStep, "schema step 6");
+                    if (current < 7) exec(kPairFieldStep, "schema step 7");
                     exec(("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str(), "create schema");
                 }
                 exec("COMMIT", "create schema");

@@ -17,6 +17,8 @@
 //                     and its archive groups, owned by its application row
 //   id_mark           per kind of id, the highest id ever stored, so that
 //                     removed ids are not numbered again
+//   pair_field        the fields of replication pairs by field code, with
+//   pair_field_history  their earlier values (reads as of a past time)
 //
 // Every statement binds its values. Each write runs as one IMMEDIATE
 // transaction; a read that takes more than one statement runs in one

@@ -1,5 +1,9 @@
 // Subclients (kind 8): the record, found by id or GUID, the property road
-// and the content road.
+// and the content road; the fields of replication pairs and the subclients
+// whose content overlaps.
+#include <map>
+#include <set>
+
 #include "AppMgr/SubclientInterface.h"
 #include "NamedRecord.h"
 #include "NotServed.h"
@@ -10,6 +14,51 @@ namespace {
 constexpr int kKind = SCInterfaceType;
 
 EntityRef ref(unsigned long id) { return EntityRef{kKind, id, 0, YK_SUBCLIENT_NOT_FOUND, "subclient"}; }
+
+// Pair operations that share the field codes: drop the earlier values of
+// the pair's fields, delete its fields, whether it holds any field.
+constexpr unsigned long kAgePair = 99001, kPurgePair = 99002, kPairExists = 99003;
+
+// The separator of a volume entry's fields.
+constexpr char kFieldSeparator = '\x15';
+
+// An item of a content list decoded: one leading backquote dropped, "+1" a
+// blank, "+2" a plus sign.
+std::string decodeItem(const std::string& item)
+{
+    std::string out;
+    size_t i = !item.empty() && item[0] == '`' ? 1 : 0;
+    for (; i < item.size(); ++i) {
+        if (item[i] == '+' && i + 1 < item.size() && (item[i + 1] == '1' || item[i + 1] == '2')) {
+            out += item[i + 1] == '1' ? ' ' : '+';
+            ++i;
+        } else {
+            out += item[i];
+        }
+    }
+    return out;
+}
+
+// The paths a file content entry names: a volume entry ("<index>" 0x15
+// ["<destination>" 0x15] "<items>") its items, split at blanks and decoded;
+// any other entry itself.
+void addPaths(const std::string& entry, std::set<std::string>& paths)
+{
+    const size_t last = entry.rfind(kFieldSeparator);
+    if (last == std::string::npos) {
+        paths.insert(entry);
+        return;
+    }
+    const std::string items = entry.substr(last + 1);
+    if (items.empty()) return;
+    size_t start = 0;
+    while (true) {
+        const size_t blank = items.find(' ', start);
+        paths.insert(decodeItem(items.substr(start, blank == std::string::npos ? std::string::npos : blank - start)));
+        if (blank == std::string::npos) break;
+        start = blank + 1;
+    }
+}
 
 class SubclientBackend final : public NotServedSCInterface {
 public:
@@ -82,6 +131,105 @@ public:
     {
         return writeEntityContent(ref(subclientId), contentType, addList, deleteList, full, errorText, change,
                                   "SCInterface::writeSubclientContent");
+    }
+
+    // The other subclients, in id order, whose present file content names a
+    // path that this one's names too; appended to the list.
+    int readOverlappingSubclients(unsigned long subclientId, std::list<unsigned long>& subclientIds,
+                                  std::string& errorText, void*) override
+    {
+        return guarded(errorText, "SCInterface::readOverlappingSubclients", [&] {
+            Session s;
+            std::map<unsigned long, std::set<std::string>> paths = s.read([&] {
+                std::map<unsigned long, std::set<std::string>> found;
+                Stmt st = s.prepare(
+                    "SELECT e.id1, c.text FROM content c JOIN entity e ON e.ekey=c.ekey "
+                    "WHERE e.kind=?1 AND c.type=1 AND c.removed IS NULL");
+                st.bind(1, kKind);
+                while (st.step()) addPaths(st.text(1), found[st.u64(0)]);
+                return found;
+            });
+            const std::set<std::string>& own = paths[subclientId];
+            for (const auto& other : paths) {
+                if (other.first == subclientId) continue;
+                for (const std::string& path : other.second)
+                    if (own.count(path)) {
+                        subclientIds.push_back(other.first);
+                        break;
+                    }
+            }
+            return 0;
+        });
+    }
+
+    // A pair field as of refTime (0: now): YK_PROP_NOT_FOUND when the pair
+    // held none then. 99003 gives 1 when the pair holds any field.
+    int readPairField(unsigned long pairId, unsigned long fieldCode, unsigned long& number, std::string& text,
+                      std::string& errorText, unsigned long refTime, void*) override
+    {
+        return guarded(errorText, "SCInterface::readPairField", [&] {
+            Session s;
+            return s.read([&] {
+                if (fieldCode == kPairExists) {
+                    Stmt st = s.prepare("SELECT 1 FROM pair_field WHERE pair_id=?1 LIMIT 1");
+                    number = st.bind(1, pairId).step() ? 1 : 0;
+                    return 0;
+                }
+                const std::int64_t asOf = static_cast<std::int64_t>(refTime);
+                Stmt st = asOf <= 0
+                              ? s.prepare("SELECT number, text FROM pair_field WHERE pair_id=?1 AND code=?2")
+                              : s.prepare("SELECT number, text, valid_from FROM pair_field "
+                                          "WHERE pair_id=?1 AND code=?2 AND valid_from<=?3 "
+                                          "UNION ALL "
+                                          "SELECT number, text, valid_from FROM pair_field_history "
+                                          "WHERE pair_id=?1 AND code=?2 AND valid_from<=?3 AND valid_to>?3 "
+                                          "ORDER BY 3 DESC LIMIT 1");
+                st.bind(1, pairId).bind(2, fieldCode);
+                if (asOf > 0) st.bind(3, asOf);
+                if (!st.step()) return YK_PROP_NOT_FOUND;
+                number = st.u64(0);
+                text = st.text(1);
+                return 0;
+            });
+        });
+    }
+
+    // Stores a pair field; 99001 drops the earlier values of the pair's
+    // fields, 99002 deletes its fields (their last values stay readable as
+    // of earlier times).
+    int writePairField(unsigned long pairId, unsigned long fieldCode, unsigned long number, const std::string& text,
+                       std::string& errorText, bool, void*) override
+    {
+        return guarded(errorText, "SCInterface::writePairField", [&] {
+            Session s;
+            const std::int64_t now = nowSeconds();
+            s.write([&] {
+                if (fieldCode == kAgePair) {
+                    s.prepare("DELETE FROM pair_field_history WHERE pair_id=?1").bind(1, pairId).run();
+                } else if (fieldCode == kPurgePair) {
+                    s.prepare("INSERT INTO pair_field_history (pair_id, code, number, text, valid_from, valid_to) "
+                              "SELECT pair_id, code, number, text, valid_from, ?2 FROM pair_field "
+                              "WHERE pair_id=?1 AND valid_from<?2")
+                        .bind(1, pairId)
+                        .bind(2, now)
+                        .run();
+                    s.prepare("DELETE FROM pair_field WHERE pair_id=?1").bind(1, pairId).run();
+                } else {
+                    s.prepare("INSERT INTO pair_field (pair_id, code, number, text, valid_from) "
+                              "VALUES (?1, ?2, ?3, ?4, ?5) "
+                              "ON CONFLICT (pair_id, code) DO UPDATE SET number=excluded.number, "
+                              "text=excluded.text, valid_from=excluded.valid_from "
+                              "WHERE number IS NOT excluded.number OR text IS NOT excluded.text")
+                        .bind(1, pairId)
+                        .bind(2, fieldCode)
+                        .bind(3, number)
+                        .bind(4, text)
+                        .bind(5, now)
+                        .run();
+                }
+            });
+            return 0;
+        });
     }
 };
 

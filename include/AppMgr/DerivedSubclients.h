@@ -12,3 +12,6 @@
 #include "AppMgr/MsSqlSubclient.h"
 #include "AppMgr/MySqlSubclient.h"
 #include "AppMgr/SybaseSubclient.h"
+
+// Replication-pair and snapshot-volume subclients.
+#include "AppMgr/ReplicationSubclients.h"

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <list>
 #include <map>
 #include <memory>
@@ -23,6 +24,7 @@
 #include "AppMgr/DocumentumSubclient.h"
 #include "AppMgr/PropBuilder.h"
 #include "AppMgr/PropertyQueries.h"
+#include "AppMgr/ReplicationSubclients.h"
 #include "AppMgr/Subclient.h"
 #include "AppMgr/SubclientPropNames.h"
 #include "foundation/LogMask.h"
@@ -125,6 +127,29 @@ std::string componentLine(const char* kind, const std::string& name, const std::
 {
     if (!path.empty() && path[0] == '/') return std::string("/") + kind + "/" + name;
     return std::string("\\") + kind + "\\" + name;
+}
+
+// The lines of a replication pair: its subclient line, then its source path
+// as of refTime as a content line when that reads 0 and is not empty; no id
+// is collected. The factories build a plain Subclient for the node, so the
+// path is read through a pair object of the node's subclient. status takes
+// the name read's answer.
+void replicationLines(ApplicationId& app, const YKDate& refTime, int& status,
+                      const std::function<void(const std::string&)>& line, void* ctx)
+{
+    Subclient* subclient = app.getSubclient(ctx);
+    if (!subclient) {
+        YK_SUMMARY_LOG(-1, kLookupFn, "No subclient for apptype [%lu]; skipped", 107UL);
+        return;
+    }
+    std::string name;
+    status = subclient->getSubclientName(name, ctx);
+    subclient->setRefTime(refTime);
+    line("\t" + name);
+    FileReplicationSubClient pair(subclient->getSubclientId());
+    pair.setRefTime(refTime);
+    std::string path;
+    if (pair.getsrcPath(path, ctx) == 0 && !path.empty()) line(path);
 }
 
 }  // namespace
@@ -271,11 +296,8 @@ bool SubclientConfSummary::summarise(ApplicationId& app, unsigned long appType, 
         documentumLines(app, ctx);
         return true;
     case Family::Replication:
-        // Its subclients' source paths are not readable by this library yet.
-        errorString = "the summary of application type " + std::to_string(appType) + " is not served";
-        YK_SUMMARY_LOG(-1, kLookupFn, "Summary is not served for apptype [%lu]", appType);
-        status = YK_NOT_IMPLEMENTED;
-        return false;
+        replicationLines(app, refTime_, status, [this](const std::string& text) { line(text); }, ctx);
+        return true;
     case Family::Mailbox:
     case Family::ExchangeDatabase:
     case Family::VirtualServer:

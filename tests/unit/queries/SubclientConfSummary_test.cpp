@@ -16,6 +16,7 @@
 #include "AppMgr/SubclientConfSummary.h"
 #include "ContentBackend.h"
 #include "NodeStore.h"
+#include "PairFieldStore.h"
 #include "SubclientBackend.h"
 #include "VirtualTable.h"
 
@@ -259,16 +260,6 @@ TEST_F(SummaryTest, ApplicationWithoutSubclientIsSkipped)
     EXPECT_TRUE(logged("No subclient for apptype [8]"));
 }
 
-TEST_F(SummaryTest, AgentsWhoseContentIsNotReadableYetAreNotServed)
-{
-    ApplicationId id(top(1));
-    app(40, 107, "sc");
-    applications({40});
-    SubclientConfSummary s(id, 0);
-    EXPECT_EQ(s.lookup(nullptr), YK_NOT_IMPLEMENTED);
-    EXPECT_EQ(readAll(s.getSubclientConfSummary(nullptr)), "");
-}
-
 // A document-repository subclient: its line, its storage areas, then one line
 // per full-text index (a path of several ';' parts included), under a Unix or
 // a Windows heading by the path; no id is collected. An erase-backup or
@@ -302,6 +293,36 @@ TEST_F(SummaryTest, DocumentumNodeListsStorageAreasAndFullTextIndexes)
     EXPECT_TRUE(ids.empty());
     EXPECT_TRUE(logged(" SA component name =/Storage Area/SA one//data/sa1"));
     EXPECT_TRUE(logged(" FTI component name = /Full Text Index/Idx"));
+}
+
+// A replication pair: its subclient line, then its source path (a pair
+// field read as of the summary's time through a pair object of the node's
+// subclient); no id is collected. An empty path or a failed read writes no
+// content line.
+TEST_F(SummaryTest, ReplicationPairWritesItsSourcePath)
+{
+    tb::PairFieldStore pairs;
+    pairs.serve(backend());
+    ApplicationId id(top(1));
+    app(40, 107, "pair one");
+    app(41, 107, "pair two");
+    app(42, 107, "pair three");
+    pairs.put(1040, 10001, 0, "D:\\source");
+    pairs.put(1041, 10001, 0, "");
+    pairs.put(1042, 10001, 0, "/never");
+    pairs.fail(15, 0x4545, "pair unreadable");  // the first read fails
+    applications({42, 40, 41});
+    SubclientConfSummary s(id, 1600000000L);
+    AppIds ids{99};
+    EXPECT_EQ(s.lookup(&ids, false, nullptr), 0);
+    EXPECT_EQ(readAll(s.getSubclientConfSummary(nullptr)), "\tpair three\n\tpair one\nD:\\source\n\tpair two\n");
+    EXPECT_TRUE(ids.empty());  // no id is collected
+    ASSERT_EQ(pairs.reads().size(), 3u);
+    for (const tb::PairFieldRead& r : pairs.reads()) {
+        EXPECT_EQ(r.code, 10001u);
+        EXPECT_EQ(r.refTime, 1600000000UL);
+    }
+    EXPECT_EQ(pairs.reads()[1].pairId, 1040u);
 }
 
 // ---------------------------------------------------------------- file-system branch
