@@ -8,7 +8,8 @@
 #include <ctime>
 #include <string>
 #include <strings.h>
-#include <unordered_map>
+#include <cstdint>
+#include <vector>
 
 #include "AppMgr/ykGlobalParam.h"
 #include "EvDebug.h"
@@ -225,22 +226,37 @@ int WinFSMovariSubclientConfiguration::getSRMactionSubClient(unsigned long& firs
 
 namespace {
 
-// The first match of a path under the content's case rule: stored paths
-// indexed by their text (ASCII-folded when case does not count), the first
-// of equal ones kept.
+// The first match of a path under the content's case rule: the stored paths
+// hashed in place (ASCII-folded when case does not count) into an open
+// table of positions, built once per call; the first of equal paths is kept.
+// No key is copied, so building costs one pass over the paths.
 class PathIndex {
 public:
-    PathIndex(const BackupContent& paths, bool exact) : exact_(exact)
+    PathIndex(const std::vector<const std::string*>& paths, bool exact) : paths_(paths), exact_(exact)
     {
-        index_.reserve(paths.size());
-        std::size_t i = 0;
-        for (auto it = paths.begin(); it != paths.end(); ++it, ++i) index_.emplace(key(**it), i);
+        for (int c = 0; c < 256; ++c) fold_[c] = static_cast<unsigned char>(exact ? c : std::tolower(c));
+        std::size_t capacity = 16;
+        while (capacity < paths.size() * 2) capacity *= 2;
+        mask_ = capacity - 1;
+        slots_.assign(capacity, kEmpty);
+        for (std::size_t i = 0; i < paths.size(); ++i) {
+            std::size_t slot = hash(*paths[i]) & mask_;
+            for (;; slot = (slot + 1) & mask_) {
+                if (slots_[slot] == kEmpty) {
+                    slots_[slot] = i;
+                    break;
+                }
+                if (same(*paths_[slots_[slot]], *paths[i])) break;  // an earlier equal path stays
+            }
+        }
     }
     // The position of the path, or npos.
     std::size_t find(const std::string& path) const
     {
-        auto found = index_.find(key(path));
-        return found == index_.end() ? std::string::npos : found->second;
+        for (std::size_t slot = hash(path) & mask_;; slot = (slot + 1) & mask_) {
+            if (slots_[slot] == kEmpty) return std::string::npos;
+            if (same(*paths_[slots_[slot]], path)) return slots_[slot];
+        }
     }
     bool same(const std::string& a, const std::string& b) const
     {
@@ -248,16 +264,24 @@ public:
     }
 
 private:
-    std::string key(const std::string& path) const
+    static constexpr std::size_t kEmpty = std::string::npos;
+    // FNV-1a over the bytes, folded as strcasecmp folds them when case does
+    // not count, so that texts equal under the rule hash alike.
+    std::size_t hash(const std::string& text) const
     {
-        if (exact_) return path;
-        std::string folded = path;
-        std::transform(folded.begin(), folded.end(), folded.begin(),
-                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-        return folded;
+        std::uint64_t h = 14695981039346656037ull;
+        for (unsigned char c : text) {
+            h ^= fold_[c];
+            h *= 1099511628211ull;
+        }
+        return static_cast<std::size_t>(h ^ (h >> 32));
     }
+    const std::vector<const std::string*>& paths_;
     bool exact_;
-    std::unordered_map<std::string, std::size_t> index_;
+    std::size_t mask_ = 0;
+    std::vector<std::size_t> slots_;
+    // Each byte as hashed: itself, or its lower case (tolower, as strcasecmp).
+    unsigned char fold_[256];
 };
 
 std::string compoundEntry(const std::string& path, const std::string& alternate)
@@ -270,6 +294,38 @@ std::string compoundEntry(const std::string& path, const std::string& alternate)
     return entry;
 }
 
+// Splits each entry at its first delimiter into the path (the whole entry
+// when there is none) and the alternate ("" when there is none). When the
+// lists already hold as many texts as there are entries (every read after
+// the first), the texts are rewritten in place and keep their storage:
+// rebuilding both lists allocated four strings and two list nodes per entry
+// on each read.
+void splitEntries(const BackupContent& entries, BackupContent& paths, BackupContent& alternates)
+{
+    if (paths.size() == entries.size() && alternates.size() == entries.size()) {
+        auto path = paths.begin();
+        auto alternate = alternates.begin();
+        for (auto it = entries.begin(); it != entries.end(); ++it, ++path, ++alternate) {
+            const std::string& entry = **it;
+            const std::size_t delim = entry.find(YK_APPMAN_COMPOUND_CONTENT_DELIM);
+            (*path)->assign(entry, 0, delim);
+            if (delim == std::string::npos)
+                (*alternate)->clear();
+            else
+                (*alternate)->assign(entry, delim + 1, std::string::npos);
+        }
+        return;
+    }
+    paths.cleanUpContent();
+    alternates.cleanUpContent();
+    for (auto it = entries.begin(); it != entries.end(); ++it) {
+        const std::string& entry = **it;
+        const std::size_t delim = entry.find(YK_APPMAN_COMPOUND_CONTENT_DELIM);
+        paths.addToContent(entry.substr(0, delim));
+        alternates.addToContent(delim == std::string::npos ? std::string() : entry.substr(delim + 1));
+    }
+}
+
 }  // namespace
 
 int ProxyHostSubclientConfiguration::initContent(void* ctx, bool loadFlagA, bool /*loadFlagB*/)
@@ -278,21 +334,15 @@ int ProxyHostSubclientConfiguration::initContent(void* ctx, bool loadFlagA, bool
     int status = SubclientConf::initContent(ctx, loadFlagA, false);
     if (status != 0) return status;
     return guarded("ProxyHostSubclientConfiguration::initContent", [&] {
+        // Loaded (as it is after a successful load), the cached entries are
+        // split where they lie; only otherwise are they copied out first.
+        if (isContentInitialized()) {
+            splitEntries(*accessContentCache()[YK_CONTENT_TYPE_FILES], files, alternatePaths);
+            return 0;
+        }
         BackupContent raw;
         const int copied = getRawFiles(raw, ctx);
-        cleanUpBackupContent(files);
-        cleanUpBackupContent(alternatePaths);
-        for (auto it = raw.begin(); it != raw.end(); ++it) {
-            const std::string& entry = **it;
-            const std::size_t delim = entry.find(YK_APPMAN_COMPOUND_CONTENT_DELIM);
-            if (delim == std::string::npos) {
-                files.addToContent(entry);
-                alternatePaths.addToContent(std::string());
-            } else {
-                files.addToContent(entry.substr(0, delim));
-                alternatePaths.addToContent(entry.substr(delim + 1));
-            }
-        }
+        splitEntries(raw, files, alternatePaths);
         return copied;
     });
 }
@@ -332,12 +382,12 @@ int ProxyHostSubclientConfiguration::setAlternatePaths(const BackupContent& path
     if (status != 0) return status;
     BackupContent add, del;
     status = guarded("ProxyHostSubclientConfiguration::setAlternatePaths", [&] {
-        const PathIndex index(files, isContentCaseSensitive());
         std::vector<const std::string*> storedPaths, storedAlternates;
         storedPaths.reserve(files.size());
         storedAlternates.reserve(files.size());
         for (auto it = files.begin(); it != files.end(); ++it) storedPaths.push_back(*it);
         for (auto it = alternatePaths.begin(); it != alternatePaths.end(); ++it) storedAlternates.push_back(*it);
+        const PathIndex index(storedPaths, isContentCaseSensitive());
         auto alternate = alternates.begin();
         for (auto path = paths.begin(); path != paths.end(); ++path, ++alternate) {
             const std::size_t at = index.find(**path);

@@ -97,6 +97,74 @@ TEST_F(ProxyHostTest, FailedLoadLeavesTheLists)
     EXPECT_EQ(content.writes().size(), before);
 }
 
+// Stored paths equal under the case rule: the first one is compared and
+// replaced, the later one never looked at. Case-sensitive content matches
+// only the exact path, wherever it stands.
+TEST_F(ProxyHostTest, FirstMatchUnderTheCaseRuleWins)
+{
+    struct Case {
+        bool caseSensitive;
+        std::string path, alternate;
+        Items add, del;
+    };
+    const std::vector<Case> cases = {
+        // Matches "/data" (first) whose alternate differs; "/DATA" would have been equal.
+        {false, "/Data", "/two", {"/Data" + kDelim + "/two"}, {"/data" + kDelim + "/one"}},
+        // Matches "/data", equal alternate under the rule: nothing written.
+        {false, "/DATA", "/ONE", {}, {}},
+        // Exact: "/DATA" is the second entry, its alternate equal.
+        {true, "/DATA", "/two", {}, {}},
+        // Exact: the alternate compares exactly too.
+        {true, "/DATA", "/TWO", {"/DATA" + kDelim + "/TWO"}, {"/DATA" + kDelim + "/two"}},
+        // Exact: no stored path in this case.
+        {true, "/Data", "/one", {"/Data" + kDelim + "/one"}, {}},
+    };
+    unsigned long id = kId;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path + " -> " + c.alternate + (c.caseSensitive ? " (exact)" : " (case-blind)"));
+        ++id;
+        for (const std::string& item : Items{"/data" + kDelim + "/one", "/DATA" + kDelim + "/two", "/other"})
+            content.put(tb::kSubclient, id, 1, item);
+        content.setCaseSensitive(c.caseSensitive);
+        ProxyHostSubclientConfiguration sc(id);
+        const size_t before = content.writes().size();
+        ASSERT_EQ(sc.setAlternatePaths(contentOf({c.path}), contentOf({c.alternate}), nullptr), 0);
+        if (c.add.empty() && c.del.empty()) {
+            EXPECT_EQ(content.writes().size(), before);
+        } else {
+            ASSERT_EQ(content.writes().size(), before + 1);
+            EXPECT_EQ(lastWrite().add, c.add);
+            EXPECT_EQ(lastWrite().del, c.del);
+        }
+    }
+}
+
+// Reads after a write reload the entries: the lists follow them, whether
+// their count changed or not.
+TEST_F(ProxyHostTest, ReadsFollowTheStoredEntries)
+{
+    store({"/a" + kDelim + "/x", "/b" + kDelim + "/y"});
+    ProxyHostSubclientConfiguration sc(kId);
+    BackupContent files, alternates;
+    ASSERT_EQ(sc.getFiles(files, nullptr), 0);
+    EXPECT_EQ(texts(files), (Items{"/a", "/b"}));
+
+    // One entry replaced: same count, other texts and order.
+    ASSERT_EQ(sc.setAlternatePaths(contentOf({"/a"}), contentOf({"/a-much-longer-alternate-than-before"}), nullptr), 0);
+    ASSERT_EQ(sc.getFiles(files, nullptr), 0);
+    ASSERT_EQ(sc.getAlternatePaths(alternates, nullptr), 0);
+    EXPECT_EQ(texts(files), (Items{"/b", "/a"}));
+    EXPECT_EQ(texts(alternates), (Items{"/y", "/a-much-longer-alternate-than-before"}));
+
+    // One entry added, without a delimiter stored: its alternate is empty.
+    content.put(tb::kSubclient, kId, 1, "/c");
+    ASSERT_EQ(sc.setAlternatePaths(contentOf({"/d"}), contentOf({""}), nullptr), 0);
+    ASSERT_EQ(sc.getFiles(files, nullptr), 0);
+    ASSERT_EQ(sc.getAlternatePaths(alternates, nullptr), 0);
+    EXPECT_EQ(texts(files), (Items{"/b", "/a", "/c", "/d"}));
+    EXPECT_EQ(texts(alternates), (Items{"/y", "/a-much-longer-alternate-than-before", "", ""}));
+}
+
 // ---- storage-resource agent
 
 class SrmAgentTest : public tb::EntityBackendTest {
