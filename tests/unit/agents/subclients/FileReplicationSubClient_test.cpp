@@ -109,9 +109,9 @@ const std::vector<PairRow>& rows()
     return all;
 }
 
-class FileReplicationTest : public repl::ReplicationTest {};
+class FileReplicationSubclientTest : public repl::ReplicationTest {};
 
-TEST_F(FileReplicationTest, EveryPairFieldRow)
+TEST_F(FileReplicationSubclientTest, EveryPairFieldRow)
 {
     ASSERT_EQ(rows().size(), 52u);
     for (const PairRow& row : rows()) {
@@ -170,7 +170,7 @@ TEST_F(FileReplicationTest, EveryPairFieldRow)
     }
 }
 
-TEST_F(FileReplicationTest, ConversionsOfStoredValues)
+TEST_F(FileReplicationSubclientTest, ConversionsOfStoredValues)
 {
     FileReplicationSubClient sc(kId);
     pairs.put(kId, 1, 0x100000007UL, "");  // above 32 bits: the low 32 bits
@@ -202,7 +202,7 @@ TEST_F(FileReplicationTest, ConversionsOfStoredValues)
     EXPECT_EQ(pairs.writes().back().text, "");
 }
 
-TEST_F(FileReplicationTest, PairOperations)
+TEST_F(FileReplicationSubclientTest, PairOperations)
 {
     FileReplicationSubClient sc(kId);
     bool exists = true;
@@ -225,7 +225,7 @@ TEST_F(FileReplicationTest, PairOperations)
     }
 }
 
-TEST_F(FileReplicationTest, RoadTakesTheOwnGetterAndNeverRepeats)
+TEST_F(FileReplicationSubclientTest, RoadTakesTheOwnGetterAndNeverRepeats)
 {
     FileReplicationSubClient sc(kId);
     sc.setRefTime(YKDate(1700000000L));
@@ -254,7 +254,7 @@ TEST_F(FileReplicationTest, RoadTakesTheOwnGetterAndNeverRepeats)
 // The pair road reads no subclient record, so it must not mark the record
 // read: a deletion after it looks the record up, and the update keeps the
 // stored name and flags.
-TEST_F(FileReplicationTest, PairRoadKeepsTheRecordUnread)
+TEST_F(FileReplicationSubclientTest, PairRoadKeepsTheRecordUnread)
 {
     FileReplicationSubClient sc(kId);
     std::string path;
@@ -269,7 +269,7 @@ TEST_F(FileReplicationTest, PairRoadKeepsTheRecordUnread)
     EXPECT_EQ(store.record(kId)->flags, 0x1UL | 4UL);
 }
 
-TEST_F(FileReplicationTest, DeletionClearsTheReplicationJob)
+TEST_F(FileReplicationSubclientTest, DeletionClearsTheReplicationJob)
 {
     {
         FileReplicationSubClient sc(kId);
@@ -306,7 +306,7 @@ TEST_F(FileReplicationTest, DeletionClearsTheReplicationJob)
     }
 }
 
-TEST_F(FileReplicationTest, OutOfBandSyncStateIsAProperty)
+TEST_F(FileReplicationSubclientTest, OutOfBandSyncStateIsAProperty)
 {
     FileReplicationSubClient sc(kId);
     int state = 5;
