@@ -12,3 +12,4 @@
 #include "AppMgr/MsSqlSubclient.h"
 #include "AppMgr/MySqlSubclient.h"
 #include "AppMgr/SybaseSubclient.h"
+#include "AppMgr/MailSubclients.h"
