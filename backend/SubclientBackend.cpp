@@ -1,5 +1,9 @@
-// Subclients (kind 8): the record, found by id or GUID, the property road
-// and the content road.
+// Subclients (kind 8): the record, found by id or GUID, the property road,
+// the content road and the store and directory associations of a mail
+// subclient (kept as its properties "Associated Stores" and "Associated
+// ActiveDirs": each name encoded as the library's list texts are, ' ' as
+// "+1", '+' as "+2", a leading '`' doubled and an empty name as "`", the
+// names joined by one space).
 #include "AppMgr/SubclientInterface.h"
 #include "NamedRecord.h"
 #include "NotServed.h"
@@ -10,6 +14,32 @@ namespace {
 constexpr int kKind = SCInterfaceType;
 
 EntityRef ref(unsigned long id) { return EntityRef{kKind, id, 0, YK_SUBCLIENT_NOT_FOUND, "subclient"}; }
+
+std::string encodedList(const std::list<std::string>& names)
+{
+    std::string out;
+    for (const std::string& name : names) {
+        if (&name != &names.front()) out.push_back(' ');
+        if (name.empty()) {
+            out.push_back('`');
+            continue;
+        }
+        std::string::size_type i = 0;
+        if (name[0] == '`') {
+            out.append("``");
+            i = 1;
+        }
+        for (; i < name.size(); ++i) {
+            if (name[i] == ' ')
+                out.append("+1");
+            else if (name[i] == '+')
+                out.append("+2");
+            else
+                out.push_back(name[i]);
+        }
+    }
+    return out;
+}
 
 class SubclientBackend final : public NotServedSCInterface {
 public:
@@ -76,6 +106,19 @@ public:
         return loadEntityContent(ref(subclientId), refTime, contentType, callback, errorText,
                                  "SCInterface::loadSubclientContent");
     }
+    int writeStoreAssociations(unsigned long subclientId, const std::list<std::string>& names, std::string& errorText,
+                               void*) override
+    {
+        return writeEntityProperty(ref(subclientId), "Associated Stores", APPMGR_PROP_STRING, encodedList(names),
+                                   errorText, "SCInterface::writeStoreAssociations");
+    }
+    int writeActiveDirectoryAssociations(unsigned long subclientId, const std::list<std::string>& names,
+                                         std::string& errorText, void*) override
+    {
+        return writeEntityProperty(ref(subclientId), "Associated ActiveDirs", APPMGR_PROP_STRING,
+                                   encodedList(names), errorText, "SCInterface::writeActiveDirectoryAssociations");
+    }
+
     int writeSubclientContent(unsigned long subclientId, int contentType, const std::list<std::string*>& addList,
                               const std::list<std::string*>& deleteList, bool, bool, bool full,
                               std::string& errorText, void*, int* change) override

@@ -1,7 +1,7 @@
 // The Lotus Notes subclients: constructors, the Notes filters, the rule flag
 // read and the backfill cutoff date of the archiving subclient, and its
 // creation defaults (their rows are defined with the mail family's in
-// ExchangeSubclient.cpp).
+// MailSubclients.cpp).
 #include <string>
 #include <vector>
 

@@ -1,6 +1,6 @@
 // The mailbox archiving subclients and the mail archiver: constructors, the
 // attachment filters, the archiver rules and the creation defaults (their
-// rows are defined with the mail family's in ExchangeSubclient.cpp).
+// rows are defined with the mail family's in MailSubclients.cpp).
 #include <string>
 #include <vector>
 

@@ -1,6 +1,6 @@
 // The Exchange Singlor subclient: its mailbox type and its PST ingestion
 // records (its rows are defined with the mail family's in
-// ExchangeSubclient.cpp).
+// MailSubclients.cpp).
 #include <string>
 #include <vector>
 

@@ -1,6 +1,6 @@
 // The SharePoint, Groupwise and Azure Active Directory subclients: thin
 // classes over the Exchange subclient (their rows are defined with the mail
-// family's in ExchangeSubclient.cpp).
+// family's in MailSubclients.cpp).
 #include "AppMgr/MailSubclients.h"
 
 #define YK_MAIL_CLASS(Class, Base)                                 \

@@ -167,6 +167,24 @@ TEST_F(EmailPolicyAssociationTest, PstWriteFailureIsLoggedWithTheSubclientsText)
         << logText();
 }
 
+// A password carried in the PST record reaches the subclient as given but
+// the log only masked.
+TEST_F(EmailPolicyAssociationTest, PstSecretsReachTheLogMasked)
+{
+    Plx::EmailPolicyAssociation a = association({9, true, "pst1", 0});
+    QMMessageBase& details = a.getObjectAccessor(true, false, 1, 1, a.getTagID(), 8836563u, 22, 326);
+    QMMessageBase& record = details.getObjectAccessor(true, false, 10, 10, 373066195u, 8849235u, 22, 575);
+    record.setstring(5, 5, "S3cretPst!", 378396531u, 9026203u);
+    EXPECT_EQ(associations.setEmailPolicyAssociation(&a, err, false, kCtx), 0);
+    ASSERT_NE(pstRecord("pst1"), nullptr);
+    EXPECT_NE(pstRecord("pst1")->value.find("S3cretPst!"), std::string::npos) << "stored as given";
+    subclients.fail(6, 0x6161, "write failed");
+    EXPECT_EQ(associations.setEmailPolicyAssociation(&a, err, false, kCtx), 0x6161);
+    EXPECT_NE(logText().find("Added PST to subclient: "), std::string::npos);
+    EXPECT_NE(logText().find("Failed to set PST for given error: "), std::string::npos);
+    EXPECT_EQ(logText().find("S3cretPst!"), std::string::npos) << logText();
+}
+
 TEST_F(EmailPolicyAssociationTest, GetFormsAskTheRuvadareAndAppend)
 {
     std::vector<Plx::EmailAssociation> out(1);
