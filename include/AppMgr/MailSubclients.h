@@ -137,6 +137,9 @@ protected:
     // setProperties; the status is stored and the error text copied into
     // text.
     int writeDefaults(const std::vector<DefaultEntry>& entries, std::string& text, void* ctx);
+    // A date kept as seconds since the epoch (all 64 bits): absent or
+    // unreadable, the epoch; the read's status is returned.
+    int readDate(const std::string& name, int code, YKDate& date, void* ctx);
 
 private:
     int readDagBit(int bit, bool absentValue, bool& value, void* ctx);

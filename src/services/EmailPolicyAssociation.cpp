@@ -141,25 +141,21 @@ int EmailPolicyAssociation::setPstAssociation(Plx::SetEmailPolicyAssociationReq&
         ExchangeSinglorSubclient singlor(static_cast<unsigned long>(subclientId));
         Plx::PSTIngestion pst;
         pst.unserialize(serializedText(*record));
-        if (operation == kOperationRemove) {
-            ev.Debug(kSetPstLabel, 7, "Received remove PST task request for subclient %lld", subclientId);
-            status = singlor.removePstIngestionAssociation(pst, nullptr);
-            if (status == 0)
-                ev.Debug(kSetPstLabel, 7, "Removed PST to subclient: %lld task: %s.", subclientId,
-                         maskSecretXml(requestText).c_str());
-            else
-                log.Error(kSetPstLabel, "Failed to remove PST for given error: [%d][%s] subclientid: %lld PST: %s.",
-                          status, singlor.getErrorString().c_str(), subclientId, maskSecretXml(requestText).c_str());
-        } else {
-            ev.Debug(kSetPstLabel, 7, "Received add PST task request for subclient %lld", subclientId);
-            status = singlor.setPstIngestionAssociation(pst, nullptr);
-            if (status == 0)
-                ev.Debug(kSetPstLabel, 7, "Added PST to subclient: %lld task: %s.", subclientId,
-                         maskSecretXml(requestText).c_str());
-            else
-                log.Error(kSetPstLabel, "Failed to set PST for given error: [%d][%s] subclientid: %lld PST: %s.",
-                          status, singlor.getErrorString().c_str(), subclientId, maskSecretXml(requestText).c_str());
-        }
+        const bool remove = operation == kOperationRemove;
+        ev.Debug(kSetPstLabel, 7,
+                 remove ? "Received remove PST task request for subclient %lld"
+                        : "Received add PST task request for subclient %lld",
+                 subclientId);
+        status = remove ? singlor.removePstIngestionAssociation(pst, nullptr)
+                        : singlor.setPstIngestionAssociation(pst, nullptr);
+        if (status == 0)
+            ev.Debug(kSetPstLabel, 7, remove ? "Removed PST to subclient: %lld task: %s." : "Added PST to subclient: %lld task: %s.",
+                     subclientId, maskSecretXml(requestText).c_str());
+        else
+            log.Error(kSetPstLabel,
+                      remove ? "Failed to remove PST for given error: [%d][%s] subclientid: %lld PST: %s."
+                             : "Failed to set PST for given error: [%d][%s] subclientid: %lld PST: %s.",
+                      status, singlor.getErrorString().c_str(), subclientId, maskSecretXml(requestText).c_str());
         return status;
     });
 }

@@ -61,12 +61,7 @@ int LotusNotesMVSubclient::getMVRuleFlag(unsigned long& value, void* ctx)
 
 int LotusNotesMVSubclient::getBackfillCutoffDate(YKDate& date, void* ctx)
 {
-    unsigned long seconds = 0;
-    const int status = RowAccess::get<unsigned long, YkAbsent::Default, YkHow::Plain>(
-        *this, YK_NOTES_BACKUP_OPTION_DATE, APPMGR_PROP_ULONG, seconds, 0UL, 0, ctx);
-    if (status != 0) seconds = 0;
-    date = YKDate(static_cast<long>(seconds));
-    return status;
+    return readDate(YK_NOTES_BACKUP_OPTION_DATE, APPMGR_PROP_ULONG, date, ctx);
 }
 
 int LotusNotesMVSubclient::createDefaults(int /*kind*/, std::string& text, void* ctx)

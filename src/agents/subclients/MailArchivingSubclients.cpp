@@ -48,40 +48,27 @@ MsXchgArchiverSubclient::~MsXchgArchiverSubclient() = default;
 
 // ---------------------------------------------------------------- attachment filters
 
-int MsXchg55MBoxMovariSubclient::getIncAttachmentsFilter(BackupContent& list, void* ctx)
-{
-    return ApplBackupContent::getFiles(kIncludedAttachments, list, ctx);
-}
-int MsXchg55MBoxMovariSubclient::updateIncAttachmentsFilter(const BackupContent& add, const BackupContent& del,
-                                                            void* ctx)
-{
-    return ApplBackupContent::updateFiles(kIncludedAttachments, add, del, ctx, nullptr);
-}
-int MsXchg55MBoxMovariSubclient::addToIncAttachmentsFilter(const BackupContent& add, void* ctx)
-{
-    return ApplBackupContent::addToFiles(kIncludedAttachments, add, ctx, nullptr);
-}
-int MsXchg55MBoxMovariSubclient::removeFromIncAttachmentsFilter(const BackupContent& del, void* ctx)
-{
-    return ApplBackupContent::removeFromFiles(kIncludedAttachments, del, ctx, nullptr);
-}
-int MsXchg55MBoxMovariSubclient::getExcAttachmentsFilter(BackupContent& list, void* ctx)
-{
-    return ApplBackupContent::getFiles(kExcludedAttachments, list, ctx);
-}
-int MsXchg55MBoxMovariSubclient::updateExcAttachmentsFilter(const BackupContent& add, const BackupContent& del,
-                                                            void* ctx)
-{
-    return ApplBackupContent::updateFiles(kExcludedAttachments, add, del, ctx, nullptr);
-}
-int MsXchg55MBoxMovariSubclient::addToExcAttachmentsFilter(const BackupContent& add, void* ctx)
-{
-    return ApplBackupContent::addToFiles(kExcludedAttachments, add, ctx, nullptr);
-}
-int MsXchg55MBoxMovariSubclient::removeFromExcAttachmentsFilter(const BackupContent& del, void* ctx)
-{
-    return ApplBackupContent::removeFromFiles(kExcludedAttachments, del, ctx, nullptr);
-}
+#define YK_MAIL_ATTACHMENT_FILTERS(Kind, list)                                                                 \
+    int MsXchg55MBoxMovariSubclient::get##Kind##AttachmentsFilter(BackupContent& items, void* ctx)               \
+    {                                                                                                         \
+        return ApplBackupContent::getFiles(list, items, ctx);                                                 \
+    }                                                                                                         \
+    int MsXchg55MBoxMovariSubclient::update##Kind##AttachmentsFilter(const BackupContent& add,                 \
+                                                                     const BackupContent& del, void* ctx)     \
+    {                                                                                                         \
+        return ApplBackupContent::updateFiles(list, add, del, ctx, nullptr);                                  \
+    }                                                                                                         \
+    int MsXchg55MBoxMovariSubclient::addTo##Kind##AttachmentsFilter(const BackupContent& add, void* ctx)       \
+    {                                                                                                         \
+        return ApplBackupContent::addToFiles(list, add, ctx, nullptr);                                        \
+    }                                                                                                         \
+    int MsXchg55MBoxMovariSubclient::removeFrom##Kind##AttachmentsFilter(const BackupContent& del, void* ctx)  \
+    {                                                                                                         \
+        return ApplBackupContent::removeFromFiles(list, del, ctx, nullptr);                                   \
+    }
+YK_MAIL_ATTACHMENT_FILTERS(Inc, kIncludedAttachments)
+YK_MAIL_ATTACHMENT_FILTERS(Exc, kExcludedAttachments)
+#undef YK_MAIL_ATTACHMENT_FILTERS
 
 // ---------------------------------------------------------------- defaults
 
@@ -114,21 +101,12 @@ int MsXchg55MBoxMovariSubclient::createDefaults(int /*kind*/, std::string& text,
 
 int MsXchgArchiverSubclient::createDefaults(int /*kind*/, std::string& text, void* ctx)
 {
-    std::vector<DefaultEntry> entries{
-        {YK_LOW_DISK_SPACE_WATERMARK, APPMGR_PROP_ULONG, "50"},
-        {YK_HIGH_DISK_SPACE_WATERMARK, APPMGR_PROP_ULONG, "50"},
-        {YK_USE_DISK_SPACE_WATERMARK, APPMGR_PROP_BOOL, kTrue},
-        {YK_LOW_SIZE_WATERMARK, APPMGR_PROP_ULONG, "40"},
-        {YK_HIGH_SIZE_WATERMARK, APPMGR_PROP_ULONG, "60"},
-        {YK_USE_SIZE_WATERMARK, APPMGR_PROP_BOOL, kTrue},
-        {YK_MB_ARCHIVAL_TIME, APPMGR_PROP_ULONG, "30"},
-        {YK_MIN_MSG_SIZE, APPMGR_PROP_ULONG, "1024"},
-        {YK_STUB_RETENTION_TIME, APPMGR_PROP_ULONG, kStubRetentionDefault},
-        {YK_NEW_IDX_CYCLE, APPMGR_PROP_ULONG, "300"},
-        {YK_ARCHIVAL_CYCLE_NUM, APPMGR_PROP_ULONG, "0"},
-        {YK_PST_LOCATION, APPMGR_PROP_STRING, ""},
-        {YK_MV_RULE_FLAG, APPMGR_PROP_ULONG, "16"},
-    };
+    // The mailbox archiving defaults up to the archival cycle, a new index
+    // every 300 cycles, then the PST location and the rule flag.
+    std::vector<DefaultEntry> entries;
+    for (const DefaultEntry& e : archivingDefaults())
+        if (e.name != YK_LEAVE_BODY_WITH_STUB && e.name != YK_DONT_MIGRATE_UNREAD && e.name != YK_PST_SPECIFIC_FOLDER)
+            entries.push_back(e.name == YK_NEW_IDX_CYCLE ? DefaultEntry{e.name, e.type, "300"} : e);
     if (forExchangeMailbox_) {
         entries.insert(entries.end(), {
                                           {YK_LEAVE_BODY_WITH_STUB, APPMGR_PROP_BOOL, kTrue},

@@ -125,14 +125,19 @@ int MsExchangeSubclient::setAutoAddNewMailBoxToDefault(bool value, void* ctx)
     return RowAccess::set<YkPit::Keep, bool>(*this, kAutoAdd, APPMGR_PROP_BOOL, value, ctx);
 }
 
-int MsExchangeSubclient::getLastExchangeEventCheckTime(YKDate& value, void* ctx)
+int MsExchangeSubclient::readDate(const std::string& name, int code, YKDate& date, void* ctx)
 {
     long long seconds = 0;
-    const int status = RowAccess::get<long long, YkAbsent::Default, YkHow::Plain>(
-        *this, kEventCheckTime, APPMGR_PROP_UINT, seconds, 0LL, 0, ctx);
+    const int status =
+        RowAccess::get<long long, YkAbsent::Default, YkHow::Plain>(*this, name, code, seconds, 0LL, 0, ctx);
     if (status != 0) seconds = 0;
-    value = YKDate(static_cast<long>(seconds));
+    date = YKDate(static_cast<long>(seconds));
     return status;
+}
+
+int MsExchangeSubclient::getLastExchangeEventCheckTime(YKDate& value, void* ctx)
+{
+    return readDate(kEventCheckTime, APPMGR_PROP_UINT, value, ctx);
 }
 
 int MsExchangeSubclient::setLastExchangeEventCheckTime(const YKDate& value, void* ctx)
