@@ -385,7 +385,8 @@ TEST_F(ExchangeSubclientTest, AssociationWritesGoToTheirOperation)
     EXPECT_EQ(scCalls<11>()[0].arg<unsigned long>(0), kId);
     EXPECT_EQ(*scCalls<11>()[0].arg<const std::list<std::string>*>(1), stores);
     EXPECT_FALSE(scCalls<11>()[0].normalRoad);
-    EXPECT_EQ(sc.setActiveDirectoryAssociations({}, nullptr), 0);
+    const std::list<std::string> none;  // the call record keeps its address
+    EXPECT_EQ(sc.setActiveDirectoryAssociations(none, nullptr), 0);
     ASSERT_EQ(count<12>(), 1);
     EXPECT_TRUE(scCalls<12>()[0].arg<const std::list<std::string>*>(1)->empty());
     EXPECT_EQ(writes(), 0);
