@@ -141,6 +141,14 @@ int writeEntityProperties(const EntityRef& ref, const std::list<const ApplProper
                    [&](Session& s, std::int64_t key) { return writeProperties(s, key, writes); });
 }
 
+int writeEntityProperty(const EntityRef& ref, const std::string& name, long type, const std::string& value,
+                        std::string& errorText, const char* operation)
+{
+    const std::vector<PropertyWrite> writes{PropertyWrite{&name, type, &value}};
+    return writeTo(ref, errorText, nullptr, operation,
+                   [&](Session& s, std::int64_t key) { return writeProperties(s, key, writes); });
+}
+
 int removeEntityProperties(const EntityRef& ref, const std::list<const ApplProperty*>& records,
                            std::string& errorText, int* change, const char* operation)
 {

@@ -63,6 +63,10 @@ int writeEntityProperties(const EntityRef& ref, const std::list<const ApplProper
                           std::string& errorText, int* change, const char* operation);
 int removeEntityProperties(const EntityRef& ref, const std::list<const ApplProperty*>& records,
                            std::string& errorText, int* change, const char* operation);
+// One property (name, type code, text) written as the property road writes
+// a record.
+int writeEntityProperty(const EntityRef& ref, const std::string& name, long type, const std::string& value,
+                        std::string& errorText, const char* operation);
 int removeEntityPropertiesByName(const EntityRef& ref, const std::list<std::string>& names,
                                  std::string& errorText, int* change, const char* operation);
 

@@ -1,6 +1,10 @@
 // Subclients (kind 8): the record, found by id or GUID, the property road
 // and the content road; the fields of replication pairs and the subclients
-// whose content overlaps.
+// whose content overlaps; the store and directory associations of a mail
+// subclient (kept as its properties "Associated Stores" and "Associated
+// ActiveDirs": each name encoded as the library's list texts are, ' ' as
+// "+1", '+' as "+2", a leading '`' doubled and an empty name as "`", the
+// names joined by one space).
 #include <map>
 #include <set>
 
@@ -34,6 +38,32 @@ std::string decodeItem(const std::string& item)
             ++i;
         } else {
             out += item[i];
+        }
+    }
+    return out;
+}
+
+std::string encodedList(const std::list<std::string>& names)
+{
+    std::string out;
+    for (const std::string& name : names) {
+        if (&name != &names.front()) out.push_back(' ');
+        if (name.empty()) {
+            out.push_back('`');
+            continue;
+        }
+        std::string::size_type i = 0;
+        if (name[0] == '`') {
+            out.append("``");
+            i = 1;
+        }
+        for (; i < name.size(); ++i) {
+            if (name[i] == ' ')
+                out.append("+1");
+            else if (name[i] == '+')
+                out.append("+2");
+            else
+                out.push_back(name[i]);
         }
     }
     return out;
@@ -125,6 +155,19 @@ public:
         return loadEntityContent(ref(subclientId), refTime, contentType, callback, errorText,
                                  "SCInterface::loadSubclientContent");
     }
+    int writeStoreAssociations(unsigned long subclientId, const std::list<std::string>& names, std::string& errorText,
+                               void*) override
+    {
+        return writeEntityProperty(ref(subclientId), "Associated Stores", APPMGR_PROP_STRING, encodedList(names),
+                                   errorText, "SCInterface::writeStoreAssociations");
+    }
+    int writeActiveDirectoryAssociations(unsigned long subclientId, const std::list<std::string>& names,
+                                         std::string& errorText, void*) override
+    {
+        return writeEntityProperty(ref(subclientId), "Associated ActiveDirs", APPMGR_PROP_STRING,
+                                   encodedList(names), errorText, "SCInterface::writeActiveDirectoryAssociations");
+    }
+
     int writeSubclientContent(unsigned long subclientId, int contentType, const std::list<std::string*>& addList,
                               const std::list<std::string*>& deleteList, bool, bool, bool full,
                               std::string& errorText, void*, int* change) override

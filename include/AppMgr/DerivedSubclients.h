@@ -12,6 +12,7 @@
 #include "AppMgr/MsSqlSubclient.h"
 #include "AppMgr/MySqlSubclient.h"
 #include "AppMgr/SybaseSubclient.h"
+#include "AppMgr/MailSubclients.h"
 
 // Replication-pair and snapshot-volume subclients.
 #include "AppMgr/ReplicationSubclients.h"

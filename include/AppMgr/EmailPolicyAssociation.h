@@ -1,9 +1,13 @@
 // Associations between mail entities and e-mail policies that the Ruvadare
 // keeps, as XML requests on the service road. A PST ingestion association
 // (discovery type Plx::EMAIL_DISCOVER_BY_PST_INGESTION) is a record of the
-// Singlor mail subclient that the request names and never reaches the
-// Ruvadare; that subclient is not part of this library yet, so those
-// requests answer YK_NOT_IMPLEMENTED once they are found well formed.
+// Singlor mail subclient that the request names (ExchangeSinglorSubclient,
+// built for the request's 64-bit subclient id) and never reaches the
+// Ruvadare: a set-request adds or replaces (operation 1: removes) the record,
+// a get-request reads the record of its key or every record of the
+// subclient, each wrapped in one Plx::EmailAssociation (a subclient without
+// any is success with nothing appended). The request texts reach the log
+// only masked.
 // The error-text arguments are neither read nor written; lists are appended
 // to, never emptied.
 #pragma once

@@ -41,3 +41,6 @@ constexpr int YK_NO_SELECTION = 0;
 constexpr int YK_USE_LOCAL_SYS_ADMIN = 1;
 constexpr int YK_USE_IMPERSONATION = 2;
 constexpr int YK_DEFAULT_USE_PREPOST_USER = 0;
+// The type of a combined backup-and-archive mail subclient (1 user, 2 journal
+// mailboxes) when none is stored.
+constexpr unsigned long YK_DEFAULT_EXCH_SINGLOR_SUBCLIENT_TYPE = 1;

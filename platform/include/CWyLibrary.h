@@ -38,7 +38,9 @@ public:
         WY_ERR_BAD_ARGUMENT = -4   // empty path or name, null out, bad flag
     };
     CWyLibrary();
-    ~CWyLibrary();   // unloads
+    // unloadOnExit false keeps the library loaded when the object goes.
+    explicit CWyLibrary(bool unloadOnExit);
+    ~CWyLibrary();   // unloads (unless built to keep it)
     CWyLibrary(const CWyLibrary&) = delete;
     CWyLibrary& operator=(const CWyLibrary&) = delete;
     // flag: WY_LAZY or WY_NOW. A negative code on failure, with dlerror's text.
@@ -47,8 +49,15 @@ public:
     CWyError Load(const std::string& path, int flag = WY_LAZY);
     // Fills *out when the name is found; a negative code otherwise.
     CWyError GetAddress(const std::string& name, void** out);
+    // Overload taking the flag as a bool: true loads lazily, false at once.
+    CWyError Load(const std::string& path, bool lazy) { return Load(path, lazy ? WY_LAZY : WY_NOW); }
     void Unload();
     bool IsLoaded() const { return handle_ != nullptr; }
+    // The file of a platform library by its name ("YkLib" -> "libYkLib.so").
+    static std::string GetLibraryNameForName(const std::string& name);
+    // Test switch: while set, every Load fails with WY_ERR_LOAD.
+    static void SetFailLoadsForTest(bool fail);
 private:
     void* handle_ = nullptr;
+    bool unloadOnExit_ = true;
 };

@@ -123,6 +123,9 @@ public:
     static int evPrintf(const EvMessageContainer& message, char* buffer, std::size_t size, int flags);
     // The catalogue text of an id (process-wide; an empty text removes it).
     static void setMessageText(int messageId, const std::string& text);
+    // The locale of the event log's texts (1033, English).
+    static constexpr unsigned long kEnglishLocaleId = 1033;
+    static unsigned long getLocaleId();
     // Receives every information event (tests, hosts); null removes it.
     using InfoEventSink = void (*)(const EvMessageContainer& message, long long eventNumber);
     static void setInfoEventSink(InfoEventSink sink);

@@ -204,10 +204,19 @@ struct Subclient::RowAccess {
         return o.status_ = YK_INVALID_DATA;
     }
 
+    // A removal, with the preserve-PIT flag P says (Off: for this one
+    // removal, put back on every path).
+    template <YkPit P = YkPit::Keep>
     static int remove(Subclient& o, const std::string& name, int code, void* ctx)
     {
+        static_assert(P == YkPit::Keep || P == YkPit::Off, "a subclient removal keeps or lowers the flag");
+        const bool kept = o.preservePIT_;
+        if constexpr (P == YkPit::Off) o.preservePIT_ = false;
         o.clearErrors();
-        return o.guarded("Subclient::removeProperty", [&] { return ykrows::removeRow(o, name, code, ctx); });
+        const int status =
+            o.guarded("Subclient::removeProperty", [&] { return ykrows::removeRow(o, name, code, ctx); });
+        o.preservePIT_ = kept;
+        return status;
     }
 
     // A bit of the record's flags word, after the lookup.

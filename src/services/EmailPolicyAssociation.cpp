@@ -7,6 +7,7 @@
 
 #include "AppMgr/APPEventWrapper.h"
 #include "AppMgr/BackendCall.h"
+#include "AppMgr/MailSubclients.h"
 #include "AppMgr/appMgrStructDefines.h"
 #include "services/AnswerLists.h"
 #include "foundation/LogMask.h"
@@ -40,8 +41,6 @@ constexpr int kOperationRemove = 1;
 const char* const kSetPstLabel = "EmailPolicyAssociation::setPstAssociation";
 const char* const kGetPstLabel = "EmailPolicyAssociation::getPstAssociation";
 const char* const kPlainGetLabel = "EmailPolicyAssociation::getEmailPolicyAssociation";
-const char* const kPstUnavailable = "PST ingestion associations need the Exchange Singlor mail subclient, which is "
-                                    "not available in this library.";
 
 bool isPstIngestion(std::int64_t discoveryType)
 {
@@ -54,6 +53,22 @@ QMMessageBase* setField(QMMessageBase& message, int index, std::uint32_t fieldTa
     const std::uint32_t owner = message.getTagID();
     if (!message.isSet(index, owner, fieldTag)) return nullptr;
     return &message.getObjectAccessor(true, false, index, index, owner, fieldTag, family, type);
+}
+
+// The XML text of a sub-message, to be read into a record of its own class.
+std::string serializedText(const QMMessageBase& message)
+{
+    std::string text;
+    message.serialize(text, false);
+    return text;
+}
+
+// An association whose field 12 holds the record.
+Plx::EmailAssociation wrapped(const Plx::PSTIngestion& pst)
+{
+    Plx::EmailAssociation association;
+    association.setObjectAccessor(pst, 12, 12, association.getTagID(), kPstRecordTag);
+    return association;
 }
 
 // The subclient id of an association, with all its 64 bits.
@@ -123,18 +138,24 @@ int EmailPolicyAssociation::setPstAssociation(Plx::SetEmailPolicyAssociationReq&
                                   ? static_cast<int>(association->getint64(5, kAssociationId, kOperationTag))
                                   : 0;
         EvEventWrapper ev(kSetPstLabel);
-        // The Singlor mail subclient that keeps the record is not built yet.
-        status = YK_NOT_IMPLEMENTED;
-        errorString = kPstUnavailable;
-        if (operation == kOperationRemove) {
-            ev.Debug(kSetPstLabel, 7, "Received remove PST task request for subclient %lld", subclientId);
-            log.Error(kSetPstLabel, "Failed to remove PST for given error: [%d][%s] subclientid: %lld PST: %s.", status,
-                      errorString.c_str(), subclientId, maskSecretXml(requestText).c_str());
-        } else {
-            ev.Debug(kSetPstLabel, 7, "Received add PST task request for subclient %lld", subclientId);
-            log.Error(kSetPstLabel, "Failed to set PST for given error: [%d][%s] subclientid: %lld PST: %s.", status,
-                      errorString.c_str(), subclientId, maskSecretXml(requestText).c_str());
-        }
+        ExchangeSinglorSubclient singlor(static_cast<unsigned long>(subclientId));
+        Plx::PSTIngestion pst;
+        pst.unserialize(serializedText(*record));
+        const bool remove = operation == kOperationRemove;
+        ev.Debug(kSetPstLabel, 7,
+                 remove ? "Received remove PST task request for subclient %lld"
+                        : "Received add PST task request for subclient %lld",
+                 subclientId);
+        status = remove ? singlor.removePstIngestionAssociation(pst, nullptr)
+                        : singlor.setPstIngestionAssociation(pst, nullptr);
+        if (status == 0)
+            ev.Debug(kSetPstLabel, 7, remove ? "Removed PST to subclient: %lld task: %s." : "Added PST to subclient: %lld task: %s.",
+                     subclientId, maskSecretXml(requestText).c_str());
+        else
+            log.Error(kSetPstLabel,
+                      remove ? "Failed to remove PST for given error: [%d][%s] subclientid: %lld PST: %s."
+                             : "Failed to set PST for given error: [%d][%s] subclientid: %lld PST: %s.",
+                      status, singlor.getErrorString().c_str(), subclientId, maskSecretXml(requestText).c_str());
         return status;
     });
 }
@@ -193,7 +214,7 @@ int EmailPolicyAssociation::getEmailPolicyAssociation(Plx::EmailPolicyAssociatio
 }
 
 int EmailPolicyAssociation::getPstAssociation(Plx::GetEmailPolicyAssociationReq& request, std::string requestText,
-                                              std::vector<Plx::EmailAssociation>&, std::string&, void*)
+                                              std::vector<Plx::EmailAssociation>& out, std::string&, void* ctx)
 {
     return ykNoThrow(status, errorString, kGetPstLabel, [&] {
         EvDebug log;
@@ -206,18 +227,32 @@ int EmailPolicyAssociation::getPstAssociation(Plx::GetEmailPolicyAssociationReq&
             return status;
         }
         const long long subclientId = subclientIdOf(*subclient);
+        ExchangeSinglorSubclient singlor(static_cast<unsigned long>(subclientId));
         QMMessageBase* details = setField(*association, 1, kDetailsTag, 22, 326);
         QMMessageBase* record = details ? setField(*details, 10, kPstRecordTag, 22, 575) : nullptr;
         EvEventWrapper ev(kGetPstLabel);
-        // The Singlor mail subclient that keeps the records is not built yet.
-        status = YK_NOT_IMPLEMENTED;
-        errorString = kPstUnavailable;
         if (record) {
             const std::string key = record->getstring(1, 1, kPstRecordId, kPstKeyTag);
             ev.Debug(kGetPstLabel, 5, "Received get PST %s request for subclient %lld ", key.c_str(), subclientId);
-            log.Error(kGetPstLabel, "Failed to get PST details for %s  subclient %lld", key.c_str(), subclientId);
+            Plx::PSTIngestion pst;
+            status = singlor.getPstIngestionAssociation(key, pst, ctx);
+            if (status == 0)
+                out.push_back(wrapped(pst));
+            else
+                log.Error(kGetPstLabel, "Failed to get PST details for %s  subclient %lld", key.c_str(), subclientId);
+            return status;
+        }
+        ev.Debug(kGetPstLabel, 5, "Received get all PST tasks request for subclient %lld", subclientId);
+        std::vector<Plx::PSTIngestion> records;
+        status = singlor.getAllPstIngestionAssociations(records, ctx);
+        if (status == 0) {
+            for (const Plx::PSTIngestion& pst : records) out.push_back(wrapped(pst));
+            ev.Debug(kGetPstLabel, 5, "Found %zd PST tasks for subclient %lld", out.size(), subclientId);
+        } else if (status == YK_DB_NODATA) {
+            log.Error(kGetPstLabel, "No PST associations configured on subclient:%lld request:%s", subclientId,
+                      maskSecretXml(requestText).c_str());
+            status = 0;
         } else {
-            ev.Debug(kGetPstLabel, 5, "Received get all PST tasks request for subclient %lld", subclientId);
             log.Error(kGetPstLabel, "Failed to get PST subclient:%lld request:%s", subclientId,
                       maskSecretXml(requestText).c_str());
         }

@@ -1,7 +1,9 @@
 // Dynamic libraries over dlopen/dlsym.
 #include "CWyLibrary.h"
+#include "EvDebug.h"
 
 #include <cmath>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -54,6 +56,37 @@ TEST(CWyErrorTest, CopiesShareTheText) {
     EXPECT_FALSE(CWyError().IsError());
     EXPECT_FALSE(CWyError(3, "").IsError());
     EXPECT_EQ("", CWyError(3, "").AsString());
+}
+
+}  // namespace
+
+namespace {
+
+// The platform library found by its name, and its raw message texts: the
+// English quota warnings of the mail archiving agents, none for an id the
+// catalogue does not know.
+TEST(CWyLibraryTest, PlatformLibraryByNameServesRawTexts) {
+    EXPECT_EQ(CWyLibrary::GetLibraryNameForName("YkLib"), "libYkLib.so");
+    CWyLibrary lib(true);
+    CWyError err = lib.Load(CWyLibrary::GetLibraryNameForName("YkLib"), true);
+    ASSERT_FALSE(err.IsError()) << err.AsString();
+    void* entry = nullptr;
+    ASSERT_FALSE(lib.GetAddress("EvGetTextRaw", &entry).IsError());
+    auto text = reinterpret_cast<const char* (*)(unsigned int, int)>(entry);
+    for (unsigned int id = 0x1C000159u; id <= 0x1C00015Cu; ++id) {
+        const char* t = text(id, 1033);
+        ASSERT_NE(t, nullptr) << std::hex << id;
+        EXPECT_NE(std::string(t).find("mailbox"), std::string::npos) << t;
+    }
+    EXPECT_EQ(text(0x1C000158u, 1033), nullptr);
+    EXPECT_EQ(EvEvent::getLocaleId(), 1033u);
+
+    CWyLibrary::SetFailLoadsForTest(true);
+    CWyLibrary failing(true);
+    err = failing.Load(CWyLibrary::GetLibraryNameForName("YkLib"), true);
+    CWyLibrary::SetFailLoadsForTest(false);
+    EXPECT_EQ(err.GetErrorCode(), CWyLibrary::WY_ERR_LOAD);
+    EXPECT_FALSE(failing.IsLoaded());
 }
 
 }  // namespace

@@ -131,6 +131,7 @@ enum class YkHow {
     DecryptClientToo, // Decrypt, and the client's text of the fallback `arg` is deciphered as well
     Encrypt,          // a setter that stores the password cipher's text of the value
     Wide,             // std::wstring kept as UTF-8 (unreadable stored text: YK_UTF8_TO_UCS2_CONV_FAILED; a setter passes the converter's code on)
+    PitOff,           // a remover that runs with the preserve-PIT flag off, put back whatever the answer
 };
 
 // Rows of one class out of a table that holds several (the Class column):

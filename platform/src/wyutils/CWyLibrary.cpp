@@ -3,7 +3,10 @@
 
 #include <dlfcn.h>
 
+#include <atomic>
+
 namespace {
+std::atomic<bool> g_failLoads{false};
 std::string lastDlError(const char* fallback) {
     const char* e = dlerror();
     return e ? std::string(e) : std::string(fallback);
@@ -12,11 +15,20 @@ std::string lastDlError(const char* fallback) {
 
 CWyLibrary::CWyLibrary() = default;
 
-CWyLibrary::~CWyLibrary() { Unload(); }
+CWyLibrary::CWyLibrary(bool unloadOnExit) : unloadOnExit_(unloadOnExit) {}
+
+CWyLibrary::~CWyLibrary() {
+    if (unloadOnExit_) Unload();
+}
+
+std::string CWyLibrary::GetLibraryNameForName(const std::string& name) { return "lib" + name + ".so"; }
+
+void CWyLibrary::SetFailLoadsForTest(bool fail) { g_failLoads = fail; }
 
 CWyError CWyLibrary::Load(const std::string& path, int flag) {
     if (path.empty()) return CWyError(WY_ERR_BAD_ARGUMENT, "empty library path");
     if (flag != WY_LAZY && flag != WY_NOW) return CWyError(WY_ERR_BAD_ARGUMENT, "bad load flag");
+    if (g_failLoads) return CWyError(WY_ERR_LOAD, "library loads switched off for a test");
     Unload();
     dlerror();
     void* h = dlopen(path.c_str(), (flag == WY_NOW ? RTLD_NOW : RTLD_LAZY) | RTLD_LOCAL);

@@ -51,6 +51,15 @@ const BuiltIn kBuiltIn[] = {
     {0x07000125u,
      "File activity anomaly detected: %1activity seen. Modified files [%2], deleted files [%3], renamed files [%4], "
      "created files [%5]. Details: %6"},
+    // Default mailbox quota warnings of the mail archiving agents.
+    {0x1C000159u, "Your mailbox is approaching its size limit"},
+    {0x1C00015Au,
+     "Your mailbox is approaching the size limit set for it. Archive or delete items you no longer need to keep "
+     "your mailbox below its limit."},
+    {0x1C00015Bu, "Your mailbox is over its size limit"},
+    {0x1C00015Cu,
+     "Your mailbox has exceeded the size limit set for it. Archive or delete items to bring your mailbox back "
+     "below its limit."},
 };
 
 std::string messageText(const EvMessageContainer& message)
@@ -126,4 +135,21 @@ int evcatalogue::copyTerminated(const std::string& text, char* buffer, std::size
     std::memcpy(buffer, text.data(), n);
     buffer[n] = '\0';
     return static_cast<int>(n);
+}
+
+unsigned long EvEvent::getLocaleId()
+{
+    // The event log of this platform writes English texts only.
+    return kEnglishLocaleId;
+}
+
+// The raw catalogue text of a message (no arguments substituted), or null
+// when the catalogue has none. Looked up by name through the library loader;
+// the locale is accepted and every text is the English one. The text lives
+// until the calling thread's next call.
+extern "C" const char* EvGetTextRaw(unsigned int messageId, int /*localeId*/)
+{
+    thread_local std::string text;
+    if (!evcatalogue::expand(messageId, {}, text)) return nullptr;
+    return text.c_str();
 }

@@ -10,6 +10,7 @@
 #include "AppMgr/appMgrStructDefines.h"
 #include "SentFields.h"
 #include "ServiceFixture.h"
+#include "SubclientBackend.h"
 
 namespace {
 
@@ -24,7 +25,15 @@ protected:
     {
         ServiceTestBase::SetUp();
         logEverything();
+        subclients.serve(backend());
+        subclients.addSubclient({static_cast<unsigned long>(kWideSubclient), "pst", "GUID-PST", 0, 0, 0, 0});
     }
+    // The PST ingestion records stored on the wide subclient, by key.
+    const tb::StoredProperty* pstRecord(const std::string& key)
+    {
+        return subclients.find(static_cast<unsigned long>(kWideSubclient), key);
+    }
+    tb::SubclientStore subclients;
     EmailPolicyAssociation associations;
     std::string err;
 };
@@ -101,35 +110,79 @@ TEST_F(EmailPolicyAssociationTest, PstIngestionStaysOnTheSubclient)
         AssociationShape shape;
         int expected;
         const char* logged;
+        bool storedAfter;  // the record "pst1" is stored afterwards
     };
     const std::string wide = std::to_string(kWideSubclient);
     const Case cases[] = {
-        {"remove", {9, true, "pst1", 1}, YK_NOT_IMPLEMENTED, "Received remove PST task request for subclient "},
-        {"set, operation 0", {9, true, "pst1", 0}, YK_NOT_IMPLEMENTED, "Received add PST task request for subclient "},
-        {"set, operation 2", {9, true, "pst1", 2}, YK_NOT_IMPLEMENTED, "Received add PST task request for subclient "},
-        {"set, no operation", {9, true, "pst1", -1}, YK_NOT_IMPLEMENTED,
-         "Received add PST task request for subclient "},
-        {"type 9 in the low 32 bits", {0x1'0000'0009LL, true, "pst1", -1}, YK_NOT_IMPLEMENTED,
-         "Received add PST task request for subclient "},
+        {"set, operation 0", {9, true, "pst1", 0}, 0, "Received add PST task request for subclient ", true},
+        {"remove", {9, true, "pst1", 1}, 0, "Received remove PST task request for subclient ", false},
+        {"set, operation 2", {9, true, "pst1", 2}, 0, "Received add PST task request for subclient ", true},
+        {"set, no operation", {9, true, "pst1", -1}, 0, "Received add PST task request for subclient ", true},
+        {"type 9 in the low 32 bits", {0x1'0000'0009LL, true, "pst1", -1}, 0,
+         "Received add PST task request for subclient ", true},
+        {"a record without a key", {9, true, "", -1}, YK_MESSAGE_UNSERIALIZE_FAILED,
+         "Failed to set PST for given error: [", true},
         {"no subclient", {9, false, "pst1", -1}, EmailPolicyAssociation::kNoPstSubclient,
-         "No subclient entity or PST info found for given request <"},
+         "No subclient entity or PST info found for given request <", true},
         {"no record", {9, true, nullptr, -1}, EmailPolicyAssociation::kNoPstSubclient,
-         "No subclient entity or PST info found for given request <"},
+         "No subclient entity or PST info found for given request <", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         backend().reset();
+        subclients.serve(backend());
         Plx::EmailPolicyAssociation a = association(c.shape);
         EXPECT_EQ(associations.setEmailPolicyAssociation(&a, err, false, kCtx), c.expected);
         EXPECT_EQ(associations.getStatus(), c.expected);
         EXPECT_TRUE((backend().calls<AdaptersInterface, 162>().empty()));
+        EXPECT_EQ(pstRecord("pst1") != nullptr, c.storedAfter);
+        if (c.storedAfter) {
+            ASSERT_NE(pstRecord("pst1"), nullptr);
+            EXPECT_EQ(pstRecord("pst1")->type, APPMGR_PROP_PST_INGESTION);
+            Plx::PSTIngestion stored;
+            ASSERT_EQ(stored.unserialize(pstRecord("pst1")->value), 0);
+            EXPECT_EQ(stored.getstring(1, 1, stored.getTagID(), 7573409u), "pst1");
+        }
         const std::string log = logText();
         EXPECT_NE(log.find(c.logged), std::string::npos) << log;
         // The subclient id keeps its 64 bits.
-        if (c.expected == YK_NOT_IMPLEMENTED) {
+        if (c.expected == 0) {
             EXPECT_NE(log.find(c.logged + wide), std::string::npos) << log;
         }
     }
+    EXPECT_EQ(logText().find("not available in this library"), std::string::npos);
+}
+
+// A failing write of the subclient answers its status, and the error line
+// carries the status and the subclient's text.
+TEST_F(EmailPolicyAssociationTest, PstWriteFailureIsLoggedWithTheSubclientsText)
+{
+    subclients.fail(6, 0x6161, "write failed");
+    Plx::EmailPolicyAssociation a = association({9, true, "pst1", 0});
+    EXPECT_EQ(associations.setEmailPolicyAssociation(&a, err, false, kCtx), 0x6161);
+    EXPECT_EQ(pstRecord("pst1"), nullptr);
+    EXPECT_NE(logText().find("Failed to set PST for given error: [" + std::to_string(0x6161) +
+                             "][write failed] subclientid: " + std::to_string(kWideSubclient)),
+              std::string::npos)
+        << logText();
+}
+
+// A password carried in the PST record reaches the subclient as given but
+// the log only masked.
+TEST_F(EmailPolicyAssociationTest, PstSecretsReachTheLogMasked)
+{
+    Plx::EmailPolicyAssociation a = association({9, true, "pst1", 0});
+    QMMessageBase& details = a.getObjectAccessor(true, false, 1, 1, a.getTagID(), 8836563u, 22, 326);
+    QMMessageBase& record = details.getObjectAccessor(true, false, 10, 10, 373066195u, 8849235u, 22, 575);
+    record.setstring(5, 5, "S3cretPst!", 378396531u, 9026203u);
+    EXPECT_EQ(associations.setEmailPolicyAssociation(&a, err, false, kCtx), 0);
+    ASSERT_NE(pstRecord("pst1"), nullptr);
+    EXPECT_NE(pstRecord("pst1")->value.find("S3cretPst!"), std::string::npos) << "stored as given";
+    subclients.fail(6, 0x6161, "write failed");
+    EXPECT_EQ(associations.setEmailPolicyAssociation(&a, err, false, kCtx), 0x6161);
+    EXPECT_NE(logText().find("Added PST to subclient: "), std::string::npos);
+    EXPECT_NE(logText().find("Failed to set PST for given error: "), std::string::npos);
+    EXPECT_EQ(logText().find("S3cretPst!"), std::string::npos) << logText();
 }
 
 TEST_F(EmailPolicyAssociationTest, GetFormsAskTheRuvadareAndAppend)
@@ -180,33 +233,47 @@ TEST_F(EmailPolicyAssociationTest, GetFormsAskTheRuvadareAndAppend)
 
 TEST_F(EmailPolicyAssociationTest, PlainGetOfPstIngestionStaysOnTheSubclient)
 {
-    struct Case {
-        const char* name;
-        AssociationShape shape;
-        int expected;
-        std::string logged;
-    };
     const std::string wide = std::to_string(kWideSubclient);
-    const Case cases[] = {
-        {"one record", {-1, true, "pst7", -1}, YK_NOT_IMPLEMENTED,
-         "Received get PST pst7 request for subclient " + wide},
-        {"all records", {-1, true, nullptr, -1}, YK_NOT_IMPLEMENTED,
-         "Received get all PST tasks request for subclient " + wide},
-        {"no subclient", {-1, false, nullptr, -1}, EmailPolicyAssociation::kNoPstSubclient,
-         "No subclient entity not found for given request <"},
+    auto getPst = [&](const AssociationShape& shape, std::vector<Plx::EmailAssociation>& out) {
+        Plx::EmailPolicyAssociation a = association(shape);
+        return associations.getEmailPolicyAssociation(&a, Plx::EMAIL_DISCOVER_BY_PST_INGESTION, &out, err, kCtx);
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        backend().reset();
-        Plx::EmailPolicyAssociation a = association(c.shape);
-        std::vector<Plx::EmailAssociation> out(2);
-        EXPECT_EQ(associations.getEmailPolicyAssociation(&a, Plx::EMAIL_DISCOVER_BY_PST_INGESTION, &out, err, kCtx),
-                  c.expected);
-        EXPECT_EQ(associations.getStatus(), c.expected);
-        EXPECT_EQ(out.size(), 2u);
-        EXPECT_TRUE((backend().calls<AdaptersInterface, 162>().empty()));
-        EXPECT_NE(logText().find(c.logged), std::string::npos) << logText();
+    auto keyOf = [](Plx::EmailAssociation& entry) {
+        QMMessageBase& pst = entry.getObjectAccessor(true, false, 12, 12, entry.getTagID(), 8849235u, 22, 575);
+        return pst.getstring(1, 1, 378396531u, 7573409u);
+    };
+
+    // No record configured: success, nothing appended.
+    std::vector<Plx::EmailAssociation> out(2);
+    EXPECT_EQ(getPst({-1, true, nullptr, -1}, out), 0);
+    EXPECT_EQ(out.size(), 2u);
+    EXPECT_NE(logText().find("Received get all PST tasks request for subclient " + wide), std::string::npos);
+    EXPECT_NE(logText().find("No PST associations configured on subclient:" + wide), std::string::npos);
+
+    // A key without a record.
+    EXPECT_EQ(getPst({-1, true, "pst7", -1}, out), YK_CONTENT_NOT_FOUND);
+    EXPECT_EQ(out.size(), 2u);
+    EXPECT_NE(logText().find("Failed to get PST details for pst7  subclient " + wide), std::string::npos);
+
+    for (const char* key : {"pst7", "pst8"}) {
+        Plx::EmailPolicyAssociation a = association({9, true, key, 0});
+        ASSERT_EQ(associations.setEmailPolicyAssociation(&a, err, false, kCtx), 0);
     }
+    EXPECT_EQ(getPst({-1, true, "PST7", -1}, out), 0) << "a key is found without regard to case";
+    ASSERT_EQ(out.size(), 3u);
+    EXPECT_EQ(keyOf(out[2]), "pst7");
+    EXPECT_NE(logText().find("Received get PST PST7 request for subclient " + wide), std::string::npos);
+
+    EXPECT_EQ(getPst({-1, true, nullptr, -1}, out), 0);
+    ASSERT_EQ(out.size(), 5u);
+    EXPECT_EQ(keyOf(out[3]), "pst7");
+    EXPECT_EQ(keyOf(out[4]), "pst8");
+    EXPECT_NE(logText().find("Found 5 PST tasks for subclient " + wide), std::string::npos);
+    EXPECT_TRUE((backend().calls<AdaptersInterface, 162>().empty()));
+
+    // No subclient in the request.
+    EXPECT_EQ(getPst({-1, false, nullptr, -1}, out), EmailPolicyAssociation::kNoPstSubclient);
+    EXPECT_NE(logText().find("No subclient entity not found for given request <"), std::string::npos);
 }
 
 }  // namespace
