@@ -14,6 +14,9 @@
 #include <map>
 #include <vector>
 
+#include "AdaptersListsServed.h"
+#include "AdaptersRecordsServed.h"
+#include "AdaptersSettingsServed.h"
 #include "Backend.h"
 #include "ComponentBackend.h"
 #include "NotServed.h"
@@ -244,7 +247,11 @@ bool findRules(Session& s, const std::string& key, Entity& out)
     return findEntity(s, AdaptersInterfaceType, id, kOpWindowRows, out);
 }
 
-class AdaptersBackend final : public ComponentPropsServed<NotServedAdaptersInterface> {
+// The groups of served slots, stacked; each overrides only its own slots.
+using AdaptersServed = AdaptersSettingsServed<
+    AdaptersRecordsServed<AdaptersListsServed<ComponentPropsServed<NotServedAdaptersInterface>>>>;
+
+class AdaptersBackend final : public AdaptersServed {
 public:
     // This back end runs no replication jobs: there is none to clear.
     int cleanRQXJobByPairId(unsigned long, unsigned long, std::string&, void*) override { return 0; }
