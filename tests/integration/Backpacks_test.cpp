@@ -8,22 +8,16 @@
 #include <gtest/gtest.h>
 
 #include "AppMgr/DerivedBackpacks.h"
+#include "AgentInstances.h"
 #include "BackendHome.h"
 
 namespace {
 
 constexpr unsigned long kId = 71;
 
-class BackpacksBackendTest : public ::testing::Test {
+class BackpacksBackendTest : public tb::SubclientRecordTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_NE(PlatformInfoSingleton::getLibInterfaceFunction(), nullptr);
-        std::string name = "database", err;
-        unsigned long flags = 0;
-        ASSERT_EQ(tb::iface<SCInterface>()->updateSubclient(kId, name, flags, 1, 0, 0, err, nullptr), 0) << err;
-    }
-    tb::TempHome home{"appmgr-backpacks"};
+    BackpacksBackendTest() : SubclientRecordTest("appmgr-backpacks", kId, "database") {}
 };
 
 TEST_F(BackpacksBackendTest, OracleOptionsReadBackInANewObject)

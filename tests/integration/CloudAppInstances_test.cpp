@@ -20,22 +20,9 @@ namespace {
 
 constexpr unsigned long kCloudAppsAgent = 134;
 
-class CloudAppsBackendTest : public ::testing::Test {
+class CloudAppsBackendTest : public tb::AgentInstanceTest {
 protected:
-    void SetUp() override { ASSERT_NE(PlatformInfoSingleton::getLibInterfaceFunction(), nullptr); }
-
-    unsigned long newClient(const std::string& name) { return tb::newClient(name); }
-
-    // A new instance of the agent on the client; its id.
-    unsigned long newInstance(unsigned long client)
-    {
-        const unsigned long id = nextId_++;
-        tb::newAgentInstance(home.db(), id, "cloud" + std::to_string(id), client, kCloudAppsAgent);
-        return id;
-    }
-
-    tb::TempHome home{"appmgr-cloudapps"};
-    unsigned long nextId_ = 500;
+    CloudAppsBackendTest() : AgentInstanceTest("appmgr-cloudapps", kCloudAppsAgent, "cloud", 500) {}
 };
 
 TEST_F(CloudAppsBackendTest, FreshInstanceDefaultsAndRoundTrips)

@@ -12,41 +12,16 @@
 #include "AppMgr/ClientProperties.h"
 #include "AppMgr/DerivedInstances.h"
 #include "AppMgr/appMgrInterfaces.h"
+#include "AgentInstances.h"
 #include "BackendHome.h"
 
 namespace {
 
 constexpr unsigned long kCloudAppsAgent = 134;
 
-class CloudServiceBackendTest : public ::testing::Test {
+class CloudServiceBackendTest : public tb::AgentInstanceTest {
 protected:
-    void SetUp() override { ASSERT_NE(PlatformInfoSingleton::getLibInterfaceFunction(), nullptr); }
-
-    unsigned long newClient(const std::string& name)
-    {
-        _AppClientInfo rec;
-        rec.clientName = name;
-        rec.KorvelId = 2;
-        std::string err;
-        EXPECT_EQ(tb::iface<ClientInterface>()->createClient(&rec, nullptr, err, nullptr), 0) << err;
-        return rec.clientId;
-    }
-
-    // A new instance of the cloud-app agent on the client; its id.
-    unsigned long newInstance(unsigned long client)
-    {
-        const unsigned long id = nextId_++;
-        std::string name = "cloud" + std::to_string(id), err;
-        EXPECT_EQ(tb::iface<AppTypeInterface>()->createAppType(client, kCloudAppsAgent, 0, 0, err, nullptr), 0)
-            << err;
-        unsigned long flags = 0;
-        EXPECT_EQ(tb::iface<InstInterface>()->updateInstance(id, name, flags, 1, 0, 0, err, nullptr), 0) << err;
-        tb::linkTo(home.db(), InstInterfaceType, id, AppTypeInterfaceType, kCloudAppsAgent, client);
-        return id;
-    }
-
-    tb::TempHome home{"appmgr-cloudsvc"};
-    unsigned long nextId_ = 700;
+    CloudServiceBackendTest() : AgentInstanceTest("appmgr-cloudsvc", kCloudAppsAgent, "cloud", 700) {}
 };
 
 TEST_F(CloudServiceBackendTest, SettingsRoundTrip)

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "AppMgr/DerivedSubclients.h"
+#include "AgentInstances.h"
 #include "BackendHome.h"
 #include "YKPassword.h"
 
@@ -15,16 +16,9 @@ namespace {
 
 constexpr unsigned long kId = 0x300000073UL;
 
-class CloudVmSubclientsBackendTest : public ::testing::Test {
+class CloudVmSubclientsBackendTest : public tb::SubclientRecordTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_NE(PlatformInfoSingleton::getLibInterfaceFunction(), nullptr);
-        std::string name = "cloud and vm", err;
-        unsigned long flags = 0;
-        ASSERT_EQ(tb::iface<SCInterface>()->updateSubclient(kId, name, flags, 1, 0, 0, err, nullptr), 0) << err;
-    }
-    tb::TempHome home{"appmgr-cloudvm"};
+    CloudVmSubclientsBackendTest() : SubclientRecordTest("appmgr-cloudvm", kId, "cloud and vm") {}
 };
 
 TEST_F(CloudVmSubclientsBackendTest, CloudFlagRecordAndVmPasswordReadBackInNewObjects)

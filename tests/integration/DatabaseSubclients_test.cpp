@@ -10,22 +10,16 @@
 
 #include "AppMgr/DerivedBackpacks.h"
 #include "AppMgr/DerivedSubclients.h"
+#include "AgentInstances.h"
 #include "BackendHome.h"
 
 namespace {
 
 constexpr unsigned long kId = 73;
 
-class DatabaseSubclientsBackendTest : public ::testing::Test {
+class DatabaseSubclientsBackendTest : public tb::SubclientRecordTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_NE(PlatformInfoSingleton::getLibInterfaceFunction(), nullptr);
-        std::string name = "database", err;
-        unsigned long flags = 0;
-        ASSERT_EQ(tb::iface<SCInterface>()->updateSubclient(kId, name, flags, 1, 0, 0, err, nullptr), 0) << err;
-    }
-    tb::TempHome home{"appmgr-dbsubclients"};
+    DatabaseSubclientsBackendTest() : SubclientRecordTest("appmgr-dbsubclients", kId, "database") {}
 };
 
 TEST_F(DatabaseSubclientsBackendTest, SqlServerSettingsReadBackInANewObject)

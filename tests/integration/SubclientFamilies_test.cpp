@@ -12,22 +12,16 @@
 
 #include "AppMgr/Subclient.h"
 #include "AppMgr/SubclientMessages.h"
+#include "AgentInstances.h"
 #include "BackendHome.h"
 
 namespace {
 
 constexpr unsigned long kId = 70;
 
-class SubclientFamiliesBackendTest : public ::testing::Test {
+class SubclientFamiliesBackendTest : public tb::SubclientRecordTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_NE(PlatformInfoSingleton::getLibInterfaceFunction(), nullptr);
-        std::string name = "blr", err;
-        unsigned long flags = 0;
-        ASSERT_EQ(tb::iface<SCInterface>()->updateSubclient(kId, name, flags, 1, 0, 0, err, nullptr), 0) << err;
-    }
-    tb::TempHome home{"appmgr-subclient-families"};
+    SubclientFamiliesBackendTest() : SubclientRecordTest("appmgr-subclient-families", kId, "blr") {}
 };
 
 TEST_F(SubclientFamiliesBackendTest, PackedValuesReadBackInANewObject)

@@ -29,22 +29,9 @@ std::string debugLog()
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-class VirtualServerBackendTest : public ::testing::Test {
+class VirtualServerBackendTest : public tb::AgentInstanceTest {
 protected:
-    void SetUp() override { ASSERT_NE(PlatformInfoSingleton::getLibInterfaceFunction(), nullptr); }
-
-    unsigned long newClient(const std::string& name) { return tb::newClient(name); }
-
-    // A new instance of the agent on the client; its id.
-    unsigned long newInstance(unsigned long client)
-    {
-        const unsigned long id = nextId_++;
-        tb::newAgentInstance(home.db(), id, "vs" + std::to_string(id), client, kVirtualServerAgent);
-        return id;
-    }
-
-    tb::TempHome home{"appmgr-vsinst"};
-    unsigned long nextId_ = 400;
+    VirtualServerBackendTest() : AgentInstanceTest("appmgr-vsinst", kVirtualServerAgent, "vs", 400) {}
 };
 
 TEST_F(VirtualServerBackendTest, PlainAndEncipheredSettingsRoundTrip)

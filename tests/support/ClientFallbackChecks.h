@@ -19,6 +19,25 @@
 
 namespace tb {
 
+// Operation 37 answers `client`, with the instance type `type`, for the
+// instance `id` (0x99 "no such instance" for any other, and for every
+// instance when the owner is not `known`).
+inline void answerOwner(ScriptableBackend& backend, unsigned long id, unsigned long client, unsigned long type,
+                        bool known = true)
+{
+    backend.on<AdaptersInterface, 37>(
+        [id, client, type, known](unsigned long inst, unsigned long& found, unsigned long& foundType,
+                                  std::string& text, void*) {
+            if (!known || inst != id) {
+                text = "no such instance";
+                return 0x99;
+            }
+            found = client;
+            foundType = type;
+            return 0;
+        });
+}
+
 struct FallbackScene {
     ScriptableBackend& backend;
     InstanceStore& instances;

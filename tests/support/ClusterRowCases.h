@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "AppMgr/ClusterInstances.h"
-#include "AppMgr/InstanceFamilyPropNames.h"
+#include "InstanceFamilyNames.h"
 #include "QMMessageClasses.h"
 #include "RowWalker.h"
 #include "VirtualTable.h"
@@ -53,24 +53,6 @@ inline std::unique_ptr<DistributedClusterInstance> makeClusterInstance(const std
     if (cls == "MongoDBInstance") return std::make_unique<MongoDBInstance>(id);
     if (cls == "SplunkInstance") return std::make_unique<SplunkInstance>(id);
     return std::make_unique<DistributedClusterInstance>(id);
-}
-
-// The instance-family name table: identifier -> stored text.
-inline std::map<std::string, std::string> familyLiterals()
-{
-    size_t n = 0;
-    const YkPropNameRow* names = ykInstanceFamilyPropNameTable(n);
-    std::map<std::string, std::string> literals;
-    for (size_t i = 0; i < n; ++i) literals[names[i].identifier] = std::string(names[i].literal, names[i].length);
-    return literals;
-}
-
-// The stored text of a family name id ("?id" for an id the table lacks).
-inline std::string familyKeyOf(const char* id)
-{
-    static const std::map<std::string, std::string> literals = familyLiterals();
-    auto found = literals.find(id);
-    return found == literals.end() ? std::string("?") + id : found->second;
 }
 
 // The text of an App::DataAccessNodes message listing these client ids.

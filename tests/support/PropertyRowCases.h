@@ -28,17 +28,6 @@
 
 namespace tb {
 
-// The walker's look-up of a name table held as a map from name ids to texts.
-inline std::function<std::optional<std::string>(const std::string&)> literalsOf(
-    std::map<std::string, std::string> table)
-{
-    return [table = std::move(table)](const std::string& id) -> std::optional<std::string> {
-        auto found = table.find(id);
-        if (found == table.end()) return std::nullopt;
-        return found->second;
-    };
-}
-
 // The walker's view of the properties of one entity of a PropertyStore: the
 // value stored under exactly the row's key.
 inline std::function<std::optional<RowStored>(const std::string&)> storedIn(const PropertyStore& store,

@@ -370,4 +370,87 @@ void walkRows(const std::vector<RowCase<E>>& rows, const RowHarness<E>& h)
     }
 }
 
+// ---- Checks a walk's `extra` shares.
+
+// The walker's look-up of a name table held as a map from name ids to texts.
+inline std::function<std::optional<std::string>(const std::string&)> literalsOf(
+    std::map<std::string, std::string> table)
+{
+    return [table = std::move(table)](const std::string& id) -> std::optional<std::string> {
+        auto found = table.find(id);
+        if (found == table.end()) return std::nullopt;
+        return found->second;
+    };
+}
+
+// The same over the name texts `fill` puts into the map (a test fills it
+// from the name tables its rows take their names from).
+template <class Fill>
+std::function<std::optional<std::string>(const std::string&)> rowLiterals(Fill fill)
+{
+    std::map<std::string, std::string> names;
+    fill(names);
+    return literalsOf(std::move(names));
+}
+
+// A writer of whole numbers for a setter of R on E (none for a setter of
+// anything else): bounds checks write values a table names as numbers.
+template <class R, class E, class F>
+std::function<int(E&, long)> rowNumberWriter(F set)
+{
+    if constexpr (std::is_arithmetic_v<R>)
+        return [set](E& e, long v) {
+            R value = static_cast<R>(v);
+            return set(e, value);
+        };
+    else
+        return nullptr;
+}
+
+// A read of `row` on `e` while the store's load (operation 5) fails: the
+// read and `entity` answer 0x5151 "load failed", and the value is kept, or,
+// for a Preset row where `presetShown` is given, shows that text.
+template <class E, class Store, class Entity>
+void rowLoadFails(const RowCase<E>& row, E& e, Store& store, Entity& entity,
+                  const std::optional<std::string>& presetShown = std::nullopt)
+{
+    store.fail(5, 0x5151, "load failed");
+    std::string shown;
+    bool kept = false;
+    EXPECT_EQ(row.read(e, shown, kept), 0x5151);
+    EXPECT_EQ(entity.getStatus(), 0x5151);
+    EXPECT_EQ(entity.getErrorString(), "load failed");
+    if (row.how == YkHow::Preset && presetShown)
+        EXPECT_EQ(shown, *presetShown);
+    else
+        EXPECT_TRUE(kept) << "a failing load changed the value to " << shown;
+}
+
+// A write of sample 0 of `row` that succeeds: the value's own text is stored
+// under the row's key, for the entity of `id`.
+template <class E, class Store>
+void rowWriteStores(const RowCase<E>& row, E& e, Store& store, unsigned long id)
+{
+    std::string sent;
+    ASSERT_EQ(row.write(e, 0, sent), 0);
+    const auto* s = store.find(id, row.key);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->value, sent) << "stored text";
+    EXPECT_EQ(s->name, row.key) << "stored name";
+}
+
+// A write of `row` on `e` while the store's write (operation 6) fails: the
+// write and `entity` answer 0x6161 "write failed" and nothing is stored for
+// the entity of `id`.
+template <class E, class Store, class Entity>
+void rowWriteFails(const RowCase<E>& row, E& e, Store& store, unsigned long id, Entity& entity, int sample = 0)
+{
+    store.fail(6, 0x6161, "write failed");
+    std::string sent;
+    EXPECT_EQ(row.write(e, sample, sent), 0x6161);
+    EXPECT_EQ(entity.getStatus(), 0x6161);
+    EXPECT_EQ(entity.getErrorString(), "write failed");
+    EXPECT_EQ(store.find(id, row.key), nullptr) << "a failed write stored " << row.key;
+}
+
 }  // namespace tb

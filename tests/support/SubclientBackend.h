@@ -39,12 +39,15 @@
 
 #include <deque>
 #include <map>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "AppMgr/SubclientInterface.h"
 #include "ClientBackend.h"
 #include "PropertyStore.h"
+#include "RowWalker.h"
 #include "ScriptableBackend.h"
 
 namespace tb {
@@ -122,6 +125,37 @@ protected:
     int writes() { return count<6>(); }
 
     SubclientStore store;
+};
+
+// Fixture base of tests on one subclient record: the store is emptied and
+// given `record` before every test and again at each restart().
+class OneSubclientTest : public SubclientBackendTest {
+protected:
+    explicit OneSubclientTest(SubclientRecord record) : record_(std::move(record)) {}
+    void SetUp() override
+    {
+        SubclientBackendTest::SetUp();
+        restart();
+    }
+    void restart()
+    {
+        store.clear();
+        store.addSubclient(record_);
+    }
+    // A walker harness over the record: restart() before each row, entities
+    // made of `args`, values stored under the record's id.
+    template <class E, class... Args>
+    RowHarness<E> rowHarness(Args... args)
+    {
+        RowHarness<E> h;
+        h.restart = [this] { restart(); };
+        h.make = [args...] { return std::make_unique<E>(args...); };
+        rowStoreOf(h, store, record_.id);
+        return h;
+    }
+
+private:
+    SubclientRecord record_;
 };
 
 }  // namespace tb

@@ -215,22 +215,6 @@ const Table& table()
     return t;
 }
 
-// The stored keys by name id: the subclient name tables' texts.
-std::optional<std::string> literalOf(const std::string& nameId)
-{
-    static const std::map<std::string, std::string> names = [] {
-        std::map<std::string, std::string> m;
-#define YK_PROPNAME(id, literal) m[#id] = literal;
-#include "names/SubclientPropNames.def"
-#define YK_PROPNAME_UNIT(id, literal) m[#id] = literal;
-#include "names/SubclientUnitNames.def"
-        return m;
-    }();
-    auto it = names.find(nameId);
-    if (it == names.end()) return std::nullopt;
-    return it->second;
-}
-
 // The table slot of every row operation that is a virtual operation.
 const std::map<std::string, long> kPinnedSlots = {
     {"isDefaultSubclient", 18}, {"setDefaultSubclient", 19}, {"clearDefaultSubclient", 20}, {"isDeleted", 21},
@@ -343,7 +327,13 @@ tb::RowHarness<Probe> SubclientRowsTest::harness()
         if (store.history().empty()) return std::nullopt;
         return store.history().back().preservePIT;
     };
-    h.literalOf = literalOf;
+    // The stored keys by name id: the subclient name tables' texts.
+    h.literalOf = tb::rowLiterals([](std::map<std::string, std::string>& m) {
+#define YK_PROPNAME(id, literal) m[#id] = literal;
+#include "names/SubclientPropNames.def"
+#define YK_PROPNAME_UNIT(id, literal) m[#id] = literal;
+#include "names/SubclientUnitNames.def"
+    });
     h.pinnedSlots = kPinnedSlots;
     // Set-only flags have no clear for the walker's round trip, and setters
     // whose getter reads a flag into a wider type read back 1, not the

@@ -63,16 +63,6 @@ struct RowInfo {
     std::function<int(Pack&, long value)> writeNumber;  // Set rows of a number
 };
 
-// A writer of numbers for a setter of R (none for a text setter).
-template <class R, class F>
-std::function<int(Pack&, long)> numberWriter(F set)
-{
-    if constexpr (std::is_arithmetic_v<R>)
-        return [set](Pack& p, long v) { return set(p, static_cast<R>(v)); };
-    else
-        return nullptr;
-}
-
 std::string rowId(const std::string& cls, const std::string& fn) { return cls + "::" + fn; }
 
 struct Table {
@@ -102,7 +92,8 @@ const Table& table()
         RowInfo& i = t.info[rowId(#Class, #fn)];                                                              \
         i.bounds = std::vector<long>{arg};                                                                    \
         i.object = [](Pack& p) -> Subclient& { return p.subclient<Class>(); };                               \
-        i.writeNumber = numberWriter<R>([](Pack& p, auto v) { return p.as<Class>().fn(v, nullptr); });         \
+        i.writeNumber = tb::rowNumberWriter<R, Pack>(                                                        \
+            [](Pack& p, auto v) { return p.as<Class>().fn(v, nullptr); });                                   \
     }
 #define YK_ROW_OWN(Class, fn, params)
 #define YK_ROWS_KEEP
@@ -120,31 +111,9 @@ const Table& table()
     return t;
 }
 
-std::optional<std::string> literalOf(const std::string& nameId)
-{
-    static const std::map<std::string, std::string> names = [] {
-        std::map<std::string, std::string> m;
-#define YK_PROPNAME(id, literal) m[#id] = literal;
-#include "names/BackpackPropNames.def"
-        return m;
-    }();
-    auto it = names.find(nameId);
-    if (it == names.end()) return std::nullopt;
-    return it->second;
-}
-
-class BackpackRowsTest : public tb::SubclientBackendTest, public ::testing::WithParamInterface<bool> {
+class BackpackRowsTest : public tb::OneSubclientTest, public ::testing::WithParamInterface<bool> {
 protected:
-    void SetUp() override
-    {
-        SubclientBackendTest::SetUp();
-        restart();
-    }
-    void restart()
-    {
-        store.clear();
-        store.addSubclient({kId, "backpack", "GUID-31", 0, 0, 0, 0});
-    }
+    BackpackRowsTest() : OneSubclientTest({kId, "backpack", "GUID-31", 0, 0, 0, 0}) {}
     tb::RowHarness<Pack> harness();
     void checkGet(const tb::RowCase<Pack>& row, const RowInfo& info);
     void checkSet(const tb::RowCase<Pack>& row, const RowInfo& info);
@@ -153,12 +122,12 @@ protected:
 
 tb::RowHarness<Pack> BackpackRowsTest::harness()
 {
-    tb::RowHarness<Pack> h;
     const bool derived = GetParam();
-    h.restart = [this] { restart(); };
-    h.make = [derived] { return std::make_unique<Pack>(derived); };
-    tb::rowStoreOf(h, store, kId);
-    h.literalOf = literalOf;
+    tb::RowHarness<Pack> h = rowHarness<Pack>(derived);
+    h.literalOf = tb::rowLiterals([](std::map<std::string, std::string>& m) {
+#define YK_PROPNAME(id, literal) m[#id] = literal;
+#include "names/BackpackPropNames.def"
+    });
     h.ownCheck = [](const tb::RowCase<Pack>& row) { return row.how == YkHow::Bounded; };
     h.extra = [this](const tb::RowCase<Pack>& row) {
         const RowInfo& info = table().info.at(rowId(row.cls, row.fn));
@@ -174,13 +143,7 @@ void BackpackRowsTest::checkGet(const tb::RowCase<Pack>& row, const RowInfo& inf
 {
     restart();
     Pack p(GetParam());
-    store.fail(5, 0x5151, "load failed");
-    std::string shown;
-    bool kept = false;
-    EXPECT_EQ(row.read(p, shown, kept), 0x5151);
-    EXPECT_EQ(info.object(p).getStatus(), 0x5151);
-    EXPECT_EQ(info.object(p).getErrorString(), "load failed");
-    EXPECT_TRUE(kept) << "a failing load changed the value to " << shown;
+    tb::rowLoadFails(row, p, store, info.object(p));
 }
 
 // The stored text is the value's own ("1"/"0", decimal, the text itself); a
@@ -190,22 +153,12 @@ void BackpackRowsTest::checkSet(const tb::RowCase<Pack>& row, const RowInfo& inf
     restart();
     {
         Pack p(GetParam());
-        std::string sent;
-        ASSERT_EQ(row.write(p, 0, sent), 0);
-        const tb::StoredProperty* s = store.find(kId, row.key);
-        ASSERT_NE(s, nullptr);
-        EXPECT_EQ(s->value, sent) << "stored text";
-        EXPECT_EQ(s->name, row.key) << "stored name";
+        tb::rowWriteStores(row, p, store, kId);
     }
     restart();
     {
         Pack p(GetParam());
-        store.fail(6, 0x6161, "write failed");
-        std::string sent;
-        EXPECT_EQ(row.write(p, 0, sent), 0x6161);
-        EXPECT_EQ(info.object(p).getStatus(), 0x6161);
-        EXPECT_EQ(info.object(p).getErrorString(), "write failed");
-        EXPECT_EQ(store.find(kId, row.key), nullptr);
+        tb::rowWriteFails(row, p, store, kId, info.object(p));
     }
 }
 

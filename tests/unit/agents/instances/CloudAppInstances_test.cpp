@@ -18,8 +18,9 @@
 #include "ClientBackend.h"
 #include "ClientFallbackChecks.h"
 #include "InstanceBackend.h"
+#include "InstanceFamilyNames.h"
 #include "PropertyRowCases.h"
-#include "YKPassword.h"
+#include "SealedText.h"
 
 namespace {
 
@@ -27,24 +28,12 @@ constexpr unsigned long kId = 0x100000007UL;  // all 64 bits travel
 constexpr unsigned long kClient = 0x200000009UL;
 constexpr int kReadFailure = 0xa0001;
 
-std::map<std::string, std::string> familyLiterals()
-{
-    size_t n = 0;
-    const YkPropNameRow* names = ykInstanceFamilyPropNameTable(n);
-    std::map<std::string, std::string> literals;
-    for (size_t i = 0; i < n; ++i) literals[names[i].identifier] = std::string(names[i].literal, names[i].length);
-    return literals;
-}
-
 // The stored key of a row's name: the family table's text, or the literal a
 // unit holds itself.
 std::string keyOf(const char* id)
 {
-    static const std::map<std::string, std::string> literals = familyLiterals();
-    auto found = literals.find(id);
-    if (found != literals.end()) return found->second;
     if (std::string(id) == "kMSCloudRegionType") return "MSCloud Region Type";
-    return std::string("?") + id;
+    return tb::familyKeyOf(id);
 }
 
 std::unique_ptr<CloudAppsInstance> makeCloud(const std::string& cls, unsigned long id)
@@ -92,19 +81,7 @@ protected:
 
     // Operation 37 answers `client` for this instance (0x99 for any other,
     // and for every instance when the owner is unknown).
-    void ownedBy(unsigned long client, bool known = true)
-    {
-        backend().on<AdaptersInterface, 37>(
-            [client, known](unsigned long inst, unsigned long& id, unsigned long& type, std::string& text, void*) {
-                if (!known || inst != kId) {
-                    text = "no such instance";
-                    return 0x99;
-                }
-                id = client;
-                type = 134;
-                return 0;
-            });
-    }
+    void ownedBy(unsigned long client, bool known = true) { tb::answerOwner(backend(), kId, client, 134, known); }
     void ownerUnknown() { ownedBy(0, false); }
 
     std::optional<std::string> stored(const std::string& name)
@@ -175,7 +152,7 @@ TEST_F(CloudAppsInstanceTest, EveryRow)
     h.restart = [&] { instances.clear(); };
     h.make = [&] { return makeCloud(cls, kId); };
     h.stored = tb::storedIn(instances, kId);
-    h.literalOf = tb::literalsOf(familyLiterals());
+    h.literalOf = tb::literalsOf(tb::familyLiterals());
     h.pinnedSlots = pinned;
     h.readsBack = [](const CloudRow& getter) { return getter.how == YkHow::ClientFallback; };
     h.extra = [&](const CloudRow& row) {
@@ -428,10 +405,7 @@ TEST_F(CloudAppsInstanceTest, ClientFallbacks)
     };
     // The client keeps its password sealed; the fallback hands out the
     // sealed text as it is.
-    std::vector<char> buffer(1024, '\0');
-    unsigned long size = buffer.size();
-    ASSERT_NE(YKPassword().encrypt("client-value-42", buffer.data(), &size), 0);
-    const std::string clientValue = buffer.data();
+    const std::string clientValue = tb::sealedOf("client-value-42");
 
     tb::FallbackScene scene{backend(), instances, clients, kId, kClient, [this] { ownedBy(kClient); },
                             [this] { ownerUnknown(); }, kReadFailure};

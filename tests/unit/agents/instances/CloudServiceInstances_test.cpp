@@ -18,10 +18,11 @@
 
 #include "AppMgr/DerivedInstances.h"
 #include "ClientBackend.h"
+#include "ClientFallbackChecks.h"
 #include "InstanceBackend.h"
 #include "InstanceRowCases.h"
 #include "PropertyRowCases.h"
-#include "YKPassword.h"
+#include "SealedText.h"
 
 namespace {
 
@@ -32,15 +33,7 @@ const char* const kEmptyProxyList = "<App_GeneralCloudProperties><proxyServers/>
 
 // Stored keys by the name table's ids.
 std::string keyOf(const char* id) { return tb::familyKey(id); }
-
-std::string clearOf(const std::string& sealed)
-{
-    std::vector<char> buffer(1024, '\0');
-    unsigned long size = buffer.size();
-    YKPassword cipher;
-    if (cipher.decrypt(sealed.c_str(), buffer.data(), &size) == 0) return "<refused>";
-    return buffer.data();
-}
+using tb::clearOf;
 
 class CloudServiceTest : public tb::EntityBackendTest {
 protected:
@@ -49,16 +42,7 @@ protected:
         EntityBackendTest::SetUp();
         clients.serve(backend());
         instances.putRecord(kId, {"cloud-21", 0, 0, 0, 0, "GUID-21"});
-        backend().on<AdaptersInterface, 37>(
-            [](unsigned long inst, unsigned long& id, unsigned long& type, std::string& text, void*) {
-                if (inst != kId) {
-                    text = "no such instance";
-                    return 0x99;
-                }
-                id = kClient;
-                type = 134;
-                return 0;
-            });
+        tb::answerOwner(backend(), kId, kClient, 134);
     }
 
     std::optional<std::string> stored(const std::string& name)

@@ -19,21 +19,13 @@
 
 #include "AppMgr/InstanceFamilyPropNames.h"
 #include "InstanceBackend.h"
+#include "InstanceFamilyNames.h"
 #include "PropertyRowCases.h"
 
 namespace tb {
 
-// The name table's texts by name id, with the keys the SQL Server instance
-// writes without a constant of the table.
-inline std::map<std::string, std::string> familyLiterals()
-{
-    size_t count = 0;
-    const YkPropNameRow* names = ykInstanceFamilyPropNameTable(count);
-    std::map<std::string, std::string> byId;
-    for (size_t i = 0; i < count; ++i) byId.emplace(names[i].identifier, std::string(names[i].literal, names[i].length));
-    return byId;
-}
-
+// The keys the SQL Server instance writes without a constant of the name
+// table.
 inline const std::map<std::string, std::string>& inlineKeys()
 {
     static const std::map<std::string, std::string> keys = {

@@ -11,20 +11,12 @@
 #include "DatabaseInstanceWalk.h"
 #include "InstanceBackend.h"
 #include "VirtualTable.h"
-#include "YKPassword.h"
+#include "SealedText.h"
 
 namespace {
 
 constexpr unsigned long kId = 0x300000041UL;
-
-std::string sealedOf(const std::string& clear)
-{
-    std::vector<char> buffer(1024, '\0');
-    unsigned long size = buffer.size();
-    YKPassword cipher;
-    EXPECT_NE(cipher.encrypt(clear.c_str(), buffer.data(), &size), 0);
-    return buffer.data();
-}
+using tb::sealedOf;
 
 class SAPInstanceTest : public tb::EntityBackendTest {};
 

@@ -18,10 +18,11 @@
 #include "ClientBackend.h"
 #include "ClientFallbackChecks.h"
 #include "InstanceBackend.h"
+#include "InstanceFamilyNames.h"
 #include "PropertyRowCases.h"
 #include "QMMessageClasses.h"
+#include "SealedText.h"
 #include "VmSubclientAnswer.h"
-#include "YKPassword.h"
 
 namespace {
 
@@ -31,40 +32,10 @@ constexpr unsigned long kParent = 0x300000011UL;
 constexpr int kReadFailure = 0xa0001;
 
 using VS = InstanceTypeVirtualServer;
+using tb::clearOf;
+using tb::sealedOf;
 
-std::string sealedOf(const std::string& clear)
-{
-    std::vector<char> buffer(1024, '\0');
-    unsigned long size = buffer.size();
-    YKPassword cipher;
-    EXPECT_NE(cipher.encrypt(clear.c_str(), buffer.data(), &size), 0);
-    return buffer.data();
-}
-
-std::string clearOf(const std::string& sealed)
-{
-    std::vector<char> buffer(1024, '\0');
-    unsigned long size = buffer.size();
-    YKPassword cipher;
-    if (cipher.decrypt(sealed.c_str(), buffer.data(), &size) == 0) return "<refused>";
-    return buffer.data();
-}
-
-std::map<std::string, std::string> familyLiterals()
-{
-    size_t n = 0;
-    const YkPropNameRow* names = ykInstanceFamilyPropNameTable(n);
-    std::map<std::string, std::string> literals;
-    for (size_t i = 0; i < n; ++i) literals[names[i].identifier] = std::string(names[i].literal, names[i].length);
-    return literals;
-}
-
-std::string keyOf(const char* id)
-{
-    static const std::map<std::string, std::string> literals = familyLiterals();
-    auto found = literals.find(id);
-    return found == literals.end() ? std::string("?") + id : found->second;
-}
+std::string keyOf(const char* id) { return tb::familyKeyOf(id); }
 
 class VirtualServerTest : public tb::EntityBackendTest {
 protected:
@@ -78,19 +49,7 @@ protected:
 
     // Operation 37 answers `client` for this instance (0x99 for any other,
     // and for every instance when the owner is unknown).
-    void ownedBy(unsigned long client, bool known = true)
-    {
-        backend().on<AdaptersInterface, 37>(
-            [client, known](unsigned long inst, unsigned long& id, unsigned long& type, std::string& text, void*) {
-                if (!known || inst != kId) {
-                    text = "no such instance";
-                    return 0x99;
-                }
-                id = client;
-                type = 106;
-                return 0;
-            });
-    }
+    void ownedBy(unsigned long client, bool known = true) { tb::answerOwner(backend(), kId, client, 106, known); }
     void ownerUnknown() { ownedBy(0, false); }
 
     std::optional<std::string> stored(const std::string& name)
@@ -165,7 +124,7 @@ void walk(const Rows<E>& table, tb::InstanceStore& instances)
     h.restart = [&] { instances.clear(); };
     h.make = [] { return std::make_unique<E>(kId); };
     h.stored = tb::storedIn(instances, kId);
-    h.literalOf = tb::literalsOf(familyLiterals());
+    h.literalOf = tb::literalsOf(tb::familyLiterals());
     // Every getter reads back what a plain setter of its key wrote, except
     // the deciphering ones ("Virtual Server Password" is stored as given:
     // PasswordsWithAsStored); encrypting setters are checked by ownCheck.
@@ -224,8 +183,8 @@ TEST_F(VirtualServerTest, EveryRow)
 // The stored names the walker's samples do not show.
 TEST_F(VirtualServerTest, OddSpellingsAreTheStoredNames)
 {
-    EXPECT_EQ(keyOf("YK_VS_GOOGLE_CLOUD_ACCOUNT_ID"), "Google Cloud Account Id");
-    EXPECT_EQ(keyOf("YK_VS_OCI_PRIVATE_FILE_NAME"), "Oracle Cloud Infrastructure Private File Name");
+    EXPECT_EQ(tb::familyKeyOf("YK_VS_GOOGLE_CLOUD_ACCOUNT_ID"), "Google Cloud Account Id");
+    EXPECT_EQ(tb::familyKeyOf("YK_VS_OCI_PRIVATE_FILE_NAME"), "Oracle Cloud Infrastructure Private File Name");
     VS vs(kId);
     ASSERT_EQ(vs.setGoogleCloudServiceAccountId("sa@project", nullptr), 0);
     ASSERT_EQ(vs.setOracleCloudInfrastructurePrivateKeyFileName("/keys/oci.pem", nullptr), 0);

@@ -101,23 +101,12 @@ TEST_F(CloudSubclientTest, WalkEveryRow)
         Subclient& o = table().object.at(row.cls)(f);
         if (row.shape == tb::RowShape::Get) {
             restart();
-            store.fail(5, 0x5151, "load failed");
-            std::string shown;
-            bool kept = false;
-            EXPECT_EQ(row.read(f, shown, kept), 0x5151);
-            EXPECT_EQ(o.getStatus(), 0x5151);
-            EXPECT_TRUE(kept) << "a failing load changed the value to " << shown;
+            tb::rowLoadFails(row, f, store, o);
         } else if (row.shape == tb::RowShape::Set) {
             restart();
-            std::string sent;
-            ASSERT_EQ(row.write(f, 0, sent), 0);
-            ASSERT_NE(stored(row.key), nullptr);
-            EXPECT_EQ(stored(row.key)->value, sent);
+            tb::rowWriteStores(row, f, store, kId);
             restart();
-            store.fail(6, 0x6161, "write failed");
-            EXPECT_EQ(row.write(f, 1, sent), 0x6161);
-            EXPECT_EQ(o.getStatus(), 0x6161);
-            EXPECT_EQ(stored(row.key), nullptr);
+            tb::rowWriteFails(row, f, store, kId, o, 1);
         }
     };
     tb::walkRows(table().rows, h);

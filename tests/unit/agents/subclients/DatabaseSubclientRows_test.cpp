@@ -46,18 +46,6 @@ struct RowInfo {
     std::function<int(Pack&)> writeFixed;               // Fixed setters
 };
 
-template <class R, class F>
-std::function<int(Pack&, long)> numberWriter(F set)
-{
-    if constexpr (std::is_arithmetic_v<R>)
-        return [set](Pack& p, long v) {
-            R value = static_cast<R>(v);
-            return set(p, value);
-        };
-    else
-        return nullptr;
-}
-
 std::string rowId(const std::string& cls, const std::string& fn) { return cls + "::" + fn; }
 
 struct Table {
@@ -82,7 +70,8 @@ struct Table {
         RowInfo& i = t.info[rowId(#Class, #fn)];                                                              \
         i.bounds = std::vector<long>{__VA_ARGS__};                                                            \
         i.object = [](Pack& p) -> Subclient& { return p.as<Class>(); };                                       \
-        i.writeNumber = numberWriter<R>([](Pack& p, auto& v) { return p.as<Class>().fn(v, nullptr); });       \
+        i.writeNumber = tb::rowNumberWriter<R, Pack>(                                                         \
+            [](Pack& p, auto& v) { return p.as<Class>().fn(v, nullptr); });                                   \
     }
 #define TEST_SET_Plain TEST_SET_VALUE
 #define TEST_SET_Bounded TEST_SET_VALUE
@@ -114,31 +103,9 @@ const Table& table()
     return t;
 }
 
-std::optional<std::string> literalOf(const std::string& nameId)
-{
-    static const std::map<std::string, std::string> names = [] {
-        std::map<std::string, std::string> m;
-#define YK_PROPNAME(id, literal) m[#id] = literal;
-#include "names/SubclientDerivedPropNames.def"
-        return m;
-    }();
-    auto it = names.find(nameId);
-    if (it == names.end()) return std::nullopt;
-    return it->second;
-}
-
-class DatabaseSubclientRowsTest : public tb::SubclientBackendTest {
+class DatabaseSubclientRowsTest : public tb::OneSubclientTest {
 protected:
-    void SetUp() override
-    {
-        SubclientBackendTest::SetUp();
-        restart();
-    }
-    void restart()
-    {
-        store.clear();
-        store.addSubclient({kId, "database", "GUID-33", 0, 0, 0, 0});
-    }
+    DatabaseSubclientRowsTest() : OneSubclientTest({kId, "database", "GUID-33", 0, 0, 0, 0}) {}
     tb::RowHarness<Pack> harness();
     void checkGet(const tb::RowCase<Pack>& row, const RowInfo& info);
     void checkSet(const tb::RowCase<Pack>& row, const RowInfo& info);
@@ -165,11 +132,11 @@ bool checked(YkHow how) { return how == YkHow::Bounded || how == YkHow::Ranged |
 
 tb::RowHarness<Pack> DatabaseSubclientRowsTest::harness()
 {
-    tb::RowHarness<Pack> h;
-    h.restart = [this] { restart(); };
-    h.make = [] { return std::make_unique<Pack>(); };
-    tb::rowStoreOf(h, store, kId);
-    h.literalOf = literalOf;
+    tb::RowHarness<Pack> h = rowHarness<Pack>();
+    h.literalOf = tb::rowLiterals([](std::map<std::string, std::string>& m) {
+#define YK_PROPNAME(id, literal) m[#id] = literal;
+#include "names/SubclientDerivedPropNames.def"
+    });
     h.lastWritePit = [this]() -> std::optional<bool> {
         if (store.history().empty()) return std::nullopt;
         return store.history().back().preservePIT;
@@ -191,16 +158,7 @@ void DatabaseSubclientRowsTest::checkGet(const tb::RowCase<Pack>& row, const Row
 {
     restart();
     Pack p;
-    store.fail(5, 0x5151, "load failed");
-    std::string shown;
-    bool kept = false;
-    EXPECT_EQ(row.read(p, shown, kept), 0x5151);
-    EXPECT_EQ(info.object(p).getStatus(), 0x5151);
-    EXPECT_EQ(info.object(p).getErrorString(), "load failed");
-    if (row.how == YkHow::Preset)
-        EXPECT_EQ(shown, row.defText);
-    else
-        EXPECT_TRUE(kept) << "a failing load changed the value to " << shown;
+    tb::rowLoadFails(row, p, store, info.object(p), row.defText);
 }
 
 // The stored text is the value's own; the preserve-PIT flag the write carried
@@ -214,12 +172,7 @@ void DatabaseSubclientRowsTest::checkSet(const tb::RowCase<Pack>& row, const Row
         {
             Pack p;
             info.object(p).setPreservePIT(before);
-            std::string sent;
-            ASSERT_EQ(row.write(p, 0, sent), 0);
-            const tb::StoredProperty* s = store.find(kId, row.key);
-            ASSERT_NE(s, nullptr);
-            EXPECT_EQ(s->value, sent) << "stored text";
-            EXPECT_EQ(s->name, row.key) << "stored name";
+            tb::rowWriteStores(row, p, store, kId);
             ASSERT_FALSE(store.history().empty());
             EXPECT_EQ(store.history().back().preservePIT, row.pit == YkPit::Off ? false : before);
             EXPECT_EQ(info.object(p).getPreservePIT(), before);
@@ -228,12 +181,7 @@ void DatabaseSubclientRowsTest::checkSet(const tb::RowCase<Pack>& row, const Row
         {
             Pack p;
             info.object(p).setPreservePIT(before);
-            store.fail(6, 0x6161, "write failed");
-            std::string sent;
-            EXPECT_EQ(row.write(p, 0, sent), 0x6161);
-            EXPECT_EQ(info.object(p).getStatus(), 0x6161);
-            EXPECT_EQ(info.object(p).getErrorString(), "write failed");
-            EXPECT_EQ(store.find(kId, row.key), nullptr);
+            tb::rowWriteFails(row, p, store, kId, info.object(p));
             EXPECT_EQ(info.object(p).getPreservePIT(), before);
         }
     }

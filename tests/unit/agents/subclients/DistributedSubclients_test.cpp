@@ -74,45 +74,23 @@ std::vector<tb::RowCase<Objects>> rows(std::vector<std::string>& virtualRun)
     return t;
 }
 
-std::optional<std::string> literalOf(const std::string& nameId)
-{
-    static const std::map<std::string, std::string> names = [] {
-        std::map<std::string, std::string> m;
-#define YK_PROPNAME(id, literal) m[#id] = literal;
-#include "AppMgr/names/DistributedSubclientNames.def"
-#define YK_PROPNAME_UNIT(id, literal) m[#id] = literal;
-#include "names/SubclientUnitNames.def"
-        return m;
-    }();
-    auto it = names.find(nameId);
-    if (it == names.end()) return std::nullopt;
-    return it->second;
-}
-
-class DistributedRowsTest : public tb::SubclientBackendTest, public ::testing::WithParamInterface<bool> {
+class DistributedRowsTest : public tb::OneSubclientTest, public ::testing::WithParamInterface<bool> {
 protected:
-    void SetUp() override
-    {
-        SubclientBackendTest::SetUp();
-        restart();
-    }
-    void restart()
-    {
-        store.clear();
-        store.addSubclient({kId, "dist", "GUID-73", 0, 0, 0, 0});
-    }
+    DistributedRowsTest() : OneSubclientTest({kId, "dist", "GUID-73", 0, 0, 0, 0}) {}
 };
 
 TEST_P(DistributedRowsTest, WalkEveryRow)
 {
     std::vector<std::string> virtualRun;
     const std::vector<tb::RowCase<Objects>> table = rows(virtualRun);
-    tb::RowHarness<Objects> h;
     const bool derived = GetParam();
-    h.restart = [this] { restart(); };
-    h.make = [derived] { return std::make_unique<Objects>(derived); };
-    tb::rowStoreOf(h, store, kId);
-    h.literalOf = literalOf;
+    tb::RowHarness<Objects> h = rowHarness<Objects>(derived);
+    h.literalOf = tb::rowLiterals([](std::map<std::string, std::string>& m) {
+#define YK_PROPNAME(id, literal) m[#id] = literal;
+#include "AppMgr/names/DistributedSubclientNames.def"
+#define YK_PROPNAME_UNIT(id, literal) m[#id] = literal;
+#include "names/SubclientUnitNames.def"
+    });
     h.lastWritePit = [this]() -> std::optional<bool> { return store.history().back().preservePIT; };
     h.extra = [&](const tb::RowCase<Objects>& row) {
         if (row.shape != tb::RowShape::Set || row.pit != YkPit::Off) return;

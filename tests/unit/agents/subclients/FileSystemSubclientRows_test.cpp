@@ -136,10 +136,16 @@ const Table& table()
     return t;
 }
 
-std::optional<std::string> literalOf(const std::string& nameId)
+class FileSystemSubclientRowsTest : public tb::OneSubclientTest, public ::testing::WithParamInterface<bool> {
+protected:
+    FileSystemSubclientRowsTest() : OneSubclientTest({kId, "fs", "GUID-57", 0, 0, 0, 0}) {}
+};
+
+TEST_P(FileSystemSubclientRowsTest, WalkEveryRow)
 {
-    static const std::map<std::string, std::string> names = [] {
-        std::map<std::string, std::string> m;
+    const bool derived = GetParam();
+    tb::RowHarness<Objects> h = rowHarness<Objects>(derived);
+    h.literalOf = tb::rowLiterals([](std::map<std::string, std::string>& m) {
 #define YK_PROPNAME(id, literal) m[#id] = literal;
 #include "names/SubclientDerivedPropNames.def"
 #define YK_PROPNAME(id, literal) m[#id] = literal;
@@ -148,61 +154,22 @@ std::optional<std::string> literalOf(const std::string& nameId)
 #include "names/SubclientUnitNames.def"
 #define YK_PROPNAME_EXPORTED(id, literal) m[#id] = literal;
 #include "AppMgr/names/SubclientPropNamesExported.def"
-        return m;
-    }();
-    auto it = names.find(nameId);
-    if (it == names.end()) return std::nullopt;
-    return it->second;
-}
-
-class FileSystemSubclientRowsTest : public tb::SubclientBackendTest, public ::testing::WithParamInterface<bool> {
-protected:
-    void SetUp() override
-    {
-        SubclientBackendTest::SetUp();
-        restart();
-    }
-    void restart()
-    {
-        store.clear();
-        store.addSubclient({kId, "fs", "GUID-57", 0, 0, 0, 0});
-    }
-};
-
-TEST_P(FileSystemSubclientRowsTest, WalkEveryRow)
-{
-    tb::RowHarness<Objects> h;
-    const bool derived = GetParam();
-    h.restart = [this] { restart(); };
-    h.make = [derived] { return std::make_unique<Objects>(derived); };
-    tb::rowStoreOf(h, store, kId);
-    h.literalOf = literalOf;
+    });
     h.extra = [this, derived](const tb::RowCase<Objects>& row) {
         const auto object = table().object.at(rowId(row.cls, row.fn));
         if (row.shape == tb::RowShape::Get) {
             // A failing load answers its status and text, the value kept.
             restart();
             Objects o(derived);
-            store.fail(5, 0x5151, "load failed");
-            std::string shown;
-            bool kept = false;
-            EXPECT_EQ(row.read(o, shown, kept), 0x5151);
-            EXPECT_EQ(object(o).getStatus(), 0x5151);
-            EXPECT_EQ(object(o).getErrorString(), "load failed");
-            EXPECT_TRUE(kept) << "a failing load changed the value to " << shown;
+            tb::rowLoadFails(row, o, store, object(o));
         } else if (row.shape == tb::RowShape::Set) {
             restart();
             Objects o(derived);
-            std::string sent;
-            ASSERT_EQ(row.write(o, 0, sent), 0);
-            EXPECT_EQ(store.find(kId, row.key)->value, sent) << "stored text";
+            tb::rowWriteStores(row, o, store, kId);
             EXPECT_TRUE(store.history().back().preservePIT);
             restart();
             Objects failing(derived);
-            store.fail(6, 0x6161, "write failed");
-            EXPECT_EQ(row.write(failing, 0, sent), 0x6161);
-            EXPECT_EQ(object(failing).getErrorString(), "write failed");
-            EXPECT_EQ(store.find(kId, row.key), nullptr);
+            tb::rowWriteFails(row, failing, store, kId, object(failing));
         }
     };
     tb::walkRows(table().rows, h);

@@ -16,9 +16,9 @@
 #include "AppMgr/DerivedSubclients.h"
 #include "DerivedSubclientNames.h"
 #include "RowWalker.h"
+#include "SealedText.h"
 #include "SubclientBackend.h"
 #include "VirtualTable.h"
-#include "YKPassword.h"
 
 namespace {
 
@@ -28,15 +28,7 @@ namespace {
 
 constexpr unsigned long kId = 0x100000041UL;  // all 64 bits travel
 using VM = VirtualServerSubclientConfiguration;
-
-std::string sealedOf(const std::string& clear)
-{
-    std::vector<char> buffer(1024, '\0');
-    unsigned long size = buffer.size();
-    YKPassword cipher;
-    EXPECT_NE(cipher.encrypt(clear.c_str(), buffer.data(), &size), 0);
-    return buffer.data();
-}
+using tb::sealedOf;
 
 // A getter's call by its `how`: a password getter is walked raw (the
 // stored form), its deciphering is checked on its own below.
@@ -74,27 +66,15 @@ const Table& table()
     return t;
 }
 
-class VmSubclientTest : public tb::SubclientBackendTest {
+class VmSubclientTest : public tb::OneSubclientTest {
 protected:
-    void SetUp() override
-    {
-        SubclientBackendTest::SetUp();
-        restart();
-    }
-    void restart()
-    {
-        store.clear();
-        store.addSubclient({kId, "vm subclient", "GUID-VM", 0, 0, 0, 0});
-    }
+    VmSubclientTest() : OneSubclientTest({kId, "vm subclient", "GUID-VM", 0, 0, 0, 0}) {}
     const tb::StoredProperty* stored(const std::string& key) { return store.find(kId, key); }
 };
 
 TEST_F(VmSubclientTest, WalkEveryRow)
 {
-    tb::RowHarness<VM> h;
-    h.restart = [this] { restart(); };
-    h.make = [] { return std::make_unique<VM>(kId); };
-    tb::rowStoreOf(h, store, kId);
+    tb::RowHarness<VM> h = rowHarness<VM>(kId);
     h.literalOf = tb::derivedSubclientLiteral;
     h.lastWritePit = [this]() -> std::optional<bool> {
         if (store.history().empty()) return std::nullopt;
@@ -110,30 +90,16 @@ TEST_F(VmSubclientTest, WalkEveryRow)
             // the disk-filter switch, whose default is put in first.
             restart();
             VM o(kId);
-            store.fail(5, 0x5151, "load failed");
-            std::string shown;
-            bool kept = false;
-            EXPECT_EQ(row.read(o, shown, kept), 0x5151);
-            EXPECT_EQ(o.getStatus(), 0x5151);
-            if (row.how == YkHow::Preset)
-                EXPECT_EQ(shown, "1");
-            else
-                EXPECT_TRUE(kept) << "a failing load changed the value to " << shown;
+            tb::rowLoadFails(row, o, store, o, std::string("1"));
         } else if (row.shape == tb::RowShape::Set) {
             // The stored text is the value's own; a failing write stores
             // nothing and puts the preserve-PIT flag back.
             restart();
             VM o(kId);
-            std::string sent;
-            ASSERT_EQ(row.write(o, 0, sent), 0);
-            ASSERT_NE(stored(row.key), nullptr);
-            EXPECT_EQ(stored(row.key)->value, sent);
+            tb::rowWriteStores(row, o, store, kId);
             EXPECT_TRUE(o.getPreservePIT());
             restart();
-            store.fail(6, 0x6161, "write failed");
-            EXPECT_EQ(row.write(o, 1, sent), 0x6161);
-            EXPECT_EQ(o.getStatus(), 0x6161);
-            EXPECT_EQ(stored(row.key), nullptr);
+            tb::rowWriteFails(row, o, store, kId, o, 1);
             EXPECT_TRUE(o.getPreservePIT()) << "the flag is put back after a failed write";
         }
     };
