@@ -212,13 +212,7 @@ public:
             {
                 Session s;
                 s.read([&] {
-                    Stmt stmt = s.prepare(
-                        "SELECT e.id1 FROM entity e JOIN property p ON p.ekey=e.ekey "
-                        "WHERE e.kind=?1 AND p.name=?2 AND p.value=?3 ORDER BY e.id1");
-                    stmt.bind(1, kKind).bind(2, name).bind(3, value);
-                    std::vector<unsigned long> ids;
-                    while (stmt.step()) ids.push_back(stmt.u64(0));
-                    for (unsigned long id : ids) {
+                    for (unsigned long id : idsWithProperty(s, kKind, name, value)) {
                         Entity e;
                         if (findEntity(s, kKind, id, 0, e)) found.push_back(std::move(e));
                     }
