@@ -1,7 +1,13 @@
 // Application types (kind 5): the record of (client id, application type
-// id) and its property road.
+// id) and its property road; deleting (and restoring) an application type
+// with everything below it; its search strings, kept per kind as the
+// entity's content entries of that content type; and whether a client is
+// the storage-resource proxy of stored agent types.
+#include <climits>
+
 #include "AppMgr/AppTypeInterface.h"
 #include "Backend.h"
+#include "KindTree.h"
 #include "NotServed.h"
 #include "RecordCodec.h"
 
@@ -110,6 +116,80 @@ public:
                 return true;
             });
             return found ? 0 : failWith(errorText, op, YK_APPTYPE_NOT_FOUND, entityLabel(ref(appTypeId, clientId)) + " not found");
+        });
+    }
+
+    // The deleted bit of the record and of every instance, backup set and
+    // subclient below it; the number the caller passes is not used.
+    int deleteAllAppType(unsigned long appTypeId, unsigned long clientId, std::string& errorText, void*, int) override
+    {
+        return markAll(appTypeId, clientId, true, errorText, "AppTypeInterface::deleteAllAppType");
+    }
+    int undeleteAllAppType(unsigned long appTypeId, unsigned long clientId, std::string& errorText, void*) override
+    {
+        return markAll(appTypeId, clientId, false, errorText, "AppTypeInterface::undeleteAllAppType");
+    }
+
+    // The strings of a kind replace those stored for it (kept with their
+    // history as content entries of content type `kind`, one per distinct
+    // string, in the order sent).
+    int setSearchString(unsigned long clientId, unsigned long appTypeId, unsigned long kind,
+                        std::list<std::string>& strings, std::string& errorText, void*) override
+    {
+        static const char* const op = "AppTypeInterface::setSearchString";
+        if (kind > static_cast<unsigned long>(INT_MAX))
+            return failWith(errorText, op, YK_BAD_ARGS, "search-string kind " + std::to_string(kind) + " out of range");
+        return guarded(errorText, op, [&] {
+            std::vector<const std::string*> adds;
+            for (const std::string& text : strings) adds.push_back(&text);
+            Session s;
+            const bool stored = s.write([&] {
+                const std::int64_t key = entityKey(s, kKind, appTypeId, clientId);
+                if (key) writeContent(s, key, static_cast<int>(kind), adds, {}, true);
+                return key != 0;
+            });
+            return stored ? 0
+                          : failWith(errorText, op, YK_APPTYPE_NOT_FOUND, entityLabel(ref(appTypeId, clientId)) + " not found");
+        });
+    }
+    // The strings of the kind in the order stored, replacing the list.
+    int getSearchString(unsigned long clientId, unsigned long appTypeId, unsigned long kind,
+                        std::list<std::string>& strings, std::string& errorText, void*) override
+    {
+        static const char* const op = "AppTypeInterface::getSearchString";
+        return guarded(errorText, op, [&] {
+            std::vector<StoredContent> rows;
+            bool stored = false;
+            {
+                Session s;
+                rows = s.read([&] {
+                    const std::int64_t key = entityKey(s, kKind, appTypeId, clientId);
+                    stored = key != 0;
+                    return stored ? loadContent(s, key, 0, 0) : std::vector<StoredContent>();
+                });
+            }
+            if (!stored) return failWith(errorText, op, YK_DB_NODATA, entityLabel(ref(appTypeId, clientId)) + " not found");
+            strings.clear();
+            for (StoredContent& row : rows)
+                if (row.type == kind) strings.push_back(std::move(row.text));
+            return 0;
+        });
+    }
+
+    // How many stored agent types name the client as their storage-resource
+    // proxy ("SRM Proxy Client"); 0: the client is no proxy agent.
+    int isSRMproxyAgent(unsigned long clientId, unsigned long* answer, std::string& errorText, void*) override
+    {
+        return guarded(errorText, "AppTypeInterface::isSRMproxyAgent", [&] {
+            unsigned long count = 0;
+            if (clientId) {
+                Session s;
+                count = s.read([&] {
+                    return idsWithProperty(s, kKind, kSrmProxyClient, std::to_string(clientId)).size();
+                });
+            }
+            if (answer) *answer = count;
+            return 0;
         });
     }
 
@@ -223,6 +303,32 @@ public:
     }
 
 private:
+    static int markAll(unsigned long appTypeId, unsigned long clientId, bool deleted, std::string& errorText,
+                       const char* op)
+    {
+        // Without both ids the filter would reach the nodes of other agent types.
+        if (!appTypeId || !clientId)
+            return failWith(errorText, op, YK_APPTYPE_NOT_FOUND, entityLabel(ref(appTypeId, clientId)) + " not found");
+        NodeFilter below;
+        below.client = clientId;
+        below.appType = appTypeId;
+        return markDeletedWithTree(errorText, op, YK_APPTYPE_NOT_FOUND, entityLabel(ref(appTypeId, clientId)), below,
+                                   deleted, [&](Session& s) {
+                                       Entity e;
+                                       if (!findEntity(s, kKind, appTypeId, clientId, e)) return false;
+                                       AppTypeRecord r = decode(e.record);
+                                       const unsigned long flags = deleted ? (r.flags | kDeleted) : (r.flags & ~kDeleted);
+                                       if (flags != r.flags) {
+                                           r.flags = flags;
+                                           e.record = encode(r);
+                                           updateEntity(s, e);
+                                       }
+                                       return true;
+                                   });
+    }
+
+    static constexpr unsigned long kDeleted = 0x2;  // the record's deleted bit
+    static constexpr const char* kSrmProxyClient = "SRM Proxy Client";
     enum : int { kVolumeAdd = 1, kVolumePurge = 3, kVolumeDelete = 4, kVolumeUpdate = 5 };
 };
 

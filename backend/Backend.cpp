@@ -236,10 +236,10 @@ extern "C" __attribute__((visibility("default"))) void* getLibraryInterface(AppM
         case PlxBackupInterfaceType: return newPlxBackupInterface();
         case AdaptersInterfaceType: return newAdaptersInterface();
         case AppIdInterfaceType: return newAppIdInterface();
+        case LogMonitorInterfaceType: return newLogMonitorInterface();
 #define YK_BACKEND_NOT_SERVED(Name, Kind) \
     case Kind: return static_cast<::Name*>(new NotServed##Name());
         YK_BACKEND_NOT_SERVED(MailBoxDelegateInterface, MailBoxDelegateInterfaceType)
-        YK_BACKEND_NOT_SERVED(LogMonitorInterface, LogMonitorInterfaceType)
         YK_BACKEND_NOT_SERVED(CACertificateInterface, CACertificateInterfaceType)
         YK_BACKEND_NOT_SERVED(CertificateInterface, CertificateInterfaceType)
 #undef YK_BACKEND_NOT_SERVED

@@ -128,3 +128,8 @@ namespace ykbackend {
 // A new random GUID, "xxxxxxxx-xxxx-4xxx-yxxx-xxxxxxxxxxxx" in upper case.
 std::string newGuid();
 }  // namespace ykbackend
+
+namespace ykbackend {
+// The log-monitoring interface: properties of stored entities by kind.
+void* newLogMonitorInterface();
+}  // namespace ykbackend

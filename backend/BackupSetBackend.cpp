@@ -1,6 +1,20 @@
 // Backup sets (kind 7): the record, creation and removal, and the property
-// road. The mailbox-store and replication queries are the domain server's.
+// road; deleting (and restoring) a backup set with its subclients; the
+// subclient-policy association ("Associated subclient Policy" of the
+// backup set and of its subclients) and the copy of a policy; the client a
+// backup set's application nodes sit under. Mailbox stores and wildcard
+// expressions are the names the backup set's subclients associate
+// ("Associated Stores", "Associated Wildcard Expression"); the
+// replication pairs of a replication set are its subclients, their paths
+// and transfer times the pair fields (pair_field). The data-interface pairs
+// and the system-state components of a replication set are the domain
+// server's.
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+
 #include "AppMgr/BackupSetInterface.h"
+#include "KindTree.h"
 #include "NamedRecord.h"
 #include "NotServed.h"
 #include "RecordCodec.h"
@@ -86,6 +100,220 @@ public:
         });
     }
 
+    int deleteAllBackupSet(unsigned long backupSetId, std::string& errorText, void*) override
+    {
+        return markAll(backupSetId, true, errorText, "BSInterface::deleteAllBackupSet");
+    }
+    int undeleteAllBackupSet(unsigned long backupSetId, std::string& errorText, void*) override
+    {
+        return markAll(backupSetId, false, errorText, "BSInterface::undeleteAllBackupSet");
+    }
+
+    // The lowest client id among the backup set's application nodes.
+    int getClientIdForBackupSet(unsigned long backupSetId, unsigned long& clientId, std::string& errorText,
+                                void*) override
+    {
+        static const char* const op = "BSInterface::getClientIdForBackupSet";
+        return guarded(errorText, op, [&] {
+            const std::vector<unsigned long> clients = below(backupSetId, NodeLevel::Client);
+            if (clients.empty())
+                return failWith(errorText, op, YK_BACKUPSET_NOT_FOUND, entityLabel(ref(backupSetId)) + " has no application node");
+            clientId = clients.front();
+            return 0;
+        });
+    }
+
+    // ---- subclient policies
+
+    // Associates the backup set with the policy (0: none) and its
+    // subclients with it.
+    int setSubclientPolicyId(unsigned long backupSetId, int policyId, std::string& errorText, void*) override
+    {
+        return policyWrite(backupSetId, errorText, "BSInterface::setSubclientPolicyId", [&](Session& s) {
+            const std::int64_t key = entityKey(s, BSInterfaceType, backupSetId, 0);
+            if (!key) return false;
+            const std::string* name = &kPolicyName;
+            const std::string text = std::to_string(policyId);
+            if (policyId)
+                writeProperties(s, key, {PropertyWrite{name, APPMGR_PROP_INT, &text}});
+            else
+                removeProperties(s, key, {name});
+            associateSubclients(s, backupSetId, static_cast<unsigned long>(static_cast<unsigned int>(policyId)));
+            return true;
+        });
+    }
+    // Brings the subclients of every backup set associated with the policy
+    // into line with that association.
+    int reassociateSubclientPolicy(unsigned long backupSetId, std::string& errorText, void*) override
+    {
+        return policyWrite(backupSetId, errorText, "BSInterface::reassociateSubclientPolicy", [&](Session& s) {
+            if (!backupSetId || !entityKey(s, BSInterfaceType, backupSetId, 0)) return false;
+            const std::string policy = std::to_string(static_cast<int>(backupSetId));
+            for (unsigned long id : idsWithProperty(s, BSInterfaceType, kPolicyName, policy))
+                associateSubclients(s, id, backupSetId);
+            return true;
+        });
+    }
+    // Brings the backup set's subclients into line with its association.
+    int UpdateAssocBackupset(unsigned long backupSetId, std::string& errorText, void*) override
+    {
+        return policyWrite(backupSetId, errorText, "BSInterface::UpdateAssocBackupset", [&](Session& s) {
+            const std::int64_t key = entityKey(s, BSInterfaceType, backupSetId, 0);
+            if (!key) return false;
+            std::string value;
+            const unsigned long policy =
+                loadProperty(s, key, 0, kPolicyName, value) ? static_cast<unsigned int>(std::atoi(value.c_str())) : 0;
+            associateSubclients(s, backupSetId, policy);
+            return true;
+        });
+    }
+    // A new backup set under the given name with the record and the current
+    // properties of this one; its id is handed back.
+    int CloneSubclientPolicy(unsigned long backupSetId, std::string& name, unsigned long& id, std::string& errorText,
+                             void*) override
+    {
+        static const char* const op = "BSInterface::CloneSubclientPolicy";
+        return guarded(errorText, op, [&] {
+            if (name.empty()) return failWith(errorText, op, YK_BAD_ARGS, "a copy needs its name");
+            Session s;
+            int status = 0;
+            s.write([&] {
+                Entity source, taken;
+                if (!backupSetId || !findEntity(s, BSInterfaceType, backupSetId, 0, source)) {
+                    status = failWith(errorText, op, YK_BACKUPSET_NOT_FOUND, entityLabel(ref(backupSetId)) + " not found");
+                    return;
+                }
+                if (findEntityBy(s, BSInterfaceType, EntityColumn::Name, name, taken)) {
+                    status = failWith(errorText, op, YK_BS_ALREADY_EXISTS, "backup set \"" + name + "\" exists already");
+                    return;
+                }
+                StoredProperties props;
+                loadProperties(s, source.ekey, 0, props);
+                std::vector<std::string> texts;
+                std::vector<long> types;
+                props.forEach([&](const std::string& n, unsigned long type, const std::string& v, unsigned long) {
+                    texts.push_back(n);
+                    texts.push_back(v);
+                    types.push_back(static_cast<long>(type));
+                });
+                Entity copy;
+                copy.kind = BSInterfaceType;
+                copy.id1 = nextEntityId(s, BSInterfaceType);
+                copy.name = name;
+                copy.guid = newGuid();
+                copy.record = source.record;
+                insertEntity(s, copy);
+                std::vector<PropertyWrite> writes;
+                for (size_t i = 0; i < types.size(); ++i)
+                    writes.push_back(PropertyWrite{&texts[2 * i], types[i], &texts[2 * i + 1]});
+                writeProperties(s, copy.ekey, writes);
+                id = copy.id1;
+            });
+            return status;
+        });
+    }
+
+    // ---- mailbox stores
+
+    // The subclient of the backup set (lowest id first) that associates the
+    // store (names compared without regard to case).
+    int getDefaultSubclientForStore(unsigned long& subclientId, unsigned long backupSetId, const std::string& storeName,
+                                    std::string& errorText, void*) override
+    {
+        static const char* const op = "BSInterface::getDefaultSubclientForStore";
+        return guarded(errorText, op, [&] {
+            for (const auto& sc : namesBySubclient(backupSetId, kStores))
+                for (const std::string& store : sc.second)
+                    if (sameName(store, storeName)) {
+                        subclientId = sc.first;
+                        return 0;
+                    }
+            return failWith(errorText, op, YK_DB_NODATA,
+                            "no subclient of " + entityLabel(ref(backupSetId)) + " holds store \"" + storeName + "\"");
+        });
+    }
+    // The stores the backup set's subclients associate, each once, in
+    // subclient order; appended to the list.
+    int getStoreList(unsigned long backupSetId, std::list<std::string>& stores, std::string& errorText, void*) override
+    {
+        return guarded(errorText, "BSInterface::getStoreList", [&] {
+            appendNames(backupSetId, kStores, stores);
+            return 0;
+        });
+    }
+    // The wildcard expressions the backup set's subclients associate
+    // ("Associated Wildcard Expression"), each once; appended.
+    int getWildcardExpressionList(unsigned long backupSetId, std::list<std::string>& expressions,
+                                  std::string& errorText, void*) override
+    {
+        return guarded(errorText, "BSInterface::getWildcardExpressionList", [&] {
+            appendNames(backupSetId, kWildcards, expressions);
+            return 0;
+        });
+    }
+
+    // ---- replication pairs
+
+    // A new pair conflicts with a pair of the set that has the same source
+    // path (first) or the same destination path (second).
+    int isNewPairConflicting(unsigned long backupSetId, bool& conflicting, const std::string& source,
+                             const std::string& destination, DataPairConflict& first, DataPairConflict& second,
+                             void*) override
+    {
+        std::string errorText;
+        return guarded(errorText, "BSInterface::isNewPairConflicting", [&] {
+            bool sameSource = false, sameDestination = false;
+            Session s;
+            s.read([&] {
+                unsigned long destinationClient = 0;
+                std::string value;
+                if (currentProperty(s, BSInterfaceType, backupSetId, 0, kDestinationHost, value))
+                    destinationClient = static_cast<unsigned long>(std::atol(value.c_str()));
+                for (unsigned long pair : below(s, backupSetId, NodeLevel::Subclient)) {
+                    DataPairConflict found;
+                    found.pairId = pair;
+                    found.sourcePath = pairText(s, pair, kSourcePath);
+                    found.destinationPath = pairText(s, pair, kDestinationPath);
+                    found.destinationClientId = destinationClient;
+                    NodeFilter node;
+                    node.subclient = pair;
+                    const std::vector<unsigned long> clients = nodeIds(s, NodeLevel::Client, node);
+                    found.sourceClientId = clients.empty() ? 0 : clients.front();
+                    if (!sameSource && !source.empty() && found.sourcePath == source) {
+                        first = found;
+                        sameSource = true;
+                    }
+                    if (!sameDestination && !destination.empty() && found.destinationPath == destination) {
+                        second = found;
+                        sameDestination = true;
+                    }
+                }
+            });
+            conflicting = sameSource || sameDestination;
+            return 0;
+        });
+    }
+    // The latest transfer time (pair field 13) of the set's pairs; 0 when
+    // none has transferred.
+    int getLastTransferTime(unsigned long backupSetId, int& lastTransferTime, void*) override
+    {
+        std::string errorText;
+        return guarded(errorText, "BSInterface::getLastTransferTime", [&] {
+            Session s;
+            lastTransferTime = s.read([&] {
+                int latest = 0;
+                const std::vector<unsigned long> pairs = below(s, backupSetId, NodeLevel::Subclient);
+                for (unsigned long pair : pairs) {
+                    Stmt st = s.prepare("SELECT number FROM pair_field WHERE pair_id=?1 AND code=?2");
+                    if (st.bind(1, pair).bind(2, kLastTransfer).step())
+                        latest = std::max(latest, static_cast<int>(static_cast<std::uint32_t>(st.u64(0))));
+                }
+                return latest;
+            });
+            return 0;
+        });
+    }
+
     int loadBackupSetProperties(unsigned long backupSetId, long refTime, std::string& errorText,
                                 PropCallBack* callback, void*) override
     {
@@ -110,7 +338,98 @@ public:
         return removeEntityPropertiesByName(ref(backupSetId), names, errorText, change,
                                             "BSInterface::removeBackupSetPropertiesByName");
     }
+
+private:
+    static int markAll(unsigned long backupSetId, bool deleted, std::string& errorText, const char* op)
+    {
+        NodeFilter under;
+        under.backupSet = backupSetId;
+        return markDeletedWithTree(errorText, op, YK_BACKUPSET_NOT_FOUND, entityLabel(ref(backupSetId)), under, deleted,
+                                   [&](Session& s) { return markNamedRecordDeleted(s, BSInterfaceType, backupSetId, deleted); });
+    }
+
+    // Ids of a level below the backup set (none for id 0).
+    static std::vector<unsigned long> below(Session& s, unsigned long backupSetId, NodeLevel level)
+    {
+        NodeFilter under;
+        under.backupSet = backupSetId;
+        return backupSetId ? nodeIds(s, level, under) : std::vector<unsigned long>();
+    }
+    static std::vector<unsigned long> below(unsigned long backupSetId, NodeLevel level)
+    {
+        Session s;
+        return s.read([&] { return below(s, backupSetId, level); });
+    }
+
+    // One write that answers YK_BACKUPSET_NOT_FOUND when fn finds no such
+    // backup set.
+    static int policyWrite(unsigned long backupSetId, std::string& errorText, const char* op,
+                           const std::function<bool(Session&)>& fn)
+    {
+        return guarded(errorText, op, [&] {
+            Session s;
+            const bool found = s.write([&] { return fn(s); });
+            return found ? 0 : failWith(errorText, op, YK_BACKUPSET_NOT_FOUND, entityLabel(ref(backupSetId)) + " not found");
+        });
+    }
+    // The subclients below the backup set take the policy (0: lose theirs).
+    static void associateSubclients(Session& s, unsigned long backupSetId, unsigned long policy)
+    {
+        const std::string* name = &kPolicyName;
+        const std::string text = std::to_string(policy);
+        for (unsigned long sc : below(s, backupSetId, NodeLevel::Subclient)) {
+            const std::int64_t key = entityKey(s, SCInterfaceType, sc, 0);
+            if (!key) continue;
+            if (policy)
+                writeProperties(s, key, {PropertyWrite{name, APPMGR_PROP_ULONG, &text}});
+            else
+                removeProperties(s, key, {name});
+        }
+    }
+
+    // The names each subclient of the backup set associates under the list
+    // property, by subclient id.
+    static std::map<unsigned long, std::list<std::string>> namesBySubclient(unsigned long backupSetId,
+                                                                           const std::string& property)
+    {
+        Session s;
+        return s.read([&] {
+            std::map<unsigned long, std::list<std::string>> found;
+            std::string value;
+            for (unsigned long sc : below(s, backupSetId, NodeLevel::Subclient))
+                if (currentProperty(s, SCInterfaceType, sc, 0, property, value)) found[sc] = decodeNameList(value);
+            return found;
+        });
+    }
+    static void appendNames(unsigned long backupSetId, const std::string& property, std::list<std::string>& out)
+    {
+        std::list<std::string> names;
+        for (auto& sc : namesBySubclient(backupSetId, property))
+            for (std::string& store : sc.second) {
+                if (std::none_of(names.begin(), names.end(), [&](const std::string& n) { return sameName(n, store); }))
+                    names.push_back(std::move(store));
+            }
+        out.splice(out.end(), names);
+    }
+
+    static std::string pairText(Session& s, unsigned long pair, unsigned long code)
+    {
+        Stmt st = s.prepare("SELECT text FROM pair_field WHERE pair_id=?1 AND code=?2");
+        return st.bind(1, pair).bind(2, code).step() ? st.text(0) : std::string();
+    }
+
+    static const std::string kPolicyName;       // "Associated subclient Policy"
+    static const std::string kStores;           // "Associated Stores"
+    static const std::string kWildcards;        // "Associated Wildcard Expression"
+    static const std::string kDestinationHost;  // "FLR Destination HostId"
+    // Pair field codes: the last transfer time, the source and destination paths.
+    static constexpr unsigned long kLastTransfer = 13, kSourcePath = 10001, kDestinationPath = 10002;
 };
+
+const std::string BackupSetBackend::kPolicyName = "Associated subclient Policy";
+const std::string BackupSetBackend::kStores = "Associated Stores";
+const std::string BackupSetBackend::kWildcards = "Associated Wildcard Expression";
+const std::string BackupSetBackend::kDestinationHost = "FLR Destination HostId";
 
 }  // namespace
 

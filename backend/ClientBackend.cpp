@@ -1,8 +1,12 @@
 // Clients (kind 4): the record with its three installation entries, found
 // by id, name, host name and port, GUID or display name; the client's
-// property set.
+// property set; the replication pairs of a destination volume (pair field
+// 10008, the destination GUID) and the replication sets whose destination
+// host ("FLR Destination HostId") is a client; a client's instances of an
+// agent type.
 #include "AppMgr/ClientInterface.h"
 #include "Backend.h"
+#include "KindTree.h"
 #include "NotServed.h"
 #include "RecordCodec.h"
 
@@ -208,13 +212,7 @@ public:
             {
                 Session s;
                 s.read([&] {
-                    Stmt stmt = s.prepare(
-                        "SELECT e.id1 FROM entity e JOIN property p ON p.ekey=e.ekey "
-                        "WHERE e.kind=?1 AND p.name=?2 AND p.value=?3 ORDER BY e.id1");
-                    stmt.bind(1, kKind).bind(2, name).bind(3, value);
-                    std::vector<unsigned long> ids;
-                    while (stmt.step()) ids.push_back(stmt.u64(0));
-                    for (unsigned long id : ids) {
+                    for (unsigned long id : idsWithProperty(s, kKind, name, value)) {
                         Entity e;
                         if (findEntity(s, kKind, id, 0, e)) found.push_back(std::move(e));
                     }
@@ -230,6 +228,85 @@ public:
             return 0;
         });
     }
+
+    // The pairs whose destination GUID (matched without regard to case) was
+    // the volume's as of refTime (0 or less: now), in id order; appended.
+    int getFLRpairListForDestinationVolumeGUID(std::string& volumeGUID, std::list<unsigned long>& pairIds,
+                                               std::string& errorText, long refTime, void*) override
+    {
+        return guarded(errorText, "ClientInterface::getFLRpairListForDestinationVolumeGUID", [&] {
+            if (volumeGUID.empty()) return 0;
+            Session s;
+            std::list<unsigned long> found = s.read([&] {
+                Stmt st = refTime <= 0
+                              ? s.prepare("SELECT pair_id FROM pair_field WHERE code=?1 AND text=?2 COLLATE NOCASE "
+                                          "ORDER BY pair_id")
+                              : s.prepare("SELECT pair_id FROM pair_field WHERE code=?1 AND text=?2 COLLATE NOCASE "
+                                          "AND valid_from<=?3 "
+                                          "UNION SELECT pair_id FROM pair_field_history WHERE code=?1 "
+                                          "AND text=?2 COLLATE NOCASE AND valid_from<=?3 AND valid_to>?3 ORDER BY 1");
+                st.bind(1, kDestinationGuid).bind(2, volumeGUID);
+                if (refTime > 0) st.bind(3, static_cast<std::int64_t>(refTime));
+                std::list<unsigned long> ids;
+                while (st.step()) ids.push_back(st.u64(0));
+                return ids;
+            });
+            pairIds.splice(pairIds.end(), found);
+            return 0;
+        });
+    }
+
+    // The replication sets (backup sets) whose destination host is the
+    // client, in id order: their ids, the client their application nodes sit
+    // under (the source; 0 for none) and their instance (0 for none);
+    // appended to the three lists.
+    int GetFRsetsWithDestClientId(unsigned long clientId, std::list<unsigned long>& ids1,
+                                  std::list<unsigned long>& ids2, std::list<unsigned long>& ids3,
+                                  std::string& errorText, void*) override
+    {
+        return guarded(errorText, "ClientInterface::GetFRsetsWithDestClientId", [&] {
+            if (!clientId) return 0;
+            std::list<unsigned long> sets, sources, instances;
+            Session s;
+            s.read([&] {
+                // The host id is kept as an int property.
+                const std::string host = std::to_string(static_cast<int>(clientId));
+                for (unsigned long set : idsWithProperty(s, BSInterfaceType, "FLR Destination HostId", host)) {
+                    NodeFilter under;
+                    under.backupSet = set;
+                    const std::vector<unsigned long> clients = nodeIds(s, NodeLevel::Client, under);
+                    const std::vector<unsigned long> insts = nodeIds(s, NodeLevel::Instance, under);
+                    sets.push_back(set);
+                    sources.push_back(clients.empty() ? 0 : clients.front());
+                    instances.push_back(insts.empty() ? 0 : insts.front());
+                }
+            });
+            ids1.splice(ids1.end(), sets);
+            ids2.splice(ids2.end(), sources);
+            ids3.splice(ids3.end(), instances);
+            return 0;
+        });
+    }
+
+    // The instances the client holds under the agent type `appTypeId`, in id
+    // order; appended.
+    int getASMInstanceList(unsigned long clientId, unsigned long appTypeId, std::list<unsigned long>& instanceIds,
+                           std::string& errorText, void*) override
+    {
+        return guarded(errorText, "ClientInterface::getASMInstanceList", [&] {
+            if (!clientId || !appTypeId) return 0;
+            NodeFilter under;
+            under.client = clientId;
+            under.appType = appTypeId;
+            Session s;
+            const std::vector<unsigned long> ids = s.read([&] { return nodeIds(s, NodeLevel::Instance, under); });
+            instanceIds.insert(instanceIds.end(), ids.begin(), ids.end());
+            return 0;
+        });
+    }
+
+private:
+    static constexpr unsigned long kDestinationGuid = 10008;  // the pair field of the destination GUID
 };
 
 }  // namespace

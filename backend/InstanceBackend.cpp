@@ -1,5 +1,9 @@
-// Instances (kind 6): the record, the property road and the content road.
+// Instances (kind 6): the record, the property road and the content road;
+// deleting (and restoring) an instance with everything below it sets (and
+// clears) the deleted bit of its record and of the backup sets and
+// subclients its application nodes hold.
 #include "AppMgr/InstanceInterface.h"
+#include "KindTree.h"
 #include "NamedRecord.h"
 #include "NotServed.h"
 
@@ -27,6 +31,15 @@ public:
                        unsigned long krpTime, std::string& errorText, void*) override
     {
         return storeNamedRecord(ref(instanceId), NamedRecord::sent(name, flags, krpId, krpTime), false, errorText, "InstInterface::updateInstance");
+    }
+
+    int deleteAllOfInstance(unsigned long instanceId, std::string& errorText, void*) override
+    {
+        return markAll(instanceId, true, errorText, "InstInterface::deleteAllOfInstance");
+    }
+    int undeleteAllOfInstance(unsigned long instanceId, std::string& errorText, void*) override
+    {
+        return markAll(instanceId, false, errorText, "InstInterface::undeleteAllOfInstance");
     }
 
     int loadInstanceProperties(unsigned long instanceId, long refTime, std::string& errorText,
@@ -72,6 +85,15 @@ public:
     {
         return writeEntityContent(ref(instanceId), contentType, addList, deleteList, full, errorText, change,
                                   "InstInterface::writeInstanceContent");
+    }
+
+private:
+    static int markAll(unsigned long instanceId, bool deleted, std::string& errorText, const char* op)
+    {
+        NodeFilter below;
+        below.instance = instanceId;
+        return markDeletedWithTree(errorText, op, YK_INSTANCE_NOT_FOUND, entityLabel(ref(instanceId)), below, deleted,
+                                   [&](Session& s) { return markNamedRecordDeleted(s, InstInterfaceType, instanceId, deleted); });
     }
 };
 

@@ -1,6 +1,7 @@
 // Subclients (kind 8): the record, found by id or GUID, the property road
 // and the content road; the fields of replication pairs and the subclients
-// whose content overlaps; the store and directory associations of a mail
+// whose content overlaps; the backup host (the client of the subclient's
+// application node); the store and directory associations of a mail
 // subclient (kept as its properties "Associated Stores" and "Associated
 // ActiveDirs": each name encoded as the library's list texts are, ' ' as
 // "+1", '+' as "+2", a leading '`' doubled and an empty name as "`", the
@@ -9,6 +10,7 @@
 #include <set>
 
 #include "AppMgr/SubclientInterface.h"
+#include "KindTree.h"
 #include "NamedRecord.h"
 #include "NotServed.h"
 
@@ -26,49 +28,6 @@ constexpr unsigned long kAgePair = 99001, kPurgePair = 99002, kPairExists = 9900
 // The separator of a volume entry's fields.
 constexpr char kFieldSeparator = '\x15';
 
-// An item of a content list decoded: one leading backquote dropped, "+1" a
-// blank, "+2" a plus sign.
-std::string decodeItem(const std::string& item)
-{
-    std::string out;
-    size_t i = !item.empty() && item[0] == '`' ? 1 : 0;
-    for (; i < item.size(); ++i) {
-        if (item[i] == '+' && i + 1 < item.size() && (item[i + 1] == '1' || item[i + 1] == '2')) {
-            out += item[i + 1] == '1' ? ' ' : '+';
-            ++i;
-        } else {
-            out += item[i];
-        }
-    }
-    return out;
-}
-
-std::string encodedList(const std::list<std::string>& names)
-{
-    std::string out;
-    for (const std::string& name : names) {
-        if (&name != &names.front()) out.push_back(' ');
-        if (name.empty()) {
-            out.push_back('`');
-            continue;
-        }
-        std::string::size_type i = 0;
-        if (name[0] == '`') {
-            out.append("``");
-            i = 1;
-        }
-        for (; i < name.size(); ++i) {
-            if (name[i] == ' ')
-                out.append("+1");
-            else if (name[i] == '+')
-                out.append("+2");
-            else
-                out.push_back(name[i]);
-        }
-    }
-    return out;
-}
-
 // The paths a file content entry names: a volume entry ("<index>" 0x15
 // ["<destination>" 0x15] "<items>") its items, split at blanks and decoded;
 // any other entry itself.
@@ -79,15 +38,7 @@ void addPaths(const std::string& entry, std::set<std::string>& paths)
         paths.insert(entry);
         return;
     }
-    const std::string items = entry.substr(last + 1);
-    if (items.empty()) return;
-    size_t start = 0;
-    while (true) {
-        const size_t blank = items.find(' ', start);
-        paths.insert(decodeItem(items.substr(start, blank == std::string::npos ? std::string::npos : blank - start)));
-        if (blank == std::string::npos) break;
-        start = blank + 1;
-    }
+    for (std::string& path : decodeNameList(entry.substr(last + 1))) paths.insert(std::move(path));
 }
 
 class SubclientBackend final : public NotServedSCInterface {
@@ -158,14 +109,14 @@ public:
     int writeStoreAssociations(unsigned long subclientId, const std::list<std::string>& names, std::string& errorText,
                                void*) override
     {
-        return writeEntityProperty(ref(subclientId), "Associated Stores", APPMGR_PROP_STRING, encodedList(names),
+        return writeEntityProperty(ref(subclientId), "Associated Stores", APPMGR_PROP_STRING, encodeNameList(names),
                                    errorText, "SCInterface::writeStoreAssociations");
     }
     int writeActiveDirectoryAssociations(unsigned long subclientId, const std::list<std::string>& names,
                                          std::string& errorText, void*) override
     {
         return writeEntityProperty(ref(subclientId), "Associated ActiveDirs", APPMGR_PROP_STRING,
-                                   encodedList(names), errorText, "SCInterface::writeActiveDirectoryAssociations");
+                                   encodeNameList(names), errorText, "SCInterface::writeActiveDirectoryAssociations");
     }
 
     int writeSubclientContent(unsigned long subclientId, int contentType, const std::list<std::string*>& addList,
@@ -174,6 +125,27 @@ public:
     {
         return writeEntityContent(ref(subclientId), contentType, addList, deleteList, full, errorText, change,
                                   "SCInterface::writeSubclientContent");
+    }
+
+    // The backup host of a subclient is the client its application node
+    // sits under (the lowest client id should a subclient be placed twice).
+    int readBackupHost(unsigned long subclientId, unsigned long& hostId, std::string& errorText, void*) override
+    {
+        static const char* const op = "SCInterface::readBackupHost";
+        return guarded(errorText, op, [&] {
+            NodeFilter under;
+            under.subclient = subclientId;
+            std::vector<unsigned long> clients;
+            if (subclientId) {
+                Session s;
+                clients = s.read([&] { return nodeIds(s, NodeLevel::Client, under); });
+            }
+            if (clients.empty())
+                return failWith(errorText, op, YK_SUBCLIENT_NOT_FOUND,
+                                "subclient " + std::to_string(subclientId) + " has no application node");
+            hostId = clients.front();
+            return 0;
+        });
     }
 
     // The other subclients, in id order, whose present file content names a

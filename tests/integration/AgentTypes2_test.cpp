@@ -76,13 +76,13 @@ TEST_F(AgentTypesBackendTest, SettingsRoundTripThroughTheStore)
     EXPECT_EQ(value, "zk1:2181");
 }
 
-TEST_F(AgentTypesBackendTest, ProxyQueryIsNotServed)
+// No stored agent type names the client as its proxy: not a proxy agent.
+TEST_F(AgentTypesBackendTest, ProxyQueryOfAClientNoAgentTypeNames)
 {
     ApplicationTypeSRM srm(9, 58);
     bool proxy = true;
     unsigned long answer = 5;
-    EXPECT_EQ(srm.isSRMproxyAgent(proxy, &answer, nullptr), YK_NOT_IMPLEMENTED);
-    EXPECT_NE(srm.getErrorString().find("isSRMproxyAgent"), std::string::npos) << srm.getErrorString();
+    EXPECT_EQ(srm.isSRMproxyAgent(proxy, &answer, nullptr), 0) << srm.getErrorString();
     EXPECT_FALSE(proxy);
     EXPECT_EQ(answer, 0UL);
 }

@@ -184,17 +184,21 @@ TEST_F(ClientPropertiesBackendTest, SpecialisedQueriesAnswerNotImplementedWithTe
     EXPECT_NE(errText.find("getClientOwnerAssignmentValue is not served"), std::string::npos) << errText;
     EXPECT_EQ(cp.setClientFSNodeData("x", errText, 1, true), YK_NOT_IMPLEMENTED);
     EXPECT_NE(errText.find("setClientFSNodeData is not served"), std::string::npos) << errText;
+}
+
+// The replication and instance queries answer from the store: nothing stored
+// gives empty lists.
+TEST_F(ClientPropertiesBackendTest, StoredRecordQueriesOfAnEmptyStore)
+{
+    ClientProperties cp(client);
+    std::string errText;
     std::string guid = "{vol}";
     std::list<unsigned long> a, b, c;
-    EXPECT_EQ(cp.getFLRpairListForDestinationVolumeGUID(guid, a, errText, nullptr), YK_NOT_IMPLEMENTED);
-    EXPECT_NE(errText.find("getFLRpairListForDestinationVolumeGUID is not served"), std::string::npos);
-    EXPECT_EQ(cp.GetFRsetsWithDestClientId(a, b, c, errText, nullptr), YK_NOT_IMPLEMENTED);
-    EXPECT_NE(errText.find("GetFRsetsWithDestClientId is not served"), std::string::npos);
+    EXPECT_EQ(cp.getFLRpairListForDestinationVolumeGUID(guid, a, errText, nullptr), 0) << errText;
+    EXPECT_EQ(cp.GetFRsetsWithDestClientId(a, b, c, errText, nullptr), 0) << errText;
     std::list<unsigned long> instances;
-    errText.clear();
-    EXPECT_EQ(cp.GetASMInstanceList(3, instances, errText, nullptr), YK_NOT_IMPLEMENTED);
-    EXPECT_NE(errText.find("getASMInstanceList is not served"), std::string::npos) << errText;
-    EXPECT_TRUE(instances.empty());
+    EXPECT_EQ(cp.GetASMInstanceList(3, instances, errText, nullptr), 0) << errText;
+    EXPECT_TRUE(a.empty() && b.empty() && c.empty() && instances.empty());
 }
 
 TEST_F(ClientPropertiesBackendTest, DiskFullThresholdRoad)

@@ -2,7 +2,7 @@
 // through the library and the real loading road: a policy created under its
 // name with a new id and its agent type, a name taken twice, removal of the
 // record with its properties, and the mailbox-store and file-replication
-// queries the back end leaves to the domain server.
+// queries of a backup set with nothing below it.
 #include <list>
 #include <string>
 
@@ -73,27 +73,31 @@ TEST_F(SubclientPoliciesTest, DeleteOfIdZeroOrUnknownRemovesNothing)
     EXPECT_EQ(name, "Kept");
 }
 
-TEST_F(SubclientPoliciesTest, MailboxStoreQueriesAreNotServed)
+// A backup set without subclients associates no store; the data-interface
+// pairs and system-state components of a replication set are the domain
+// server's.
+TEST_F(SubclientPoliciesTest, MailboxStoreQueriesOfABackupSetWithoutSubclients)
 {
     ExchangeMBoxBackupSet bs(77);
     std::list<std::string> stores;
-    EXPECT_EQ(bs.getStoreList(stores, nullptr), YK_NOT_IMPLEMENTED);
-    EXPECT_NE(bs.getErrorString().find("getStoreList is not served by this back end"), std::string::npos)
-        << bs.getErrorString();
+    EXPECT_EQ(bs.getStoreList(stores, nullptr), 0) << bs.getErrorString();
     unsigned long subclient = 0;
-    EXPECT_EQ(bs.getDefaultSubclientForStore("store", subclient, nullptr), YK_NOT_IMPLEMENTED);
-    EXPECT_EQ(bs.getWildcardExpressionList(stores, nullptr), YK_NOT_IMPLEMENTED);
+    EXPECT_EQ(bs.getDefaultSubclientForStore("store", subclient, nullptr), YK_DB_NODATA);
+    EXPECT_NE(bs.getErrorString().find("store"), std::string::npos) << bs.getErrorString();
+    EXPECT_EQ(bs.getWildcardExpressionList(stores, nullptr), 0);
     EXPECT_TRUE(stores.empty());
 }
 
-TEST_F(SubclientPoliciesTest, FileReplicationQueriesAreNotServed)
+TEST_F(SubclientPoliciesTest, FileReplicationQueriesOfAnEmptySet)
 {
     FileReplicationBackupSet bs(78);
-    bool conflict = false;
+    bool conflict = true;
     DataPairConflict first, second;
-    EXPECT_EQ(bs.doesNewPairConflict(conflict, "a", "b", first, second, nullptr), YK_NOT_IMPLEMENTED);
-    int time = 0;
-    EXPECT_EQ(bs.getLastSetXferUTC(time, nullptr), YK_NOT_IMPLEMENTED);
+    EXPECT_EQ(bs.doesNewPairConflict(conflict, "a", "b", first, second, nullptr), 0);
+    EXPECT_FALSE(conflict);
+    int time = 5;
+    EXPECT_EQ(bs.getLastSetXferUTC(time, nullptr), 0);
+    EXPECT_EQ(time, 0);
     unsigned long one = 1, two = 0;
     std::string t1, t2;
     EXPECT_EQ(bs.getFRdataInterfacePair(one, two, t1, t2, nullptr), YK_NOT_IMPLEMENTED);

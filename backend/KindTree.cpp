@@ -1,0 +1,162 @@
+#include "KindTree.h"
+
+#include <utility>
+
+#include "AppMgr/appMgrStructDefines.h"
+#include "RecordCodec.h"
+
+namespace ykbackend {
+
+namespace {
+
+// The deleted bit of each named record's flags word, as the library's
+// instance, backup-set and subclient classes test it.
+constexpr unsigned long kInstanceDeleted = 0x2;
+constexpr unsigned long kBackupSetDeleted = 0x2;
+constexpr unsigned long kSubclientDeleted = 0x4;
+
+// One statement per level. The store keeps its prepared statements by the
+// address of their SQL text, so each is a literal of its own.
+#define YK_NODE_IDS(col)                                                                                   \
+    "SELECT DISTINCT " col " FROM app_node WHERE " col "<>0 AND (?1=0 OR client=?1) "                      \
+    "AND (?2=0 OR app_type=?2) AND (?3=0 OR instance=?3) AND (?4=0 OR backup_set=?4) "                     \
+    "AND (?5=0 OR subclient=?5) ORDER BY " col
+const char* nodeIdsStatement(NodeLevel level)
+{
+    switch (level) {
+    case NodeLevel::Client: return YK_NODE_IDS("client");
+    case NodeLevel::AppType: return YK_NODE_IDS("app_type");
+    case NodeLevel::Instance: return YK_NODE_IDS("instance");
+    case NodeLevel::BackupSet: return YK_NODE_IDS("backup_set");
+    case NodeLevel::Subclient: return YK_NODE_IDS("subclient");
+    }
+    return YK_NODE_IDS("client");
+}
+#undef YK_NODE_IDS
+
+}  // namespace
+
+std::vector<unsigned long> nodeIds(Session& s, NodeLevel level, const NodeFilter& filter)
+{
+    Stmt st = s.prepare(nodeIdsStatement(level));
+    st.bind(1, filter.client).bind(2, filter.appType).bind(3, filter.instance).bind(4, filter.backupSet);
+    st.bind(5, filter.subclient);
+    std::vector<unsigned long> ids;
+    while (st.step()) ids.push_back(st.u64(0));
+    return ids;
+}
+
+bool markNamedRecordDeleted(Session& s, int kind, unsigned long id, bool set)
+{
+    const unsigned long bit = kind == SCInterfaceType ? kSubclientDeleted
+                              : kind == BSInterfaceType ? kBackupSetDeleted
+                                                        : kInstanceDeleted;
+    Entity e;
+    if (!id || !findEntity(s, kind, id, 0, e)) return false;
+    unsigned long flags = 0, krpId = 0, krpTime = 0, origKrId = 0;
+    RecordReader(e.record).num(flags).num(krpId).num(krpTime).num(origKrId);
+    const unsigned long marked = set ? (flags | bit) : (flags & ~bit);
+    if (marked == flags) return true;
+    e.record = RecordWriter().num(marked).num(krpId).num(krpTime).num(origKrId).str();
+    updateEntity(s, e);
+    return true;
+}
+
+void markTreeDeleted(Session& s, const NodeFilter& filter, bool deleted)
+{
+    const std::pair<NodeLevel, int> levels[] = {{NodeLevel::Instance, InstInterfaceType},
+                                                {NodeLevel::BackupSet, BSInterfaceType},
+                                                {NodeLevel::Subclient, SCInterfaceType}};
+    // Only the levels below the lowest one the filter names: the instance
+    // that holds a backup set is not part of the backup set.
+    const size_t first = filter.backupSet ? 2 : filter.instance ? 1 : 0;
+    for (size_t i = first; i < 3; ++i)
+        for (unsigned long id : nodeIds(s, levels[i].first, filter))
+            markNamedRecordDeleted(s, levels[i].second, id, deleted);
+}
+
+int markDeletedWithTree(std::string& errorText, const char* operation, int notFound, const std::string& label,
+                        const NodeFilter& below, bool deleted, const std::function<bool(Session&)>& markOwn)
+{
+    return guarded(errorText, operation, [&] {
+        Session s;
+        const bool found = s.write([&] {
+            if (!markOwn(s)) return false;
+            markTreeDeleted(s, below, deleted);
+            return true;
+        });
+        return found ? 0 : failWith(errorText, operation, notFound, label + " not found");
+    });
+}
+
+std::string encodeNameList(const std::list<std::string>& names)
+{
+    std::string out;
+    bool first = true;
+    for (const std::string& name : names) {
+        if (!first) out.push_back(' ');
+        first = false;
+        if (name.empty()) {
+            out.push_back('`');
+            continue;
+        }
+        std::string::size_type i = 0;
+        if (name[0] == '`') {
+            out.append("``");
+            i = 1;
+        }
+        for (; i < name.size(); ++i) {
+            if (name[i] == ' ')
+                out.append("+1");
+            else if (name[i] == '+')
+                out.append("+2");
+            else
+                out.push_back(name[i]);
+        }
+    }
+    return out;
+}
+
+std::list<std::string> decodeNameList(const std::string& text)
+{
+    std::list<std::string> names;
+    if (text.empty()) return names;
+    size_t start = 0;
+    while (true) {
+        const size_t blank = text.find(' ', start);
+        const std::string item = text.substr(start, blank == std::string::npos ? std::string::npos : blank - start);
+        std::string name;
+        for (size_t i = !item.empty() && item[0] == '`' ? 1 : 0; i < item.size(); ++i) {
+            if (item[i] == '+' && i + 1 < item.size() && (item[i + 1] == '1' || item[i + 1] == '2')) {
+                name += item[i + 1] == '1' ? ' ' : '+';
+                ++i;
+            } else {
+                name += item[i];
+            }
+        }
+        names.push_back(std::move(name));
+        if (blank == std::string::npos) break;
+        start = blank + 1;
+    }
+    return names;
+}
+
+bool currentProperty(Session& s, int kind, unsigned long id1, unsigned long id2, const std::string& name,
+                     std::string& value)
+{
+    const std::int64_t key = entityKey(s, kind, id1, id2);
+    return key && loadProperty(s, key, 0, name, value);
+}
+
+std::vector<unsigned long> idsWithProperty(Session& s, int kind, const std::string& name, const std::string& value)
+{
+    Stmt st = s.prepare(
+        "SELECT e.id1 FROM property p JOIN entity e ON e.ekey=p.ekey "
+        "WHERE e.kind=?1 AND p.name=?2 AND p.value=?3 ORDER BY e.id1");
+    st.bind(1, kind).bind(2, name).bind(3, value);
+    std::vector<unsigned long> ids;
+    while (st.step()) ids.push_back(st.u64(0));
+    return ids;
+}
+
+}  // namespace ykbackend

@@ -1,0 +1,63 @@
+// What the interface classes of the stored kinds read from the application
+// tree (the app_node rows) and write below an entity: the ids of one level
+// under given upper levels, the deleted bit of a named record, and the list
+// texts the mail subclients' associations are kept in.
+#pragma once
+
+#include <functional>
+#include <list>
+#include <string>
+#include <vector>
+
+#include "Backend.h"
+#include "Store.h"
+
+namespace ykbackend {
+
+// The levels of an application node, as its columns name them.
+enum class NodeLevel { Client, AppType, Instance, BackupSet, Subclient };
+
+// Upper levels a node must sit under; 0 matches any.
+struct NodeFilter {
+    unsigned long client = 0;
+    unsigned long appType = 0;
+    unsigned long instance = 0;
+    unsigned long backupSet = 0;
+    unsigned long subclient = 0;
+};
+
+// The distinct non-zero ids of `level` among the stored nodes the filter
+// matches, in id order.
+std::vector<unsigned long> nodeIds(Session& s, NodeLevel level, const NodeFilter& filter);
+
+// Sets (or clears) the deleted bit in the flags word of the stored named
+// record of the kind (instance, backup set or subclient). False when it is
+// not stored.
+bool markNamedRecordDeleted(Session& s, int kind, unsigned long id, bool deleted);
+
+// Marks the instances, backup sets and subclients below the lowest level
+// the filter names deleted (or not): the named records' deleted bits of
+// their kinds.
+void markTreeDeleted(Session& s, const NodeFilter& filter, bool deleted);
+
+// Marks an entity and the named records below it deleted (or not) in one
+// write: markOwn changes the entity's own record and answers false when it
+// is not stored, which answers notFound with "<label> not found".
+int markDeletedWithTree(std::string& errorText, const char* operation, int notFound, const std::string& label,
+                        const NodeFilter& below, bool deleted, const std::function<bool(Session&)>& markOwn);
+
+// A list of names as one text: each name with ' ' as "+1", '+' as "+2", a
+// leading '`' doubled and an empty name as "`", the names joined by one
+// space; and back.
+std::string encodeNameList(const std::list<std::string>& names);
+std::list<std::string> decodeNameList(const std::string& text);
+
+// One current property of a stored entity; false when absent.
+bool currentProperty(Session& s, int kind, unsigned long id1, unsigned long id2, const std::string& name,
+                     std::string& value);
+
+// The id1 of every stored entity of the kind whose current property `name`
+// holds exactly `value`, in id order.
+std::vector<unsigned long> idsWithProperty(Session& s, int kind, const std::string& name, const std::string& value);
+
+}  // namespace ykbackend
