@@ -172,6 +172,14 @@ std::string recordName(const std::string& record)
     return name;
 }
 
+// Snapshot-volume workflows and Oracle RAC members are records of the
+// records group (AdaptersRecords.cpp), under these private kinds: a
+// workflow's scope is its snapshot volume; a member's scope is its RAC
+// instance, its port the member's (physical) client and its record's first
+// number the member's node number.
+constexpr int kWorkFlowKind = 7201;
+constexpr int kRacMemberKind = 7202;
+
 }  // namespace
 
 int mediaAgents(Ids& ids, Names& names, std::string& errText, unsigned long korvelId, const char* op)
@@ -510,6 +518,43 @@ int backEndTimeZone(TimeZoneInfo& timeZone, std::string& errText)
         timeZone = tz;
         return 0;
     });
+}
+
+// The workflows of the snapshot volume.
+int snapshotWorkflows(unsigned long volumeId, Ids& ids, std::string& errText)
+{
+    return eachRow("SELECT id1 FROM entity WHERE kind=?1 AND id2=0 AND scope=?2 ORDER BY id1",
+                   [&](Stmt& st) { st.bind(1, kWorkFlowKind).bind(2, volumeId); }, errText,
+                   "AdaptersInterface::getSnapshotWorkflowList", [&](Stmt& st) { ids.push_back(st.u64(0)); });
+}
+
+// The client of the member with that node number (0: the first member) of
+// the RAC instances of the RAC client (its instances, by application node
+// or parent link).
+int racPhysicalClient(unsigned long racClientId, int nodeNumber, unsigned long& physicalClientId,
+                      std::string& errText)
+{
+    static const char* const op = "AdaptersInterface::getPhysicalClientIdfromRACClientId";
+    unsigned long found = 0;
+    int status = eachRow(
+        "SELECT m.port, m.record FROM entity m WHERE m.kind=?1 AND m.scope IN "
+        "(SELECT instance FROM app_node WHERE client=?2 UNION SELECT i.id1 FROM entity i JOIN entity a ON "
+        "i.parent=a.ekey AND a.kind=?3 WHERE i.kind=?4 AND a.id2=?2) ORDER BY m.id1",
+        [&](Stmt& st) {
+            st.bind(1, kRacMemberKind).bind(2, racClientId).bind(3, int(AppTypeInterfaceType));
+            st.bind(4, int(InstInterfaceType));
+        },
+        errText, op, [&](Stmt& st) {
+            unsigned long node = 0;
+            RecordReader(st.text(1)).num(node);
+            if (!found && (nodeNumber == 0 || node == static_cast<unsigned long>(nodeNumber))) found = st.u64(0);
+        });
+    if (status) return status;
+    if (!found)
+        return failWith(errText, op, YK_DB_NODATA,
+                        "RAC client " + std::to_string(racClientId) + " has no member node " + std::to_string(nodeNumber));
+    physicalClientId = found;
+    return 0;
 }
 
 }  // namespace lists

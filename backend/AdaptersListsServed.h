@@ -62,6 +62,9 @@ int defaultSubclientOfAgent(unsigned long clientId, unsigned long appTypeId, uns
 int backupSetsWithFlags(Ids& ids, Names& names, std::list<int>& values, std::string& errText,
                         unsigned long clientId, unsigned long appTypeId, unsigned long instanceId);
 int backEndTimeZone(TimeZoneInfo& timeZone, std::string& errText);
+int snapshotWorkflows(unsigned long volumeId, Ids& ids, std::string& errText);
+int racPhysicalClient(unsigned long racClientId, int nodeNumber, unsigned long& physicalClientId,
+                      std::string& errText);
 
 }  // namespace lists
 
@@ -133,6 +136,11 @@ public:
                                unsigned long clientId, void*) override
     {
         return lists::subclientsWithPolicy(ids, errText, policyId, clientId);
+    }
+    int getSnapshotWorkflowList(unsigned long volumeId, std::list<unsigned long>& ids, std::string& errText,
+                                void*) override
+    {
+        return lists::snapshotWorkflows(volumeId, ids, errText);
     }
     int getAllClientNetHostName(unsigned long korvelId, std::list<unsigned long>& ids, std::list<std::string>& names,
                                 std::string& errText, void*) override
@@ -223,6 +231,11 @@ public:
                                   unsigned long appTypeId, unsigned long instanceId, void*, int) override
     {
         return lists::backupSetsWithFlags(ids, names, values, errText, clientId, appTypeId, instanceId);
+    }
+    int getPhysicalClientIdfromRACClientId(unsigned long racClientId, int nodeNumber, unsigned long& physicalClientId,
+                                           std::string& errText, void*) override
+    {
+        return lists::racPhysicalClient(racClientId, nodeNumber, physicalClientId, errText);
     }
 };
 

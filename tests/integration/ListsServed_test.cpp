@@ -18,6 +18,7 @@
 #include "AppMgr/ContentIndexEngine.h"
 #include "AppMgr/CustomCalendar.h"
 #include "AppMgr/NameResolvers.h"
+#include "AppMgr/OracleRacInstance.h"
 #include "AppMgr/PropertyQueries.h"
 #include "AppMgr/Subclient.h"
 #include "AppMgr/SubclientConf.h"
@@ -394,6 +395,38 @@ TEST_F(ListsServedTest, AnInstanceMovesToAnotherClient)
     EXPECT_EQ(move.moveToClient("Instance002", "source", "nowhere", 0, result, text, nullptr), YK_CLIENT_NOT_FOUND);
 }
 
+// Workflows and RAC members are records of another group of the adapters
+// interface; here they are stored as that group stores them.
+TEST_F(ListsServedTest, WorkflowsOfAVolumeAndThePhysicalClientOfARacClient)
+{
+    const unsigned long rac = newClient("rac"), node1 = newClient("node1"), node2 = newClient("node2");
+    const AppIdInfo node = newNode(rac, "racdb", "bs", "sc");
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(home.db().c_str(), &db), SQLITE_OK);
+    const std::string rows =
+        "INSERT INTO entity (kind, id1, id2, scope, name) VALUES (7201, 5, 0, 40, 'w5'), (7201, 3, 0, 40, 'w3'), "
+        "(7201, 4, 0, 41, 'w4'), (7201, 3, 1, 40, '');"
+        "INSERT INTO entity (kind, id1, id2, scope, port, record) VALUES "
+        "(7202, 1, 0, " + std::to_string(node.instanceId) + ", " + std::to_string(node1) + ", 'n1;'), "
+        "(7202, 2, 0, " + std::to_string(node.instanceId) + ", " + std::to_string(node2) + ", 'n2;');";
+    ASSERT_EQ(sqlite3_exec(db, rows.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+
+    ClientApplicationList list;
+    IdList ids;
+    ASSERT_EQ(list.getSnapshotWorkflowList(40, ids, nullptr), 0) << list.getErrorString();
+    EXPECT_EQ(ids, (IdList{3, 5}));
+
+    OracleRacInstance members;
+    std::string err;
+    unsigned long physical = 0;
+    ASSERT_EQ(members.getPhysicalClientIdfromRACClientId(rac, 2, physical, err, nullptr), 0) << err;
+    EXPECT_EQ(physical, node2);
+    ASSERT_EQ(members.getPhysicalClientIdfromRACClientId(rac, 0, physical, err, nullptr), 0) << err;
+    EXPECT_EQ(physical, node1);
+    EXPECT_EQ(members.getPhysicalClientIdfromRACClientId(node1, 0, physical, err, nullptr), YK_DB_NODATA);
+}
+
 TEST_F(ListsServedTest, TimeZoneOfTheBackEnd)
 {
     AppTimeZone zone;
@@ -434,6 +467,8 @@ TEST_F(ListsServedTest, EveryServedSlotAnswersEmptyArguments)
         a->getClientListByAppType(ids, names, e, 0, 0, nullptr),
         a->getDefaultBackupsetInstanceId(t1, 0, n1, n2, t2, n3, n4, e, nullptr),
         a->getAssociatedSubclient(ids, e, 0, 0, nullptr),
+        a->getSnapshotWorkflowList(0, ids, e, nullptr),
+        a->getPhysicalClientIdfromRACClientId(0, 0, n1, e, nullptr),
         a->getAllClientNetHostName(0, ids, names, e, nullptr),
         a->getMAList(0, t1, e, nullptr),
         a->getApplicationTypeName(0, t1, e, nullptr),
