@@ -125,6 +125,13 @@ Place placeOf(Session& s, unsigned long subclientId)
     return p;
 }
 
+// The stored entity (kind, id, 0), read in a session of its own.
+bool storedEntity(int kind, unsigned long id, Entity& e)
+{
+    Session s;
+    return s.read([&] { return findEntity(s, kind, id, 0, e); });
+}
+
 std::string subclientLabel(unsigned long id) { return "subclient " + std::to_string(id) + " not found"; }
 
 // The first subclient id of the agent's rows that pick accepts.
@@ -230,12 +237,8 @@ int clientSystem(unsigned long clientId, std::string& errText, unsigned long& os
     static const char* const op = "AdaptersInterface::getRirOSType";
     return guarded(errText, op, [&] {
         Entity e;
-        bool found;
-        {
-            Session s;
-            found = s.read([&] { return findEntity(s, ClientInterfaceType, clientId, 0, e); });
-        }
-        if (!found) return failWith(errText, op, YK_CLIENT_NOT_FOUND, "client " + std::to_string(clientId) + " not found");
+        if (!storedEntity(ClientInterfaceType, clientId, e))
+            return failWith(errText, op, YK_CLIENT_NOT_FOUND, "client " + std::to_string(clientId) + " not found");
         // The record's first numbers: client id, Korvel id, KRPid, KRPtime,
         // operating system id, YKD port, event manager port, skew, status flags.
         unsigned long skip = 0, os = 0, flags = 0;
@@ -322,12 +325,8 @@ int subclientDeletedTime(unsigned long subclientId, long& deletedTime, std::stri
     static const char* const op = "AdaptersInterface::getSubclientDeletedTime";
     return guarded(errText, op, [&] {
         Entity e;
-        bool found;
-        {
-            Session s;
-            found = s.read([&] { return findEntity(s, SCInterfaceType, subclientId, 0, e); });
-        }
-        if (!found) return failWith(errText, op, YK_SUBCLIENT_NOT_FOUND, subclientLabel(subclientId));
+        if (!storedEntity(SCInterfaceType, subclientId, e))
+            return failWith(errText, op, YK_SUBCLIENT_NOT_FOUND, subclientLabel(subclientId));
         deletedTime = (recordFlags(e.record) & kDeletedSubclient) ? static_cast<long>(e.modified) : 0;
         return 0;
     });
