@@ -19,56 +19,12 @@
 #include "AdaptersSettingsServed.h"
 #include "Backend.h"
 #include "ComponentBackend.h"
+#include "ListRows.h"
 #include "NotServed.h"
 #include "RecordCodec.h"
 
 namespace ykbackend {
 namespace {
-
-constexpr int kDefaultFlag = 0x8;   // flags-word bit of a default backup set or subclient
-
-using IdList = std::list<unsigned long>;
-using NameList = std::list<std::string>;
-
-// Calls onRow for every row of a query, in one read session.
-template <class Bind, class OnRow>
-int eachRow(const char* sql, Bind bind, std::string& errText, const char* op, OnRow onRow)
-{
-    return guarded(errText, op, [&] {
-        Session s;
-        s.read([&] {
-            Stmt st = s.prepare(sql);
-            bind(st);
-            while (st.step()) onRow(st);
-        });
-        return 0;
-    });
-}
-
-// Appends (id, name) of every row of a two-column query to the lists.
-template <class Bind>
-int listRows(const char* sql, Bind bind, IdList& ids, NameList& names, std::string& errText, const char* op)
-{
-    return eachRow(sql, bind, errText, op, [&](Stmt& st) {
-        ids.push_back(st.u64(0));
-        names.push_back(st.text(1));
-    });
-}
-
-// As listRows, with a third column: the record, whose flags word gives the
-// default flag.
-template <class Bind>
-int listRowsWithDefault(const char* sql, Bind bind, IdList& ids, NameList& names, std::list<bool>& isDefault,
-                        std::string& errText, const char* op)
-{
-    return eachRow(sql, bind, errText, op, [&](Stmt& st) {
-        unsigned long flags = 0;
-        RecordReader(st.text(2)).num(flags);
-        ids.push_back(st.u64(0));
-        names.push_back(st.text(1));
-        isDefault.push_back((flags & kDefaultFlag) != 0);
-    });
-}
 
 const char* const kEntitiesOfScope =
     "SELECT id1, name FROM entity WHERE kind=?1 AND (?2=0 OR scope=?2) ORDER BY id1";

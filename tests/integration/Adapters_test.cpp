@@ -137,9 +137,13 @@ TEST_F(AdaptersBackendTest, GuidResolversAndOperationsNotServed)
     EXPECT_EQ(id, 5u);
 
     ClientApplicationList list;
-    unsigned long count = 0;
-    EXPECT_EQ(list.getEncryptedClientCount(count, nullptr), YK_NOT_IMPLEMENTED);
-    EXPECT_EQ(list.getErrorString(), "AdaptersInterface::getEncryptedClientCount is not served by this back end");
+    IdList ids;
+    NameList names, texts;
+    std::list<bool> flags;
+    IdList numbers;
+    std::string text;
+    EXPECT_EQ(list.getProvidersList(ids, names, texts, flags, numbers, text, 0, nullptr), YK_NOT_IMPLEMENTED);
+    EXPECT_EQ(text, "AdaptersInterface::getProvidersList is not served by this back end");
 }
 
 TEST_F(AdaptersBackendTest, CustomCalendarsAndTheirMonthsAreStoredAsRecords)

@@ -1,0 +1,560 @@
+// Lists and lookups of the hierarchy that the adapters interface answers
+// from the stored entities, their properties and the application nodes.
+//
+// Where a backup set or subclient stands (client, agent type, instance,
+// backup set) is read from two places: the application nodes (app_node,
+// written when an application id is created) and the parent links of the
+// entity table (a subclient below its backup set, a backup set below its
+// instance, an instance below its agent type (id1 the agent type, id2 the
+// client)). The queries below take the union of both.
+//
+// Lists are in id order; an empty list answers 0. A lookup that finds
+// nothing answers the not-found status of what it looks for, or
+// YK_DB_NODATA when nothing matches its question.
+#include <ctime>
+#include <vector>
+
+#include "AdaptersListsServed.h"
+#include "ListRows.h"
+
+namespace ykbackend {
+namespace lists {
+namespace {
+
+// Kinds bound as ?91 to ?94 in the queries over the places below (every
+// such query names all four).
+void bindKinds(Stmt& st)
+{
+    st.bind(91, int(InstInterfaceType)).bind(92, int(BSInterfaceType)).bind(93, int(SCInterfaceType));
+    st.bind(94, int(AppTypeInterfaceType));
+}
+
+// bs_place: every placed backup set with its client, agent type and
+// instance; sc_place: every placed subclient with its client, agent type,
+// instance and backup set.
+#define YK_PLACES                                                                                             \
+    "WITH bs_place(backup_set, client, app_type, instance) AS ("                                              \
+    "SELECT backup_set, client, app_type, instance FROM app_node WHERE backup_set<>0 "                        \
+    "UNION SELECT b.id1, a.id2, a.id1, i.id1 FROM entity b JOIN entity i ON b.parent=i.ekey AND i.kind=?91 "   \
+    "JOIN entity a ON i.parent=a.ekey AND a.kind=?94 WHERE b.kind=?92), "                                     \
+    "sc_place(subclient, client, app_type, instance, backup_set) AS ("                                        \
+    "SELECT subclient, client, app_type, instance, backup_set FROM app_node WHERE subclient<>0 "              \
+    "UNION SELECT c.id1, p.client, p.app_type, p.instance, p.backup_set FROM entity c "                       \
+    "JOIN entity b ON c.parent=b.ekey AND b.kind=?92 JOIN bs_place p ON p.backup_set=b.id1 WHERE c.kind=?93) "
+
+// ?1 client, ?2 agent type, ?3 instance (each 0: any).
+#define YK_AGENT_FILTER "(?1=0 OR p.client=?1) AND (?2=0 OR p.app_type=?2) AND (?3=0 OR p.instance=?3)"
+
+const char* const kBackupSetsOfAgent =
+    YK_PLACES "SELECT DISTINCT b.id1, b.name, b.record FROM bs_place p "
+              "JOIN entity b ON b.kind=?92 AND b.id1=p.backup_set AND b.id2=0 WHERE " YK_AGENT_FILTER
+              " ORDER BY b.id1";
+
+// Subclients of the agent with their record and their backup set's.
+const char* const kSubclientsOfAgent =
+    YK_PLACES "SELECT DISTINCT c.id1, c.record, COALESCE(b.record, '') FROM sc_place p "
+              "JOIN entity c ON c.kind=?93 AND c.id1=p.subclient AND c.id2=0 "
+              "LEFT JOIN entity b ON b.kind=?92 AND b.id1=p.backup_set AND b.id2=0 WHERE " YK_AGENT_FILTER
+              " ORDER BY c.id1";
+
+// Subclients of the agent whose property ?4 holds the text ?5.
+const char* const kSubclientsOfAgentWithProperty =
+    YK_PLACES "SELECT DISTINCT c.id1 FROM entity c JOIN property v ON v.ekey=c.ekey AND v.name=?4 AND v.value=?5 "
+              "WHERE c.kind=?93 AND c.id2=0 AND ((?1=0 AND ?2=0 AND ?3=0) OR c.id1 IN "
+              "(SELECT p.subclient FROM sc_place p WHERE " YK_AGENT_FILTER ")) ORDER BY c.id1";
+
+const char* const kClientsOfKorvel = "SELECT id1, name, host FROM entity WHERE kind=?1 AND (?2=0 OR scope=?2) ORDER BY id1";
+
+// A client is a media agent (ZazadUvade) once its "MA status" is stored.
+const char* const kMediaAgents =
+    "SELECT c.id1, c.name FROM entity c JOIN property v ON v.ekey=c.ekey AND v.name=?3 "
+    "WHERE c.kind=?1 AND (?2=0 OR c.scope=?2) ORDER BY c.id1";
+const char* const kMediaAgentStatus = "MA status";
+
+const char* const kEncryptedClients =
+    "SELECT COUNT(*) FROM entity c JOIN property v ON v.ekey=c.ekey AND v.name=?2 "
+    "WHERE c.kind=?1 AND v.value NOT IN ('', '0')";
+const char* const kClientEncryption = "Encrypt: encryption";
+
+const char* const kMultiStreamSubclients =
+    "SELECT COUNT(*) FROM entity c JOIN property v ON v.ekey=c.ekey AND v.name=?2 "
+    "WHERE c.kind=?1 AND CAST(v.value AS INTEGER) > 1";
+const char* const kStreams = "sys:nStreams";
+
+const char* const kSubclientPolicy = "Associated subclient Policy";
+const char* const kIndexSubclient = "Index SubClient";
+const char* const kTrue = "1";
+
+constexpr unsigned long kDeletedSubclient = 0x4;
+
+// Where one subclient stands; ids are 0 where its place is not stored.
+struct Place {
+    unsigned long korvel = 0, client = 0, appType = 0, instance = 0, backupSet = 0;
+};
+
+// The application node of the subclient, else its parent links.
+Place placeOf(Session& s, unsigned long subclientId)
+{
+    Place p;
+    {
+        Stmt st = s.prepare(
+            "SELECT korvel, client, app_type, instance, backup_set FROM app_node WHERE subclient=?1 "
+            "ORDER BY app_id LIMIT 1");
+        st.bind(1, subclientId);
+        if (st.step()) {
+            p = Place{st.u64(0), st.u64(1), st.u64(2), st.u64(3), st.u64(4)};
+            return p;
+        }
+    }
+    Stmt st = s.prepare(
+        "SELECT b.id1, i.id1, a.id1, a.id2 FROM entity c "
+        "LEFT JOIN entity b ON c.parent=b.ekey AND b.kind=?2 "
+        "LEFT JOIN entity i ON b.parent=i.ekey AND i.kind=?3 "
+        "LEFT JOIN entity a ON i.parent=a.ekey AND a.kind=?4 "
+        "WHERE c.kind=?1 AND c.id1=?5 AND c.id2=0");
+    st.bind(1, int(SCInterfaceType)).bind(2, int(BSInterfaceType)).bind(3, int(InstInterfaceType));
+    st.bind(4, int(AppTypeInterfaceType)).bind(5, subclientId);
+    if (st.step()) {
+        p.backupSet = st.isNull(0) ? 0 : st.u64(0);
+        p.instance = st.isNull(1) ? 0 : st.u64(1);
+        p.appType = st.isNull(2) ? 0 : st.u64(2);
+        p.client = st.isNull(3) ? 0 : st.u64(3);
+    }
+    Entity client;
+    if (p.client && findEntity(s, ClientInterfaceType, p.client, 0, client)) p.korvel = client.scope;
+    return p;
+}
+
+// The stored entity (kind, id, 0), read in a session of its own.
+bool storedEntity(int kind, unsigned long id, Entity& e)
+{
+    Session s;
+    return s.read([&] { return findEntity(s, kind, id, 0, e); });
+}
+
+std::string subclientLabel(unsigned long id) { return "subclient " + std::to_string(id) + " not found"; }
+
+// The first subclient id of the agent's rows that pick accepts.
+template <class Pick>
+int firstSubclientOfAgent(unsigned long clientId, unsigned long appTypeId, unsigned long instanceId,
+                          unsigned long& subclientId, std::string& errText, const char* op, Pick pick)
+{
+    unsigned long found = 0;
+    int status = eachRow(kSubclientsOfAgent, [&](Stmt& st) {
+        bindKinds(st);
+        st.bind(1, clientId).bind(2, appTypeId).bind(3, instanceId);
+    }, errText, op, [&](Stmt& st) {
+        if (!found && pick(recordFlags(st.text(1)), recordFlags(st.text(2)))) found = st.u64(0);
+    });
+    if (status) return status;
+    if (!found) return failWith(errText, op, YK_DB_NODATA, "no such subclient is stored");
+    subclientId = found;
+    return 0;
+}
+
+// The subclients of the agent (every subclient when all three ids are 0)
+// whose property holds the value.
+int subclientsWithProperty(unsigned long clientId, unsigned long appTypeId, unsigned long instanceId,
+                               const std::string& name, const std::string& value, Ids& ids, std::string& errText,
+                               const char* op)
+{
+    return eachRow(kSubclientsOfAgentWithProperty, [&](Stmt& st) {
+        bindKinds(st);
+        st.bind(1, clientId).bind(2, appTypeId).bind(3, instanceId).bind(4, name).bind(5, value);
+    }, errText, op, [&](Stmt& st) { ids.push_back(st.u64(0)); });
+}
+
+int countOf(const char* sql, int kind, const char* name, unsigned long& count, std::string& errText,
+            const char* op)
+{
+    return eachRow(sql, [&](Stmt& st) { st.bind(1, kind).bind(2, std::string(name)); }, errText, op,
+                   [&](Stmt& st) { count = st.u64(0); });
+}
+
+// The name of an agent type record (its first field).
+std::string recordName(const std::string& record)
+{
+    std::string name;
+    RecordReader(record).text(name);
+    return name;
+}
+
+// Snapshot-volume workflows and Oracle RAC members are records of the
+// records group (AdaptersRecords.cpp), under these private kinds: a
+// workflow's scope is its snapshot volume; a member's scope is its RAC
+// instance, its port the member's (physical) client and its record's first
+// number the member's node number.
+constexpr int kWorkFlowKind = 7201;
+constexpr int kRacMemberKind = 7202;
+
+}  // namespace
+
+int mediaAgents(Ids& ids, Names& names, std::string& errText, unsigned long korvelId, const char* op)
+{
+    return listRows(kMediaAgents, [&](Stmt& st) {
+        st.bind(1, int(ClientInterfaceType)).bind(2, korvelId).bind(3, std::string(kMediaAgentStatus));
+    }, ids, names, errText, op);
+}
+
+// The media agents' names, each followed by a newline.
+int mediaAgentText(unsigned long korvelId, std::string& list, std::string& errText)
+{
+    Ids ids;
+    Names names;
+    int status = mediaAgents(ids, names, errText, korvelId, "AdaptersInterface::getMAList");
+    if (status) return status;
+    std::string text;
+    for (const std::string& name : names) text += name + "\n";
+    list = text;
+    return 0;
+}
+
+int clientHostNames(unsigned long korvelId, Ids& ids, Names& names, std::string& errText)
+{
+    return eachRow(kClientsOfKorvel, [&](Stmt& st) { st.bind(1, int(ClientInterfaceType)).bind(2, korvelId); },
+                   errText, "AdaptersInterface::getAllClientNetHostName", [&](Stmt& st) {
+                       ids.push_back(st.u64(0));
+                       names.push_back(st.text(2));
+                   });
+}
+
+// The clients with the agent type: a stored agent type record or an
+// application node of it.
+int clientsWithAppType(Ids& ids, Names& names, std::string& errText, unsigned long appTypeId)
+{
+    return listRows(
+        "SELECT c.id1, c.name FROM entity c WHERE c.kind=?1 AND c.id2=0 AND c.id1 IN "
+        "(SELECT id2 FROM entity WHERE kind=?2 AND id1=?3 UNION SELECT client FROM app_node WHERE app_type=?3) "
+        "ORDER BY c.id1",
+        [&](Stmt& st) { st.bind(1, int(ClientInterfaceType)).bind(2, int(AppTypeInterfaceType)).bind(3, appTypeId); },
+        ids, names, errText, "AdaptersInterface::getClientListByAppType");
+}
+
+// The client's operating system id, name, host name, GUID and status flags.
+int clientSystem(unsigned long clientId, std::string& errText, unsigned long& osId, std::string& name,
+                 std::string& host, std::string& guid, int& statusFlags)
+{
+    static const char* const op = "AdaptersInterface::getRirOSType";
+    return guarded(errText, op, [&] {
+        Entity e;
+        if (!storedEntity(ClientInterfaceType, clientId, e))
+            return failWith(errText, op, YK_CLIENT_NOT_FOUND, "client " + std::to_string(clientId) + " not found");
+        // The record's first numbers: client id, Korvel id, KRPid, KRPtime,
+        // operating system id, YKD port, event manager port, skew, status flags.
+        unsigned long skip = 0, os = 0, flags = 0;
+        RecordReader(e.record).num(skip).num(skip).num(skip).num(skip).num(os).num(skip).num(skip).num(skip).num(flags);
+        osId = os;
+        name = e.name;
+        host = e.host;
+        guid = e.guid;
+        statusFlags = static_cast<int>(flags);
+        return 0;
+    });
+}
+
+// The other subclients of the subclient's backup set (deleted ones only
+// when asked for), and the subclient's Korvel, client, agent type, instance
+// and backup set.
+int siblingSubclients(unsigned long subclientId, Ids& ids, Names& names, unsigned long& korvelId,
+                      unsigned long& clientId, unsigned long& appTypeId, unsigned long& instanceId,
+                      unsigned long& backupSetId, std::string& errText, bool withDeleted)
+{
+    static const char* const op = "AdaptersInterface::getSiblingSubclientList";
+    return guarded(errText, op, [&] {
+        Place p;
+        Ids foundIds;
+        Names foundNames;
+        Session s;
+        bool stored = s.read([&] {
+            if (!entityKey(s, SCInterfaceType, subclientId, 0)) return false;
+            p = placeOf(s, subclientId);
+            if (!p.backupSet) return true;
+            Stmt st = s.prepare(YK_PLACES
+                                "SELECT c.id1, c.name, c.record FROM entity c WHERE c.kind=?93 AND c.id2=0 AND "
+                                "c.id1<>?1 AND c.id1 IN (SELECT subclient FROM sc_place WHERE backup_set=?2) "
+                                "ORDER BY c.id1");
+            bindKinds(st);
+            st.bind(1, subclientId).bind(2, p.backupSet);
+            while (st.step()) {
+                if (!withDeleted && (recordFlags(st.text(2)) & kDeletedSubclient)) continue;
+                foundIds.push_back(st.u64(0));
+                foundNames.push_back(st.text(1));
+            }
+            return true;
+        });
+        if (!stored) return failWith(errText, op, YK_SUBCLIENT_NOT_FOUND, subclientLabel(subclientId));
+        ids.splice(ids.end(), foundIds);
+        names.splice(names.end(), foundNames);
+        korvelId = p.korvel;
+        clientId = p.client;
+        appTypeId = p.appType;
+        instanceId = p.instance;
+        backupSetId = p.backupSet;
+        return 0;
+    });
+}
+
+// The subclient's client (name and id), agent type and default flag.
+int subclientPlace(unsigned long subclientId, std::string& clientName, unsigned long& clientId,
+                   unsigned long& appTypeId, bool& isDefault, std::string& errText)
+{
+    static const char* const op = "AdaptersInterface::getSubclientClientAppTypeInfo";
+    return guarded(errText, op, [&] {
+        Entity sc, client;
+        Place p;
+        Session s;
+        bool stored = s.read([&] {
+            if (!findEntity(s, SCInterfaceType, subclientId, 0, sc)) return false;
+            p = placeOf(s, subclientId);
+            if (p.client) findEntity(s, ClientInterfaceType, p.client, 0, client);
+            return true;
+        });
+        if (!stored) return failWith(errText, op, YK_SUBCLIENT_NOT_FOUND, subclientLabel(subclientId));
+        clientName = client.name;
+        clientId = p.client;
+        appTypeId = p.appType;
+        isDefault = (recordFlags(sc.record) & kDefaultFlag) != 0;
+        return 0;
+    });
+}
+
+// The time the subclient was last stored when it is marked deleted; 0 for
+// a subclient that is not.
+int subclientDeletedTime(unsigned long subclientId, long& deletedTime, std::string& errText)
+{
+    static const char* const op = "AdaptersInterface::getSubclientDeletedTime";
+    return guarded(errText, op, [&] {
+        Entity e;
+        if (!storedEntity(SCInterfaceType, subclientId, e))
+            return failWith(errText, op, YK_SUBCLIENT_NOT_FOUND, subclientLabel(subclientId));
+        deletedTime = (recordFlags(e.record) & kDeletedSubclient) ? static_cast<long>(e.modified) : 0;
+        return 0;
+    });
+}
+
+// For the client of that name and the agent type: the first instance (in
+// id order) with a default backup set, that backup set and its default
+// subclient (0 when it has none).
+int defaultBackupSetOfClient(const std::string& clientName, unsigned long appTypeId, unsigned long& clientId,
+                             unsigned long& instanceId, std::string& instanceName, unsigned long& backupSetId,
+                             unsigned long& subclientId, std::string& errText)
+{
+    static const char* const op = "AdaptersInterface::getDefaultBackupsetInstanceId";
+    return guarded(errText, op, [&] {
+        Entity client;
+        bool found = false;
+        if (!clientName.empty()) {
+            Session s;
+            found = s.read([&] { return findEntityBy(s, ClientInterfaceType, EntityColumn::Name, clientName, client); });
+        }
+        if (!found) return failWith(errText, op, YK_CLIENT_NOT_FOUND, "client \"" + clientName + "\" not found");
+        unsigned long instance = 0, backupSet = 0;
+        std::string name;
+        int status = eachRow(YK_PLACES
+                             "SELECT DISTINCT p.instance, p.backup_set, b.record, COALESCE(i.name, '') FROM bs_place p "
+                             "JOIN entity b ON b.kind=?92 AND b.id1=p.backup_set AND b.id2=0 "
+                             "LEFT JOIN entity i ON i.kind=?91 AND i.id1=p.instance AND i.id2=0 "
+                             "WHERE p.client=?1 AND p.app_type=?2 ORDER BY p.instance, p.backup_set",
+                             [&](Stmt& st) {
+                                 bindKinds(st);
+                                 st.bind(1, client.id1).bind(2, appTypeId);
+                             },
+                             errText, op, [&](Stmt& st) {
+                                 if (backupSet || !(recordFlags(st.text(2)) & kDefaultFlag)) return;
+                                 instance = st.u64(0);
+                                 backupSet = st.u64(1);
+                                 name = st.text(3);
+                             });
+        if (status) return status;
+        if (!backupSet)
+            return failWith(errText, op, YK_DB_NODATA,
+                            "client \"" + clientName + "\" has no default backup set of agent type " +
+                                std::to_string(appTypeId));
+        unsigned long subclient = 0;
+        if (defaultSubclientOfBackupSet(backupSet, subclient, errText) == YK_DB_NODATA) errText.clear();
+        clientId = client.id1;
+        instanceId = instance;
+        instanceName = name;
+        backupSetId = backupSet;
+        subclientId = subclient;
+        return 0;
+    });
+}
+
+// The subclients associated with the subclient policy (their "Associated
+// subclient Policy"), of one client when clientId is not 0.
+int subclientsWithPolicy(Ids& ids, std::string& errText, unsigned long policyId, unsigned long clientId)
+{
+    return subclientsWithProperty(clientId, 0, 0, kSubclientPolicy, std::to_string(policyId), ids, errText,
+                                      "AdaptersInterface::getAssociatedSubclient");
+}
+
+// The name stored with the agent type (of any client).
+int appTypeName(unsigned long appTypeId, std::string& name, std::string& errText, const char* op)
+{
+    std::string found;
+    int status = eachRow("SELECT record FROM entity WHERE kind=?1 AND id1=?2 ORDER BY id2",
+                         [&](Stmt& st) { st.bind(1, int(AppTypeInterfaceType)).bind(2, appTypeId); }, errText, op,
+                         [&](Stmt& st) {
+                             if (found.empty()) found = recordName(st.text(0));
+                         });
+    if (status) return status;
+    if (found.empty())
+        return failWith(errText, op, YK_APPTYPE_NOT_FOUND, "no name is stored for agent type " + std::to_string(appTypeId));
+    name = found;
+    return 0;
+}
+
+// With an agent type id, its name; without one, the id of the agent type
+// stored under that name.
+int appTypeNameIdPair(unsigned long& appTypeId, std::string& name, std::string& errText)
+{
+    static const char* const op = "AdaptersInterface::getAppTypeNameIdPair";
+    if (appTypeId) return appTypeName(appTypeId, name, errText, op);
+    unsigned long found = 0;
+    int status = eachRow("SELECT id1, record FROM entity WHERE kind=?1 ORDER BY id1, id2",
+                         [&](Stmt& st) { st.bind(1, int(AppTypeInterfaceType)); }, errText, op, [&](Stmt& st) {
+                             if (!found && !name.empty() && sameName(recordName(st.text(1)), name)) found = st.u64(0);
+                         });
+    if (status) return status;
+    if (!found) return failWith(errText, op, YK_APPTYPE_NOT_FOUND, "no agent type is named \"" + name + "\"");
+    appTypeId = found;
+    return 0;
+}
+
+// The agent's subclient marked "Index SubClient".
+int indexingSubclient(unsigned long clientId, unsigned long appTypeId, unsigned long instanceId,
+                      unsigned long& subclientId, std::string& errText)
+{
+    static const char* const op = "AdaptersInterface::getIndexingSubclient";
+    Ids ids;
+    int status = subclientsWithProperty(clientId, appTypeId, instanceId, kIndexSubclient, kTrue, ids, errText, op);
+    if (status) return status;
+    if (ids.empty()) return failWith(errText, op, YK_DB_NODATA, "the agent has no indexing subclient");
+    subclientId = ids.front();
+    return 0;
+}
+
+// Clients whose "Encrypt: encryption" holds a value other than 0.
+int countEncryptedClients(unsigned long& count, std::string& errText)
+{
+    return countOf(kEncryptedClients, ClientInterfaceType, kClientEncryption, count, errText,
+                   "AdaptersInterface::getEncryptedClientCount");
+}
+
+// Subclients whose number of streams ("sys:nStreams") is above 1.
+int countMultiStreamSubclients(unsigned long& count, std::string& errText)
+{
+    return countOf(kMultiStreamSubclients, SCInterfaceType, kStreams, count, errText,
+                   "AdaptersInterface::getMultipleStreamSublientCount");
+}
+
+// The backup set's first default subclient, below it by parent link or
+// application node.
+int defaultSubclientOfBackupSet(unsigned long backupSetId, unsigned long& subclientId, std::string& errText)
+{
+    static const char* const op = "AdaptersInterface::getDefaultSubclient";
+    unsigned long found = 0;
+    int status = eachRow(
+        "SELECT c.id1, c.record FROM entity c WHERE c.kind=?1 AND c.id2=0 AND "
+        "(c.parent=(SELECT ekey FROM entity WHERE kind=?2 AND id1=?3 AND id2=0) OR "
+        "c.id1 IN (SELECT subclient FROM app_node WHERE backup_set=?3)) ORDER BY c.id1",
+        [&](Stmt& st) { st.bind(1, int(SCInterfaceType)).bind(2, int(BSInterfaceType)).bind(3, backupSetId); },
+        errText, op, [&](Stmt& st) {
+            if (!found && (recordFlags(st.text(1)) & kDefaultFlag)) found = st.u64(0);
+        });
+    if (status) return status;
+    if (!found)
+        return failWith(errText, op, YK_DB_NODATA, "backup set " + std::to_string(backupSetId) + " has no default subclient");
+    subclientId = found;
+    return 0;
+}
+
+// The default subclient of a default backup set of the agent (of the
+// instance when instanceId is not 0).
+int defaultSubclientOfAgent(unsigned long clientId, unsigned long appTypeId, unsigned long instanceId,
+                            unsigned long& subclientId, std::string& errText)
+{
+    return firstSubclientOfAgent(clientId, appTypeId, instanceId, subclientId, errText,
+                                 "AdaptersInterface::getDefaultSubclientByIds",
+                                 [](unsigned long sc, unsigned long bs) {
+                                     return (sc & kDefaultFlag) && (bs & kDefaultFlag);
+                                 });
+}
+
+// The agent's backup sets (of one instance when instanceId is not 0) with
+// their flags words.
+int backupSetsWithFlags(Ids& ids, Names& names, std::list<int>& values, std::string& errText,
+                        unsigned long clientId, unsigned long appTypeId, unsigned long instanceId)
+{
+    return eachRow(kBackupSetsOfAgent, [&](Stmt& st) {
+        bindKinds(st);
+        st.bind(1, clientId).bind(2, appTypeId).bind(3, instanceId);
+    }, errText, "AdaptersInterface::getBackupSetListWithFlags", [&](Stmt& st) {
+        ids.push_back(st.u64(0));
+        names.push_back(st.text(1));
+        values.push_back(static_cast<int>(recordFlags(st.text(2))));
+    });
+}
+
+// The time zone of the machine the back end runs on: its name (TZ, else
+// the standard abbreviation), both abbreviations and the biases in minutes
+// west of UTC.
+int backEndTimeZone(TimeZoneInfo& timeZone, std::string& errText)
+{
+    return guarded(errText, "AdaptersInterface::getTimeZone", [&] {
+        std::time_t now = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&now, &local);  // also sets tzname, timezone and daylight
+        TimeZoneInfo tz;
+        const char* env = std::getenv("TZ");
+        tz.standardName = tzname[0] ? tzname[0] : "";
+        tz.daylightName = daylight && tzname[1] ? tzname[1] : "";
+        tz.name = env && *env ? env : tz.standardName;
+        tz.bias = static_cast<long>(timezone / 60);
+        tz.standardBias = 0;
+        tz.daylightBias = daylight ? -60 : 0;
+        timeZone = tz;
+        return 0;
+    });
+}
+
+// The workflows of the snapshot volume.
+int snapshotWorkflows(unsigned long volumeId, Ids& ids, std::string& errText)
+{
+    return eachRow("SELECT id1 FROM entity WHERE kind=?1 AND id2=0 AND scope=?2 ORDER BY id1",
+                   [&](Stmt& st) { st.bind(1, kWorkFlowKind).bind(2, volumeId); }, errText,
+                   "AdaptersInterface::getSnapshotWorkflowList", [&](Stmt& st) { ids.push_back(st.u64(0)); });
+}
+
+// The client of the member with that node number (0: the first member) of
+// the RAC instances of the RAC client (its instances, by application node
+// or parent link).
+int racPhysicalClient(unsigned long racClientId, int nodeNumber, unsigned long& physicalClientId,
+                      std::string& errText)
+{
+    static const char* const op = "AdaptersInterface::getPhysicalClientIdfromRACClientId";
+    unsigned long found = 0;
+    int status = eachRow(
+        "SELECT m.port, m.record FROM entity m WHERE m.kind=?1 AND m.scope IN "
+        "(SELECT instance FROM app_node WHERE client=?2 UNION SELECT i.id1 FROM entity i JOIN entity a ON "
+        "i.parent=a.ekey AND a.kind=?3 WHERE i.kind=?4 AND a.id2=?2) ORDER BY m.id1",
+        [&](Stmt& st) {
+            st.bind(1, kRacMemberKind).bind(2, racClientId).bind(3, int(AppTypeInterfaceType));
+            st.bind(4, int(InstInterfaceType));
+        },
+        errText, op, [&](Stmt& st) {
+            unsigned long node = 0;
+            RecordReader(st.text(1)).num(node);
+            if (!found && (nodeNumber == 0 || node == static_cast<unsigned long>(nodeNumber))) found = st.u64(0);
+        });
+    if (status) return status;
+    if (!found)
+        return failWith(errText, op, YK_DB_NODATA,
+                        "RAC client " + std::to_string(racClientId) + " has no member node " + std::to_string(nodeNumber));
+    physicalClientId = found;
+    return 0;
+}
+
+}  // namespace lists
+}  // namespace ykbackend
