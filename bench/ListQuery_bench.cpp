@@ -245,23 +245,26 @@ void BM_SubclientListVsBareSelect(benchmark::State& state)
     std::vector<double> libraryUs, bareUs;
     long long libraryAllocations = 0, bareAllocations = 0;
     for (auto _ : state) {
-        Lists a, b;
-        const long long a0 = g_allocations.load(std::memory_order_relaxed);
-        const auto c0 = threadTime();
-        benchmark::DoNotOptimize(Home::library(a));
-        const auto c1 = threadTime();
-        const long long a1 = g_allocations.load(std::memory_order_relaxed);
-        benchmark::DoNotOptimize(h.bare(b));
-        const auto c2 = threadTime();
-        const long long a2 = g_allocations.load(std::memory_order_relaxed);
-        libraryUs.push_back(std::chrono::duration<double, std::micro>(c1 - c0).count());
-        bareUs.push_back(std::chrono::duration<double, std::micro>(c2 - c1).count());
-        libraryAllocations += a1 - a0;
-        bareAllocations += a2 - a1;
-        state.PauseTiming();
-        a = Lists();  // the lists' release is neither side's work
-        b = Lists();
-        state.ResumeTiming();
+        // Each side starts from the same heap: the other side's lists are
+        // released (untimed) before it runs.
+        long long allocations[2] = {0, 0};
+        double us[2] = {0, 0};
+        for (int side = 0; side < 2; ++side) {
+            auto lists = std::make_unique<Lists>();
+            const long long a0 = g_allocations.load(std::memory_order_relaxed);
+            const auto c0 = threadTime();
+            benchmark::DoNotOptimize(side == 0 ? Home::library(*lists) : h.bare(*lists));
+            const auto c1 = threadTime();
+            allocations[side] = g_allocations.load(std::memory_order_relaxed) - a0;
+            us[side] = std::chrono::duration<double, std::micro>(c1 - c0).count();
+            state.PauseTiming();
+            lists.reset();
+            state.ResumeTiming();
+        }
+        libraryUs.push_back(us[0]);
+        bareUs.push_back(us[1]);
+        libraryAllocations += allocations[0];
+        bareAllocations += allocations[1];
     }
     const double libMedian = median(libraryUs), bareMedian = median(bareUs);
     double libMean = 0, bareMean = 0;
