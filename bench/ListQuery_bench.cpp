@@ -31,6 +31,7 @@
 #include "AppMgr/Platform.h"
 #include "AppMgr/appMgrInterfaces.h"
 #include "BenchHome.h"
+#include "BenchStore.h"
 #include "BenchSupport.h"
 
 namespace {
@@ -105,7 +106,8 @@ public:
                 fail("create a subclient");
         }
 
-        open();
+        db_ = openLikeTheStore(home_.db());
+        if (!db_) fail("open the database");
         exec("BEGIN IMMEDIATE");
         link(InstInterfaceType, kInstanceId, AppTypeInterfaceType, kAppType, client.clientId);
         link(BSInterfaceType, kBackupSetId, InstInterfaceType, kInstanceId, 0);
@@ -175,18 +177,6 @@ private:
     void exec(const char* sql)
     {
         if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) fail(sql);
-    }
-
-    void open()
-    {
-        if (sqlite3_open_v2(home_.db().c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                            nullptr) != SQLITE_OK)
-            fail("open the database");
-        sqlite3_extended_result_codes(db_, 1);
-        sqlite3_busy_timeout(db_, 30000);
-        exec("PRAGMA foreign_keys=ON");
-        exec("PRAGMA journal_mode=WAL");
-        exec("PRAGMA synchronous=NORMAL");
     }
 
     // Puts the stored entity (kind, id1) below its owner.
