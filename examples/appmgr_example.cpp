@@ -9,18 +9,23 @@
 // the client's property set, and reads it back through a second, fresh
 // client object, so the value comes from the database and not from a
 // cache. It then creates an application node of the client by names and
-// resolves it again. Every step prints its status.
+// resolves it again, stores an agent type with two instances, and prints
+// the client's application list: its agent types, the instances of each and
+// the application ids of its nodes. Every step prints its status.
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <list>
 #include <string>
 #include <sys/stat.h>
 #include <type_traits>
 #include <utility>
 
 #include "AppMgr/ApplicationId.h"
+#include "AppMgr/ApplicationType.h"
 #include "AppMgr/Client.h"
+#include "AppMgr/ClientApplicationList.h"
 #include "AppMgr/ClientProperties.h"
 #include "AppMgr/Platform.h"
 #include "AppMgr/appMgrStructDefines.h"
@@ -110,6 +115,35 @@ constexpr const char* accessorName()
                                                           : "ClientProperties::getPropertyByType<int>";
 }
 
+
+// Prints the client's application list as ClientApplicationList answers
+// it: the agent types, then the application id of every node of the client,
+// each resolved to the names of its levels.
+int listApplications(unsigned long clientId)
+{
+    ClientApplicationList list;
+    std::list<unsigned long> types;
+    std::list<std::string> typeNames;
+    if (step("ClientApplicationList::getApplicationTypes", list.getApplicationTypes(types, typeNames, clientId, nullptr, 0),
+             list.getErrorString()) != 0)
+        return 1;
+    for (unsigned long type : types) std::printf("  agent type %lu\n", type);
+    std::list<std::string> appIds;
+    if (step("ClientApplicationList::getApplications", list.getApplications(appIds, 0, clientId, 0, 0, 0, nullptr, false),
+             list.getErrorString()) != 0)
+        return 1;
+    for (const std::string& text : appIds) {
+        ApplicationId node(text);
+        const int status = node.getApplicationId(nullptr);
+        if (status != 0) return step("ApplicationId::getApplicationId", status, node.getErrorString());
+        const AppIdInfo& n = *node.getAppIdInfo();
+        std::printf("  application %-6s agent type %lu, instance %lu \"%s\", backup set %lu \"%s\", subclient %lu \"%s\"\n",
+                    text.c_str(), n.appTypeId, n.instanceId, n.instanceName.c_str(), n.backupSetId,
+                    n.backupSetName.c_str(), n.subclientId, n.subclientName.c_str());
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -196,6 +230,31 @@ int main(int argc, char** argv)
             return 1;
         std::printf("node %s, subclient id %lu\n", found.toString(nullptr).c_str(), found.getAppIdInfo()->subclientId);
     }
+
+    // An agent type with instances, stored with two of them: the agent type
+    // through its own object, each instance as the first level of a node
+    // named by names.
+    const unsigned long kPostgreSqlType = 125;
+    std::printf("6. Store agent type %lu with the instances \"Instance001\" and \"Instance002\"\n", kPostgreSqlType);
+    {
+        YKApplicationType agent(clientId, kPostgreSqlType);
+        if (agent.lookup(nullptr) != 0) {
+            std::printf("  (not stored yet: creating it)\n");
+            if (step("YKApplicationType::create", agent.create(nullptr), agent.getErrorString()) != 0) return 1;
+        }
+        for (const char* instanceName : {"Instance001", "Instance002"}) {
+            ApplicationId node(2, clientId, kPostgreSqlType, instanceName, "default", "default");
+            if (step("ApplicationId::createApplicationId", node.createApplicationId(nullptr), node.getErrorString()) != 0)
+                return 1;
+            std::printf("  node %s: instance %lu \"%s\"\n", node.toString(nullptr).c_str(),
+                        node.getAppIdInfo()->instanceId, instanceName);
+        }
+    }
+
+    // The client's application list, read back from the stored records.
+    std::printf("7. The application list of client %lu\n", clientId);
+    if (listApplications(clientId) != 0) return 1;
+
     PlatformInfoSingleton::deletePlatformInfoSingleton();
     return value == percent && readLevel == level ? 0 : 1;
 }
