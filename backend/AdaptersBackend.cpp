@@ -28,9 +28,13 @@ namespace {
 
 const char* const kEntitiesOfScope =
     "SELECT id1, name FROM entity WHERE kind=?1 AND (?2=0 OR scope=?2) ORDER BY id1";
+// An instance belongs to a client's agent type through its parent link
+// (made with the instance) or through an application node (an instance
+// made by an application id creation has no parent).
 const char* const kInstancesOfAppType =
-    "SELECT i.id1, i.name FROM entity i JOIN entity a ON i.parent=a.ekey "
-    "WHERE i.kind=?1 AND a.kind=?2 AND a.id2=?3 AND a.id1=?4 ORDER BY i.id1";
+    "SELECT i.id1, i.name FROM entity i WHERE i.kind=?1 AND i.id2=0 AND ("
+    "i.parent IN (SELECT a.ekey FROM entity a WHERE a.kind=?2 AND a.id2=?3 AND a.id1=?4) OR "
+    "i.id1 IN (SELECT n.instance FROM app_node n WHERE n.client=?3 AND n.app_type=?4)) ORDER BY i.id1";
 const char* const kBackupSetsOfInstance =
     "SELECT b.id1, b.name, b.record FROM entity b JOIN entity i ON b.parent=i.ekey "
     "WHERE b.kind=?1 AND i.kind=?2 AND i.id1=?3 ORDER BY b.id1";

@@ -496,3 +496,21 @@ TEST_F(ListsServedTest, EveryServedSlotAnswersEmptyArguments)
 }
 
 }  // namespace
+
+// An instance made by an application id creation has no parent link to its
+// agent type: the instance lists find it through its nodes, once each.
+TEST_F(ListsServedTest, InstancesMadeByApplicationIdsAreListed)
+{
+    const unsigned long client = newClient("lister"), other = newClient("other");
+    const AppIdInfo first = newNode(client, "Instance001", "bs", "sc");
+    newNode(client, "Instance001", "bs2", "sc");
+    const AppIdInfo second = newNode(client, "Instance002", "bs", "sc");
+    newNode(other, "Instance003", "bs", "sc");
+
+    ClientApplicationList list;
+    IdList ids;
+    NameList names;
+    ASSERT_EQ(list.getInstanceList(ids, names, kKorvel, client, kAgent, nullptr, 0), 0);
+    EXPECT_EQ(ids, (IdList{first.instanceId, second.instanceId}));
+    EXPECT_EQ(names, (NameList{"Instance001", "Instance002"}));
+}
