@@ -98,6 +98,19 @@ void put(Session& s, Entity& e, bool stored, bool newId)
     insertEntity(s, e);
 }
 
+// Finds the stored entity of the kind (found(e) true) or starts a new one,
+// lets fill set its columns, and stores it; a new one takes a new id1 when
+// newId.
+template <class Found, class Fill>
+void upsert(Session& s, int kind, bool newId, Found found, Fill fill)
+{
+    Entity e;
+    const bool stored = found(e);
+    e.kind = kind;
+    fill(e);
+    put(s, e, stored, newId);
+}
+
 void writeList(RecordWriter& w, const RecIds& list)
 {
     w.num(list.size());
@@ -514,18 +527,16 @@ int setWorkFlowOps(unsigned long workFlowId, const RecIds* const (&ops)[4])
     return writing(ignored, "AdaptersInterface::setWorkFlowOperation", [&](Session& s) {
         const std::int64_t owner = entityKey(s, kWorkFlowKind, workFlowId, 0);
         if (!owner) return int(YK_DB_NODATA);
-        Entity e;
-        const bool stored = findEntity(s, kWorkFlowKind, workFlowId, kWorkFlowOpsRow, e);
-        if (!stored) {
-            e.kind = kWorkFlowKind;
-            e.id1 = workFlowId;
-            e.id2 = kWorkFlowOpsRow;
-            e.parent = owner;
-        }
         RecordWriter w;
         for (const RecIds* list : ops) writeList(w, *list);
-        e.record = w.str();
-        put(s, e, stored, false);
+        upsert(s, kWorkFlowKind, false,
+               [&](Entity& e) { return findEntity(s, kWorkFlowKind, workFlowId, kWorkFlowOpsRow, e); },
+               [&](Entity& e) {
+                   e.id1 = workFlowId;
+                   e.id2 = kWorkFlowOpsRow;
+                   e.parent = owner;
+                   e.record = w.str();
+               });
         return 0;
     });
 }
@@ -646,15 +657,12 @@ int storeGuidList(std::list<GUIDNameInfo>& guids, std::string& errText)
     return writing(errText, "AdaptersInterface::setGUIDList", [&](Session& s) {
         for (GUIDNameInfo& g : guids) {
             if (g.guid.empty()) g.guid = newGuid();
-            Entity e;
-            const bool stored = findEntityBy(s, kGuidKind, EntityColumn::Guid, g.guid, e);
-            if (!stored) {
-                e.kind = kGuidKind;
-                e.guid = g.guid;
-            }
-            e.name = g.name;
-            e.record = RecordWriter().num(g.id).num(g.entityType).str();
-            put(s, e, stored, true);
+            upsert(s, kGuidKind, true, [&](Entity& e) { return findEntityBy(s, kGuidKind, EntityColumn::Guid, g.guid, e); },
+                   [&](Entity& e) {
+                       e.guid = g.guid;
+                       e.name = g.name;
+                       e.record = RecordWriter().num(g.id).num(g.entityType).str();
+                   });
         }
         return 0;
     });
@@ -678,13 +686,12 @@ int storeAddInSession(const std::string& text, const std::wstring& wideText, uns
                       std::string& errText)
 {
     return writing(errText, "AdaptersInterface::setAddInSessionInfo", [&](Session& s) {
-        Entity e;
-        const bool stored = findEntity(s, kAddInSessionKind, number, 0, e);
-        e.kind = kAddInSessionKind;
-        e.id1 = number;
-        e.name = text;
-        e.display = toUtf8(wideText);
-        put(s, e, stored, false);
+        upsert(s, kAddInSessionKind, false, [&](Entity& e) { return findEntity(s, kAddInSessionKind, number, 0, e); },
+               [&](Entity& e) {
+                   e.id1 = number;
+                   e.name = text;
+                   e.display = toUtf8(wideText);
+               });
         return 0;
     });
 }
@@ -696,12 +703,12 @@ int storeVsData(const unsigned long (&keys)[4], const std::string& data, int num
     return writing(ignored, "AdaptersInterface::pushVSData", [&](Session& s) {
         std::string key;
         for (unsigned long k : keys) key += (key.empty() ? "" : ":") + std::to_string(k);
-        Entity e;
-        const bool stored = findEntityBy(s, kVsDataKind, EntityColumn::Display, key, e);
-        e.kind = kVsDataKind;
-        e.display = key;
-        e.record = RecordWriter().num(number).text(data).str();
-        put(s, e, stored, true);
+        upsert(s, kVsDataKind, true,
+               [&](Entity& e) { return findEntityBy(s, kVsDataKind, EntityColumn::Display, key, e); },
+               [&](Entity& e) {
+                   e.display = key;
+                   e.record = RecordWriter().num(number).text(data).str();
+               });
         return 0;
     });
 }
@@ -721,13 +728,12 @@ int storePlatformInfo(unsigned long key1, unsigned long key2, const std::string&
 {
     std::string ignored;
     return writing(ignored, "AdaptersInterface::setPlatformInfo", [&](Session& s) {
-        Entity e;
-        const bool stored = findEntity(s, kPlatformInfoKind, key1, key2, e);
-        e.kind = kPlatformInfoKind;
-        e.id1 = key1;
-        e.id2 = key2;
-        e.record = RecordWriter().num(value).text(text).str();
-        put(s, e, stored, false);
+        upsert(s, kPlatformInfoKind, false, [&](Entity& e) { return findEntity(s, kPlatformInfoKind, key1, key2, e); },
+               [&](Entity& e) {
+                   e.id1 = key1;
+                   e.id2 = key2;
+                   e.record = RecordWriter().num(value).text(text).str();
+               });
         return 0;
     });
 }
@@ -772,13 +778,13 @@ int storeClientFile(unsigned long clientId, const std::string& localPath, const 
     if (in.bad()) return YK_APPMGR_GENERIC_ERROR;
     std::string ignored;
     return writing(ignored, "AdaptersInterface::setClientFileContent", [&](Session& s) {
-        Entity e;
-        const bool stored = findEntityByScopeName(s, kClientFileKind, clientId, name, e);
-        e.kind = kClientFileKind;
-        e.scope = clientId;
-        e.name = name;
-        e.record = RecordWriter().text(content.str()).str();
-        put(s, e, stored, true);
+        upsert(s, kClientFileKind, true,
+               [&](Entity& e) { return findEntityByScopeName(s, kClientFileKind, clientId, name, e); },
+               [&](Entity& e) {
+                   e.scope = clientId;
+                   e.name = name;
+                   e.record = RecordWriter().text(content.str()).str();
+               });
         return 0;
     });
 }

@@ -37,6 +37,9 @@
 
 namespace {
 
+// An agent type beyond 32 bits keeps named instances.
+constexpr unsigned long kWideAgent = 0x100000001UL;
+
 using Ids = std::list<unsigned long>;
 using Texts = std::list<std::string>;
 
@@ -87,7 +90,7 @@ TEST_F(RecordsServedTest, ArchiveGroupsListMoveAndDefaultFileSystemGroup)
 {
     const unsigned long client = tb::newClient("arch");
     const AppIdInfo a = newNode(client, 33, "inst-a", "default");
-    const AppIdInfo b = newNode(client, 33, "inst-b", "other");
+    const AppIdInfo b = newNode(client, kWideAgent, "inst-b", "other");
     const AppIdInfo c = newNode(tb::newClient("elsewhere"), 29, "inst-c", "sc");
     setGroup(a, YK_DATA_ARCHIVE_GROUP, 11);
     setGroup(b, YK_INDEX_ARCHIVE_GROUP, 11);
@@ -163,16 +166,21 @@ TEST_F(RecordsServedTest, EntitiesFoundByPropertyContentAndInstanceName)
     EXPECT_TRUE(ids.empty());
 
     // An instance by its name on the client.
+    tb::newAgentInstance(home.db(), 500, "rep", withNdmp, 47);
     DocInstance doc;
     unsigned long appType = 0, instance = 0;
     ASSERT_EQ(doc.getDocumentumInstanceId(withNdmp, "REP", appType, instance, nullptr), 0) << doc.getErrorString();
     EXPECT_EQ(appType, 47ul);
-    EXPECT_EQ(instance, rep.instanceId);
+    EXPECT_EQ(instance, 500ul);
     std::string text;
     appType = instance = 0;
-    ASSERT_EQ(doc.getActiveApplicationInfo(withNdmp, "rep", appType, instance, text, nullptr), 0) << text;
-    EXPECT_EQ(instance, rep.instanceId);
+    ASSERT_EQ(doc.getActiveApplicationInfo(withNdmp, "inst-x", appType, instance, text, nullptr), YK_INSTANCE_NOT_FOUND);
+    const AppIdInfo named = newNode(without, kWideAgent, "inst-x", "sc");
+    ASSERT_EQ(doc.getActiveApplicationInfo(without, "inst-x", appType, instance, text, nullptr), 0) << text;
+    EXPECT_EQ(appType, kWideAgent);
+    EXPECT_EQ(instance, named.instanceId);
     EXPECT_EQ(doc.getDocumentumInstanceId(without, "rep", appType, instance, nullptr), YK_INSTANCE_NOT_FOUND);
+    EXPECT_EQ(doc.getDocumentumInstanceId(withNdmp, "inst-x", appType, instance, nullptr), YK_INSTANCE_NOT_FOUND);
 }
 
 TEST_F(RecordsServedTest, TenNumberRuleReplacesTheRuleSetOfItsKey)
@@ -441,7 +449,9 @@ TEST_F(RecordsServedTest, ReplicationPathsBySourceAndDestinationClient)
         std::string guid = destGuid;
         ASSERT_EQ(sc.setDestinationGUID(guid, nullptr), 0);
         std::string mp = p.mountPoint;
-        if (!mp.empty()) ASSERT_EQ(sc.setMPforDestChild(mp, nullptr), 0);
+        if (!mp.empty()) {
+            ASSERT_EQ(sc.setMPforDestChild(mp, nullptr), 0);
+        }
     }
     ClientApplicationList list;
     Texts paths;
