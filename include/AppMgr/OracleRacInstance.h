@@ -6,16 +6,8 @@
 #include <list>
 #include <string>
 
+#include "AppMgr/QueryRecords.h"  // OracleRacInstanceInfo
 #include "AppMgr/adapters.h"
-
-// One member instance of a RAC instance as the back end fills it: seven
-// numbers, then ten texts. numbers[0] and numbers[2] (the member's client
-// id) and texts[0] (the member's instance name) are read by this library;
-// the meaning of the others lies with the back end.
-struct OracleRacInstanceInfo {
-    std::int64_t numbers[7] = {};
-    std::string texts[10];
-};
 
 class OracleRacInstance : public AdaptersBase {
 public:

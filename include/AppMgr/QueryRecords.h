@@ -1,7 +1,9 @@
-// Records that the back end fills for the property, content and billing
-// queries of the adapters interface, and that the library only passes on.
+// Records that the back end fills for the property, content, RAC and
+// billing queries of the adapters interface, and that the library only
+// passes on.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 // One entry of an Exchange mailbox's history.
@@ -12,6 +14,15 @@ struct MailBoxHistory {
     long long toTime = 0;
     unsigned long clientId = 0;
     unsigned long subclientId = 0;
+};
+
+// One member instance of a RAC instance as the back end fills it: seven
+// numbers, then ten texts. numbers[0] and numbers[2] (the member's client
+// id) and texts[0] (the member's instance name) are read by this library;
+// the meaning of the others lies with the back end.
+struct OracleRacInstanceInfo {
+    std::int64_t numbers[7] = {};
+    std::string texts[10];
 };
 
 // Billing records; no operation of the library serves them yet.
