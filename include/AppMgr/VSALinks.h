@@ -9,30 +9,8 @@
 #include <list>
 #include <string>
 
+#include "AppMgr/VSALinkRecords.h"
 #include "AppMgr/adapters.h"
-
-// A link of a child archive file to its parent index archive file. The
-// third to sixth numbers travel unchanged between the callers and the back
-// end.
-struct VSAAFLinkInfo {
-    int parentIndexAfid = 0;
-    int childAfid = 0;
-    int third = 0;
-    int fourth = 0;
-    int fifth = 2;
-    int sixth = 0;
-    std::string linkText;
-};
-
-// A link of a child job (or application) to its parent job.
-struct VSAJobLinkInfo {
-    std::int64_t parentJobId = 0;
-    std::int64_t childJobId = 0;
-    int linkNumber = 2;
-    int parentAppId = 0;
-    int childAppId = 0;
-    int qualifier = 0;
-};
 
 class App_ArchVsaAFLink : public AdaptersBase {
 public:

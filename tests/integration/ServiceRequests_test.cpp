@@ -1,13 +1,11 @@
-// Job-manager, link and access requests over the reference back end, which
-// keeps none of their data: each answers "not implemented" and the access
-// check stays closed.
+// Job-manager requests over the reference back end, which keeps no jobs:
+// each answers "not implemented". (The links and the access check are
+// served: SettingsServed_test.cpp.)
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "AppMgr/JobManagerHelper.h"
-#include "AppMgr/ServiceHelpers.h"
-#include "AppMgr/VSALinks.h"
 #include "AppMgr/appMgrStructDefines.h"
 #include "BackendHome.h"
 
@@ -20,12 +18,6 @@ protected:
     void SetUp() override { ASSERT_NE(PlatformInfoSingleton::getLibInterfaceFunction(), nullptr); }
     TempHome home{"servicereq"};
 };
-
-TEST_F(ServiceRequestsBackendTest, AccessIsRefusedWhereTheBackEndHasNoAnswer)
-{
-    AccessController access;
-    EXPECT_EQ(access.canAccess(1, 2), 0);
-}
 
 TEST_F(ServiceRequestsBackendTest, JobManagerRequestsAreNotImplemented)
 {
@@ -43,17 +35,6 @@ TEST_F(ServiceRequestsBackendTest, JobManagerRequestsAreNotImplemented)
     EXPECT_EQ(helper.validateJobToken(5, "token", valid, text), YK_NOT_IMPLEMENTED);
     EXPECT_FALSE(valid);
     EXPECT_FALSE(text.empty());
-}
-
-TEST_F(ServiceRequestsBackendTest, LinksAreNotImplemented)
-{
-    App_JMVSAAppJobLink jobs;
-    VSAJobLinkInfo record;
-    EXPECT_EQ(jobs.getParentJobInfoForGivenChildJob(7, 0, record, 0, nullptr), YK_NOT_IMPLEMENTED);
-    EXPECT_EQ(record.parentJobId, 0);
-    App_ArchVsaAFLink af;
-    EXPECT_EQ(af.addAFMappingEntry(1, 2, 0, 0, "", 2, nullptr), YK_NOT_IMPLEMENTED);
-    EXPECT_NE(af.getErrorString().find("not served by this back end"), std::string::npos);
 }
 
 }  // namespace
