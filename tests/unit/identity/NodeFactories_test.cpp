@@ -262,6 +262,26 @@ TEST_F(NodeFactoryCodes, BuildersSetNoStatusAndLogNothing)
     EXPECT_EQ(logText(), log);
 }
 
+// A getter resolves only while its slot is empty: objects built on an
+// unresolved node are handed out without reaching the back end.
+TEST_F(NodeFactoryCodes, GettersResolveOnlyForAnEmptySlot)
+{
+    Builder node(record(33));
+    node.buildAll(nullptr);
+    EXPECT_NE(node.getSubclient(nullptr), nullptr);
+    EXPECT_NE(node.getInstance(nullptr), nullptr);
+    EXPECT_EQ(node.getLastError(), 0);
+    EXPECT_EQ(count(AppMgrLibInterfaceType(AppIdInterface::kKind), 3), 0);
+    AppIdInfo r = record(1030);
+    r.backupSetId = 0;
+    Builder policy(r);
+    policy.buildAll(nullptr);
+    backend().answer<AppIdInterface, 3>(YK_APPID_NOT_FOUND, "no such node");
+    EXPECT_EQ(policy.getSubclient(nullptr), nullptr);
+    EXPECT_EQ(policy.getLastError(), YK_APPID_NOT_FOUND) << "an empty slot of an unresolved node resolves";
+    EXPECT_EQ(count(AppMgrLibInterfaceType(AppIdInterface::kKind), 3), 1);
+}
+
 // Agent types 54 and 137 build the mail archiver for an Exchange mailbox,
 // not like-archiving; 67 and 68 the same class as constructed; 8, 9, 26
 // and 27 the Exchange subclient, not like-archiving. The like-archiving
