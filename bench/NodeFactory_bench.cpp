@@ -4,11 +4,13 @@
 // worked out beforehand. The codes that choose a class (cluster type,
 // cloud-app type, the policy's agent type) come from a small in-process
 // back end, so the factories' reads of them are part of the timed work.
-// Both run alternately in one loop; the counter "ratio" is buildAll time /
-// constructor-list time (target <= 1.2x).
+// Both run alternately in one loop, timed in the thread's CPU time; the
+// counter "ratio" is buildAll time / constructor-list time (target <= 1.2x).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <string>
@@ -186,6 +188,17 @@ struct BuiltSlots {
     std::unique_ptr<YKKorvel> korvel;
 };
 
+struct ThreadCpuClock {
+    using duration = std::chrono::nanoseconds;
+    using time_point = std::chrono::time_point<ThreadCpuClock, duration>;
+    static time_point now()
+    {
+        timespec ts{};
+        ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return time_point(duration(static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec));
+    }
+};
+
 void BM_BuildAllAgainstConstructorList(benchmark::State& state)
 {
     BenchHome home;
@@ -209,31 +222,39 @@ void BM_BuildAllAgainstConstructorList(benchmark::State& state)
     }
     std::vector<BuiltSlots> slots(kNodes);
 
-    using Clock = std::chrono::steady_clock;
+    // The thread's CPU time: on a busy machine the wall clock also counts
+    // the time the thread waits for a processor.
+    using Clock = ThreadCpuClock;
     Clock::duration library{}, bare{};
+    // Alternating by blocks of one cycle of ids, so that a busy machine
+    // slows both alike.
+    const size_t block = ids.size();
     for (auto _ : state) {
-        const auto t0 = Clock::now();
-        for (auto& node : nodes) node->buildAll(nullptr);
-        const auto t1 = Clock::now();
-        for (size_t i = 0; i < lists.size(); ++i) {
-            const ConstructorList& l = lists[i];
-            BuiltSlots& s = slots[i];
-            s.subclient.reset();
-            if (l.subclient) s.subclient = l.subclient(l.record);
-            s.backupSet.reset();
-            s.backupSet = l.backupSet(l.record);
-            s.instance.reset();
-            s.instance = l.instance(l.record);
-            s.appType.reset();
-            s.appType = l.appType(l.record);
-            s.client.reset();
-            s.client = std::make_unique<YKClient>(l.record.korvelId, l.record.clientId);
-            s.korvel.reset();
-            s.korvel = std::make_unique<YKKorvel>(l.record.korvelId);
+        for (size_t first = 0; first < lists.size(); first += block) {
+            const size_t last = std::min(first + block, lists.size());
+            const auto t0 = Clock::now();
+            for (size_t i = first; i < last; ++i) nodes[i]->buildAll(nullptr);
+            const auto t1 = Clock::now();
+            for (size_t i = first; i < last; ++i) {
+                const ConstructorList& l = lists[i];
+                BuiltSlots& s = slots[i];
+                s.subclient.reset();
+                if (l.subclient) s.subclient = l.subclient(l.record);
+                s.backupSet.reset();
+                s.backupSet = l.backupSet(l.record);
+                s.instance.reset();
+                s.instance = l.instance(l.record);
+                s.appType.reset();
+                s.appType = l.appType(l.record);
+                s.client.reset();
+                s.client = std::make_unique<YKClient>(l.record.korvelId, l.record.clientId);
+                s.korvel.reset();
+                s.korvel = std::make_unique<YKKorvel>(l.record.korvelId);
+            }
+            const auto t2 = Clock::now();
+            library += t1 - t0;
+            bare += t2 - t1;
         }
-        const auto t2 = Clock::now();
-        library += t1 - t0;
-        bare += t2 - t1;
         benchmark::ClobberMemory();
     }
     const double libraryNs = std::chrono::duration<double, std::nano>(library).count();
