@@ -111,8 +111,27 @@ public:
     int isInstanceAvailable(bool& out, void* ctx);
     int getDefaultSubClient(Subclient& out);
 
+    // The node factories: each replaces one object of the node with one of
+    // the class that the node-class table gives for the agent-type id,
+    // constructed for the level's id (0 included); only a subclient-policy
+    // node without a backup-set id gets no subclient object. A code that
+    // chooses the class (cluster type, cloud-app type, the policy's agent
+    // type) is read from the back end, its status not looked at: a failed
+    // read builds the level's generic class. They set no status and log
+    // nothing; an exception leaves the slot empty and is logged as an
+    // unhandled exception. buildAll runs the six in this order and reads each
+    // code once for all its levels.
+    void buildAll(void* ctx);
+    void buildSubclient(void* ctx);
+    void buildBackupset(void* ctx);
+    void buildInstance(void* ctx);
+    void buildApplicationType(void* ctx);
+    void buildClient(void* ctx);
+    void buildKorvel(void* ctx);
+
     // The node's objects; owned by this object, replaced by every rebuild.
-    // Each clears the status and, while the node is not resolved, resolves.
+    // Each clears the status and, while its slot is empty and the node is
+    // not resolved, resolves.
     Subclient* getSubclient(void* ctx);
     BackupSet* getBackupSet(void* ctx);
     Instance* getInstance(void* ctx);
@@ -121,10 +140,6 @@ public:
     YKKorvel* getKorvel(void* ctx);
 
 protected:
-    // Builds the six objects of the node anew from the record's ids, each of
-    // the class that the node-class table gives for the agent-type id.
-    void buildAll(void* ctx);
-
     AppIdInfo appIdInfo;
     std::unique_ptr<Subclient> subclient_;
     std::unique_ptr<BackupSet> backupSet_;
@@ -139,6 +154,13 @@ protected:
     unsigned long platformType = 0;
 
 private:
+    // buildAll that tells whether every builder finished: false when one met
+    // an exception (its slot is then empty).
+    bool buildObjects(void* ctx);
+    void rebuildAfterCopy();
+    int failedBuild();
+    // Set by a creation callback whose objects could not all be built.
+    bool buildFailed_ = false;
     template <class F>
     int forward(void* ctx, F&& op);
     template <class F>

@@ -190,8 +190,7 @@ public:
     // 0, or 1 when none is, the list fails or backupSetId is null.
     int getPostgresFSBackupsetId(unsigned long id1, unsigned long id2, unsigned long id3,
                                  unsigned long* backupSetId, void* ctx);
-    // The block-level replication subclients whose parent is the subclient
-    // (YK_NOT_IMPLEMENTED until the application identity is built).
+    // The block-level replication subclients whose parent is the subclient.
     int getAssociatedBLRSubclients(unsigned long korvelId, unsigned long subclientId,
                                    std::vector<unsigned long>& result, void* ctx);
 
@@ -200,10 +199,6 @@ protected:
     std::list<std::string> nameList;
     std::list<bool> flagList;
     std::list<std::string> textList;
-
-private:
-    // Rows whose logic is not built yet: YK_NOT_IMPLEMENTED, stored.
-    int notServed();
 };
 
 // Appends a copy of entry unless the list holds an entry of the same path

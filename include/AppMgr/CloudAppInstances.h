@@ -64,8 +64,9 @@ void regexTokenize(const std::string& text, const std::regex& separators, std::v
 //                               and ','; the list is replaced
 //   getCredentialId / Type      absent: YK_PROP_NOT_FOUND, the value kept
 // The member-server operations (getMemberServers, getMemberServerIds,
-// getVSAProxyListFromClientGroup) answer YK_NOT_IMPLEMENTED for now, with an
-// error text that says so.
+// getVSAProxyListFromClientGroup) read the stored general cloud properties
+// or ask the Ruvadare; a back end that does not serve the request answers
+// for them.
 class CloudAppsInstance : public Instance {
 public:
     explicit CloudAppsInstance(unsigned long instanceId);

@@ -37,6 +37,14 @@ bool IsBackupSetCaseSensitive(unsigned long appTypeId);
 // ("SP3.1", "7.1.2", "SP2a", "SP2 HPK3"); what cannot be read stays 0.
 void ParseSPVersionInfo(std::string version, int& servicePack, int& minor);
 
+// The default number of backup streams of an agent type: 4 for file-system
+// clients up to release 10 (0 on NAS, non-NDMP and later clients), 2, 5 or
+// 0/4 for some agent types by their client, instance or cluster type, -1
+// when the agent type has no default. Reads the client's version, the
+// cluster type or the cloud-app type through the back end; reports no
+// failure.
+int getDefaultNumberofBackupStreams(int agentTypeId, int clientId, int instanceId, void* ctx);
+
 // ---- Timestamps --------------------------------------------------------------
 
 #ifndef YK_TIMESTAMP_STRUCT_DEFINED

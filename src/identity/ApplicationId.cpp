@@ -2,6 +2,7 @@
 // its archive groups, and the operations forwarded to its subclient.
 #include "AppMgr/ApplicationId.h"
 
+#include <array>
 #include <cctype>
 #include <climits>
 #include <cstdio>
@@ -11,13 +12,39 @@
 #include "AppMgr/APPEventWrapper.h"
 #include "AppMgr/AppTypeIds.h"
 #include "AppMgr/ApplicationType.h"
+#include "AppMgr/ArchiveAppTypes.h"
 #include "AppMgr/BackendCall.h"
 #include "AppMgr/BackupSet.h"
 #include "AppMgr/BasicConversion.h"
 #include "AppMgr/Client.h"
+#include "AppMgr/CloudAppInstances.h"
+#include "AppMgr/CloudAppSubclients.h"
+#include "AppMgr/CloudServiceInstances.h"
+#include "AppMgr/ClusterInstances.h"
+#include "AppMgr/DB2Instances.h"
+#include "AppMgr/DatabaseInstances.h"
+#include "AppMgr/DerivedAppTypes.h"
+#include "AppMgr/DerivedAppTypes2.h"
+#include "AppMgr/DerivedBackpacks.h"
+#include "AppMgr/DerivedBackupSets.h"
+#include "AppMgr/DiscoverySubclient.h"
+#include "AppMgr/DistributedSubclients.h"
+#include "AppMgr/DocumentumSubclient.h"
+#include "AppMgr/FileSystemSubclients.h"
 #include "AppMgr/Instance.h"
 #include "AppMgr/Korvel.h"
+#include "AppMgr/MailInstances.h"
+#include "AppMgr/MailSubclients.h"
+#include "AppMgr/MsSqlInstances.h"
+#include "AppMgr/MsSqlSubclient.h"
+#include "AppMgr/MySqlSubclient.h"
+#include "AppMgr/OracleInstance.h"
+#include "AppMgr/ReplicationSubclients.h"
+#include "AppMgr/SmallDatabaseInstances.h"
 #include "AppMgr/SubclientConf.h"
+#include "AppMgr/SybaseSubclient.h"
+#include "AppMgr/VirtualMachineSubclient.h"
+#include "AppMgr/VirtualServerInstance.h"
 
 const std::string YK_INVALID_APPID_STRING = "1:0";
 const std::string YK_NUMERIC_APPLICATIONID_DELIMITER = ":";
@@ -136,7 +163,7 @@ ApplicationId::ApplicationId(const ApplicationId& other)
       initialized(other.initialized),
       platformType(other.platformType)
 {
-    if (initialized) buildAll(nullptr);
+    rebuildAfterCopy();
 }
 
 ApplicationId::~ApplicationId() { deleteAllComponents(); }
@@ -151,8 +178,28 @@ ApplicationId& ApplicationId::operator=(const ApplicationId& other)
     errorString = other.errorString;
     platformType = other.platformType;
     initialized = other.initialized;
-    if (initialized) buildAll(nullptr);
+    rebuildAfterCopy();
     return *this;
+}
+
+// A copy builds objects of its own. When they cannot all be built it stays
+// unresolved with no objects, so that its getters resolve again.
+void ApplicationId::rebuildAfterCopy()
+{
+    if (initialized && !buildObjects(nullptr)) {
+        deleteAllComponents();
+        initialized = false;
+    }
+}
+
+// A resolution or creation whose objects could not all be built: no
+// objects, not resolved, YK_NEW_UNKNOWN_EXCEPTION.
+int ApplicationId::failedBuild()
+{
+    deleteAllComponents();
+    initialized = false;
+    errorString = "Unhandled exception occurred!";
+    return lastError = YK_NEW_UNKNOWN_EXCEPTION;
 }
 
 void ApplicationId::setAppIdInfo(const AppIdInfo& info)
@@ -187,67 +234,270 @@ void ApplicationId::clearErrors()
 
 namespace {
 
-// The levels of a node: the base class of the level, whether the record
-// names the level's object, and how a class of the level is constructed
-// from the record. Most levels take their own id.
-template <class B, unsigned long AppIdInfo::*Id>
-struct OwnIdNode {
+// What a class of a level is constructed from: most levels take their own
+// id, the agent-type level the client id and the agent-type id. The id
+// slots: the agent-type ids a level tells apart (0 to kLast, and 1030 in
+// the slot after kLast when the level knows the subclient policy); every
+// other id shares slot 0 with the id 0, whose class is the default.
+template <class B, unsigned long AppIdInfo::*Id, unsigned long Last, bool Policy>
+struct OwnIdLevel {
     using Base = B;
-    static bool named(const AppIdInfo& r) { return r.*Id != 0; }
+    static constexpr std::size_t kSlots = Last + (Policy ? 2 : 1);
     template <class T>
-    static std::unique_ptr<Base> make(const AppIdInfo& r) { return std::make_unique<T>(r.*Id); }
+    static std::unique_ptr<Base> construct(const AppIdInfo& r) { return std::make_unique<T>(r.*Id); }
+    static std::size_t slot(unsigned long id)
+    {
+        if (id <= Last) return id;
+        return Policy && id == YK_APPTYPE_SubclientPolicy ? Last + 1 : 0;
+    }
 };
-using SubclientNode = OwnIdNode<Subclient, &AppIdInfo::subclientId>;
-using BackupSetNode = OwnIdNode<BackupSet, &AppIdInfo::backupSetId>;
-using InstanceNode = OwnIdNode<Instance, &AppIdInfo::instanceId>;
-using KorvelNode = OwnIdNode<YKKorvel, &AppIdInfo::korvelId>;
-struct ApplicationTypeNode {
-    using Base = YKApplicationType;
-    static bool named(const AppIdInfo& r) { return r.clientId != 0 && r.appTypeId != 0; }
+constexpr unsigned long kLastDistinguished = YK_APPTYPE_DistributedSystem;
+constexpr unsigned long kLastInstanceDistinguished = YK_APPTYPE_ExchangeMailbox_137;
+using SubclientLevel = OwnIdLevel<Subclient, &AppIdInfo::subclientId, kLastDistinguished, true>;
+using BackupSetLevel = OwnIdLevel<BackupSet, &AppIdInfo::backupSetId, kLastDistinguished, true>;
+using InstanceLevel = OwnIdLevel<Instance, &AppIdInfo::instanceId, kLastInstanceDistinguished, false>;
+using KorvelLevel = OwnIdLevel<YKKorvel, &AppIdInfo::korvelId, 0, false>;
+struct ApplicationTypeLevel : OwnIdLevel<YKApplicationType, &AppIdInfo::appTypeId, kLastDistinguished, true> {
     template <class T>
-    static std::unique_ptr<Base> make(const AppIdInfo& r) { return std::make_unique<T>(r.clientId, r.appTypeId); }
+    static std::unique_ptr<Base> construct(const AppIdInfo& r) { return std::make_unique<T>(r.clientId, r.appTypeId); }
 };
-struct ClientNode {
-    using Base = YKClient;
-    static bool named(const AppIdInfo& r) { return r.clientId != 0; }
+struct ClientLevel : OwnIdLevel<YKClient, &AppIdInfo::clientId, 0, false> {
     template <class T>
-    static std::unique_ptr<Base> make(const AppIdInfo& r)
+    static std::unique_ptr<Base> construct(const AppIdInfo& r)
     {
         return r.korvelId ? std::make_unique<T>(r.korvelId, r.clientId) : std::make_unique<T>(r.clientId);
     }
 };
 
-constexpr bool holds(unsigned long first, unsigned long last, unsigned long id) { return first <= id && id <= last; }
+// The codes that choose a class, read from the back end on first use. One
+// object serves one buildAll, so that every level of the node sees the same
+// read; a single builder reads through one of its own. The cluster type is
+// read on the cluster instance that the instance level then keeps when no
+// class of its own is chosen.
+class NestedReads {
+public:
+    int clusterType(const AppIdInfo& r, void* ctx)
+    {
+        if (!clusterRead_) {
+            cluster_ = std::make_unique<DistributedClusterInstance>(r.instanceId);
+            auto type = App::DistributedClusterType(0);
+            cluster_->getClusterType(type, ctx);
+            clusterType_ = static_cast<int>(type);
+            clusterRead_ = true;
+        }
+        return clusterType_;
+    }
+    std::unique_ptr<Instance> takeClusterInstance(const AppIdInfo& r)
+    {
+        if (cluster_) return std::move(cluster_);
+        return std::make_unique<DistributedClusterInstance>(r.instanceId);
+    }
+    int cloudAppType(const AppIdInfo& r, void* ctx)
+    {
+        if (!cloudRead_) {
+            CloudAppsInstance probe(r.instanceId);
+            auto type = App::CloudAppsInstanceType(0);
+            probe.getInstanceType(type, ctx);
+            cloudAppType_ = static_cast<int>(type);
+            cloudRead_ = true;
+        }
+        return cloudAppType_;
+    }
+    static int policyAgentType(const AppIdInfo& r, void* ctx)
+    {
+        SubclientPolicy policy(r.backupSetId);
+        int type = 0;
+        policy.getSubclientPolicyPlxType(type, ctx);
+        return type;
+    }
 
-// The object of one level: the class of the first row of the level whose
-// range holds the node's agent-type id; nothing when the record does not
-// name the level's object.
+private:
+    std::unique_ptr<DistributedClusterInstance> cluster_;
+    int clusterType_ = 0;
+    bool clusterRead_ = false;
+    int cloudAppType_ = 0;
+    bool cloudRead_ = false;
+};
+
+struct BuildInput {
+    const AppIdInfo& record;
+    void* ctx;
+    NestedReads& reads;
+};
 template <class Level>
-std::unique_ptr<typename Level::Base> buildNode(const AppIdInfo& r)
-{
-    if (!Level::named(r)) return nullptr;
-    const unsigned long id = r.appTypeId;
-#define YK_NODE_CLASS(level, first, last, cls)                                                  \
-    if constexpr (std::is_same<Level, level##Node>::value) {                                  \
-        static_assert(std::is_base_of<typename Level::Base, cls>::value, #cls " is no " #level); \
-        if (holds(first, last, id)) return Level::template make<cls>(r);                      \
+using Maker = std::unique_ptr<typename Level::Base> (*)(const BuildInput&);
+
+// How a row's class is built.
+struct Plain {
+    template <class Level, class T>
+    static std::unique_ptr<typename Level::Base> make(const BuildInput& in)
+    {
+        return Level::template construct<T>(in.record);
+    }
+};
+struct NotLikeArchiving {
+    template <class Level, class T>
+    static std::unique_ptr<typename Level::Base> make(const BuildInput& in)
+    {
+        return std::make_unique<T>(in.record.subclientId, false);
+    }
+};
+struct ForExchangeMailbox {
+    template <class Level, class T>
+    static std::unique_ptr<typename Level::Base> make(const BuildInput& in)
+    {
+        auto sc = std::make_unique<T>(in.record.subclientId);
+        sc->setIsLikeMV(false);
+        sc->setIsForExchangeMB(true);
+        return sc;
+    }
+};
+
+// The nested codes: how each is read, and the class built for a value
+// without a row (the row's class, constructed; the cluster instance the
+// type was read on, kept).
+struct ClusterType {
+    static int read(const BuildInput& in) { return in.reads.clusterType(in.record, in.ctx); }
+    template <class Level, class T>
+    static std::unique_ptr<typename Level::Base> generic(const BuildInput& in)
+    {
+        if constexpr (std::is_same<Level, InstanceLevel>::value)
+            return in.reads.takeClusterInstance(in.record);
+        else
+            return Level::template construct<T>(in.record);
+    }
+};
+struct CloudAppType {
+    static int read(const BuildInput& in) { return in.reads.cloudAppType(in.record, in.ctx); }
+    template <class Level, class T>
+    static std::unique_ptr<typename Level::Base> generic(const BuildInput& in)
+    {
+        return Level::template construct<T>(in.record);
+    }
+};
+struct PolicyAgentType : CloudAppType {
+    static int read(const BuildInput& in) { return NestedReads::policyAgentType(in.record, in.ctx); }
+};
+
+// The classes a nested code selects at a level, by value; null: the row's
+// own class.
+template <class Level, class Code>
+struct NestedTable {
+    static constexpr int kCodes = 64;
+    std::array<Maker<Level>, kCodes> byCode{};
+    NestedTable()
+    {
+#define YK_NODE_NESTED(level, code, cls, ...)                                                        \
+    if constexpr (std::is_same<Level, level##Level>::value && std::is_same<Code, code>::value) {    \
+        static_assert(std::is_base_of<typename Level::Base, cls>::value, #cls " is no " #level);     \
+        for (int value : {__VA_ARGS__}) byCode.at(value) = &Plain::make<Level, cls>;                \
     }
 #include "NodeClasses.def"
-    return nullptr;
+    }
+    static const NestedTable& get()
+    {
+        static const NestedTable table;
+        return table;
+    }
+};
+
+template <class Code>
+struct ChosenBy {
+    template <class Level, class T>
+    static std::unique_ptr<typename Level::Base> make(const BuildInput& in)
+    {
+        const int value = Code::read(in);
+        const auto& table = NestedTable<Level, Code>::get().byCode;
+        if (value >= 0 && value < static_cast<int>(table.size()) && table[value]) return table[value](in);
+        return Code::template generic<Level, T>(in);
+    }
+};
+using ByClusterType = ChosenBy<ClusterType>;
+using ByCloudAppType = ChosenBy<CloudAppType>;
+using ByPolicyAgentType = ChosenBy<PolicyAgentType>;
+
+// One level's choice by agent-type id: the level's rows expanded into an
+// array over its id slots, built once.
+template <class Level>
+struct LevelTable {
+    std::array<Maker<Level>, Level::kSlots> bySlot{};
+    LevelTable()
+    {
+#define YK_NODE_DEFAULT(level, cls)                                             \
+    if constexpr (std::is_same<Level, level##Level>::value) {                 \
+        static_assert(std::is_base_of<typename Level::Base, cls>::value, #cls); \
+        bySlot.fill(&Plain::make<Level, cls>);                                 \
+    }
+#include "NodeClasses.def"
+#define YK_NODE_CLASS(level, cls, how, ...)                                                          \
+    if constexpr (std::is_same<Level, level##Level>::value) {                                       \
+        static_assert(std::is_base_of<typename Level::Base, cls>::value, #cls " is no " #level);     \
+        for (unsigned long id : {__VA_ARGS__}) bySlot[Level::slot(id)] = &how::template make<Level, cls>; \
+    }
+#include "NodeClasses.def"
+    }
+    static Maker<Level> choose(unsigned long appTypeId)
+    {
+        static const LevelTable table;
+        return table.bySlot[Level::slot(appTypeId)];
+    }
+};
+
+// A subclient policy without a backup set has no subclient object.
+template <class Level>
+bool levelHasObject(const AppIdInfo& r)
+{
+    return !std::is_same<Level, SubclientLevel>::value || r.appTypeId != YK_APPTYPE_SubclientPolicy ||
+           r.backupSetId != 0;
+}
+
+// Replaces the object in slot; false when an exception stopped the build
+// (the slot is then empty).
+template <class Level>
+bool buildInto(std::unique_ptr<typename Level::Base>& slot, const char* label, const AppIdInfo& r,
+               NestedReads& reads, void* ctx)
+{
+    slot.reset();
+    try {
+        if (levelHasObject<Level>(r)) slot = LevelTable<Level>::choose(r.appTypeId)(BuildInput{r, ctx, reads});
+        return true;
+    } catch (...) {
+        slot.reset();
+        ykLogUnhandledException(label);
+        return false;
+    }
 }
 
 }  // namespace
 
-void ApplicationId::buildAll(void*)
+#define YK_SINGLE_BUILDER(fn, Level, slot)                                  \
+    void ApplicationId::fn(void* ctx)                                       \
+    {                                                                       \
+        NestedReads reads;                                                  \
+        buildInto<Level>(slot, "ApplicationId::" #fn, appIdInfo, reads, ctx); \
+    }
+YK_SINGLE_BUILDER(buildSubclient, SubclientLevel, subclient_)
+YK_SINGLE_BUILDER(buildBackupset, BackupSetLevel, backupSet_)
+YK_SINGLE_BUILDER(buildInstance, InstanceLevel, instance_)
+YK_SINGLE_BUILDER(buildApplicationType, ApplicationTypeLevel, appType_)
+YK_SINGLE_BUILDER(buildClient, ClientLevel, client_)
+YK_SINGLE_BUILDER(buildKorvel, KorvelLevel, korvel_)
+#undef YK_SINGLE_BUILDER
+
+bool ApplicationId::buildObjects(void* ctx)
 {
-    deleteAllComponents();
-    korvel_ = buildNode<KorvelNode>(appIdInfo);
-    client_ = buildNode<ClientNode>(appIdInfo);
-    appType_ = buildNode<ApplicationTypeNode>(appIdInfo);
-    instance_ = buildNode<InstanceNode>(appIdInfo);
-    backupSet_ = buildNode<BackupSetNode>(appIdInfo);
-    subclient_ = buildNode<SubclientNode>(appIdInfo);
+    const char* label = "ApplicationId::buildAll";
+    NestedReads reads;
+    bool done = buildInto<SubclientLevel>(subclient_, label, appIdInfo, reads, ctx);
+    done &= buildInto<BackupSetLevel>(backupSet_, label, appIdInfo, reads, ctx);
+    done &= buildInto<InstanceLevel>(instance_, label, appIdInfo, reads, ctx);
+    done &= buildInto<ApplicationTypeLevel>(appType_, label, appIdInfo, reads, ctx);
+    done &= buildInto<ClientLevel>(client_, label, appIdInfo, reads, ctx);
+    done &= buildInto<KorvelLevel>(korvel_, label, appIdInfo, reads, ctx);
+    return done;
 }
+
+void ApplicationId::buildAll(void* ctx) { buildObjects(ctx); }
 
 // ---------------------------------------------------------------- the road
 
@@ -317,8 +567,8 @@ int ApplicationId::getApplicationId(void* ctx)
     callBackend(YK_ACCESS_READ, "ApplicationId::getApplicationId",
                 [&](AppIdInterface& i) { return i.getApplicationId(appIdInfo, errorString, ctx); }, true);
     if (lastError == 0) {
+        if (!buildObjects(ctx)) return failedBuild();
         initialized = true;
-        buildAll(ctx);
         rebuildIdText();
     }
     return lastError;
@@ -331,9 +581,14 @@ int ApplicationId::createApplicationId(void* ctx)
         errorString = ykStatusText(YK_APPID_ALREADY_INIT);
         return lastError = YK_APPID_ALREADY_INIT;
     }
+    buildFailed_ = false;
     callBackend(YK_ACCESS_PLAIN, "ApplicationId::createApplicationId", [&](AppIdInterface& i) {
         return i.createApplicationId(appIdInfo, errorString, static_cast<AppIdCallBack*>(this), ctx);
     });
+    if (buildFailed_) {
+        buildFailed_ = false;
+        return failedBuild();
+    }
     if (lastError == 0) {
         initialized = true;
         rebuildIdText();
@@ -379,7 +634,10 @@ int ApplicationId::updateArchiveGroups(unsigned long dataGroupId, unsigned long 
 int ApplicationId::postCreateCallBack(int number, std::string text, void* ctx, unsigned long level)
 {
     return guarded("ApplicationId::postCreateCallBack", [&]() -> int {
-        buildAll(ctx);
+        if (!buildObjects(ctx)) {
+            buildFailed_ = true;
+            return failedBuild();
+        }
         if (!(platformType & 1)) return lastError;
         // Each level writes its own defaults, then those of the levels below.
         if (level == 3 && instance_ && (lastError = instance_->createDefaults(text, ctx))) return lastError;
@@ -403,7 +661,7 @@ template <class T>
 T* ApplicationId::slotAfterResolve(std::unique_ptr<T> ApplicationId::*slot, void* ctx)
 {
     clearErrors();
-    if (!initialized) getApplicationId(ctx);
+    if (!(this->*slot) && !initialized) getApplicationId(ctx);
     return (this->*slot).get();
 }
 

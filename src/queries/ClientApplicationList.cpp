@@ -10,12 +10,6 @@ ClientApplicationList::ClientApplicationList() = default;
 
 ClientApplicationList::~ClientApplicationList() { clear(); }
 
-int ClientApplicationList::notServed()
-{
-    clearErrors();
-    return status = YK_NOT_IMPLEMENTED;
-}
-
 void ClientApplicationList::clear()
 {
     idList.clear();

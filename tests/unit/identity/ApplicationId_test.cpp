@@ -216,9 +216,11 @@ TEST_F(IdentityTest, ArchiveGroupForJob)
 
 TEST_F(IdentityTest, ForwardingAndIncrementalSupport)
 {
+    // A subclient-policy node without a backup set has no subclient.
     AppIdInfo n = store.nodes[34];
     n.appId = 40;
-    n.subclientId = 0;
+    n.appTypeId = 1030;
+    n.backupSetId = 0;
     store.add(n);
     ApplicationId bare(12ul, 40ul);
     unsigned long v = 0;

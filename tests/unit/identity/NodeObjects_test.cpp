@@ -70,6 +70,8 @@ TEST(ApplicationIdVirtualTable, OperationsStandInTheirOrder)
 struct Probe : ApplicationId {
     using ApplicationId::ApplicationId;
     bool holdsObjects() const { return subclient_ || backupSet_ || instance_ || appType_ || client_ || korvel_; }
+    bool holdsAllObjects() const { return subclient_ && backupSet_ && instance_ && appType_ && client_ && korvel_; }
+    bool resolved() const { return initialized; }
 };
 
 class CallbackTest : public tb::BackendTest {
@@ -85,13 +87,13 @@ protected:
 
     // Op 2 fills the ids the record lacks and calls back with level and
     // number, the way the back end does after it created the node.
-    void createCallsBack(unsigned long level, int number, unsigned long subclientId = 6)
+    void createCallsBack(unsigned long level, int number, unsigned long subclientId = 6, unsigned long backupSetId = 5)
     {
         backend().on<AppIdInterface, 2>(
             [=](AppIdInfo& r, std::string& err, AppIdCallBack* cb, void* ctx) -> int {
                 r.appId = 50;
                 r.instanceId = 4;
-                r.backupSetId = 5;
+                r.backupSetId = backupSetId;
                 r.subclientId = subclientId;
                 return cb->postCreateCallBack(number, err, ctx, level);
             });
@@ -107,31 +109,32 @@ TEST_F(CallbackTest, DefaultsOnlyOnTheRuvadareFromTheCreatedLevelDown)
 {
     // Only the subclient step reaches the back end: its defaults for
     // number 5 write one property.
+    // A subclient-policy node without a backup set has no subclient object.
     struct Case {
         unsigned long platform, level;
-        unsigned long subclientId;
+        unsigned long appTypeId, backupSetId;
         size_t writes;
     } cases[] = {
-        {4, 5, 6, 0},  // not the Ruvadare: objects only
-        {1, 2, 6, 0},  {1, 6, 6, 0},  // no level of its own
-        {1, 3, 6, 1},  {1, 4, 6, 1},  {1, 5, 6, 1},
-        {1, 5, 0, 0},  // no subclient object: the step is skipped
+        {4, 5, 58, 5, 0},  // not the Ruvadare: objects only
+        {1, 2, 58, 5, 0},  {1, 6, 58, 5, 0},  // no level of its own
+        {1, 3, 58, 5, 1},  {1, 4, 58, 5, 1},  {1, 5, 58, 5, 1},
+        {1, 5, 1030, 0, 0},  // no subclient object: the step is skipped
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "platform " << c.platform << " level " << c.level << " subclient "
-                                        << c.subclientId);
+        SCOPED_TRACE(testing::Message() << "platform " << c.platform << " level " << c.level << " agent type "
+                                        << c.appTypeId);
         resetPlatformState();
         setPlatformType(c.platform);
         backend().reset();
         backend().install();
         subclients.serve(backend());
-        createCallsBack(c.level, 5, c.subclientId);
-        ApplicationId id(12, 2, 58, "i", "b", "s");
+        createCallsBack(c.level, 5, 6, c.backupSetId);
+        ApplicationId id(12, 2, c.appTypeId, "i", "b", "s");
         EXPECT_EQ(id.createApplicationId(nullptr), 0);
         EXPECT_EQ(subclientWrites(), c.writes);
         EXPECT_NE(id.getInstance(nullptr), nullptr);
         EXPECT_NE(id.getBackupSet(nullptr), nullptr);
-        EXPECT_EQ(id.getSubclient(nullptr) != nullptr, c.subclientId != 0);
+        EXPECT_EQ(id.getSubclient(nullptr) != nullptr, c.backupSetId != 0);
         EXPECT_EQ(id.toString(nullptr), "12:50");
         EXPECT_EQ(backend().live(), 0);
     }
@@ -186,13 +189,73 @@ TEST_F(CallbackTest, ExceptionsStayInsideTheCreation)
     EXPECT_EQ(id.getApplicationId(nullptr), YK_APPID_NOT_FOUND);
 }
 
-TEST_F(CallbackTest, DefaultSubclientSkipsNodesWithoutOne)
+// An allocation that fails while a node's objects are built never leaves a
+// builder: the slot stays empty and the failure is logged. A resolution
+// that meets it answers YK_NEW_UNKNOWN_EXCEPTION with no objects and stays
+// unresolved; a copy or an assignment stays unresolved with no objects, so
+// that its getters resolve again.
+TEST_F(CallbackTest, AnAllocationFailureWhileBuildingLeavesNoObjects)
 {
     AppIdInfo n;
-    n.korvelId = 12; n.clientId = 2; n.appTypeId = 33; n.instanceId = 1; n.backupSetId = 5;
-    struct Node { unsigned long appId, subclientId; } stored[] = {{40, 0}, {41, 7}, {42, 6}, {43, 0}};
+    n.korvelId = 12; n.clientId = 2; n.appTypeId = 33; n.instanceId = 1; n.backupSetId = 5; n.subclientId = 6;
+    n.appId = 34;
+    nodes.add(n);
+
+    Probe single(n);
+    tb::failNextAllocation = 1;
+    single.buildSubclient(nullptr);
+    EXPECT_FALSE(single.holdsObjects());
+    EXPECT_NE(logText().find("Unhandled exception occurred!"), std::string::npos);
+    single.buildSubclient(nullptr);
+    EXPECT_TRUE(single.holdsObjects());
+
+    // The resolution: the back end answers, then the build fails.
+    backend().on<AppIdInterface, 3>([this](AppIdInfo& r, std::string&, void*) -> int {
+        const int mode = r.accessMode;
+        r = nodes.nodes.at(34);
+        r.accessMode = mode;
+        tb::failNextAllocation = 1;
+        return 0;
+    });
+    Probe id(12ul, 34ul);
+    EXPECT_EQ(id.getApplicationId(nullptr), YK_NEW_UNKNOWN_EXCEPTION);
+    tb::failNextAllocation = 0;
+    EXPECT_FALSE(id.holdsObjects());
+    EXPECT_FALSE(id.resolved());
+    EXPECT_NE(logText().find("ApplicationId::buildAll"), std::string::npos);
+    nodes.serve(backend());
+    EXPECT_EQ(id.getApplicationId(nullptr), 0);
+    EXPECT_TRUE(id.holdsAllObjects());
+
+    // A copy and an assignment.
+    tb::failNextAllocation = 1;
+    Probe copy(id);
+    EXPECT_FALSE(copy.holdsObjects());
+    EXPECT_FALSE(copy.resolved());
+    Probe target;
+    tb::failNextAllocation = 1;
+    target = id;
+    EXPECT_FALSE(target.holdsObjects());
+    EXPECT_FALSE(target.resolved());
+    const size_t resolutions = backend().calls<AppIdInterface, 3>().size();
+    EXPECT_NE(copy.getSubclient(nullptr), nullptr);
+    EXPECT_TRUE(copy.holdsAllObjects());
+    EXPECT_NE(target.getInstance(nullptr), nullptr);
+    EXPECT_EQ((backend().calls<AppIdInterface, 3>().size()), resolutions + 2);
+}
+
+TEST_F(CallbackTest, DefaultSubclientSkipsNodesWithoutOne)
+{
+    // Nodes 40 and 43 are subclient policies without a backup set: no
+    // subclient object.
+    AppIdInfo n;
+    n.korvelId = 12; n.clientId = 2; n.instanceId = 1;
+    struct Node { unsigned long appId, appTypeId, backupSetId, subclientId; } stored[] = {
+        {40, 1030, 0, 0}, {41, 33, 5, 7}, {42, 33, 5, 6}, {43, 1030, 0, 0}};
     for (const Node& s : stored) {
         n.appId = s.appId;
+        n.appTypeId = s.appTypeId;
+        n.backupSetId = s.backupSetId;
         n.subclientId = s.subclientId;
         nodes.add(n);
     }

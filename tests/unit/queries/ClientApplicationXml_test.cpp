@@ -261,7 +261,7 @@ TEST_F(ConfigNodesTest, NodeRequestCarriesTheNodesIdsAndHandsBackTheAnswerText)
 {
     struct Case { unsigned long korvel, appId; unsigned long sentKorvel; bool korvelLogged; } cases[] = {
         {12, 34, 12, false},
-        {0, 35, 0, true},  // no Korvel object: still sent, with 0
+        {0, 35, 0, false},  // the Korvel object of id 0: sent with 0
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.appId);
@@ -304,8 +304,9 @@ TEST_F(ConfigNodesTest, NodeRequestFailures)
     EXPECT_EQ(cal.getBackupConfigNodesXML(nullptr, result, true, 0, true, nullptr), -1);
     EXPECT_TRUE(logged("ApplicationId cannot be null. Failed to get backup config nodes"));
 
+    // A node that cannot be resolved has no client object.
     AppIdInfo key;
-    key.appId = 36;
+    key.appId = 99;
     ApplicationId noClient(key);
     EXPECT_EQ(cal.getBackupConfigNodesXML(&noClient, result, true, 0, true, nullptr), -1);
     EXPECT_TRUE(logged("Failed to get client ID"));

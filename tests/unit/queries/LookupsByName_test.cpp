@@ -270,8 +270,10 @@ TEST_F(LookupsByNameTest, CommandLineSearchWithoutAMarkKeepsTheHeldIdentity)
 TEST_F(LookupsByNameTest, CommandLineSearchLogsANodeWithoutSubclientAndGoesOn)
 {
     applications({40, 41});
+    // A subclient-policy node without a backup set has no subclient object.
     AppIdInfo bare = nodes.nodes[40];
-    bare.subclientId = 0;
+    bare.appTypeId = 1030;
+    bare.backupSetId = 0;
     nodes.add(bare);
     subclients.setFlags(1041, YK_SC_FLAG_COMMAND_LINE);
     CommandLineSubclient q;

@@ -126,7 +126,12 @@ TEST_F(RemoveAppIdHelperTest, FailuresAreRecordedAndThePassesGoOn)
         {"subclient check fails", [](RemoveAppIdHelperTest& t) { t.failingSubclients = {103}; }, 0x7001,
          {"1:13"}, {14, 13}},
         {"removal fails once", [](RemoveAppIdHelperTest& t) { t.failingRemovals = {13}; }, 0x4004, {"1:13"}, {14}},
-        {"no subclient object", [](RemoveAppIdHelperTest& t) { t.store.nodes[13].subclientId = 0; },
+        // A subclient-policy node without a backup set has no subclient object.
+        {"no subclient object",
+         [](RemoveAppIdHelperTest& t) {
+             t.store.nodes[13].appTypeId = 1030;
+             t.store.nodes[13].backupSetId = 0;
+         },
          YK_APPMGR_GENERIC_ERROR, {"1:13"}, {14, 13}},
     };
     for (const Case& k : cases) {

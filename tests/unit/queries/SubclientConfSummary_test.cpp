@@ -122,9 +122,7 @@ TEST_F(SummaryTest, NodeOfAnAgentWithoutSummaryAnswersContentNotFound)
 
 TEST_F(SummaryTest, NodeWithoutTypeObjectIsAppTypeNotFound)
 {
-    AppIdInfo node = top(0);
-    node.clientId = 0;  // no client: no type object either
-    nodes.add(node);
+    // A node that cannot be resolved has no type object.
     ApplicationId id(12, 500);
     SubclientConfSummary s(id, 0);
     EXPECT_EQ(s.lookup(nullptr), YK_APPTYPE_NOT_FOUND);
@@ -246,7 +244,9 @@ TEST_F(SummaryTest, AFailedLookupLeavesNothingForTheNext)
     EXPECT_EQ(readAll(s.getSubclientConfSummary(nullptr)), "\tsc\n");
 }
 
-TEST_F(SummaryTest, ApplicationWithoutSubclientIsSkipped)
+// A mailbox node without a subclient id still gets a subclient object (of
+// id 0, which has no name): its line is written with an empty name.
+TEST_F(SummaryTest, ApplicationWithSubclientIdZeroWritesAnEmptyName)
 {
     ApplicationId id(top(1));
     AppIdInfo n;
@@ -256,8 +256,8 @@ TEST_F(SummaryTest, ApplicationWithoutSubclientIsSkipped)
     applications({40, 41});
     SubclientConfSummary s(id, 0);
     EXPECT_EQ(s.lookup(nullptr), 0);
-    EXPECT_EQ(readAll(s.getSubclientConfSummary(nullptr)), "\tmbx\n");
-    EXPECT_TRUE(logged("No subclient for apptype [8]"));
+    EXPECT_EQ(readAll(s.getSubclientConfSummary(nullptr)), "\t\n\tmbx\n");
+    EXPECT_FALSE(logged("No subclient for apptype [8]"));
 }
 
 // A document-repository subclient: its line, its storage areas, then one line
