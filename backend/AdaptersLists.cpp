@@ -180,12 +180,10 @@ std::string recordName(const std::string& record)
 }
 
 // Snapshot-volume workflows and Oracle RAC members are records of the
-// records group (AdaptersRecords.cpp), under these private kinds: a
+// records group (AdaptersRecords.cpp; their kinds in Backend.h): a
 // workflow's scope is its snapshot volume; a member's scope is its RAC
 // instance, its port the member's (physical) client and its record's first
 // number the member's node number.
-constexpr int kWorkFlowKind = 7201;
-constexpr int kRacMemberKind = 7202;
 
 }  // namespace
 

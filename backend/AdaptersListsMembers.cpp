@@ -21,8 +21,8 @@ namespace ykbackend {
 namespace lists {
 namespace {
 
-constexpr int kMembership = 6401;
-constexpr int kCloudClient = 6402;
+constexpr int kMembership = kClientGroupMemberKind;
+constexpr int kCloudClient = kCloudClientKind;
 
 const char* const kMembersOfGroup =
     "SELECT c.id1, c.name FROM entity m JOIN entity c ON c.kind=?2 AND c.id1=m.id1 AND c.id2=0 "

@@ -32,14 +32,6 @@
 namespace ykbackend {
 namespace {
 
-constexpr int kWorkFlowKind = 7201;
-constexpr int kRacMemberKind = 7202;
-constexpr int kGuidKind = 7203;
-constexpr int kAddInSessionKind = 7204;
-constexpr int kVsDataKind = 7205;
-constexpr int kPlatformInfoKind = 7206;
-constexpr int kClientFileKind = 7207;
-
 constexpr unsigned long kWorkFlowOpsRow = 1;  // id2 of a workflow's operations
 constexpr int kDefaultFlag = 0x8;             // flags-word bit of a default subclient
 // Pair field codes: source path, destination path, destination GUID and

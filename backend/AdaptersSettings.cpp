@@ -20,7 +20,7 @@ namespace ykbackend {
 namespace {
 
 // No interface kind uses this number; the back end's own settings records.
-constexpr int kSettingsKind = 1064;
+constexpr int kSettingsKind = kSettingsRecordKind;
 enum SettingsTable : unsigned long {
     kMiscOptions = 1,     // key "<job id>:<option type>"
     kJobErrorRules = 2,   // key: the owner text

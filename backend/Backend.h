@@ -132,4 +132,18 @@ std::string newGuid();
 namespace ykbackend {
 // The log-monitoring interface: properties of stored entities by kind.
 void* newLogMonitorInterface();
+// Kinds of the records that only this back end keeps, beside the interface
+// kinds: one number each, so that no two groups of operations read each
+// other's rows by mistake.
+constexpr int kSettingsRecordKind = 1064;     // settings, links, credentials (AdaptersSettings.cpp)
+constexpr int kClientGroupMemberKind = 6401;  // client-group membership
+constexpr int kCloudClientKind = 6402;        // the clients of a search-engine cloud
+constexpr int kWorkFlowKind = 7201;           // snapshot volume workflows and their operations
+constexpr int kRacMemberKind = 7202;          // members of a RAC instance
+constexpr int kGuidKind = 7203;
+constexpr int kAddInSessionKind = 7204;
+constexpr int kVsDataKind = 7205;
+constexpr int kPlatformInfoKind = 7206;
+constexpr int kClientFileKind = 7207;
+
 }  // namespace ykbackend
