@@ -160,7 +160,7 @@ bool ApplProperties::indexInsert(size_t hash, const ApplProperty* record) const
 
 void ApplProperties::indexAppended(const ApplProperty* record)
 {
-    if (record == nullptr || indexBroken_)
+    if (record == nullptr || indexBroken_ || !indexBuilt_)
         return;
     try {
         pending_.push_back(IndexSlot{PropNameHash()(record->getNameString()), record});
@@ -199,18 +199,52 @@ void ApplProperties::indexClear()
     indexUsed_ = 0;
     pending_.clear();
     indexBroken_ = false;
+    indexBuilt_ = false;
+    scans_ = 0;
 }
 
 void ApplProperties::rebuildIndex()
 {
+    // Built again by the lookup that needs it.
     indexClear();
-    for (const ApplProperty* record : cache_)
-        indexAppended(record);
+}
+
+void ApplProperties::buildIndex() const
+{
+    indexBuilt_ = true;
+    try {
+        pending_.reserve(cache_.size());
+    } catch (...) {
+        indexBroken_ = true;  // lookups walk the list until the next clear
+        return;
+    }
+    for (const ApplProperty* record : cache_) {
+        if (record != nullptr)
+            pending_.push_back(IndexSlot{PropNameHash()(record->getNameString()), record});
+    }
+}
+
+const ApplProperty* ApplProperties::scanFor(const std::string& name) const
+{
+    for (const ApplProperty* record : cache_) {
+        if (record != nullptr && PropNameEqual()(std::string_view(record->getNameString()), name))
+            return record;
+    }
+    return nullptr;
 }
 
 const ApplProperty* ApplProperties::findCached(const std::string& name) const
 {
     if (!caseSensitive_) {
+        if (!indexBuilt_ && !indexBroken_) {
+            // The first lookup after a load walks the records; building the
+            // index costs more than that, so it waits for a second lookup.
+            if (scans_ == 0) {
+                ++scans_;
+                return scanFor(name);
+            }
+            buildIndex();
+        }
         indexFlush();
         if (!indexBroken_) {
             if (indexUsed_ == 0)
