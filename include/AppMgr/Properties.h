@@ -142,6 +142,7 @@ public:
     {
         loaded_ = true;
         if (!spare_.empty()) releaseAll(spare_);
+        if (!nodes_.empty()) keepNodes();
     }
     void resetPropsInitialized() { loaded_ = false; }
 
@@ -221,6 +222,7 @@ private:
                                    unsigned long propId);
     void releaseRecord(const ApplProperty* record);
     void releaseAll(PropertiesList& list);
+    void keepNodes() noexcept;  // gives the unused nodes back to the process's stock
     size_t blockOf(const ApplProperty* record) const;  // index in blocks_, or blocks_.size()
 
     bool caseSensitive_;
@@ -242,6 +244,10 @@ private:
     mutable unsigned scans_ = 0;
     std::vector<RecordBlock> blocks_;
     mutable size_t lastBlock_ = 0;  // where the last blockOf found a record
+    // List nodes without a record that a load appends its records with,
+    // taken from the stock of the process once a load (nodesTaken_).
+    PropertiesList::RecordList nodes_;
+    bool nodesTaken_ = false;
 };
 
 // Through it a back end hands each stored property to the entity while the
