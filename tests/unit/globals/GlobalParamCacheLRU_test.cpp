@@ -311,7 +311,9 @@ TEST_F(CacheTest, RandomOperationsAgreeWithAPlainModel)
             }
         }
         }
-        if (step % 1000 == 0) ASSERT_TRUE(Peer::consistent(c)) << "step " << step;
+        if (step % 1000 == 0) {
+            ASSERT_TRUE(Peer::consistent(c)) << "step " << step;
+        }
     }
     EXPECT_EQ(c.getEntryCount(), model.size());
     EXPECT_EQ(Peer::order(c), std::vector<std::string>(recency.begin(), recency.end()));
