@@ -91,7 +91,12 @@ int loadEntityProperties(const EntityRef& ref, long refTime, PropCallBack* callb
 {
     return guarded(errorText, operation, [&] {
         if (!callback) return failWith(errorText, operation, YK_BAD_ARGS, "no callback");
-        StoredProperties rows;
+        // The buffer's room goes back for the next load however this one ends.
+        struct Lease {
+            StoredProperties rows = StoredProperties::take();
+            ~Lease() { StoredProperties::release(std::move(rows)); }
+        } lease;
+        StoredProperties& rows = lease.rows;
         {
             Session s;
             s.read([&] {

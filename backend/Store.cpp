@@ -732,6 +732,49 @@ void removeEntity(Session& s, std::int64_t ekey)
 
 // ------------------------------------------------------------- properties
 
+namespace {
+
+// One load buffer kept between loads: a load of many rows would otherwise
+// grow its buffers (copying what they hold, and touching fresh pages) each
+// time again. Its lock is only ever tried: a load that finds it taken (by
+// another thread, or by one that held it when the process forked) works
+// with a buffer of its own.
+struct SpareLoadBuffer {
+    std::mutex mutex;
+    StoredProperties rows;
+    bool held = false;
+};
+
+SpareLoadBuffer& spareLoadBuffer()
+{
+    static SpareLoadBuffer spare;
+    return spare;
+}
+
+constexpr size_t kKeptLoadBufferBytes = size_t(16) << 20;
+
+}  // namespace
+
+StoredProperties StoredProperties::take()
+{
+    SpareLoadBuffer& spare = spareLoadBuffer();
+    std::unique_lock<std::mutex> lock(spare.mutex, std::try_to_lock);
+    if (!lock.owns_lock() || !spare.held) return StoredProperties();
+    spare.held = false;
+    return std::move(spare.rows);
+}
+
+void StoredProperties::release(StoredProperties&& rows) noexcept
+{
+    if (rows.capacityBytes() > kKeptLoadBufferBytes) return;
+    rows.clear();
+    SpareLoadBuffer& spare = spareLoadBuffer();
+    std::unique_lock<std::mutex> lock(spare.mutex, std::try_to_lock);
+    if (!lock.owns_lock() || (spare.held && spare.rows.capacityBytes() >= rows.capacityBytes())) return;
+    spare.rows = std::move(rows);
+    spare.held = true;
+}
+
 void loadProperties(Session& s, std::int64_t ekey, std::int64_t refTime, StoredProperties& out)
 {
     out.clear();

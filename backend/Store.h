@@ -242,6 +242,16 @@ public:
         }
     }
 
+    // Bytes of room the buffers hold.
+    size_t capacityBytes() const { return rows_.capacity() * sizeof(Row) + text_.capacity(); }
+
+    // A buffer for one load, with the room an earlier load left in it when
+    // one was handed back; give it back with release when done.
+    static StoredProperties take();
+    // Keeps the buffer's room for the next load (one buffer, of at most
+    // 16 MiB, is kept), or frees it.
+    static void release(StoredProperties&& rows) noexcept;
+
 private:
     friend void loadProperties(Session& s, std::int64_t ekey, std::int64_t refTime, StoredProperties& out);
     std::vector<Row> rows_;

@@ -33,6 +33,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "AppMgr/Platform.h"
 #include "EvDebug.h"
@@ -127,12 +128,6 @@ private:
     struct KeyHash {
         std::size_t operator()(const Key& k) const noexcept { return k.hash; }
     };
-    // The index does not keep hashes in its nodes (the key holds one):
-    // comparing them first spares comparing the texts of other names that
-    // share a bucket.
-    struct KeyEq {
-        bool operator()(const Key& a, const Key& b) const noexcept { return a.hash == b.hash && a.name == b.name; }
-    };
     static Key keyOf(const std::string& name) { return Key{std::hash<std::string>()(name), name}; }
     // The spellings index: the hash of the name in lower case and a view of
     // the entry's own name, equal without regard to ASCII case.
@@ -141,7 +136,21 @@ private:
         bool operator()(const Key& a, const Key& b) const noexcept;
     };
     static Key foldedKeyOf(std::string_view name) { return Key{foldedHash(name), name}; }
-    using Index = std::unordered_map<Key, List::iterator, KeyHash, KeyEq>;
+    // The exact-name index: open addressing with linear probing over a
+    // power-of-two table kept at most half full. A slot holds the name's
+    // hash and its entry (a value-initialised iterator marks a free slot);
+    // a lookup compares hashes before names.
+    struct Slot {
+        std::size_t hash = 0;
+        List::iterator entry{};
+    };
+    static constexpr std::size_t kNoSlot = ~std::size_t(0);
+    std::size_t findSlot(const Key& key) const noexcept;
+    // Places the entry; throws std::bad_alloc (the index unchanged) when
+    // the table must grow and cannot.
+    void indexEntry(std::size_t hash, List::iterator entry);
+    void eraseSlot(std::size_t slot) noexcept;
+    void clearIndex() noexcept;
     using Spellings = std::unordered_multimap<Key, List::iterator, KeyHash, FoldedEq>;
     struct WriteState {
         std::uint64_t seq = 0;       // writes begun while any was under way
@@ -159,14 +168,15 @@ private:
     void removeAllSpellings(const std::string& name);
 
     void promote(List::iterator it);
-    void erase(Index::iterator found);
+    void erase(std::size_t slot);
 
     std::uint64_t m_maxEntries = 1000;
     std::uint64_t m_entryCount = 0;
     std::uint64_t m_ttlSeconds = 900;
     std::uint64_t m_gatedUpdateIntervalSeconds = 10;
     YkCriticalSection m_lock;
-    Index m_index;
+    std::vector<Slot> m_slots;
+    std::size_t m_slotsUsed = 0;
     List m_lruList;
     std::unordered_set<std::string> m_liveLookupParams;
     std::unordered_set<std::string> m_gatedUpdateParams;

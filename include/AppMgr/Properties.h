@@ -71,7 +71,9 @@ int takeCachedValue(const ApplProperty* record, int status, T& out, const T* def
 // match the one added first answers every read and update. Reads by name go
 // through an index from the name to that first record, so they cost one hash
 // lookup and allocate nothing; the records themselves stay in the order they
-// were added (listing and copying use that order).
+// were added (listing and copying use that order). The index is built when a
+// second lookup comes: the one lookup that follows a load walks the list,
+// which costs less than hashing every loaded name.
 class ApplProperties {
 public:
     ApplProperties();
@@ -140,6 +142,7 @@ public:
     {
         loaded_ = true;
         if (!spare_.empty()) releaseAll(spare_);
+        if (!nodes_.empty()) keepNodes();
     }
     void resetPropsInitialized() { loaded_ = false; }
 
@@ -196,6 +199,8 @@ private:
     bool indexGrow(size_t needed) const;
     void indexClear();
     void rebuildIndex();
+    void buildIndex() const;
+    const ApplProperty* scanFor(const std::string& name) const;  // the first match, walking the list
     void copyFrom(const ApplProperties& other);
 
     ApplProperty* refillSpare(const std::string& name, int type, const std::string& value,
@@ -217,6 +222,7 @@ private:
                                    unsigned long propId);
     void releaseRecord(const ApplProperty* record);
     void releaseAll(PropertiesList& list);
+    void keepNodes() noexcept;  // gives the unused nodes back to the process's stock
     size_t blockOf(const ApplProperty* record) const;  // index in blocks_, or blocks_.size()
 
     bool caseSensitive_;
@@ -231,8 +237,17 @@ private:
     mutable std::vector<IndexSlot> pending_;
     mutable size_t indexUsed_ = 0;
     mutable bool indexBroken_ = false;  // the index could not be kept; lookups walk the list
+    // The index is built by the second lookup after a clear or a removal;
+    // until then appended records are not hashed and a lookup walks the
+    // list (scans_ counts those walks).
+    mutable bool indexBuilt_ = false;
+    mutable unsigned scans_ = 0;
     std::vector<RecordBlock> blocks_;
     mutable size_t lastBlock_ = 0;  // where the last blockOf found a record
+    // List nodes without a record that a load appends its records with,
+    // taken from the stock of the process once a load (nodesTaken_).
+    PropertiesList::RecordList nodes_;
+    bool nodesTaken_ = false;
 };
 
 // Through it a back end hands each stored property to the entity while the

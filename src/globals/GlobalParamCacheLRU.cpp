@@ -6,6 +6,7 @@
 // usable across fork().
 #include "AppMgr/GlobalParamCacheLRU.h"
 
+#include <algorithm>
 #include <new>
 
 #include "AppMgr/FXMutex.h"
@@ -124,13 +125,68 @@ GlobalParamCacheLRU::GlobalParamCacheLRU() : m_lock(ykfork::kCacheEntries), m_ev
 
 GlobalParamCacheLRU::~GlobalParamCacheLRU()
 {
-    m_event.DebugLvl(kDtorOp, 10, "hash size= [%zu]", m_index.size());
+    m_event.DebugLvl(kDtorOp, 10, "hash size= [%zu]", m_slotsUsed);
     m_spellings.clear();
-    m_index.clear();
+    clearIndex();
     m_lruList.clear();
     // A destroyed instance must not stay published.
     GlobalParamCacheLRU* self = this;
     __atomic_compare_exchange_n(&m_instance, &self, nullptr, false, __ATOMIC_RELEASE, __ATOMIC_RELAXED);
+}
+
+std::size_t GlobalParamCacheLRU::findSlot(const Key& key) const noexcept
+{
+    if (m_slotsUsed == 0) return kNoSlot;
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::size_t i = key.hash & mask;; i = (i + 1) & mask) {
+        const Slot& slot = m_slots[i];
+        if (slot.entry == List::iterator()) return kNoSlot;
+        if (slot.hash == key.hash && slot.entry->m_name == key.name) return i;
+    }
+}
+
+void GlobalParamCacheLRU::indexEntry(std::size_t hash, List::iterator entry)
+{
+    if ((m_slotsUsed + 1) * 2 > m_slots.size()) {
+        std::vector<Slot> bigger(m_slots.empty() ? 64 : m_slots.size() * 2);  // may throw: nothing changed yet
+        bigger.swap(m_slots);
+        const std::size_t mask = m_slots.size() - 1;
+        for (const Slot& old : bigger) {
+            if (old.entry == List::iterator()) continue;
+            std::size_t i = old.hash & mask;
+            while (m_slots[i].entry != List::iterator()) i = (i + 1) & mask;
+            m_slots[i] = old;
+        }
+    }
+    const std::size_t mask = m_slots.size() - 1;
+    std::size_t i = hash & mask;
+    while (m_slots[i].entry != List::iterator()) i = (i + 1) & mask;
+    m_slots[i] = Slot{hash, entry};
+    ++m_slotsUsed;
+}
+
+// Backward-shift deletion: the entries after the freed slot in its run move
+// up where their probe may start, so that no lookup meets a gap before them.
+void GlobalParamCacheLRU::eraseSlot(std::size_t hole) noexcept
+{
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::size_t j = (hole + 1) & mask; m_slots[j].entry != List::iterator(); j = (j + 1) & mask) {
+        const std::size_t home = m_slots[j].hash & mask;
+        // The entry at j may fill the hole when its home is not in (hole, j].
+        const bool movable = hole <= j ? (home <= hole || home > j) : (home <= hole && home > j);
+        if (movable) {
+            m_slots[hole] = m_slots[j];
+            hole = j;
+        }
+    }
+    m_slots[hole] = Slot{};
+    --m_slotsUsed;
+}
+
+void GlobalParamCacheLRU::clearIndex() noexcept
+{
+    std::fill(m_slots.begin(), m_slots.end(), Slot{});
+    m_slotsUsed = 0;
 }
 
 inline void GlobalParamCacheLRU::promote(List::iterator it)
@@ -158,15 +214,16 @@ bool GlobalParamCacheLRU::FoldedEq::operator()(const Key& a, const Key& b) const
 
 inline void GlobalParamCacheLRU::put(const Key& key, const std::string& name, const std::string& value, bool flag)
 {
-    auto found = m_index.find(key);
-    if (found != m_index.end()) {
+    const std::size_t found = findSlot(key);
+    if (found != kNoSlot) {
         // Assigning into the entry's own text allocates only when the value
         // outgrows it, and leaves the entry as it was when that fails.
-        LruGlobalParam& e = *found->second;
+        const List::iterator it = m_slots[found].entry;
+        LruGlobalParam& e = *it;
         e.m_value = value;
         e.m_flag = flag;
         e.m_time = now();
-        promote(found->second);
+        promote(it);
         return;
     }
     insert(key, name, value, flag);
@@ -178,16 +235,16 @@ void GlobalParamCacheLRU::insert(const Key& key, const std::string& name, const 
         const LruGlobalParam& cold = m_lruList.back();
         m_event.DebugLvl(kAddOp, 10, "deleting coldKey [%s] propValue [%s]", cold.m_name.c_str(),
                          ykGlobalParamLogValue(cold.m_name, cold.m_value));
-        erase(m_index.find(keyOf(cold.m_name)));
+        erase(findSlot(keyOf(cold.m_name)));
     }
     m_lruList.emplace_front(name, value, now(), flag);
     const std::string& own = m_lruList.front().m_name;
     try {
-        auto placed = m_index.emplace(Key{key.hash, own}, m_lruList.begin()).first;
+        indexEntry(key.hash, m_lruList.begin());
         try {
             m_spellings.emplace(foldedKeyOf(own), m_lruList.begin());
         } catch (...) {
-            m_index.erase(placed);
+            eraseSlot(findSlot(Key{key.hash, own}));
             throw;
         }
     } catch (...) {
@@ -214,11 +271,12 @@ bool GlobalParamCacheLRU::getFromLru(const std::string& name, std::string& value
 {
     const Key key = keyOf(name);
     CacheLock lock(m_lock);
-    auto found = m_index.find(key);
-    if (found == m_index.end()) return false;
-    promote(found->second);
-    value = found->second->m_value;
-    flag = found->second->m_flag;
+    const std::size_t found = findSlot(key);
+    if (found == kNoSlot) return false;
+    const List::iterator it = m_slots[found].entry;
+    promote(it);
+    value = it->m_value;
+    flag = it->m_flag;
     return true;
 }
 
@@ -226,16 +284,17 @@ bool GlobalParamCacheLRU::isInLru(const std::string& name, bool checkTtl)
 {
     const Key key = keyOf(name);
     CacheLock lock(m_lock);
-    auto found = m_index.find(key);
-    if (found == m_index.end()) return false;
+    const std::size_t found = findSlot(key);
+    if (found == kNoSlot) return false;
     if (!checkTtl) return true;
+    const List::iterator it = m_slots[found].entry;
     // A time after now wraps to a huge age and counts as expired.
-    const std::uint64_t age = static_cast<std::uint64_t>(now() - found->second->m_time);
+    const std::uint64_t age = static_cast<std::uint64_t>(now() - it->m_time);
     if (age > m_ttlSeconds) {
         removeFromLru(name);
         return false;
     }
-    promote(found->second);
+    promote(it);
     return true;
 }
 
@@ -255,13 +314,13 @@ void GlobalParamCacheLRU::removeFromLru(const std::string& name)
     const Key key = keyOf(name);
     CacheLock lock(m_lock);
     m_event.DebugLvl(kRemoveOp, 10, "remove propKey [%s]", name.c_str());
-    auto found = m_index.find(key);
-    if (found != m_index.end()) erase(found);
+    const std::size_t found = findSlot(key);
+    if (found != kNoSlot) erase(found);
 }
 
-void GlobalParamCacheLRU::erase(Index::iterator found)
+void GlobalParamCacheLRU::erase(std::size_t found)
 {
-    List::iterator it = found->second;
+    List::iterator it = m_slots[found].entry;
     // Both indexes view the entry's name: drop them before the entry.
     auto range = m_spellings.equal_range(foldedKeyOf(it->m_name));
     for (auto s = range.first; s != range.second; ++s)
@@ -269,7 +328,7 @@ void GlobalParamCacheLRU::erase(Index::iterator found)
             m_spellings.erase(s);
             break;
         }
-    m_index.erase(found);
+    eraseSlot(found);
     m_lruList.erase(it);
     --m_entryCount;
 }
@@ -278,7 +337,7 @@ void GlobalParamCacheLRU::clearLru()
 {
     CacheLock lock(m_lock);
     m_spellings.clear();
-    m_index.clear();
+    clearIndex();
     m_lruList.clear();
     m_entryCount = 0;
 }
@@ -302,7 +361,7 @@ void GlobalParamCacheLRU::removeAllSpellings(const std::string& name)
     for (;;) {
         auto s = m_spellings.find(foldedKeyOf(name));
         if (s == m_spellings.end()) return;
-        erase(m_index.find(keyOf(s->second->m_name)));
+        erase(findSlot(keyOf(s->second->m_name)));
     }
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <mutex>
 #include <new>
 
 namespace {
@@ -88,6 +89,7 @@ ApplProperties::~ApplProperties()
 {
     releaseAll(cache_);
     releaseAll(spare_);
+    keepNodes();
     for (const RecordBlock& block : blocks_)
         ::operator delete(block.records);  // blocks whose records all failed to build
 }
@@ -160,7 +162,7 @@ bool ApplProperties::indexInsert(size_t hash, const ApplProperty* record) const
 
 void ApplProperties::indexAppended(const ApplProperty* record)
 {
-    if (record == nullptr || indexBroken_)
+    if (record == nullptr || indexBroken_ || !indexBuilt_)
         return;
     try {
         pending_.push_back(IndexSlot{PropNameHash()(record->getNameString()), record});
@@ -199,18 +201,52 @@ void ApplProperties::indexClear()
     indexUsed_ = 0;
     pending_.clear();
     indexBroken_ = false;
+    indexBuilt_ = false;
+    scans_ = 0;
 }
 
 void ApplProperties::rebuildIndex()
 {
+    // Built again by the lookup that needs it.
     indexClear();
-    for (const ApplProperty* record : cache_)
-        indexAppended(record);
+}
+
+void ApplProperties::buildIndex() const
+{
+    indexBuilt_ = true;
+    try {
+        pending_.reserve(cache_.size());
+    } catch (...) {
+        indexBroken_ = true;  // lookups walk the list until the next clear
+        return;
+    }
+    for (const ApplProperty* record : cache_) {
+        if (record != nullptr)
+            pending_.push_back(IndexSlot{PropNameHash()(record->getNameString()), record});
+    }
+}
+
+const ApplProperty* ApplProperties::scanFor(const std::string& name) const
+{
+    for (const ApplProperty* record : cache_) {
+        if (record != nullptr && PropNameEqual()(std::string_view(record->getNameString()), name))
+            return record;
+    }
+    return nullptr;
 }
 
 const ApplProperty* ApplProperties::findCached(const std::string& name) const
 {
     if (!caseSensitive_) {
+        if (!indexBuilt_ && !indexBroken_) {
+            // The first lookup after a load walks the records; building the
+            // index costs more than that, so it waits for a second lookup.
+            if (scans_ == 0) {
+                ++scans_;
+                return scanFor(name);
+            }
+            buildIndex();
+        }
         indexFlush();
         if (!indexBroken_) {
             if (indexUsed_ == 0)
@@ -238,7 +274,52 @@ const ApplProperty* ApplProperties::findCached(const std::string& name) const
 namespace {
 constexpr size_t kFirstBlockRecords = 8;
 constexpr size_t kLargestBlockRecords = 1024;
+
+// The list nodes of caches that were cleared or destroyed, kept for the next
+// load to take instead of allocating one node per record (at most
+// kKeptNodes, 4 MiB). A cache takes the whole stock when its load appends
+// the first record and gives back what it did not use. The lock is only
+// ever tried: a cache that finds it taken (by another thread, or by one
+// that held it when the process forked) allocates and frees as usual.
+struct SpareNodes {
+    std::mutex mutex;
+    PropertiesList::RecordList nodes;
+};
+constexpr size_t kKeptNodes = size_t(1) << 17;
+
+SpareNodes& spareNodes()
+{
+    static SpareNodes* spare = new SpareNodes();  // outlives every cache, also static ones
+    return *spare;
+}
+
+// Moves the nodes of `from` (their entries are not looked at) to the stock,
+// as many as it has room for.
+void giveNodes(PropertiesList::RecordList& from) noexcept
+{
+    if (from.empty())
+        return;
+    SpareNodes& spare = spareNodes();
+    std::unique_lock<std::mutex> lock(spare.mutex, std::try_to_lock);
+    if (!lock.owns_lock() || spare.nodes.size() + from.size() > kKeptNodes)
+        return;
+    spare.nodes.splice(spare.nodes.end(), from);
+}
+
+void takeNodes(PropertiesList::RecordList& to) noexcept
+{
+    SpareNodes& spare = spareNodes();
+    std::unique_lock<std::mutex> lock(spare.mutex, std::try_to_lock);
+    if (lock.owns_lock())
+        to.splice(to.end(), spare.nodes);
+}
 }  // namespace
+
+void ApplProperties::keepNodes() noexcept
+{
+    giveNodes(nodes_);
+    nodes_.clear();
+}
 
 ApplProperty* ApplProperties::makeLoadedRecord(const std::string& name, int type, const std::string& value,
                                                unsigned long propId)
@@ -314,6 +395,7 @@ void ApplProperties::releaseAll(PropertiesList& list)
         releaseRecord(record);
         record = nullptr;
     }
+    giveNodes(list.list_);
     list.list_.clear();
 }
 
@@ -370,11 +452,20 @@ int ApplProperties::addLoadedProperty(const std::string& name, unsigned long typ
         return 0;
     }
     ApplProperty* record = makeLoadedRecord(name, static_cast<int>(type), value, propId);
-    try {
-        cache_.list_.push_back(record);
-    } catch (...) {
-        releaseRecord(record);
-        return 0;
+    if (nodes_.empty() && !nodesTaken_) {
+        nodesTaken_ = true;  // once a load
+        takeNodes(nodes_);
+    }
+    if (!nodes_.empty()) {
+        nodes_.front() = record;
+        cache_.list_.splice(cache_.list_.end(), nodes_, nodes_.begin());
+    } else {
+        try {
+            cache_.list_.push_back(record);
+        } catch (...) {
+            releaseRecord(record);
+            return 0;
+        }
     }
     indexAppended(record);
     return 0;
@@ -436,6 +527,7 @@ void ApplProperties::copyCacheTo(PropertiesList& list) const
 void ApplProperties::clearProperties()
 {
     indexClear();
+    nodesTaken_ = false;
     // What an earlier clear kept and no load refilled goes now: at most one
     // cache's worth of records is kept aside.
     releaseAll(spare_);

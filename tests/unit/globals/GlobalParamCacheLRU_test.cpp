@@ -2,7 +2,10 @@
 // log lines (secret values masked), the name lists and the instance pointer.
 #include <gtest/gtest.h>
 
+#include <list>
+#include <map>
 #include <memory>
+#include <random>
 #include <set>
 #include <string>
 
@@ -262,3 +265,56 @@ TEST_F(CacheTest, DestroyingThePublishedInstanceResetsThePointer)
 }
 
 }  // namespace
+
+// Random inserts, refreshes, removals and evictions of a small name pool
+// leave the cache answering what a plain model answers (removals that open
+// gaps in the index's runs included).
+TEST_F(CacheTest, RandomOperationsAgreeWithAPlainModel)
+{
+    EvDebug::setDebugLevel(1);
+    GlobalParamCacheLRU c;
+    std::map<std::string, std::string> model;
+    std::list<std::string> recency;  // most recent first
+    auto touch = [&recency](const std::string& name) {
+        recency.remove(name);
+        recency.push_front(name);
+    };
+    std::mt19937 gen(4242);
+    for (int step = 0; step < 20000; ++step) {
+        const std::string name = key(static_cast<int>(gen() % 1500));
+        switch (gen() % 4) {
+        case 0:
+        case 1: {
+            const std::string value = "v" + std::to_string(step);
+            ASSERT_EQ(c.addToLru(name, value, false), 0);
+            if (!model.count(name) && model.size() == 1000) {
+                model.erase(recency.back());
+                recency.pop_back();
+            }
+            model[name] = value;
+            touch(name);
+            break;
+        }
+        case 2:
+            c.removeFromLru(name);
+            model.erase(name);
+            recency.remove(name);
+            break;
+        default: {
+            std::string value;
+            bool flag = true;
+            const bool found = c.getFromLru(name, value, flag);
+            ASSERT_EQ(found, model.count(name) == 1) << name << " at step " << step;
+            if (found) {
+                EXPECT_EQ(value, model[name]);
+                touch(name);
+            }
+        }
+        }
+        if (step % 1000 == 0) {
+            ASSERT_TRUE(Peer::consistent(c)) << "step " << step;
+        }
+    }
+    EXPECT_EQ(c.getEntryCount(), model.size());
+    EXPECT_EQ(Peer::order(c), std::vector<std::string>(recency.begin(), recency.end()));
+}

@@ -1,7 +1,9 @@
 // Test access to the value cache's entries (ages and order).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -12,7 +14,9 @@ public:
     // Dates the entry `age` seconds before now (negative: in the future).
     static void setAge(GlobalParamCacheLRU& c, const std::string& name, std::int64_t age)
     {
-        c.m_index.at(GlobalParamCacheLRU::keyOf(name))->m_time = static_cast<std::int64_t>(::time(nullptr)) - age;
+        const std::size_t slot = c.findSlot(GlobalParamCacheLRU::keyOf(name));
+        if (slot == GlobalParamCacheLRU::kNoSlot) throw std::out_of_range(name + " is not cached");
+        c.m_slots[slot].entry->m_time = static_cast<std::int64_t>(::time(nullptr)) - age;
     }
     // Names from the most to the least recently used.
     static std::vector<std::string> order(GlobalParamCacheLRU& c)
@@ -27,12 +31,12 @@ public:
     {
         YkCriticalSectionLock lock(&c.m_lock);
         if (c.m_entryCount > c.m_maxEntries) return false;
-        if (c.m_index.size() != c.m_entryCount || c.m_lruList.size() != c.m_entryCount ||
+        if (c.m_slotsUsed != c.m_entryCount || c.m_lruList.size() != c.m_entryCount ||
             c.m_spellings.size() != c.m_entryCount)
             return false;
         for (auto it = c.m_lruList.begin(); it != c.m_lruList.end(); ++it) {
-            auto found = c.m_index.find(GlobalParamCacheLRU::keyOf(it->m_name));
-            if (found == c.m_index.end() || found->second != it) return false;
+            const std::size_t found = c.findSlot(GlobalParamCacheLRU::keyOf(it->m_name));
+            if (found == GlobalParamCacheLRU::kNoSlot || c.m_slots[found].entry != it) return false;
         }
         return true;
     }
