@@ -297,6 +297,8 @@ TEST_F(AppTypeBehaviourTest, AnExceptionInAnAccessorBecomesAStatus)
     ApplicationTypeCenteraFS centera(kClient, kAppType);
     bool loaded = false;
     ASSERT_EQ(centera.isCreateNewIndex(loaded, kCtx), 0);  // the load happens here
+    std::string warm;
+    ASSERT_EQ(centera.getCeleraCIFSpath(warm, kCtx), 0);  // a second lookup builds the name index
     std::string path = "kept";
     tb::failNextAllocation = 1;
     EXPECT_EQ(centera.getCeleraCIFSpath(path, kCtx), YK_NEW_UNKNOWN_EXCEPTION);
