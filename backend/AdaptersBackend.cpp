@@ -52,15 +52,6 @@ const char* const kSubclientsOfInstance =
     "JOIN entity i ON b.parent=i.ekey "
     "WHERE c.kind=?1 AND b.kind=?2 AND i.kind=?3 AND i.id1=?4 ORDER BY c.id1";
 
-// Replaces the stored entity's columns, or stores it as a new one.
-void putEntity(Session& s, Entity& e, bool stored)
-{
-    if (stored)
-        updateEntity(s, e);
-    else
-        insertEntity(s, e);
-}
-
 // Custom calendars and their months are entities of the adapters kind:
 // a calendar (id2 kCalendarRows) by its id, named by its name; a month
 // (id2 kMonthRows) below its calendar (parent, and scope the calendar id),

@@ -87,10 +87,7 @@ void putCloudClient(Session& s, unsigned long first, unsigned long second, unsig
     e.id2 = cloudId;
     e.scope = cloudId;
     e.record = RecordWriter().num(second).str();
-    if (stored)
-        updateEntity(s, e);
-    else
-        insertEntity(s, e);
+    putEntity(s, e, stored);
 }
 
 void removeCloudClients(Session& s, unsigned long cloudId, const std::set<unsigned long>& keep)

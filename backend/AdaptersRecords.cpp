@@ -82,12 +82,8 @@ bool findBy(Session& s, const char* sql, int kind, unsigned long id2, Bind bind,
 // Stores e: replaces the stored one, or adds it with a new id1 when asked.
 void put(Session& s, Entity& e, bool stored, bool newId)
 {
-    if (stored) {
-        updateEntity(s, e);
-        return;
-    }
-    if (newId) e.id1 = nextEntityId(s, e.kind);
-    insertEntity(s, e);
+    if (!stored && newId) e.id1 = nextEntityId(s, e.kind);
+    putEntity(s, e, stored);
 }
 
 // Finds the stored entity of the kind (found(e) true) or starts a new one,

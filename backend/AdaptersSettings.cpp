@@ -64,10 +64,7 @@ void putByKey(SettingsTable table, const std::string& key, const std::string& re
             e.display = key;
         }
         e.record = record;
-        if (stored)
-            updateEntity(s, e);
-        else
-            insertEntity(s, e);
+        putEntity(s, e, stored);
     });
 }
 
@@ -601,10 +598,7 @@ int writeCredentialAssociation(int& assocId, int credentialId, int entityId, int
                 e.id2 = kAssociations;
             }
             e.record = RecordWriter().num(credentialId).num(entityId).num(entityType).str();
-            if (stored)
-                updateEntity(s, e);
-            else
-                insertEntity(s, e);
+            putEntity(s, e, stored);
             return true;
         });
         if (!written) return int(YK_APPMGR_GENERIC_ERROR);

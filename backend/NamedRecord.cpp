@@ -67,8 +67,7 @@ int storeNamedRecord(const EntityRef& ref, const NamedRecord& in, bool setOrigin
             else if (e.guid.empty()) e.guid = newGuid();
             if (setOrigin) r.origKrId = in.origKrId;
             e.record = RecordWriter().num(in.flags).num(in.krpId).num(in.krpTime).num(r.origKrId).str();
-            if (stored) updateEntity(s, e);
-            else insertEntity(s, e);
+            putEntity(s, e, stored);
         });
         return 0;
     });

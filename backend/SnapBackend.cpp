@@ -48,8 +48,7 @@ bool storeRecord(Session& s, const _AppSnapInfo& r, Write how)
     e.id1 = r.controlId;
     e.host = r.hostName;
     e.record = encode(r);
-    if (stored) updateEntity(s, e);
-    else insertEntity(s, e);
+    putEntity(s, e, stored);
     return true;
 }
 

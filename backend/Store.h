@@ -205,6 +205,8 @@ bool sameName(const std::string& a, const std::string& b);
 // one's columns (by ekey).
 void insertEntity(Session& s, Entity& e);
 void updateEntity(Session& s, Entity& e);
+// Either of the two: updateEntity when the entity is stored, else insertEntity.
+void putEntity(Session& s, Entity& e, bool stored);
 // Removes the entity with its properties, history, content and the
 // entities it owns.
 void removeEntity(Session& s, std::int64_t ekey);

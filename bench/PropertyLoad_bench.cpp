@@ -33,6 +33,7 @@
 
 #include "AppMgr/Client.h"
 #include "BenchHome.h"
+#include "BenchStore.h"
 #include "BenchSupport.h"
 #include "AppMgr/ClientProperties.h"
 #include "AppMgr/PropBuilder.h"
@@ -181,23 +182,11 @@ public:
     }
 
 private:
-    void exec(const char* sql)
-    {
-        if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) fail(sql);
-    }
-
     void openDatabase()
     {
         if (db_) return;
-        std::string db = home_.db();
-        if (sqlite3_open_v2(db.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                            nullptr) != SQLITE_OK)
-            fail("open the database");
-        sqlite3_extended_result_codes(db_, 1);
-        sqlite3_busy_timeout(db_, 30000);
-        exec("PRAGMA foreign_keys=ON");
-        exec("PRAGMA journal_mode=WAL");
-        exec("PRAGMA synchronous=NORMAL");
+        db_ = openLikeTheStore(home_.db());
+        if (!db_) fail("open the database");
         if (sqlite3_prepare_v3(db_, "SELECT name, type, value, prop_id FROM property WHERE ekey=?1 ORDER BY prop_id",
                                -1, SQLITE_PREPARE_PERSISTENT, &select_, nullptr) != SQLITE_OK)
             fail("prepare the select");

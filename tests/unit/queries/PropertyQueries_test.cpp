@@ -6,6 +6,7 @@
 
 #include "AppMgr/PropertyQueries.h"
 #include "ScriptableBackend.h"
+#include "StoragePolicyCheckAnswer.h"
 #include "foundation/ServiceRoad.h"
 
 namespace {
@@ -200,27 +201,14 @@ TEST_F(PropertyQueriesTest, BillingAnswersNotImplementedAndKeepsTheLastStatus)
 
 // ---- the storage-policy check -------------------------------------------
 
-constexpr std::uint32_t kAnswerTag = 513707620u;
-
 class StoragePolicyCheckTest : public PropertyQueriesTest {
 protected:
     // The Ruvadare's answer: error code at position 2, verdict at 1.
     void answerWith(long long errorCode, long long verdict)
     {
-        QMMessageBase answer(30, 443, kAnswerTag, "App_CheckStoragePolicyAssociationToSubclientResp");
-        answer.setint64(2, 2, errorCode, kAnswerTag, 10268693u);
-        answer.setint64(1, 1, verdict, kAnswerTag, 2050334u);
-        std::string text;
-        ASSERT_EQ(answer.serializeUTF8(text), 0);
-        answerText(text);
+        answerText(tb::storagePolicyCheckAnswer(errorCode, verdict));
     }
-    void answerText(const std::string& text)
-    {
-        backend().on<AdaptersInterface, 122>(
-            [text](unsigned long, const std::string&, std::string& response, std::string&, void*) {
-                response = text;
-            });
-    }
+    void answerText(const std::string& text) { tb::answerStoredProcedure(backend(), text); }
 };
 
 TEST_F(StoragePolicyCheckTest, VerdictAndNoticeCodes)

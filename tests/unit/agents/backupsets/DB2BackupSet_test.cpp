@@ -3,8 +3,8 @@
 // storage policies behind the association check.
 #include <gtest/gtest.h>
 
-#include "QMMessageBase.h"
 #include "BackupSetFamilyCases.h"
+#include "StoragePolicyCheckAnswer.h"
 
 namespace {
 
@@ -18,16 +18,7 @@ protected:
     // (0: allowed with a warning).
     void answerCheck(long long errorCode, long long verdict)
     {
-        constexpr std::uint32_t kAnswerTag = 513707620u;
-        QMMessageBase answer(30, 443, kAnswerTag, "App_CheckStoragePolicyAssociationToSubclientResp");
-        answer.setint64(2, 2, errorCode, kAnswerTag, 10268693u);
-        answer.setint64(1, 1, verdict, kAnswerTag, 2050334u);
-        std::string text;
-        ASSERT_EQ(answer.serializeUTF8(text), 0);
-        backend().on<AdaptersInterface, 122>(
-            [text](unsigned long, const std::string&, std::string& response, std::string&, void*) {
-                response = text;
-            });
+        tb::answerStoredProcedure(backend(), tb::storagePolicyCheckAnswer(errorCode, verdict));
     }
     const tb::EntityProperty* paths() { return store.find("DB2 Storage Paths"); }
 };

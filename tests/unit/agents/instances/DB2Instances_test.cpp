@@ -15,8 +15,8 @@
 #include "AppMgr/appMgrPropDefaults.h"
 #include "DatabaseInstanceWalk.h"
 #include "InstanceBackend.h"
-#include "QMMessageBase.h"
 #include "ScriptableBackend.h"
+#include "StoragePolicyCheckAnswer.h"
 #include "VirtualTable.h"
 
 namespace {
@@ -36,21 +36,9 @@ protected:
     // (0: allowed with the notice).
     void answerCheck(long long errorCode, long long verdict)
     {
-        constexpr std::uint32_t kAnswerTag = 513707620u;
-        QMMessageBase answer(30, 443, kAnswerTag, "App_CheckStoragePolicyAssociationToSubclientResp");
-        answer.setint64(2, 2, errorCode, kAnswerTag, 10268693u);
-        answer.setint64(1, 1, verdict, kAnswerTag, 2050334u);
-        std::string text;
-        ASSERT_EQ(answer.serializeUTF8(text), 0);
-        answerText(text);
+        answerText(tb::storagePolicyCheckAnswer(errorCode, verdict));
     }
-    void answerText(const std::string& text)
-    {
-        backend().on<AdaptersInterface, 122>(
-            [text](unsigned long, const std::string&, std::string& response, std::string&, void*) {
-                response = text;
-            });
-    }
+    void answerText(const std::string& text) { tb::answerStoredProcedure(backend(), text); }
     const tb::StoredProperty* stored(const char* key) { return instances.find(kId, key); }
     int checks() { return static_cast<int>(backend().calls<AdaptersInterface, 122>().size()); }
     int contentWrites() { return count(InstInterfaceType, 11); }

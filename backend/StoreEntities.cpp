@@ -1,0 +1,197 @@
+// The entity table of the store: finding, numbering, storing and removing
+// entities (see Store.h).
+#include "Store.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "AppMgr/appMgrStructDefines.h"
+
+namespace ykbackend {
+
+namespace {
+
+#define YK_ENTITY_COLUMNS "ekey, kind, id1, id2, scope, parent, name, host, port, guid, display, record, modified"
+
+bool readEntity(Stmt& stmt, Entity& out)
+{
+    if (!stmt.step()) return false;
+    out.ekey = stmt.i64(0);
+    out.kind = static_cast<int>(stmt.i64(1));
+    out.id1 = stmt.u64(2);
+    out.id2 = stmt.u64(3);
+    out.scope = stmt.u64(4);
+    out.parent = stmt.isNull(5) ? 0 : stmt.i64(5);
+    out.name = stmt.text(6);
+    out.host = stmt.text(7);
+    out.port = stmt.u64(8);
+    out.guid = stmt.text(9);
+    out.display = stmt.text(10);
+    out.record = stmt.text(11);
+    out.modified = stmt.i64(12);
+    return true;
+}
+
+}  // namespace
+
+bool findEntity(Session& s, int kind, unsigned long id1, unsigned long id2, Entity& out)
+{
+    Stmt stmt = s.prepare("SELECT " YK_ENTITY_COLUMNS " FROM entity WHERE kind=?1 AND id1=?2 AND id2=?3");
+    stmt.bind(1, kind).bind(2, id1).bind(3, id2);
+    return readEntity(stmt, out);
+}
+
+std::vector<Entity> listEntities(Session& s, int kind)
+{
+    Stmt stmt = s.prepare("SELECT " YK_ENTITY_COLUMNS " FROM entity WHERE kind=?1 ORDER BY id1, id2");
+    stmt.bind(1, kind);
+    std::vector<Entity> out;
+    for (Entity e; readEntity(stmt, e);) out.push_back(e);
+    return out;
+}
+
+bool findEntityBy(Session& s, int kind, EntityColumn column, const std::string& value, Entity& out)
+{
+    const char* sql = nullptr;
+    switch (column) {
+    case EntityColumn::Name:
+        sql = "SELECT " YK_ENTITY_COLUMNS " FROM entity WHERE kind=?1 AND name=?2 ORDER BY id1 LIMIT 1";
+        break;
+    case EntityColumn::Host:
+        sql = "SELECT " YK_ENTITY_COLUMNS " FROM entity WHERE kind=?1 AND host=?2 ORDER BY id1 LIMIT 1";
+        break;
+    case EntityColumn::Guid:
+        sql = "SELECT " YK_ENTITY_COLUMNS " FROM entity WHERE kind=?1 AND guid=?2 ORDER BY id1 LIMIT 1";
+        break;
+    case EntityColumn::Display:
+        sql = "SELECT " YK_ENTITY_COLUMNS " FROM entity WHERE kind=?1 AND display=?2 ORDER BY id1 LIMIT 1";
+        break;
+    }
+    Stmt stmt = s.prepare(sql);
+    stmt.bind(1, kind).bind(2, value);
+    return readEntity(stmt, out);
+}
+
+bool findEntityByHostPort(Session& s, int kind, const std::string& host, unsigned long port, Entity& out)
+{
+    Stmt stmt = s.prepare("SELECT " YK_ENTITY_COLUMNS
+                          " FROM entity WHERE kind=?1 AND host=?2 AND port=?3 ORDER BY id1 LIMIT 1");
+    stmt.bind(1, kind).bind(2, host).bind(3, port);
+    return readEntity(stmt, out);
+}
+
+bool findEntityByScopeName(Session& s, int kind, unsigned long scope, const std::string& name, Entity& out)
+{
+    Stmt stmt = s.prepare("SELECT " YK_ENTITY_COLUMNS
+                          " FROM entity WHERE kind=?1 AND scope=?2 AND name=?3 ORDER BY id1 LIMIT 1");
+    stmt.bind(1, kind).bind(2, scope).bind(3, name);
+    return readEntity(stmt, out);
+}
+
+std::int64_t entityKey(Session& s, int kind, unsigned long id1, unsigned long id2)
+{
+    Stmt stmt = s.prepare("SELECT ekey FROM entity WHERE kind=?1 AND id1=?2 AND id2=?3");
+    stmt.bind(1, kind).bind(2, id1).bind(3, id2);
+    return stmt.step() ? stmt.i64(0) : 0;
+}
+
+unsigned long idMark(Session& s, int kind)
+{
+    Stmt stmt = s.prepare("SELECT high FROM id_mark WHERE kind=?1");
+    stmt.bind(1, kind);
+    return stmt.step() ? stmt.u64(0) : 0;
+}
+
+void raiseIdMark(Session& s, int kind, unsigned long id)
+{
+    if (static_cast<std::int64_t>(id) <= 0) return;
+    Stmt stmt = s.prepare(
+        "INSERT INTO id_mark (kind, high) VALUES (?1, ?2) ON CONFLICT (kind) DO UPDATE SET high=excluded.high "
+        "WHERE high<excluded.high");
+    stmt.bind(1, kind).bind(2, id).run();
+}
+
+unsigned long nextEntityId(Session& s, int kind)
+{
+    // Stored entities raise their kind's mark themselves (the id_mark triggers).
+    const std::int64_t high = static_cast<std::int64_t>(idMark(s, kind));
+    if (high < INT64_MAX) return static_cast<unsigned long>(high + 1);
+    // The top id is taken: the lowest free one.
+    Stmt stmt = s.prepare(
+        "SELECT MIN(free) FROM ("
+        "SELECT 1 AS free WHERE NOT EXISTS (SELECT 1 FROM entity WHERE kind=?1 AND id1=1) "
+        "UNION ALL "
+        "SELECT e.id1 + 1 FROM entity e WHERE e.kind=?1 AND e.id1>0 AND e.id1<9223372036854775807 "
+        "AND NOT EXISTS (SELECT 1 FROM entity n WHERE n.kind=?1 AND n.id1=e.id1+1))");
+    stmt.bind(1, kind);
+    if (!stmt.step() || stmt.isNull(0))
+        throw StoreError(YK_APPMGR_GENERIC_ERROR, "AppMgr database " + s.path() + ": no free id left");
+    return stmt.u64(0);
+}
+
+bool sameName(const std::string& a, const std::string& b)
+{
+    auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return fold(x) == fold(y); });
+}
+
+namespace {
+
+void bindEntity(Stmt& stmt, const Entity& e)
+{
+    stmt.bind(1, e.kind).bind(2, e.id1).bind(3, e.id2).bind(4, e.scope);
+    if (e.parent) stmt.bind(5, e.parent);
+    else stmt.bindNull(5);
+    stmt.bind(6, e.name).bind(7, e.host).bind(8, e.port).bind(9, e.guid).bind(10, e.display);
+    stmt.bind(11, e.record).bind(12, e.modified);
+}
+
+}  // namespace
+
+void insertEntity(Session& s, Entity& e)
+{
+    e.modified = nowSeconds();
+    Stmt stmt = s.prepare(
+        "INSERT INTO entity (kind, id1, id2, scope, parent, name, host, port, guid, display, record, modified) "
+        "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)");
+    bindEntity(stmt, e);
+    stmt.run();
+    e.ekey = s.lastInsertId();
+}
+
+void updateEntity(Session& s, Entity& e)
+{
+    e.modified = nowSeconds();
+    Stmt stmt = s.prepare(
+        "UPDATE entity SET kind=?1, id1=?2, id2=?3, scope=?4, parent=?5, name=?6, host=?7, port=?8, "
+        "guid=?9, display=?10, record=?11, modified=?12 WHERE ekey=?13");
+    bindEntity(stmt, e);
+    stmt.bind(13, e.ekey);
+    stmt.run();
+}
+
+void removeEntity(Session& s, std::int64_t ekey)
+{
+    // The history has no foreign key (it outlives removed properties), so
+    // it goes first, for the entity and everything it owns.
+    {
+        Stmt stmt = s.prepare(
+            "WITH RECURSIVE owned(k) AS (SELECT ?1 UNION SELECT ekey FROM entity, owned WHERE parent=owned.k) "
+            "DELETE FROM property_history WHERE ekey IN (SELECT k FROM owned)");
+        stmt.bind(1, ekey).run();
+    }
+    Stmt stmt = s.prepare("DELETE FROM entity WHERE ekey=?1");
+    stmt.bind(1, ekey).run();
+}
+
+
+void putEntity(Session& s, Entity& e, bool stored)
+{
+    if (stored)
+        updateEntity(s, e);
+    else
+        insertEntity(s, e);
+}
+
+}  // namespace ykbackend

@@ -1,0 +1,183 @@
+#include "StoreSchema.h"
+
+namespace ykbackend {
+
+const char* const kSchema = R"sql(
+CREATE TABLE IF NOT EXISTS entity (
+    ekey     INTEGER PRIMARY KEY AUTOINCREMENT,
+    kind     INTEGER NOT NULL,
+    id1      INTEGER NOT NULL,
+    id2      INTEGER NOT NULL DEFAULT 0,
+    scope    INTEGER NOT NULL DEFAULT 0,
+    parent   INTEGER REFERENCES entity(ekey) ON DELETE CASCADE,
+    name     TEXT NOT NULL DEFAULT '' COLLATE NOCASE,
+    host     TEXT NOT NULL DEFAULT '' COLLATE NOCASE,
+    port     INTEGER NOT NULL DEFAULT 0,
+    guid     TEXT NOT NULL DEFAULT '' COLLATE NOCASE,
+    display  TEXT NOT NULL DEFAULT '' COLLATE NOCASE,
+    record   BLOB NOT NULL DEFAULT x'',
+    modified INTEGER NOT NULL DEFAULT 0,
+    UNIQUE (kind, id1, id2)
+);
+CREATE INDEX IF NOT EXISTS entity_by_name ON entity(kind, name);
+CREATE INDEX IF NOT EXISTS entity_by_host ON entity(kind, host, port);
+CREATE INDEX IF NOT EXISTS entity_by_guid ON entity(kind, guid);
+CREATE INDEX IF NOT EXISTS entity_by_display ON entity(kind, display);
+CREATE INDEX IF NOT EXISTS entity_by_parent ON entity(parent);
+
+CREATE TABLE IF NOT EXISTS property (
+    prop_id    INTEGER PRIMARY KEY AUTOINCREMENT,
+    ekey       INTEGER NOT NULL REFERENCES entity(ekey) ON DELETE CASCADE,
+    name       TEXT NOT NULL COLLATE NOCASE,
+    type       INTEGER NOT NULL,
+    value      TEXT NOT NULL,
+    valid_from INTEGER NOT NULL,
+    UNIQUE (ekey, name)
+);
+-- An entity's properties in property-id order, as loads read them.
+CREATE INDEX IF NOT EXISTS property_by_entity ON property(ekey);
+CREATE TABLE IF NOT EXISTS property_history (
+    prop_id    INTEGER NOT NULL,
+    ekey       INTEGER NOT NULL,
+    name       TEXT NOT NULL COLLATE NOCASE,
+    type       INTEGER NOT NULL,
+    value      TEXT NOT NULL,
+    valid_from INTEGER NOT NULL,
+    valid_to   INTEGER NOT NULL
+);
+CREATE INDEX IF NOT EXISTS property_history_by_entity ON property_history(ekey, valid_to);
+-- A changed value keeps the one it replaces, unless that one was current
+-- for no whole second.
+CREATE TRIGGER IF NOT EXISTS property_keep_replaced
+AFTER UPDATE OF type, value ON property
+WHEN old.valid_from < new.valid_from
+BEGIN
+    INSERT INTO property_history (prop_id, ekey, name, type, value, valid_from, valid_to)
+    VALUES (old.prop_id, old.ekey, old.name, old.type, old.value, old.valid_from, new.valid_from);
+END;
+
+CREATE TABLE IF NOT EXISTS content (
+    ekey       INTEGER NOT NULL REFERENCES entity(ekey) ON DELETE CASCADE,
+    type       INTEGER NOT NULL,
+    text       TEXT NOT NULL,
+    added      INTEGER NOT NULL,
+    removed    INTEGER
+);
+CREATE INDEX IF NOT EXISTS content_by_entity ON content(ekey, type, removed);
+
+-- One row per application node: its Korvel id and application id, its
+-- place in the hierarchy and its two archive groups. The node's
+-- application row (an entity) owns it.
+CREATE TABLE IF NOT EXISTS app_node (
+    ekey        INTEGER PRIMARY KEY REFERENCES entity(ekey) ON DELETE CASCADE,
+    korvel      INTEGER NOT NULL,
+    app_id      INTEGER NOT NULL,
+    client      INTEGER NOT NULL,
+    app_type    INTEGER NOT NULL,
+    instance    INTEGER NOT NULL,
+    backup_set  INTEGER NOT NULL,
+    subclient   INTEGER NOT NULL,
+    data_group  INTEGER NOT NULL DEFAULT 0,
+    index_group INTEGER NOT NULL DEFAULT 0
+);
+CREATE INDEX IF NOT EXISTS app_node_by_id ON app_node(app_id, korvel);
+CREATE INDEX IF NOT EXISTS app_node_by_level ON app_node(korvel, client, app_type, instance, backup_set);
+)sql";
+
+
+namespace {
+
+// Version 4: id marks. A kind's mark is the highest id of that kind ever
+// stored, so that an id whose owner was removed is never numbered again (a
+// host that kept it would reach another record). The marks of an earlier
+// database start from the ids it holds; from then on the triggers raise
+// them with every entity stored. Ids above 2^63-1 read as negative and do
+// not count, as they do not for numbering.
+const char* const kIdMarkStep = R"sql(
+CREATE TABLE IF NOT EXISTS id_mark (
+    kind INTEGER PRIMARY KEY,
+    high INTEGER NOT NULL
+);
+INSERT OR IGNORE INTO id_mark (kind, high) SELECT kind, MAX(id1) FROM entity WHERE id1>0 GROUP BY kind;
+CREATE TRIGGER IF NOT EXISTS id_mark_on_insert AFTER INSERT ON entity WHEN new.id1>0
+BEGIN
+    INSERT OR IGNORE INTO id_mark (kind, high) VALUES (new.kind, 0);
+    UPDATE id_mark SET high=new.id1 WHERE kind=new.kind AND high<new.id1;
+END;
+CREATE TRIGGER IF NOT EXISTS id_mark_on_update AFTER UPDATE OF kind, id1 ON entity WHEN new.id1>0
+BEGIN
+    INSERT OR IGNORE INTO id_mark (kind, high) VALUES (new.kind, 0);
+    UPDATE id_mark SET high=new.id1 WHERE kind=new.kind AND high<new.id1;
+END;
+)sql";
+
+// Version 5: an entity's present content entries found by their text. The
+// statements that add and remove one entry compare the text byte for byte
+// (the column's own collation), so the index holds it with that collation;
+// with `removed` after it, a lookup of a present entry (removed IS NULL)
+// goes straight to it instead of walking every entry of the type.
+const char* const kContentByText = R"sql(
+CREATE INDEX IF NOT EXISTS content_by_text ON content(ekey, type, text, removed);
+)sql";
+
+// Version 6: the data-classification volumes of a client's agent type. The
+// volume text is also the volume's mount path; the four values and the time
+// stamp are kept as they were sent.
+const char* const kDcVolumeStep = R"sql(
+CREATE TABLE IF NOT EXISTS dc_volume (
+    volume_id  INTEGER PRIMARY KEY AUTOINCREMENT,
+    client     INTEGER NOT NULL,
+    app_type   INTEGER NOT NULL,
+    text       TEXT NOT NULL,
+    first      INTEGER NOT NULL,
+    second     INTEGER NOT NULL,
+    third      INTEGER NOT NULL,
+    fourth     INTEGER NOT NULL,
+    time_stamp INTEGER NOT NULL
+);
+CREATE INDEX IF NOT EXISTS dc_volume_by_agent ON dc_volume(client, app_type);
+)sql";
+
+// Version 7: the fields of replication pairs, one row per (pair, field
+// code) holding the number and the text the field travels as. A changed
+// field keeps the value it replaces, and a deleted one its last value, in
+// pair_field_history with the interval in which it was current (unless that
+// was no whole second), so reads as of a past time find them.
+const char* const kPairFieldStep = R"sql(
+CREATE TABLE IF NOT EXISTS pair_field (
+    pair_id    INTEGER NOT NULL,
+    code       INTEGER NOT NULL,
+    number     INTEGER NOT NULL,
+    text       TEXT NOT NULL,
+    valid_from INTEGER NOT NULL,
+    PRIMARY KEY (pair_id, code)
+);
+CREATE TABLE IF NOT EXISTS pair_field_history (
+    pair_id    INTEGER NOT NULL,
+    code       INTEGER NOT NULL,
+    number     INTEGER NOT NULL,
+    text       TEXT NOT NULL,
+    valid_from INTEGER NOT NULL,
+    valid_to   INTEGER NOT NULL
+);
+CREATE INDEX IF NOT EXISTS pair_field_history_by_field ON pair_field_history(pair_id, code, valid_to);
+CREATE TRIGGER IF NOT EXISTS pair_field_keep_replaced
+AFTER UPDATE OF number, text ON pair_field
+WHEN old.valid_from < new.valid_from
+BEGIN
+    INSERT INTO pair_field_history (pair_id, code, number, text, valid_from, valid_to)
+    VALUES (old.pair_id, old.code, old.number, old.text, old.valid_from, new.valid_from);
+END;
+)sql";
+
+}  // namespace
+
+const SchemaStep kSchemaSteps[] = {
+    {4, kIdMarkStep, "schema step 4"},
+    {5, kContentByText, "schema step 5"},
+    {6, kDcVolumeStep, "schema step 6"},
+    {7, kPairFieldStep, "schema step 7"},
+};
+const int kSchemaStepCount = static_cast<int>(sizeof kSchemaSteps / sizeof kSchemaSteps[0]);
+
+}  // namespace ykbackend
