@@ -132,11 +132,36 @@ int writeTo(const EntityRef& ref, std::string& errorText, int* change, const cha
     });
 }
 
+// A write of one property: one statement finds the entity and sets it.
+int writeOne(const EntityRef& ref, const PropertyWrite& record, std::string& errorText, int* change,
+             const char* operation)
+{
+    return guarded(errorText, operation, [&] {
+        int changed;
+        {
+            Session s;
+            changed = writeOneProperty(s, ref.kind, ref.id1, ref.id2, record);
+        }
+        if (changed < 0) return failWith(errorText, operation, ref.notFound, entityLabel(ref) + " is not stored");
+        if (change) *change = changed;
+        return 0;
+    });
+}
+
 }  // namespace
 
 int writeEntityProperties(const EntityRef& ref, const std::list<const ApplProperty*>& records,
                           std::string& errorText, int* change, const char* operation)
 {
+    // The common write of one property takes the one-statement road.
+    const ApplProperty* only = nullptr;
+    size_t count = 0;
+    for (const ApplProperty* r : records) {
+        if (r && ++count == 1) only = r;
+    }
+    if (count == 1)
+        return writeOne(ref, PropertyWrite{&only->getNameString(), only->getType(), &only->getValueString()},
+                        errorText, change, operation);
     std::vector<PropertyWrite> writes;
     for (const ApplProperty* r : records) {
         if (!r) continue;
@@ -149,9 +174,7 @@ int writeEntityProperties(const EntityRef& ref, const std::list<const ApplProper
 int writeEntityProperty(const EntityRef& ref, const std::string& name, long type, const std::string& value,
                         std::string& errorText, const char* operation)
 {
-    const std::vector<PropertyWrite> writes{PropertyWrite{&name, type, &value}};
-    return writeTo(ref, errorText, nullptr, operation,
-                   [&](Session& s, std::int64_t key) { return writeProperties(s, key, writes); });
+    return writeOne(ref, PropertyWrite{&name, type, &value}, errorText, nullptr, operation);
 }
 
 int removeEntityProperties(const EntityRef& ref, const std::list<const ApplProperty*>& records,

@@ -274,6 +274,11 @@ bool loadProperty(Session& s, std::int64_t ekey, std::int64_t refTime, const std
 // Sets each property (the name of an existing one matching without regard
 // to case keeps its stored spelling and id). Returns how many changed.
 int writeProperties(Session& s, std::int64_t ekey, const std::vector<PropertyWrite>& records);
+// Sets one property of the entity stored as (kind, id1, id2), as
+// writeProperties does, in one statement that is its own transaction.
+// Returns 1 when it changed, 0 when it already held that, -1 when no such
+// entity is stored.
+int writeOneProperty(Session& s, int kind, unsigned long id1, unsigned long id2, const PropertyWrite& record);
 // Removes the named properties (names match without regard to case).
 // Returns how many were removed.
 int removeProperties(Session& s, std::int64_t ekey, const std::vector<const std::string*>& names);

@@ -111,6 +111,29 @@ int writeProperties(Session& s, std::int64_t ekey, const std::vector<PropertyWri
     return changed;
 }
 
+int writeOneProperty(Session& s, int kind, unsigned long id1, unsigned long id2, const PropertyWrite& record)
+{
+    {
+        Stmt stmt = s.prepare(
+            "INSERT INTO property (ekey, name, type, value, valid_from) "
+            "SELECT ekey, ?4, ?5, ?6, ?7 FROM entity WHERE kind=?1 AND id1=?2 AND id2=?3 "
+            "ON CONFLICT (ekey, name) DO UPDATE SET type=excluded.type, value=excluded.value, "
+            "valid_from=excluded.valid_from "
+            "WHERE type IS NOT excluded.type OR value IS NOT excluded.value");
+        stmt.bind(1, kind)
+            .bind(2, static_cast<std::int64_t>(id1))
+            .bind(3, static_cast<std::int64_t>(id2))
+            .bind(4, *record.name)
+            .bind(5, static_cast<std::int64_t>(record.type))
+            .bind(6, *record.value)
+            .bind(7, nowSeconds());
+        stmt.run();
+        if (s.changes() > 0) return 1;
+    }
+    // Nothing changed: the value was already stored, or the entity is not.
+    return entityKey(s, kind, id1, id2) ? 0 : -1;
+}
+
 int removeProperties(Session& s, std::int64_t ekey, const std::vector<const std::string*>& names)
 {
     const std::int64_t now = nowSeconds();

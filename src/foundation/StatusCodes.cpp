@@ -1,6 +1,8 @@
 #include "AppMgr/appMgrStructDefines.h"
 
-bool ykIsStorableName(const std::string& name) { return name.find('\0') == std::string::npos; }
+#include "properties/NulScan.h"
+
+bool ykIsStorableName(const std::string& name) { return ykNulAt(name) == name.size(); }
 
 const char* ykStatusText(int status)
 {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "AppMgr/BasicConversion.h"
+#include "properties/NulScan.h"
 
 const std::string YK_DEFAULT_STR_PROP_VALUE = "";
 const std::string YK_APPMGR_PROP_TRUE_STR_VAL = "1";
@@ -14,8 +15,7 @@ namespace {
 // Texts are kept up to their first NUL byte.
 std::string cutAtNul(const std::string& text)
 {
-    const std::string::size_type nul = text.find('\0');
-    return nul == std::string::npos ? text : text.substr(0, nul);
+    return std::string(text.data(), ykNulAt(text));
 }
 
 }  // namespace

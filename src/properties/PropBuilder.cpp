@@ -7,6 +7,7 @@
 
 #include "AppMgr/DerivedProperties.h"
 #include "AppMgr/appMgrStructDefines.h"
+#include "properties/NulScan.h"
 
 // ---- PropertyBuilder ------------------------------------------------------------
 
@@ -36,7 +37,7 @@ bool PropertyBuilder::refill(ApplProperty& record, const std::string& name, int 
         !isStorablePropertyName(name))
         return false;
     record.name_.assign(name);
-    record.value_.assign(value.data(), std::min(value.size(), value.find('\0')));
+    record.value_.assign(value.data(), ykNulAt(value));
     record.type_ = type;
     record.propId_ = propId;
     return true;
@@ -71,7 +72,7 @@ void PropertyBuilder::destroy(const ApplProperty* record)
 
 bool isStorablePropertyName(const std::string& name)
 {
-    return ykIsStorableName(name);
+    return ykNulAt(name) == name.size();
 }
 
 // ---- name matching --------------------------------------------------------------

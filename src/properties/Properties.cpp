@@ -66,6 +66,10 @@ bool PropNameEqual::operator()(std::string_view a, std::string_view b) const noe
 {
     if (a.size() != b.size())
         return false;
+    // Names often share their beginning ("Client Property 000123"): the
+    // last word tells most of those apart at once.
+    if (a.size() >= 8 && !wordsMatch(loadWord(a.data() + a.size() - 8, 8), loadWord(b.data() + b.size() - 8, 8)))
+        return false;
     size_t i = 0;
     for (; i + 8 <= a.size(); i += 8) {
         if (!wordsMatch(loadWord(a.data() + i, 8), loadWord(b.data() + i, 8)))

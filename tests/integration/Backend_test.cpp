@@ -624,6 +624,13 @@ TEST_F(BackendTest, EveryKindLoadsWritesAndRemovesItsOwnProperties)
         err.clear();
         EXPECT_EQ(k.writeMissing(three.list, err), k.notFound);
         EXPECT_FALSE(err.empty());
+        // A write of one property takes a road of its own: it too refuses a
+        // missing entity, and writing what is stored again is no error.
+        Records one({{"First", "one"}});
+        err.clear();
+        EXPECT_EQ(k.writeMissing(one.list, err), k.notFound);
+        EXPECT_FALSE(err.empty());
+        EXPECT_EQ(k.write(one.list, err), 0) << err;
     }
 }
 

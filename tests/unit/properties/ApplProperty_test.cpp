@@ -8,6 +8,7 @@
 #include <type_traits>
 
 #include "AppMgr/ApplProperty.h"
+#include "AppMgr/PropBuilder.h"
 
 namespace {
 
@@ -37,6 +38,31 @@ TEST(ApplPropertyTest, NamesAndValuesStopAtTheFirstNul)
     EXPECT_EQ(rec.getValueString(), "12");
     rec.setValue(std::string("x\0y", 3));
     EXPECT_EQ(rec.getValueString(), "x");
+}
+
+// Texts of every length up to past the long-text road, with a NUL at each
+// place or none: names and values stop at the first NUL, and a name is
+// storable exactly when it holds none.
+TEST(ApplPropertyTest, TheFirstNulIsFoundAtEveryPlaceAndLength)
+{
+    for (size_t size = 0; size <= 80; ++size) {
+        std::string text;
+        for (size_t i = 0; i < size; ++i)
+            text += static_cast<char>(i % 2 ? 0x80 + i : 'A' + i % 26);  // high bytes too
+        for (size_t nul = 0; nul <= size; ++nul) {
+            std::string withNul = text;
+            if (nul < size) {
+                withNul[nul] = '\0';
+                if (nul + 3 < size)
+                    withNul[nul + 3] = '\0';  // a second NUL changes nothing
+            }
+            SCOPED_TRACE(testing::Message() << "size " << size << ", NUL at " << nul);
+            ApplProperty rec(withNul, 1, withNul, 0);
+            EXPECT_EQ(rec.getNameString(), text.substr(0, nul));
+            EXPECT_EQ(rec.getValueString(), text.substr(0, nul));
+            EXPECT_EQ(isStorablePropertyName(withNul), nul == size);
+        }
+    }
 }
 
 TEST(ApplPropertyTest, SetValueChangesOnlyTheValue)

@@ -470,6 +470,29 @@ TEST_F(PropertiesTest, IndexAgreesWithAWalkFromTheFront)
     EXPECT_EQ(entity.getProperty("Prop_Name", status, ctx), nullptr);
 }
 
+// Name equality against the plain rule, for names of every length that
+// differ (or differ only in case) at one place: the first word, the last,
+// a word that the last overlaps, or the middle.
+TEST(PropNameEqualTest, AgreesWithThePlainRuleAtEveryPlace)
+{
+    for (size_t size = 1; size <= 40; ++size) {
+        std::string name;
+        for (size_t i = 0; i < size; ++i)
+            name += static_cast<char>('a' + i % 26);
+        for (size_t at = 0; at < size; ++at) {
+            SCOPED_TRACE(testing::Message() << "size " << size << ", changed at " << at);
+            std::string upper = name, other = name;
+            upper[at] = static_cast<char>(upper[at] - 'a' + 'A');
+            other[at] = '#';
+            EXPECT_TRUE(PropNameEqual()(name, upper));
+            EXPECT_FALSE(PropNameEqual()(name, other));
+            EXPECT_EQ(PropNameEqual()(name, other), propertyNamesMatch(name, other, false));
+        }
+        EXPECT_FALSE(PropNameEqual()(name, name + "a"));
+    }
+    EXPECT_TRUE(PropNameEqual()("", ""));
+}
+
 // ---- accessor recipes --------------------------------------------------------
 
 TEST_F(PropertiesTest, TypedGetterRecipe)
