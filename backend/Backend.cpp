@@ -98,12 +98,10 @@ int loadEntityProperties(const EntityRef& ref, long refTime, PropCallBack* callb
         } lease;
         StoredProperties& rows = lease.rows;
         {
+            // One statement finds the entity and reads its properties: a
+            // read transaction of its own.
             Session s;
-            s.read([&] {
-                rows.clear();
-                std::int64_t key = storedKey(s, ref);
-                if (key) loadProperties(s, key, refTime, rows);
-            });
+            loadPropertiesOf(s, ref.kind, ref.id1, ref.id2, refTime, rows);
         }
         // The callbacks run after the database is free again: an entity may
         // reach the back end from inside its callback.

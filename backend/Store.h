@@ -256,6 +256,10 @@ public:
 
 private:
     friend void loadProperties(Session& s, std::int64_t ekey, std::int64_t refTime, StoredProperties& out);
+    friend void loadPropertiesOf(Session& s, int kind, unsigned long id1, unsigned long id2, std::int64_t refTime,
+                                 StoredProperties& out);
+    // Appends the rows the statement gives (name, type, value, prop_id).
+    void collect(Stmt& stmt);
     std::vector<Row> rows_;
     std::string text_;
 };
@@ -268,6 +272,10 @@ struct PropertyWrite {
 // Properties of the entity as of refTime (seconds since the epoch; 0 or
 // less means now), in property-id order.
 void loadProperties(Session& s, std::int64_t ekey, std::int64_t refTime, StoredProperties& out);
+// The same for the entity stored as (kind, id1, id2), found by the one
+// statement that reads the properties (none when it is not stored).
+void loadPropertiesOf(Session& s, int kind, unsigned long id1, unsigned long id2, std::int64_t refTime,
+                      StoredProperties& out);
 // The value of one property as of refTime (its name matching without regard
 // to case); false when it is not stored.
 bool loadProperty(Session& s, std::int64_t ekey, std::int64_t refTime, const std::string& name, std::string& value);

@@ -48,23 +48,25 @@ void StoredProperties::release(StoredProperties&& rows) noexcept
     spare.held = true;
 }
 
+void StoredProperties::collect(Stmt& stmt)
+{
+    while (stmt.step()) {
+        Row row;
+        row.type = stmt.u64(1);
+        row.propId = stmt.u64(3);
+        row.name = stmt.appendText(0, text_);
+        row.value = stmt.appendText(2, text_);
+        rows_.push_back(row);
+    }
+}
+
 void loadProperties(Session& s, std::int64_t ekey, std::int64_t refTime, StoredProperties& out)
 {
     out.clear();
-    auto collect = [&out](Stmt& stmt) {
-        while (stmt.step()) {
-            StoredProperties::Row row;
-            row.type = stmt.u64(1);
-            row.propId = stmt.u64(3);
-            row.name = stmt.appendText(0, out.text_);
-            row.value = stmt.appendText(2, out.text_);
-            out.rows_.push_back(row);
-        }
-    };
     if (refTime <= 0) {
         Stmt stmt = s.prepare("SELECT name, type, value, prop_id FROM property WHERE ekey=?1 ORDER BY prop_id");
         stmt.bind(1, ekey);
-        collect(stmt);
+        out.collect(stmt);
     } else {
         Stmt stmt = s.prepare(
             "SELECT name, type, value, prop_id FROM property WHERE ekey=?1 AND valid_from<=?2 "
@@ -73,7 +75,30 @@ void loadProperties(Session& s, std::int64_t ekey, std::int64_t refTime, StoredP
             "WHERE ekey=?1 AND valid_from<=?2 AND valid_to>?2 "
             "ORDER BY 4");
         stmt.bind(1, ekey).bind(2, refTime);
-        collect(stmt);
+        out.collect(stmt);
+    }
+}
+
+void loadPropertiesOf(Session& s, int kind, unsigned long id1, unsigned long id2, std::int64_t refTime,
+                      StoredProperties& out)
+{
+    out.clear();
+    if (refTime <= 0) {
+        Stmt stmt = s.prepare(
+            "SELECT name, type, value, prop_id FROM property "
+            "WHERE ekey=(SELECT ekey FROM entity WHERE kind=?3 AND id1=?4 AND id2=?5) ORDER BY prop_id");
+        stmt.bind(3, kind).bind(4, static_cast<std::int64_t>(id1)).bind(5, static_cast<std::int64_t>(id2));
+        out.collect(stmt);
+    } else {
+        Stmt stmt = s.prepare(
+            "WITH e(ekey) AS (SELECT ekey FROM entity WHERE kind=?3 AND id1=?4 AND id2=?5) "
+            "SELECT name, type, value, prop_id FROM property WHERE ekey=(SELECT ekey FROM e) AND valid_from<=?2 "
+            "UNION ALL "
+            "SELECT name, type, value, prop_id FROM property_history "
+            "WHERE ekey=(SELECT ekey FROM e) AND valid_from<=?2 AND valid_to>?2 "
+            "ORDER BY 4");
+        stmt.bind(2, refTime).bind(3, kind).bind(4, static_cast<std::int64_t>(id1)).bind(5, static_cast<std::int64_t>(id2));
+        out.collect(stmt);
     }
 }
 
