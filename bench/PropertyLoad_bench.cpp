@@ -10,7 +10,10 @@
 // "wall_ratio" the same in wall-clock time) and the allocations per loaded
 // row of each ("lib_allocs/row", "bare_allocs/row": operator new and
 // SQLite's own allocations).
-// Target: ratio <= 1.2 at every N, at most 2 allocations per loaded row.
+// Target: ratio <= 1.2 at N = 1 000, 10 000 and 100 000, at most 2
+// allocations per loaded row. N = 1 shows what one load costs whatever its
+// size: the library looks the client up and then loads (two calls to the
+// back end, two read transactions) where the bare side runs one statement.
 //
 // A second pair writes one text property of a stored client through
 // ClientProperties::setStringProperty (library, interface object, back end)
@@ -283,6 +286,7 @@ void BM_PropertyLoadVsBareSelect(benchmark::State& state)
     sides.report(state, "row", static_cast<double>(n));
 }
 BENCHMARK(BM_PropertyLoadVsBareSelect)
+    ->Arg(1)
     ->Arg(1000)
     ->Arg(10000)
     ->Arg(100000)
