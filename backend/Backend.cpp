@@ -114,19 +114,34 @@ int loadEntityProperties(const EntityRef& ref, long refTime, PropCallBack* callb
 
 namespace {
 
+// Runs write(session) (how many properties it changed, -1 when the entity
+// is not stored) and answers as every property write of an entity does.
+template <class Write>
+int answerWrite(const EntityRef& ref, std::string& errorText, int* change, const char* operation, Write&& write)
+{
+    return guarded(errorText, operation, [&] {
+        int changed;
+        {
+            Session s;
+            changed = write(s);
+        }
+        if (changed < 0) return failWith(errorText, operation, ref.notFound, entityLabel(ref) + " is not stored");
+        if (change) *change = changed;
+        return 0;
+    });
+}
+
+// fn(session, stored key) in one write transaction with the entity's key.
 template <class Fn>
 int writeTo(const EntityRef& ref, std::string& errorText, int* change, const char* operation, Fn&& fn)
 {
-    return guarded(errorText, operation, [&] {
-        Session s;
+    return answerWrite(ref, errorText, change, operation, [&](Session& s) {
         int changed = -1;
         s.write([&] {
             std::int64_t key = storedKey(s, ref);
             if (key) changed = fn(s, key);
         });
-        if (changed < 0) return failWith(errorText, operation, ref.notFound, entityLabel(ref) + " is not stored");
-        if (change) *change = changed;
-        return 0;
+        return changed;
     });
 }
 
@@ -134,16 +149,8 @@ int writeTo(const EntityRef& ref, std::string& errorText, int* change, const cha
 int writeOne(const EntityRef& ref, const PropertyWrite& record, std::string& errorText, int* change,
              const char* operation)
 {
-    return guarded(errorText, operation, [&] {
-        int changed;
-        {
-            Session s;
-            changed = writeOneProperty(s, ref.kind, ref.id1, ref.id2, record);
-        }
-        if (changed < 0) return failWith(errorText, operation, ref.notFound, entityLabel(ref) + " is not stored");
-        if (change) *change = changed;
-        return 0;
-    });
+    return answerWrite(ref, errorText, change, operation,
+                       [&](Session& s) { return writeOneProperty(s, ref.kind, ref.id1, ref.id2, record); });
 }
 
 }  // namespace

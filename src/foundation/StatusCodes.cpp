@@ -2,7 +2,7 @@
 
 #include "properties/NulScan.h"
 
-bool ykIsStorableName(const std::string& name) { return ykNulAt(name) == name.size(); }
+bool ykIsStorableName(const std::string& name) { return !ykHoldsNul(name); }
 
 const char* ykStatusText(int status)
 {

@@ -54,3 +54,6 @@ inline size_t ykNulAt(const char* text, size_t size) noexcept
 }
 
 inline size_t ykNulAt(const std::string& text) noexcept { return ykNulAt(text.data(), text.size()); }
+
+// Whether the text holds a NUL byte (a name that does cannot be stored).
+inline bool ykHoldsNul(const std::string& text) noexcept { return ykNulAt(text) != text.size(); }

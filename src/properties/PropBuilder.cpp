@@ -72,7 +72,7 @@ void PropertyBuilder::destroy(const ApplProperty* record)
 
 bool isStorablePropertyName(const std::string& name)
 {
-    return ykNulAt(name) == name.size();
+    return ykIsStorableName(name);
 }
 
 // ---- name matching --------------------------------------------------------------

@@ -329,7 +329,7 @@ void ApplProperties::keepNodes() noexcept
 ApplProperty* ApplProperties::makeLoadedRecord(const std::string& name, int type, const std::string& value,
                                                unsigned long propId)
 {
-    if (!isPlainPropertyType(type) || ykNulAt(name) != name.size())  // a name that cannot be stored
+    if (!isPlainPropertyType(type) || ykHoldsNul(name))  // a name that cannot be stored
         return PropertyBuilder().build64(name, type, value, propId);
     try {
         if (blocks_.empty() || blocks_.back().used == blocks_.back().capacity) {
