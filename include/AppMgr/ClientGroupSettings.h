@@ -17,10 +17,7 @@
 
 #include "AppMgr/ComponentLookup.h"
 #include "AppMgr/ComponentSettingRows.h"
-
-// Bits of the job-throttle word (property 3650 of a client group).
-extern const uint64_t YK_PROP_JOB_THROTTLE_ENABLED;           // 1: limit the number of running jobs
-extern const uint64_t YK_PROP_JOB_THROTTLE_EXCLUDE_IMMD_JOBS;  // 2: immediate jobs are not throttled
+#include "AppMgr/appMgrPropDefaults.h"  // the bits of the job-throttle word
 
 // SQL Server authentication of the group's clients.
 class ClientGroupAuth : public ComponentLookup {

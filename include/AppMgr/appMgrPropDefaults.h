@@ -2,6 +2,8 @@
 // property is absent.
 #pragma once
 
+#include <cstdint>
+
 constexpr int YK_DEFAULT_INT_PROP_VALUE = 0;
 constexpr unsigned int YK_DEFAULT_UINT_PROP_VALUE = 0;
 constexpr unsigned long YK_DEFAULT_ULONG_PROP_VALUE = 0;
@@ -9,10 +11,10 @@ constexpr bool YK_DEFAULT_BOOL_PROP_VALUE = false;
 constexpr int YK_DEFAULT_CLIENT_PRIORITY = 6;
 
 // The two flag bits of a job-throttle word (the client's "Throttle Jobs
-// Enabled" mask and the client group's throttle word): limit the number of
-// running jobs; exclude immediate jobs from throttling.
-constexpr unsigned long long YK_PROP_JOB_THROTTLE_ENABLED = 0x1;
-constexpr unsigned long long YK_PROP_JOB_THROTTLE_EXCLUDE_IMMD_JOBS = 0x2;
+// Enabled" mask and the client group's throttle word, property 3650 of the
+// group), exported once (src/components/ComponentSettings.cpp).
+extern const uint64_t YK_PROP_JOB_THROTTLE_ENABLED;           // 1: limit the number of running jobs
+extern const uint64_t YK_PROP_JOB_THROTTLE_EXCLUDE_IMMD_JOBS;  // 2: immediate jobs are not throttled
 
 // What the archiving rules of a content-bearing subclient read when nothing
 // is stored: a stub retention of all ones in the low 32 bits (not all 64),
