@@ -11,16 +11,18 @@ YK_APPTYPE_CONSTRUCTOR(ApplicationTypeSRMproxy, YKApplicationType)
 #define YK_ROW_REMOVE YK_APPTYPE_ROW_REMOVE
 #include "AppMgr/rows/SrmAppTypeRows.def"
 
-// One call on the direct road, no repeat. The outputs follow every answer of
-// the back end, a failed one included.
+// Always the object's own interface getter (the interface switch is not
+// asked), one call, no repeat. The outputs follow every answer of the back
+// end, a failed one included.
 int ApplicationTypeSRM::isSRMproxyAgent(bool& isProxy, unsigned long* answer, void* ctx)
 {
-    clearErrors();
-    return callBackend(YK_ACCESS_READ, "ApplicationTypeSRM::isSRMproxyAgent", [&](AppTypeInterface& iface) {
-        unsigned long found = 0;
-        const int status = iface.isSRMproxyAgent(getClientId(), &found, errorText_, ctx);
-        isProxy = found != 0;
-        if (answer != nullptr) *answer = found;
-        return status;
-    });
+    return propertyCall(YK_ACCESS_READ, "ApplicationTypeSRM::isSRMproxyAgent")
+        .directRoad()
+        .run([&](AppTypeInterface& iface) {
+            unsigned long found = 0;
+            const int status = iface.isSRMproxyAgent(getClientId(), &found, errorText_, ctx);
+            isProxy = found != 0;
+            if (answer != nullptr) *answer = found;
+            return status;
+        });
 }

@@ -2,6 +2,8 @@
 // removal and archive-group update, the creation callback, copies.
 #include <climits>
 #include <cstddef>
+#include <functional>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -105,6 +107,43 @@ TEST_F(IdentityTest, ResolutionReadsOnceAndBuildsObjects)
     EXPECT_EQ(id.toString(nullptr), "12:34");
     EXPECT_NE(id.getSubclient(nullptr), nullptr);
     EXPECT_NE(id.getKorvel(nullptr), nullptr);
+}
+
+// Resolution, creation, removal and the archive-group update take the normal
+// road (the interface switch is off here), only resolution reading the local
+// database; the archive group for a job always asks the object's own getter.
+TEST_F(IdentityTest, EachOperationTakesItsRoad)
+{
+    struct Case {
+        const char* what;
+        int slot;
+        std::function<int()> run;
+        bool normalRoad;
+        bool allowLocalDb;
+    };
+    unsigned long group = 0;
+    const Case cases[] = {
+        {"resolve", 3, [] { return ApplicationId(12ul, 34ul).getApplicationId(nullptr); }, true, true},
+        {"create", 2,
+         [] { return ApplicationId(12, 2, 58, "newinst", "newbs", "newsc").createApplicationId(nullptr); }, true,
+         false},
+        {"update archive groups", 5,
+         [] { return ApplicationId(12ul, 34ul).updateArchiveGroups(5, 9, nullptr, nullptr); }, true, false},
+        {"archive group for a job", 6, [&] { return ApplicationId(12ul, 34ul).getArchiveGroup(group, 4, 2, 1, nullptr); },
+         false, false},
+        {"remove", 4, [] { return ApplicationId(12ul, 34ul).removeApplicationId(nullptr); }, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.run(), 0);
+        const std::vector<tb::Call> sent = backend().calls(AppIdInterfaceType, c.slot);
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0].normalRoad, c.normalRoad);
+        if (c.normalRoad) {
+            EXPECT_EQ(sent[0].allowLocalDb, c.allowLocalDb);
+        }
+        EXPECT_EQ(backend().live(), 0);
+    }
 }
 
 TEST_F(IdentityTest, FallbackRepeatsThreeTimesThenStands)

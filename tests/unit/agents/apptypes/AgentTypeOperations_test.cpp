@@ -315,6 +315,18 @@ TEST_F(AgentTypeTest, OracleArchiveSwitchLeavesTheCallersFlagAndSharesTheFileSys
 
 // ---- Storage resource ---------------------------------------------------------------
 
+// Counts the fetches through the object's own (virtual) interface getter.
+class CountingSRM : public ApplicationTypeSRM {
+public:
+    using ApplicationTypeSRM::ApplicationTypeSRM;
+    AppTypeInterface* getAppTypeInterface() override
+    {
+        ++fetches;
+        return ApplicationTypeSRM::getAppTypeInterface();
+    }
+    int fetches = 0;
+};
+
 TEST_F(AgentTypeTest, StorageResourceProxyQuery)
 {
     struct Case {
@@ -343,6 +355,8 @@ TEST_F(AgentTypeTest, StorageResourceProxyQuery)
         ASSERT_EQ(q.size(), 1u);
         EXPECT_EQ(q[0].arg<unsigned long>(0), kClient);
         EXPECT_EQ(q[0].ctx, kCtx);
+        // The object's own getter, though the interface switch is off.
+        EXPECT_FALSE(q[0].normalRoad);
     }
     // A back end that leaves the answer alone reads as no proxy agent.
     restart();
@@ -355,6 +369,15 @@ TEST_F(AgentTypeTest, StorageResourceProxyQuery)
         EXPECT_FALSE(proxy);
         EXPECT_EQ(answer, 0UL);
         EXPECT_EQ(calls<16>().size(), 1u);  // no repeat
+    }
+    // The query fetches through the getter a derived class overrides.
+    restart();
+    {
+        CountingSRM srm(kClient, 58);
+        bool proxy = false;
+        EXPECT_EQ(srm.isSRMproxyAgent(proxy, nullptr, kCtx), 0);
+        EXPECT_EQ(srm.fetches, 1);
+        EXPECT_EQ(backend().live(), 0);
     }
     // No interface: nothing touched.
     restart();

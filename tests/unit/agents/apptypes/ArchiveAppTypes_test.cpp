@@ -463,6 +463,8 @@ TEST_F(DataClassVolumesTest, VolumeListIsAppendedAndMarksTheRecordLookedUp)
     ApplicationTypeDataClassification dc(kClient, 85);
     std::list<DCVolAndMountPathData> volumes(1);
     EXPECT_EQ(dc.getVolAndMountPathData(volumes, kCtx), 0);
+    ASSERT_EQ(calls<15>().size(), 1u);
+    EXPECT_FALSE(calls<15>()[0].normalRoad);  // the object's own getter
     ASSERT_EQ(volumes.size(), 2u);
     EXPECT_EQ(volumes.back().volumeId, 0x700000000ULL);
     EXPECT_TRUE(dc.isLookedUp());

@@ -280,6 +280,7 @@ TEST_F(FileSystemSubclientsTest, SrmActionSubclientAsksTheBackEnd)
         return 0x1717;
     });
     EXPECT_EQ(sc.getSRMactionSubClient(first, second, nullptr), 0x1717);
+    EXPECT_FALSE((backend().calls<SCInterface, 17>()).at(0).normalRoad);  // the subclient's own getter
     EXPECT_EQ(seen, kId);
     EXPECT_EQ(first, 0x100000001UL);
     EXPECT_EQ(second, 9u);
