@@ -15,6 +15,8 @@
 //                     the interval in which each was present
 //   app_node          one row per application node: its ids level by level
 //                     and its archive groups, owned by its application row
+//   app_node_pending  the nodes whose creator's post-create step has not
+//                     answered yet, with what each creation made
 //   id_mark           per kind of id, the highest id ever stored, so that
 //                     removed ids are not numbered again
 //   pair_field        the fields of replication pairs by field code, with
