@@ -2,9 +2,6 @@
 // dynamic-loading road: created by names, resolved by text, by names and by
 // ids, listed under their backup set, archive groups kept, removed; its
 // instance, backup set and subclient stored as entities of their own.
-#include <sqlite3.h>
-#include <sys/stat.h>
-
 #include <list>
 #include <string>
 
@@ -237,15 +234,7 @@ TEST_F(AppIdBackendTest, AnEarlierDatabaseTakesNewNodes)
     ASSERT_EQ(first.createApplicationId(nullptr), 0) << first.getErrorString();
 
     tb::TempHome earlier("appmgr-appid-v7");
-    ASSERT_EQ(::mkdir((earlier.dir() + "/AppMgrDB").c_str(), 0700), 0);
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(home.db().c_str(), &db), SQLITE_OK);
-    const std::string downgrade = "BEGIN; DROP TABLE app_node_pending; PRAGMA user_version=7; COMMIT; VACUUM INTO '" +
-                                  earlier.db() + "';";
-    char* msg = nullptr;
-    EXPECT_EQ(sqlite3_exec(db, downgrade.c_str(), nullptr, nullptr, &msg), SQLITE_OK) << (msg ? msg : "");
-    sqlite3_free(msg);
-    sqlite3_close(db);
+    tb::copyAsEarlier(home.db(), earlier, "DROP TABLE app_node_pending; PRAGMA user_version=7");
 
     ApplicationId second(3, 7, 58, "inst", "bs", "second");
     ASSERT_EQ(second.createApplicationId(nullptr), 0) << second.getErrorString();

@@ -136,20 +136,14 @@ TEST(BackendThreads, ASecondCreatorWaitsForTheFirstOnesPostCreateStep)
         std::thread other;
         std::atomic<bool> started{false}, done{false};
         int otherStatus = -1;
-        AppIdInfo otherNode;
+        unsigned long handed = 0;
         int postCreateCallBack(int, std::string, void*, unsigned long) override
         {
             other = std::thread([this] {
-                const AppIdInfo& mine = *getAppIdInfo();
-                otherNode.korvelId = mine.korvelId;
-                otherNode.clientId = mine.clientId;
-                otherNode.appTypeId = mine.appTypeId;
-                otherNode.instanceName = mine.instanceName;
-                otherNode.backupSetName = mine.backupSetName;
-                otherNode.subclientName = mine.subclientName;
-                std::string err;
+                ApplicationId same(3, 7, 58, getAppIdInfo()->instanceName, "bs", "sc");
                 started = true;
-                otherStatus = tb::iface<AppIdInterface>()->createApplicationId(otherNode, err, nullptr, nullptr);
+                otherStatus = same.createApplicationId(nullptr);
+                handed = same.getAppIdInfo()->appId;
                 done = true;
             });
             // Answers once the other thread has been handed the node or has
@@ -169,7 +163,7 @@ TEST(BackendThreads, ASecondCreatorWaitsForTheFirstOnesPostCreateStep)
         EXPECT_EQ(first.createApplicationId(nullptr), answer);
         first.other.join();
         EXPECT_EQ(first.otherStatus, 0);
-        const unsigned long handed = first.otherNode.appId;
+        const unsigned long handed = first.handed;
         EXPECT_EQ(handed == first.getAppIdInfo()->appId, answer == 0);
 
         ApplicationId now(3, 7, 58, instance, "bs", "sc");
