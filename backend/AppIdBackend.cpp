@@ -377,20 +377,23 @@ constexpr std::chrono::milliseconds kCreationPoll(20);
 template <class Step>
 int untilCreated(std::string& errText, const char* op, bool write, Step&& step)
 {
-    const auto deadline = std::chrono::steady_clock::now() + kCreationWait;
-    for (;;) {
-        bool waiting = false;
-        const int status = guarded(errText, op, [&] {
-            Session s;
-            auto run = [&] { return step(s, waiting); };
-            return write ? s.write(run) : s.read(run);
-        });
-        if (status || !waiting) return status;
-        if (std::chrono::steady_clock::now() >= deadline)
-            return failWith(errText, op, YK_SESSION_LOCK_FAILED,
-                            "the node is being created by another caller, which has not finished");
-        std::this_thread::sleep_for(kCreationPoll);
-    }
+    return guarded(errText, op, [&] {
+        const auto deadline = std::chrono::steady_clock::now() + kCreationWait;
+        for (;;) {
+            bool waiting = false;
+            int status;
+            {
+                Session s;
+                auto run = [&] { return step(s, waiting); };
+                status = write ? s.write(run) : s.read(run);
+            }
+            if (status || !waiting) return status;
+            if (std::chrono::steady_clock::now() >= deadline)
+                return failWith(errText, op, YK_SESSION_LOCK_FAILED,
+                                "the node is being created by another caller, which has not finished");
+            std::this_thread::sleep_for(kCreationPoll);
+        }
+    });
 }
 
 // Each level needs its id or its name; the three ids above them are needed.
@@ -432,10 +435,9 @@ public:
     int createApplicationId(AppIdInfo& info, std::string& errText, AppIdCallBack* callback, void* ctx) override
     {
         static const char* const op = "AppIdInterface::createApplicationId";
-        if (!complete(info)) return failWith(errText, op, YK_APPID_BAD_ARGS, "the node is not named completely");
         Created made;
         CreationLock lock;
-        int status = untilCreated(errText, op, true, [&](Session& s, bool& waiting) {
+        auto step = [&](Session& s, bool& waiting) {
             AppIdInfo existing;
             std::int64_t pending = 0;
             if (!info.appId && findNode(s, info, existing, &pending)) {
@@ -458,6 +460,10 @@ public:
                 lock.take(s, made.row);
             }
             return 0;
+        };
+        int status = guarded(errText, op, [&] {
+            if (!complete(info)) return failWith(errText, op, YK_APPID_BAD_ARGS, "the node is not named completely");
+            return untilCreated(errText, op, true, step);
         });
         if (status || !callback) return status;
         status = callback->postCreateCallBack(0, errText, ctx, made.level);
@@ -490,7 +496,7 @@ public:
         AppIdInfo found;
         bool hit = false;
         std::int64_t unheld = 0;  // a pending node seen without its creator's lock
-        int status = untilCreated(errText, op, false, [&](Session& s, bool& waiting) {
+        auto step = [&](Session& s, bool& waiting) {
             std::int64_t pending = 0;
             hit = findNode(s, info, found, &pending);
             if (!hit || !pending || ownCreation(pending)) return 0;
@@ -505,12 +511,14 @@ public:
             }
             hit = false;
             return 0;
+        };
+        return guarded(errText, op, [&] {
+            if (int status = untilCreated(errText, op, false, step)) return status;
+            if (!hit) return failWith(errText, op, YK_APPID_NOT_FOUND, "no such application");
+            found.accessMode = info.accessMode;
+            info = found;
+            return 0;
         });
-        if (status) return status;
-        if (!hit) return failWith(errText, op, YK_APPID_NOT_FOUND, "no such application");
-        found.accessMode = info.accessMode;
-        info = found;
-        return 0;
     }
 
     // Removes the node's subclient (with the application row it owns) and
