@@ -1,6 +1,7 @@
 // The store of the reference back end: one SQLite database file,
 // "<home>/AppMgrDB/appmgr.db", shared by every thread and process of the
-// machine that loads the back end.
+// machine that loads the back end. Beside it, "appmgr.db-creating" holds
+// no data, only the locks of node creations in progress (AppIdBackend.cpp).
 //
 // Tables
 //   entity            one row per stored entity: kind (the interface kind
