@@ -9,6 +9,25 @@
 // by its instance, the subclient by its backup set and the application row
 // by its subclient, each where the owner is stored, so that removing a
 // level removes what lies under it.
+//
+// A creation commits its node and then runs the caller's post-create step
+// outside the store; a step that fails takes the creation back. Until the
+// step has answered, the node is pending: it carries a mark (table
+// app_node_pending, with what the creation made) and its creator holds a
+// lock on the node (see CreationLock). Another caller that meets a pending
+// node, to create it or to resolve it, waits for the answer and then finds
+// the node as it stands, or no node (a creator then creates it afresh): no
+// one is handed a node that a failed step may still take back. A creator
+// that ends before its step answers leaves the mark without the lock; the
+// next creator takes that creation back and creates the node afresh.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <thread>
+
 #include "AppMgr/appMgrInterfaces.h"
 #include "Backend.h"
 #include "NotServed.h"
@@ -25,13 +44,16 @@ constexpr int kSubclient = SCInterfaceType;
 // The instance id that nodes of agent types without instances carry.
 constexpr unsigned long kDefaultInstance = 1;
 
-// A node with its level names; ?1 to ?3 are the three level kinds.
+// A node with its level names, and its row key when it is pending (else
+// 0); ?1 to ?3 are the three level kinds.
 #define YK_NODE_SELECT                                                                                         \
     "SELECT n.app_id, n.korvel, n.client, n.app_type, n.instance, n.backup_set, n.subclient, n.data_group, "   \
-    "n.index_group, COALESCE(i.name, ''), COALESCE(b.name, ''), COALESCE(s.name, '') FROM app_node n "         \
+    "n.index_group, COALESCE(i.name, ''), COALESCE(b.name, ''), COALESCE(s.name, ''), COALESCE(p.ekey, 0) "    \
+    "FROM app_node n "                                                                                         \
     "LEFT JOIN entity i ON i.kind=?1 AND i.id1=n.instance AND i.id2=0 "                                        \
     "LEFT JOIN entity b ON b.kind=?2 AND b.id1=n.backup_set AND b.id2=0 "                                      \
-    "LEFT JOIN entity s ON s.kind=?3 AND s.id1=n.subclient AND s.id2=0 "
+    "LEFT JOIN entity s ON s.kind=?3 AND s.id1=n.subclient AND s.id2=0 "                                       \
+    "LEFT JOIN app_node_pending p ON p.ekey=n.ekey "
 
 // A level named by its id, else by its (non-empty) name; names compare as
 // the name column does (without regard to case).
@@ -40,8 +62,9 @@ constexpr unsigned long kDefaultInstance = 1;
 
 Stmt& bindLevelKinds(Stmt& stmt) { return stmt.bind(1, kInstance).bind(2, kBackupSet).bind(3, kSubclient); }
 
-void readNode(const Stmt& stmt, AppIdInfo& n)
+void readNode(const Stmt& stmt, AppIdInfo& n, std::int64_t* pending)
 {
+    if (pending) *pending = stmt.i64(12);
     n.appId = stmt.u64(0);
     n.korvelId = stmt.u64(1);
     n.clientId = stmt.u64(2);
@@ -57,14 +80,15 @@ void readNode(const Stmt& stmt, AppIdInfo& n)
 }
 
 // The stored node the record names: by Korvel id and application id when
-// the application id is given, else level by level.
-bool findNode(Session& s, const AppIdInfo& want, AppIdInfo& out)
+// the application id is given, else level by level. pending, when given,
+// receives the node's row key when the node is pending, else 0.
+bool findNode(Session& s, const AppIdInfo& want, AppIdInfo& out, std::int64_t* pending = nullptr)
 {
     if (want.appId) {
         Stmt stmt = s.prepare(YK_NODE_SELECT "WHERE n.korvel=?4 AND n.app_id=?5");
         bindLevelKinds(stmt).bind(4, want.korvelId).bind(5, want.appId);
         if (!stmt.step()) return false;
-        readNode(stmt, out);
+        readNode(stmt, out, pending);
         return true;
     }
     Stmt stmt = s.prepare(YK_NODE_SELECT "WHERE n.korvel=?4 AND n.client=?5 AND n.app_type=?6 AND "
@@ -76,7 +100,7 @@ bool findNode(Session& s, const AppIdInfo& want, AppIdInfo& out)
     stmt.bind(9, want.backupSetId).bind(10, want.backupSetName);
     stmt.bind(11, want.subclientId).bind(12, want.subclientName);
     if (!stmt.step()) return false;
-    readNode(stmt, out);
+    readNode(stmt, out, pending);
     return true;
 }
 
@@ -214,6 +238,164 @@ void undoCreation(Session& s, const Created& made)
 
 #undef YK_UNUSED_LEVEL
 
+// ------------------------------------------------------------ pending nodes
+
+// Marks the node a creation stored as pending, with what the creation made.
+void markPending(Session& s, const Created& made)
+{
+    Stmt stmt = s.prepare(
+        "INSERT INTO app_node_pending (ekey, level, instance_key, instance_id, backup_set_key, backup_set_id, "
+        "subclient_key, subclient_id) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
+    stmt.bind(1, made.row).bind(2, made.level);
+    stmt.bind(3, made.instance.ekey).bind(4, made.instance.id);
+    stmt.bind(5, made.backupSet.ekey).bind(6, made.backupSet.id);
+    stmt.bind(7, made.subclient.ekey).bind(8, made.subclient.id).run();
+}
+
+void clearPending(Session& s, std::int64_t row)
+{
+    Stmt stmt = s.prepare("DELETE FROM app_node_pending WHERE ekey=?1");
+    stmt.bind(1, row).run();
+}
+
+// What the creation of the pending node with that row key made.
+Created pendingCreation(Session& s, std::int64_t row)
+{
+    Created made;
+    Stmt stmt = s.prepare(
+        "SELECT level, instance_key, instance_id, backup_set_key, backup_set_id, subclient_key, subclient_id "
+        "FROM app_node_pending WHERE ekey=?1");
+    stmt.bind(1, row);
+    if (!stmt.step()) return made;
+    made.row = row;
+    made.level = stmt.u64(0);
+    made.instance = {stmt.i64(1), stmt.u64(2)};
+    made.backupSet = {stmt.i64(3), stmt.u64(4)};
+    made.subclient = {stmt.i64(5), stmt.u64(6)};
+    return made;
+}
+
+// The creators of pending nodes lock one byte each of the file
+// "<database>-creating" (the byte at the node's row key) from before the
+// node commits until its mark is gone. The lock is an open-file-description
+// lock: it conflicts between the threads of one process as between
+// processes, and the system drops it when its holder ends, however it ends.
+// A marked node whose byte nobody holds is therefore one whose creator is
+// gone (or could not clear the mark and gave the creation up).
+std::string creationLockPath(const Session& s) { return s.path() + "-creating"; }
+
+int openCreationLocks(const Session& s)
+{
+    return ::open(creationLockPath(s).c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+}
+
+struct flock creationByte(std::int64_t row)
+{
+    struct flock byte {};
+    byte.l_type = F_WRLCK;
+    byte.l_whence = SEEK_SET;
+    byte.l_start = static_cast<off_t>(row);
+    byte.l_len = 1;
+    return byte;
+}
+
+// The pending nodes this thread is creating, innermost last: its own
+// post-create step may resolve or create its node again, and must not wait
+// for itself. Plain values, so that nothing is left to destroy when the back
+// end is unloaded.
+constexpr int kOwnMax = 8;
+thread_local std::int64_t tOwnRows[kOwnMax];
+thread_local int tOwnCount = 0;
+
+bool ownCreation(std::int64_t row)
+{
+    for (int i = 0; i < tOwnCount && i < kOwnMax; ++i)
+        if (tOwnRows[i] == row) return true;
+    return false;
+}
+
+// Whether the creator of the pending node is still at work. When the lock
+// file cannot be asked, the creator is taken to be at work: a caller then
+// waits, and never takes back a creation that may still answer.
+bool creationLive(const Session& s, std::int64_t row)
+{
+    const int fd = openCreationLocks(s);
+    if (fd < 0) return true;
+    struct flock byte = creationByte(row);
+    const bool live = ::fcntl(fd, F_OFD_GETLK, &byte) != 0 || byte.l_type != F_UNLCK;
+    ::close(fd);
+    return live;
+}
+
+// The lock a creator holds on its pending node.
+class CreationLock {
+public:
+    CreationLock() = default;
+    ~CreationLock() { release(); }
+    CreationLock(const CreationLock&) = delete;
+    CreationLock& operator=(const CreationLock&) = delete;
+
+    // Takes the node's byte; throws StoreError when it cannot.
+    void take(const Session& s, std::int64_t row)
+    {
+        fd_ = openCreationLocks(s);
+        struct flock byte = creationByte(row);
+        if (fd_ < 0 || ::fcntl(fd_, F_OFD_SETLK, &byte) != 0) {
+            const int err = errno;
+            release();
+            throw StoreError(YK_APPMGR_GENERIC_ERROR,
+                             "cannot lock the new node in " + creationLockPath(s) + ": " + std::strerror(err));
+        }
+        if (tOwnCount < kOwnMax) tOwnRows[tOwnCount] = row;
+        ++tOwnCount;
+        held_ = true;
+    }
+
+    // Gives the byte up (closing the descriptor drops the lock).
+    void release() noexcept
+    {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+        if (held_) --tOwnCount;
+        held_ = false;
+    }
+
+private:
+    int fd_ = -1;
+    bool held_ = false;
+};
+
+// How long a caller waits for the creator of a pending node, and how often
+// it looks again.
+constexpr std::chrono::seconds kCreationWait(30);
+constexpr std::chrono::milliseconds kCreationPoll(20);
+
+// Runs step(session, waiting) in one transaction (write: taken for writing
+// at once), again while the step sets waiting (it met a node whose creator
+// is at work), for at most kCreationWait; answers the step's status, or
+// YK_SESSION_LOCK_FAILED when the creator has not answered by then.
+template <class Step>
+int untilCreated(std::string& errText, const char* op, bool write, Step&& step)
+{
+    return guarded(errText, op, [&] {
+        const auto deadline = std::chrono::steady_clock::now() + kCreationWait;
+        for (;;) {
+            bool waiting = false;
+            int status;
+            {
+                Session s;
+                auto run = [&] { return step(s, waiting); };
+                status = write ? s.write(run) : s.read(run);
+            }
+            if (status || !waiting) return status;
+            if (std::chrono::steady_clock::now() >= deadline)
+                return failWith(errText, op, YK_SESSION_LOCK_FAILED,
+                                "the node is being created by another caller, which has not finished");
+            std::this_thread::sleep_for(kCreationPoll);
+        }
+    });
+}
+
 // Each level needs its id or its name; the three ids above them are needed.
 bool complete(const AppIdInfo& info)
 {
@@ -245,32 +427,56 @@ public:
     // Creates the levels the record names only by name (an instance or
     // backup set of that name under the same parent is used again), assigns
     // the ids, commits, then calls back (outside the store's lock) with the
-    // highest level it created, 0 for none. A failed callback removes what
-    // the creation stored, except the levels another creator's node stands
-    // on by then. A record that names a stored node answers that node, and
-    // the callback creates nothing.
+    // highest level it created, 0 for none. Until the callback answers, the
+    // node is pending; a failed callback removes what the creation stored,
+    // except the levels another creator's node stands on by then. A record
+    // that names a stored node answers that node, and the callback creates
+    // nothing; a pending one is waited for.
     int createApplicationId(AppIdInfo& info, std::string& errText, AppIdCallBack* callback, void* ctx) override
     {
         static const char* const op = "AppIdInterface::createApplicationId";
         Created made;
-        int status = guarded(errText, op, [&] {
-            if (!complete(info)) return failWith(errText, op, YK_APPID_BAD_ARGS, "the node is not named completely");
-            Session s;
-            return s.write([&] {
-                AppIdInfo existing;
-                if (!info.appId && findNode(s, info, existing)) {
+        CreationLock lock;
+        auto step = [&](Session& s, bool& waiting) {
+            AppIdInfo existing;
+            std::int64_t pending = 0;
+            if (!info.appId && findNode(s, info, existing, &pending)) {
+                if (!pending || ownCreation(pending)) {
                     existing.accessMode = info.accessMode;
                     info = existing;
                     return 0;
                 }
-                info.appId = 0;
-                store(s, info, made);
-                return 0;
-            });
+                if (creationLive(s, pending)) {
+                    waiting = true;
+                    return 0;
+                }
+                // Its creator ended before its callback answered.
+                undoCreation(s, pendingCreation(s, pending));
+            }
+            info.appId = 0;
+            store(s, info, made);
+            if (callback) {
+                markPending(s, made);
+                lock.take(s, made.row);
+            }
+            return 0;
+        };
+        int status = guarded(errText, op, [&] {
+            if (!complete(info)) return failWith(errText, op, YK_APPID_BAD_ARGS, "the node is not named completely");
+            return untilCreated(errText, op, true, step);
         });
         if (status || !callback) return status;
         status = callback->postCreateCallBack(0, errText, ctx, made.level);
-        if (status && made.row) {
+        if (!made.row) return status;
+        // The node stands once its mark is gone; only then is it answered.
+        if (!status) {
+            status = guarded(errText, op, [&] {
+                Session s;
+                s.write([&] { clearPending(s, made.row); });
+                return 0;
+            });
+        }
+        if (status) {
             std::string ignored;
             guarded(ignored, op, [&] {
                 Session s;
@@ -282,16 +488,32 @@ public:
     }
 
     // Completes the record in every access mode; unknown: YK_APPID_NOT_FOUND.
+    // A pending node is waited for; one whose creator ended before its
+    // callback answered is not there.
     int getApplicationId(AppIdInfo& info, std::string& errText, void*) override
     {
         static const char* const op = "AppIdInterface::getApplicationId";
-        return guarded(errText, op, [&] {
-            AppIdInfo found;
-            bool hit;
-            {
-                Session s;
-                hit = s.read([&] { return findNode(s, info, found); });
+        AppIdInfo found;
+        bool hit = false;
+        std::int64_t unheld = 0;  // a pending node seen without its creator's lock
+        auto step = [&](Session& s, bool& waiting) {
+            std::int64_t pending = 0;
+            hit = findNode(s, info, found, &pending);
+            if (!hit || !pending || ownCreation(pending)) return 0;
+            // The creator may have cleared the mark after this read began
+            // and then let go: an unheld mark counts once a later read sees
+            // it again.
+            const bool live = creationLive(s, pending);
+            if (live || pending != unheld) {
+                unheld = live ? 0 : pending;
+                waiting = true;
+                return 0;
             }
+            hit = false;
+            return 0;
+        };
+        return guarded(errText, op, [&] {
+            if (int status = untilCreated(errText, op, false, step)) return status;
             if (!hit) return failWith(errText, op, YK_APPID_NOT_FOUND, "no such application");
             found.accessMode = info.accessMode;
             info = found;

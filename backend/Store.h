@@ -1,6 +1,7 @@
 // The store of the reference back end: one SQLite database file,
 // "<home>/AppMgrDB/appmgr.db", shared by every thread and process of the
-// machine that loads the back end.
+// machine that loads the back end. Beside it, "appmgr.db-creating" holds
+// no data, only the locks of node creations in progress (AppIdBackend.cpp).
 //
 // Tables
 //   entity            one row per stored entity: kind (the interface kind
@@ -15,6 +16,8 @@
 //                     the interval in which each was present
 //   app_node          one row per application node: its ids level by level
 //                     and its archive groups, owned by its application row
+//   app_node_pending  the nodes whose creator's post-create step has not
+//                     answered yet, with what each creation made
 //   id_mark           per kind of id, the highest id ever stored, so that
 //                     removed ids are not numbered again
 //   pair_field        the fields of replication pairs by field code, with

@@ -170,6 +170,27 @@ BEGIN
 END;
 )sql";
 
+// Version 8: nodes whose creation has not answered yet. A creation commits
+// its node, then runs the caller's post-create step outside the store; until
+// that step has answered, the node carries this mark with what the creation
+// made (the highest level it created, and the row key and id of each level
+// entity it created, 0 where the level was there already), so that a failed
+// step, or the next creator after a creator that died, can take it back.
+// Nobody else is handed a marked node while its creator lives (see
+// AppIdBackend.cpp).
+const char* const kPendingNodeStep = R"sql(
+CREATE TABLE IF NOT EXISTS app_node_pending (
+    ekey           INTEGER PRIMARY KEY REFERENCES entity(ekey) ON DELETE CASCADE,
+    level          INTEGER NOT NULL,
+    instance_key   INTEGER NOT NULL,
+    instance_id    INTEGER NOT NULL,
+    backup_set_key INTEGER NOT NULL,
+    backup_set_id  INTEGER NOT NULL,
+    subclient_key  INTEGER NOT NULL,
+    subclient_id   INTEGER NOT NULL
+);
+)sql";
+
 }  // namespace
 
 const SchemaStep kSchemaSteps[] = {
@@ -177,6 +198,7 @@ const SchemaStep kSchemaSteps[] = {
     {5, kContentByText, "schema step 5"},
     {6, kDcVolumeStep, "schema step 6"},
     {7, kPairFieldStep, "schema step 7"},
+    {8, kPendingNodeStep, "schema step 8"},
 };
 const int kSchemaStepCount = static_cast<int>(sizeof kSchemaSteps / sizeof kSchemaSteps[0]);
 

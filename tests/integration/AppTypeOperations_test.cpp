@@ -3,8 +3,6 @@
 // deleted; the access-time switch walking stored subclients; the update
 // interval's fall-back on the domain; the operations only the domain server
 // answers.
-#include <sqlite3.h>
-#include <sys/stat.h>
 
 #include <list>
 #include <string>
@@ -80,15 +78,7 @@ TEST_F(AppTypeOperationsBackendTest, AnEarlierDatabaseGainsTheVolumeTable)
     ASSERT_EQ(dc.create(nullptr), 0) << dc.getErrorString();
 
     tb::TempHome earlier("appmgr-apptype-ops-v5");
-    ASSERT_EQ(::mkdir((earlier.dir() + "/AppMgrDB").c_str(), 0700), 0);
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(home.db().c_str(), &db), SQLITE_OK);
-    const std::string downgrade = "BEGIN; DROP TABLE dc_volume; PRAGMA user_version=5; COMMIT; VACUUM INTO '" +
-                                  earlier.db() + "';";
-    char* msg = nullptr;
-    EXPECT_EQ(sqlite3_exec(db, downgrade.c_str(), nullptr, nullptr, &msg), SQLITE_OK) << (msg ? msg : "");
-    sqlite3_free(msg);
-    sqlite3_close(db);
+    tb::copyAsEarlier(home.db(), earlier, "DROP TABLE dc_volume; PRAGMA user_version=5");
 
     unsigned long id = 0;
     std::string err;

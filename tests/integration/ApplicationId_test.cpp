@@ -199,6 +199,49 @@ TEST_F(AppIdBackendTest, CallbackFailureAndIncompleteNames)
     EXPECT_EQ(incomplete.createApplicationId(nullptr), YK_APPID_BAD_ARGS);
 }
 
+// The post-create step may resolve or create its own node again: it is
+// handed the node at once (its own creation is what it would wait for).
+TEST_F(AppIdBackendTest, APostCreateStepMeetsItsOwnNode)
+{
+    struct Reentrant : ApplicationId {
+        using ApplicationId::ApplicationId;
+        int resolved = -1, created = -1;
+        unsigned long resolvedId = 0, createdId = 0;
+        int postCreateCallBack(int, std::string, void*, unsigned long) override
+        {
+            ApplicationId self(3, 7, 58, "own", "bs", "sc");
+            resolved = self.getApplicationId(nullptr);
+            resolvedId = self.getAppIdInfo()->appId;
+            ApplicationId again(3, 7, 58, "own", "bs", "sc");
+            created = again.createApplicationId(nullptr);
+            createdId = again.getAppIdInfo()->appId;
+            return 0;
+        }
+    };
+    Reentrant node(3, 7, 58, "own", "bs", "sc");
+    ASSERT_EQ(node.createApplicationId(nullptr), 0) << node.getErrorString();
+    EXPECT_EQ(node.resolved, 0);
+    EXPECT_EQ(node.created, 0);
+    EXPECT_EQ(node.resolvedId, node.getAppIdInfo()->appId);
+    EXPECT_EQ(node.createdId, node.getAppIdInfo()->appId);
+}
+
+// A database of the version before nodes could be pending gains what they
+// need on first open: nodes are created there as anywhere.
+TEST_F(AppIdBackendTest, AnEarlierDatabaseTakesNewNodes)
+{
+    ApplicationId first(3, 7, 58, "inst", "bs", "first");
+    ASSERT_EQ(first.createApplicationId(nullptr), 0) << first.getErrorString();
+
+    tb::TempHome earlier("appmgr-appid-v7");
+    tb::copyAsEarlier(home.db(), earlier, "DROP TABLE app_node_pending; PRAGMA user_version=7");
+
+    ApplicationId second(3, 7, 58, "inst", "bs", "second");
+    ASSERT_EQ(second.createApplicationId(nullptr), 0) << second.getErrorString();
+    ApplicationId stored(3, 7, 58, "inst", "bs", "first");
+    EXPECT_EQ(stored.getApplicationId(nullptr), 0) << stored.getErrorString();
+}
+
 // The back end compares names as C strings: "x\0one" and "x\0two" would be
 // one node, and a lookup of client "c\0two" would answer client "c\0one".
 // Such names are refused before they are sent, and nothing is stored.

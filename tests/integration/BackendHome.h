@@ -6,6 +6,7 @@
 
 #include <sqlite3.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -86,6 +87,25 @@ inline void linkTo(const std::string& db, int kind, unsigned long id1, int owner
     EXPECT_EQ(sqlite3_step(st), SQLITE_DONE);
     sqlite3_finalize(st);
     sqlite3_close(h);
+}
+
+// Makes the database of the home `to` a copy of the database file fromDb as
+// an earlier version of the back end left it: the statements of downgrade
+// (dropping what came later, setting the earlier user_version) run on the
+// copy in one transaction. The copy is opened by the next use of the back end
+// with `to` as the home.
+inline void copyAsEarlier(const std::string& fromDb, const TempHome& to, const std::string& downgrade)
+{
+    ASSERT_EQ(::mkdir((to.dir() + "/AppMgrDB").c_str(), 0700), 0);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(fromDb.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    const std::string copy = "VACUUM INTO '" + to.db() + "'";
+    EXPECT_EQ(sqlite3_exec(db, copy.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+    ASSERT_EQ(sqlite3_open_v2(to.db().c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    const std::string steps = "BEGIN; " + downgrade + "; COMMIT;";
+    EXPECT_EQ(sqlite3_exec(db, steps.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
 }
 
 }  // namespace tb

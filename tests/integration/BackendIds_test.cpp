@@ -3,7 +3,6 @@
 // later record of its kind (a host that kept the id would reach the wrong
 // record), also in a database made before the back end kept its id marks.
 #include <sqlite3.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <functional>
@@ -154,27 +153,21 @@ TEST_F(BackendIdsTest, ADatabaseOfTheEarlierVersionIsUpgradedOnFirstOpen)
 
     // The same database as the earlier version wrote it, in another home.
     tb::TempHome upgraded("appmgr-backend-ids-v3");
-    ASSERT_EQ(::mkdir((upgraded.dir() + "/AppMgrDB").c_str(), 0700), 0);
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(home.db().c_str(), &db), SQLITE_OK);
-    const std::string downgrade =
-        "BEGIN; DROP TRIGGER id_mark_on_insert; DROP TRIGGER id_mark_on_update; DROP TABLE id_mark; "
-        "PRAGMA user_version=3; COMMIT; VACUUM INTO '" + upgraded.db() + "';";
-    char* msg = nullptr;
-    EXPECT_EQ(sqlite3_exec(db, downgrade.c_str(), nullptr, nullptr, &msg), SQLITE_OK) << (msg ? msg : "");
-    sqlite3_free(msg);
-    sqlite3_close(db);
+    tb::copyAsEarlier(home.db(), upgraded,
+                      "DROP TRIGGER id_mark_on_insert; DROP TRIGGER id_mark_on_update; DROP TABLE id_mark; "
+                      "PRAGMA user_version=3");
 
     // The back end now works in the copy: the newest client removed, the
     // next one does not get its id.
     ASSERT_TRUE(removeClient(3));
     EXPECT_EQ(createClient("new"), 4u);
 
+    sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(upgraded.db().c_str(), &db), SQLITE_OK);
     sqlite3_stmt* stmt = nullptr;
     ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &stmt, nullptr), SQLITE_OK);
     ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
-    EXPECT_EQ(sqlite3_column_int(stmt, 0), 7);
+    EXPECT_EQ(sqlite3_column_int(stmt, 0), 8);
     sqlite3_finalize(stmt);
     ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT high FROM id_mark WHERE kind=4", -1, &stmt, nullptr), SQLITE_OK);
     ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);

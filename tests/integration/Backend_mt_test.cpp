@@ -4,6 +4,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <list>
 #include <memory>
@@ -13,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include "AppMgr/ApplicationId.h"
 #include "AppMgr/Client.h"
 #include "AppMgr/Platform.h"
 #include "AppMgr/Properties.h"
@@ -117,6 +120,56 @@ TEST(BackendThreads, AForkWhileThreadsWriteLeavesParentAndChildWorking)
     Count all;
     ASSERT_EQ(clientIface()->getProperties(client, 0, err, &all, nullptr), 0) << err;
     EXPECT_EQ(all.count, static_cast<size_t>(kThreads * kWrites + kForks));
+}
+
+// Two threads creating the same node: the second waits for the first one's
+// post-create step, then is handed that node (the step succeeded) or creates
+// the node afresh (it failed). The node the second was handed stays, and so
+// does the first one's after a step that succeeded.
+TEST(BackendThreads, ASecondCreatorWaitsForTheFirstOnesPostCreateStep)
+{
+    TempHome home;
+    ASSERT_NE(PlatformInfoSingleton::getLibInterfaceFunction(), nullptr);
+    struct Answering : ApplicationId {
+        using ApplicationId::ApplicationId;
+        int answer = 0;
+        std::thread other;
+        std::atomic<bool> started{false}, done{false};
+        int otherStatus = -1;
+        unsigned long handed = 0;
+        int postCreateCallBack(int, std::string, void*, unsigned long) override
+        {
+            other = std::thread([this] {
+                ApplicationId same(3, 7, 58, getAppIdInfo()->instanceName, "bs", "sc");
+                started = true;
+                otherStatus = same.createApplicationId(nullptr);
+                handed = same.getAppIdInfo()->appId;
+                done = true;
+            });
+            // Answers once the other thread has been handed the node or has
+            // waited a second for it.
+            while (!started) std::this_thread::yield();
+            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+            while (!done && std::chrono::steady_clock::now() < end)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            return answer;
+        }
+    };
+    for (int answer : {0, 0x4242}) {
+        SCOPED_TRACE(answer);
+        const std::string instance = "inst-" + std::to_string(answer);
+        Answering first(3, 7, 58, instance, "bs", "sc");
+        first.answer = answer;
+        EXPECT_EQ(first.createApplicationId(nullptr), answer);
+        first.other.join();
+        EXPECT_EQ(first.otherStatus, 0);
+        const unsigned long handed = first.handed;
+        EXPECT_EQ(handed == first.getAppIdInfo()->appId, answer == 0);
+
+        ApplicationId now(3, 7, 58, instance, "bs", "sc");
+        ASSERT_EQ(now.getApplicationId(nullptr), 0) << now.getErrorString();
+        EXPECT_EQ(now.getAppIdInfo()->appId, handed);
+    }
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 // earlier seconds), and a database of schema version 3 taken over by the
 // current back end.
 #include <sqlite3.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
@@ -195,29 +194,19 @@ TEST_F(ContentStoreTest, AVersion3DatabaseIsUpgradedOnFirstOpenAndReadsTheSame)
 
     // The same database as version 3 had it, in a second home.
     tb::TempHome old{"appmgr-content-v3"};
-    const std::string oldDir = old.dir() + "/AppMgrDB";
-    ASSERT_EQ(::mkdir(oldDir.c_str(), 0700), 0);
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open_v2(home.db().c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
-    const std::string copy = "VACUUM INTO '" + old.db() + "'";
-    ASSERT_EQ(sqlite3_exec(db, copy.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
-    sqlite3_close(db);
-    ASSERT_EQ(sqlite3_open_v2(old.db().c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, "DROP INDEX IF EXISTS content_by_text; PRAGMA user_version=3", nullptr, nullptr, nullptr),
-              SQLITE_OK)
-        << sqlite3_errmsg(db);
-    sqlite3_close(db);
+    tb::copyAsEarlier(home.db(), old, "DROP INDEX IF EXISTS content_by_text; PRAGMA user_version=3");
 
     EXPECT_EQ(load(kId, 0), now);  // the old home is YK_HOME now: the first use opens and upgrades it
     EXPECT_EQ(load(kId, 0, static_cast<long>(before)), then);
     ASSERT_EQ(sc->writeSubclientContent(kId, 1, {&b}, {&c}, false, true, false, err, nullptr, nullptr), 0) << err;
     EXPECT_EQ(load(kId, 1), (Entries{{1, "/etc"}, {1, "/Etc"}}));
 
+    sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open_v2(old.db().c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
     sqlite3_stmt* stmt = nullptr;
     ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &stmt, nullptr), SQLITE_OK);
     ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
-    EXPECT_EQ(sqlite3_column_int(stmt, 0), 7);
+    EXPECT_EQ(sqlite3_column_int(stmt, 0), 8);
     sqlite3_finalize(stmt);
     ASSERT_EQ(sqlite3_prepare_v2(db,
                                  "EXPLAIN QUERY PLAN SELECT 1 FROM content "
