@@ -2,8 +2,10 @@
 // reference back end (SubclientConf::simpleAddToFiles, then
 // simpleRemoveFromFiles of the same items), against bare SQLite statements
 // on the same database in one transaction each, doing the same work for
-// another stored subclient: one INSERT per text that adds it unless the
-// subclient already holds it (the duplicate check the store makes too),
+// another stored subclient: per text a SELECT for a present entry of that
+// text (the duplicate check the store makes too) and, when there is none,
+// an INSERT (one INSERT ... WHERE NOT EXISTS reads the table it writes,
+// for which SQLite makes a scratch table on every run, the dearer way);
 // then one UPDATE per text that finds the present entry by its text and
 // sets its removal time, as the store keeps a removed entry. Both sides
 // find an entry by its text through the store's own index on (entity,
@@ -99,16 +101,15 @@ public:
         exec("PRAGMA foreign_keys=ON");
         exec("PRAGMA journal_mode=WAL");
         exec("PRAGMA synchronous=NORMAL");
-        insert_ = prepare(
-            "INSERT INTO content (ekey, type, text, added) SELECT ?1, 1, ?2, ?3 WHERE NOT EXISTS "
-            "(SELECT 1 FROM content WHERE ekey=?1 AND type=1 AND text=?2 AND removed IS NULL)");
+        present_ = prepare("SELECT 1 FROM content WHERE ekey=?1 AND type=1 AND text=?2 AND removed IS NULL");
+        insert_ = prepare("INSERT INTO content (ekey, type, text, added) VALUES (?1, 1, ?2, ?3)");
         remove_ = prepare("UPDATE content SET removed=?3 WHERE ekey=?1 AND type=1 AND text=?2 AND removed IS NULL");
         clear_ = prepare("DELETE FROM content WHERE ekey IN (?1, ?2)");
         ekey_ = prepare("SELECT ekey FROM entity WHERE kind=?1 AND id1=?2");
     }
     ~Fixture()
     {
-        for (sqlite3_stmt* s : {insert_, remove_, clear_, ekey_}) sqlite3_finalize(s);
+        for (sqlite3_stmt* s : {present_, insert_, remove_, clear_, ekey_}) sqlite3_finalize(s);
         sqlite3_close(db_);
     }
     Fixture(const Fixture&) = delete;
@@ -139,7 +140,7 @@ public:
     // The bare additions of the texts to the entity, in one transaction.
     void bareInsert(std::int64_t ekey, const std::vector<std::string>& texts)
     {
-        writeEach(insert_, ekey, texts, "insert");
+        writeEach(insert_, ekey, texts, "insert", present_);
     }
 
     // The bare removals of the texts from the entity, in one transaction.
@@ -159,13 +160,22 @@ public:
 
 private:
     // Runs the statement once per text (?1 the entity, ?2 the text, ?3 the
-    // time) in one transaction; each must change one row, as each of the
-    // library's does.
-    void writeEach(sqlite3_stmt* stmt, std::int64_t ekey, const std::vector<std::string>& texts, const char* what)
+    // time) in one transaction, skipping a text the query `unless` (?1, ?2)
+    // finds; each run must change one row, as each of the library's does.
+    void writeEach(sqlite3_stmt* stmt, std::int64_t ekey, const std::vector<std::string>& texts, const char* what,
+                   sqlite3_stmt* unless = nullptr)
     {
         const sqlite3_int64 now = static_cast<sqlite3_int64>(std::time(nullptr));
         exec("BEGIN IMMEDIATE");
         for (const std::string& t : texts) {
+            if (unless) {
+                sqlite3_bind_int64(unless, 1, ekey);
+                sqlite3_bind_text(unless, 2, t.data(), static_cast<int>(t.size()), SQLITE_STATIC);
+                const int found = sqlite3_step(unless);
+                sqlite3_reset(unless);
+                if (found == SQLITE_ROW) continue;
+                if (found != SQLITE_DONE) fail(what);
+            }
             sqlite3_bind_int64(stmt, 1, ekey);
             sqlite3_bind_text(stmt, 2, t.data(), static_cast<int>(t.size()), SQLITE_STATIC);
             sqlite3_bind_int64(stmt, 3, now);
@@ -189,6 +199,7 @@ private:
     BenchHome home_;
     unsigned long lastId_ = 0;
     sqlite3* db_ = nullptr;
+    sqlite3_stmt* present_ = nullptr;
     sqlite3_stmt* insert_ = nullptr;
     sqlite3_stmt* remove_ = nullptr;
     sqlite3_stmt* clear_ = nullptr;
