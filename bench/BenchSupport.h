@@ -1,8 +1,8 @@
 // Shared pieces of the benchmarks: a count of heap allocations (include
 // this header in one file of a benchmark program only: it replaces the
-// global operator new) and a reporter that keeps the time per iteration, or
-// per item where a run counts items, of every run for the ratios a
-// benchmark prints. A program that wants the ratios without the counting
+// global operator new), the bare reader of a list text, and a reporter that
+// keeps the time per iteration, or per item where a run counts items, of
+// every run for the ratios a benchmark prints. A program that wants the ratios without the counting
 // (which adds an atomic increment to every allocation it times) defines
 // BENCH_NO_ALLOCATION_COUNT before including it.
 #pragma once
@@ -72,6 +72,36 @@ void getterVsBareIntRead(benchmark::State& state, Cache& cache, const std::strin
 }
 #endif  // BENCH_NO_ALLOCATION_COUNT
 
+// The least a reader of a list text must do: split at blanks and at ';',
+// undo the '+' escape and the leading '`' of an encoded empty name, and keep
+// each name (appended to names).
+template <class List>
+void bareSplitAndDecode(const std::string& text, List& names)
+{
+    std::string name;
+    auto flush = [&] {
+        if (!name.empty() && name[0] == '`') name.erase(0, 1);
+        names.push_back(name);
+        name.clear();
+    };
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == ' ' || c == ';') {
+            flush();
+        } else if (c == '+' && i + 1 < text.size()) {
+            name.push_back(text[++i] == '1' ? ' ' : '+');
+        } else {
+            name.push_back(c);
+        }
+    }
+    flush();
+}
+
+// Keeps the CPU time per iteration, or per item where a run counts items, of
+// every run: of the median of a run's repetitions where it has them
+// (--benchmark_repetitions), else of the run itself. On a shared machine the
+// wall clock also counts the time other processes hold the core; the CPU
+// time does not.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, double> perOp;
@@ -80,13 +110,16 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.iterations == 0)
+            const bool wanted = run.repetitions > 1
+                                    ? run.run_type == Run::RT_Aggregate && run.aggregate_name == "median"
+                                    : run.run_type == Run::RT_Iteration;
+            if (!wanted || run.iterations == 0)
                 continue;
-            double seconds = run.real_accumulated_time / static_cast<double>(run.iterations);
+            double seconds = run.cpu_accumulated_time / static_cast<double>(run.iterations);
             const auto items = run.counters.find("items_per_second");
             if (items != run.counters.end() && items->second.value > 0)
                 seconds = 1.0 / items->second.value;
-            perOp[run.benchmark_name()] = seconds;
+            perOp[run.run_name.str()] = seconds;
         }
     }
     // Seconds per operation of a run, 0 when it did not run.

@@ -1,11 +1,17 @@
 // Writing a subclient's content of N items through the library and the
 // reference back end (SubclientConf::simpleAddToFiles, then
 // simpleRemoveFromFiles of the same items), against bare SQLite statements
-// on the same database in one transaction each: INSERTs of the same texts
-// for another stored subclient, then UPDATEs of those rows by rowid that
-// set their removal time, as the store keeps a removed entry. The bare
-// connection is opened as the store opens its own (read-write,
-// SQLITE_OPEN_NOMUTEX, foreign keys on, WAL, synchronous=NORMAL).
+// on the same database in one transaction each, doing the same work for
+// another stored subclient: per text a SELECT for a present entry of that
+// text (the duplicate check the store makes too) and, when there is none,
+// an INSERT (one INSERT ... WHERE NOT EXISTS reads the table it writes,
+// for which SQLite makes a scratch table on every run, the dearer way);
+// then one UPDATE per text that finds the present entry by its text and
+// sets its removal time, as the store keeps a removed entry. Both sides
+// find an entry by its text through the store's own index on (entity,
+// type, text, removed). The bare connection is opened as the store opens
+// its own (read-write, SQLITE_OPEN_NOMUTEX, foreign keys on, WAL,
+// synchronous=NORMAL).
 //
 // Each iteration writes a fresh pair of subclients. The removals start in
 // a later second than the additions, as when a host removes entries it
@@ -95,14 +101,15 @@ public:
         exec("PRAGMA foreign_keys=ON");
         exec("PRAGMA journal_mode=WAL");
         exec("PRAGMA synchronous=NORMAL");
+        present_ = prepare("SELECT 1 FROM content WHERE ekey=?1 AND type=1 AND text=?2 AND removed IS NULL");
         insert_ = prepare("INSERT INTO content (ekey, type, text, added) VALUES (?1, 1, ?2, ?3)");
-        remove_ = prepare("UPDATE content SET removed=?2 WHERE rowid=?1");
+        remove_ = prepare("UPDATE content SET removed=?3 WHERE ekey=?1 AND type=1 AND text=?2 AND removed IS NULL");
         clear_ = prepare("DELETE FROM content WHERE ekey IN (?1, ?2)");
         ekey_ = prepare("SELECT ekey FROM entity WHERE kind=?1 AND id1=?2");
     }
     ~Fixture()
     {
-        for (sqlite3_stmt* s : {insert_, remove_, clear_, ekey_}) sqlite3_finalize(s);
+        for (sqlite3_stmt* s : {present_, insert_, remove_, clear_, ekey_}) sqlite3_finalize(s);
         sqlite3_close(db_);
     }
     Fixture(const Fixture&) = delete;
@@ -130,35 +137,16 @@ public:
         return key;
     }
 
-    // The bare INSERTs of the texts for the entity, in one transaction;
-    // the new rows' ids go to rows.
-    void bareInsert(std::int64_t ekey, const std::vector<std::string>& texts, std::vector<std::int64_t>& rows)
+    // The bare additions of the texts to the entity, in one transaction.
+    void bareInsert(std::int64_t ekey, const std::vector<std::string>& texts)
     {
-        rows.clear();
-        const sqlite3_int64 now = static_cast<sqlite3_int64>(std::time(nullptr));
-        exec("BEGIN IMMEDIATE");
-        for (const std::string& t : texts) {
-            sqlite3_bind_int64(insert_, 1, ekey);
-            sqlite3_bind_text(insert_, 2, t.data(), static_cast<int>(t.size()), SQLITE_STATIC);
-            sqlite3_bind_int64(insert_, 3, now);
-            if (sqlite3_step(insert_) != SQLITE_DONE) fail("insert");
-            sqlite3_reset(insert_);
-            rows.push_back(sqlite3_last_insert_rowid(db_));
-        }
-        exec("COMMIT");
+        writeEach(insert_, ekey, texts, "insert", present_);
     }
 
-    void bareRemove(const std::vector<std::int64_t>& rows)
+    // The bare removals of the texts from the entity, in one transaction.
+    void bareRemove(std::int64_t ekey, const std::vector<std::string>& texts)
     {
-        const sqlite3_int64 now = static_cast<sqlite3_int64>(std::time(nullptr));
-        exec("BEGIN IMMEDIATE");
-        for (std::int64_t row : rows) {
-            sqlite3_bind_int64(remove_, 1, row);
-            sqlite3_bind_int64(remove_, 2, now);
-            if (sqlite3_step(remove_) != SQLITE_DONE) fail("remove");
-            sqlite3_reset(remove_);
-        }
-        exec("COMMIT");
+        writeEach(remove_, ekey, texts, "remove");
     }
 
     // Deletes every content row of the two entities.
@@ -171,6 +159,32 @@ public:
     }
 
 private:
+    // Runs the statement once per text (?1 the entity, ?2 the text, ?3 the
+    // time) in one transaction, skipping a text the query `unless` (?1, ?2)
+    // finds; each run must change one row, as each of the library's does.
+    void writeEach(sqlite3_stmt* stmt, std::int64_t ekey, const std::vector<std::string>& texts, const char* what,
+                   sqlite3_stmt* unless = nullptr)
+    {
+        const sqlite3_int64 now = static_cast<sqlite3_int64>(std::time(nullptr));
+        exec("BEGIN IMMEDIATE");
+        for (const std::string& t : texts) {
+            if (unless) {
+                sqlite3_bind_int64(unless, 1, ekey);
+                sqlite3_bind_text(unless, 2, t.data(), static_cast<int>(t.size()), SQLITE_STATIC);
+                const int found = sqlite3_step(unless);
+                sqlite3_reset(unless);
+                if (found == SQLITE_ROW) continue;
+                if (found != SQLITE_DONE) fail(what);
+            }
+            sqlite3_bind_int64(stmt, 1, ekey);
+            sqlite3_bind_text(stmt, 2, t.data(), static_cast<int>(t.size()), SQLITE_STATIC);
+            sqlite3_bind_int64(stmt, 3, now);
+            if (sqlite3_step(stmt) != SQLITE_DONE || sqlite3_changes(db_) != 1) fail(what);
+            sqlite3_reset(stmt);
+        }
+        exec("COMMIT");
+    }
+
     void exec(const char* sql)
     {
         if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) fail(sql);
@@ -185,6 +199,7 @@ private:
     BenchHome home_;
     unsigned long lastId_ = 0;
     sqlite3* db_ = nullptr;
+    sqlite3_stmt* present_ = nullptr;
     sqlite3_stmt* insert_ = nullptr;
     sqlite3_stmt* remove_ = nullptr;
     sqlite3_stmt* clear_ = nullptr;
@@ -215,7 +230,6 @@ void BM_ContentWrite(benchmark::State& state)
     // Per step: CPU and wall time per item of each iteration.
     enum Step { kLibAdd, kBareAdd, kLibRemove, kBareRemove, kSteps };
     std::vector<double> cpu[kSteps], wall[kSteps];
-    std::vector<std::int64_t> rows;
     for (auto _ : state) {
         state.PauseTiming();
         const unsigned long libId = f.newSubclient();
@@ -227,7 +241,7 @@ void BM_ContentWrite(benchmark::State& state)
         start[kLibAdd] = Mark();
         if (sc.simpleAddToFiles(list, nullptr) != 0) fail("add the content");
         end[kLibAdd] = start[kBareAdd] = Mark();
-        f.bareInsert(bareKey, texts, rows);
+        f.bareInsert(bareKey, texts);
         end[kBareAdd] = Mark();
         state.PauseTiming();
         waitPast(std::time(nullptr));
@@ -235,7 +249,7 @@ void BM_ContentWrite(benchmark::State& state)
         start[kLibRemove] = Mark();
         if (sc.simpleRemoveFromFiles(list, nullptr) != 0) fail("remove the content");
         end[kLibRemove] = start[kBareRemove] = Mark();
-        f.bareRemove(rows);
+        f.bareRemove(bareKey, texts);
         end[kBareRemove] = Mark();
         state.PauseTiming();
         f.clear(f.entityKey(libId), bareKey);

@@ -1,6 +1,7 @@
 // The end-user erase folder list reader (decode and ';' peeling of every
-// piece) against a bare split of the same text at its blanks, for a list of
-// 10 000 folders, reported as a ratio measured in the same run.
+// piece) against a bare reader of the same text that splits and decodes
+// alike, for a list of 10 000 folders, reported as a ratio of CPU times
+// measured in the same run.
 #define BENCH_NO_ALLOCATION_COUNT
 #include <benchmark/benchmark.h>
 
@@ -41,23 +42,19 @@ void BM_ReadFolderList(benchmark::State& state)
 }
 BENCHMARK(BM_ReadFolderList)->Unit(benchmark::kMicrosecond);
 
-// The same text cut at its blanks into a list, nothing decoded.
-void BM_BareSplit(benchmark::State& state)
+// The same text read by the least a reader must do (bareSplitAndDecode):
+// cut at its blanks and ';', each folder decoded.
+void BM_BareSplitAndDecode(benchmark::State& state)
 {
     const std::string& text = storedList();
     for (auto _ : state) {
-        std::list<std::string> pieces;
-        for (size_t start = 0;;) {
-            const size_t end = text.find(' ', start);
-            pieces.emplace_back(text, start, end == std::string::npos ? std::string::npos : end - start);
-            if (end == std::string::npos) break;
-            start = end + 1;
-        }
-        benchmark::DoNotOptimize(pieces);
+        std::list<std::string> folders;
+        bareSplitAndDecode(text, folders);
+        benchmark::DoNotOptimize(folders);
     }
     state.SetItemsProcessed(state.iterations() * 10000);
 }
-BENCHMARK(BM_BareSplit)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareSplitAndDecode)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
@@ -67,11 +64,11 @@ int main(int argc, char** argv)
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double read = reporter.at("BM_ReadFolderList");
-    const double split = reporter.at("BM_BareSplit");
-    if (read > 0 && split > 0)
-        std::printf("folder list of 10000: read %.1f ns per folder, bare split %.1f ns per folder; read / split: "
-                    "%.2fx\n",
-                    read * 1e9, split * 1e9, read / split);
+    const double bare = reporter.at("BM_BareSplitAndDecode");
+    if (read > 0 && bare > 0)
+        std::printf("folder list of 10000: read %.1f ns per folder, bare split-and-decode %.1f ns per folder; "
+                    "read / bare: %.2fx\n",
+                    read * 1e9, bare * 1e9, read / bare);
     benchmark::Shutdown();
     return 0;
 }

@@ -1,9 +1,11 @@
 // The global-parameter value cache against a bare hash map under one mutex,
-// measured in the same run: get (a hit, made the most recent) and put (a
-// refresh of a cached name), on 1 and on 8 threads (aggregate throughput:
-// items_per_second), and the lock-free live-lookup test.
+// measured alternately within each round of one run: get (a hit, made the
+// most recent) and put (a refresh of a cached name), on 1 and on 8 threads;
+// and the lock-free live-lookup test.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -14,13 +16,13 @@
 
 namespace {
 
-constexpr int kNames = 1000;
+constexpr size_t kNames = 1000;
 
 const std::vector<std::string>& names()
 {
     static const std::vector<std::string> n = [] {
         std::vector<std::string> v;
-        for (int i = 0; i < kNames; ++i) v.push_back("GlobalParameterName" + std::to_string(i));
+        for (size_t i = 0; i < kNames; ++i) v.push_back("GlobalParameterName" + std::to_string(i));
         return v;
     }();
     return n;
@@ -64,49 +66,91 @@ Baseline& baseline()
     return b;
 }
 
-void BM_CacheGet(benchmark::State& state)
+// The threads of one run meet here before each side of a round, so that
+// every thread works on the same side at the same time.
+class RoundGate {
+public:
+    void arriveAndWait(int parties)
+    {
+        std::unique_lock<std::mutex> lock(lock_);
+        const unsigned long generation = generation_;
+        if (++arrived_ == parties) {
+            arrived_ = 0;
+            ++generation_;
+            done_.notify_all();
+            return;
+        }
+        done_.wait(lock, [&] { return generation_ != generation; });
+    }
+
+private:
+    std::mutex lock_;
+    std::condition_variable done_;
+    int arrived_ = 0;
+    unsigned long generation_ = 0;
+};
+
+RoundGate& gate()
+{
+    static RoundGate g;
+    return g;
+}
+
+// One iteration is a round: every name once through the cache and once
+// through the bare map, the two sides taking turns at going first, each
+// timed apart on the wall clock (with several threads the waits for the
+// lock are part of the work). Counters, averaged over the threads:
+// "cache_ns" and "map_ns" per call, "ratio" = cache time / map time.
+template <class CacheCall, class MapCall>
+void cacheAgainstMap(benchmark::State& state, CacheCall cacheCall, MapCall mapCall)
+{
+    using Clock = std::chrono::steady_clock;
+    const std::vector<std::string>& n = names();
+    const int threads = state.threads();
+    const size_t offset = static_cast<size_t>(state.thread_index()) * 97;
+    Clock::duration cacheTime{}, mapTime{};
+    size_t round = 0;
+    for (auto _ : state) {
+        const bool cacheFirst = round++ % 2 == 0;
+        for (const bool onCache : {cacheFirst, !cacheFirst}) {
+            if (threads > 1) gate().arriveAndWait(threads);
+            const auto t0 = Clock::now();
+            if (onCache)
+                for (size_t i = 0; i < kNames; ++i) cacheCall(n[(offset + i) % kNames]);
+            else
+                for (size_t i = 0; i < kNames; ++i) mapCall(n[(offset + i) % kNames]);
+            (onCache ? cacheTime : mapTime) += Clock::now() - t0;
+        }
+    }
+    const double calls = static_cast<double>(state.iterations()) * kNames;
+    const double cacheNs = std::chrono::duration<double, std::nano>(cacheTime).count();
+    const double mapNs = std::chrono::duration<double, std::nano>(mapTime).count();
+    state.counters["cache_ns"] = benchmark::Counter(cacheNs / calls, benchmark::Counter::kAvgThreads);
+    state.counters["map_ns"] = benchmark::Counter(mapNs / calls, benchmark::Counter::kAvgThreads);
+    state.counters["ratio"] = benchmark::Counter(mapNs > 0 ? cacheNs / mapNs : 0, benchmark::Counter::kAvgThreads);
+}
+
+// get: a hit, made the most recent.
+void BM_Get(benchmark::State& state)
 {
     GlobalParamCacheLRU& c = cache();
+    Baseline& b = baseline();
     std::string value;
     bool flag = false;
-    size_t i = state.thread_index() * 97;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(c.getFromLru(names()[i++ % kNames], value, flag));
-    }
-    state.SetItemsProcessed(state.iterations());
+    cacheAgainstMap(
+        state, [&](const std::string& name) { benchmark::DoNotOptimize(c.getFromLru(name, value, flag)); },
+        [&](const std::string& name) { benchmark::DoNotOptimize(b.get(name, value)); });
 }
 
-void BM_MapGet(benchmark::State& state)
-{
-    Baseline& b = baseline();
-    std::string value;
-    size_t i = state.thread_index() * 97;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(b.get(names()[i++ % kNames], value));
-    }
-    state.SetItemsProcessed(state.iterations());
-}
-
-void BM_CachePut(benchmark::State& state)
+// put: a refresh of a cached name.
+void BM_Put(benchmark::State& state)
 {
     GlobalParamCacheLRU& c = cache();
-    const std::string value = "a new value of the parameter";
-    size_t i = state.thread_index() * 97;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(c.addToLru(names()[i++ % kNames], value, false));
-    }
-    state.SetItemsProcessed(state.iterations());
-}
-
-void BM_MapPut(benchmark::State& state)
-{
     Baseline& b = baseline();
     const std::string value = "a new value of the parameter";
-    size_t i = state.thread_index() * 97;
-    for (auto _ : state) {
-        b.put(names()[i++ % kNames], value);
-    }
-    state.SetItemsProcessed(state.iterations());
+    cacheAgainstMap(
+        state, [&](const std::string& name) { benchmark::DoNotOptimize(c.addToLru(name, value, false)); },
+        [&](const std::string& name) { b.put(name, value); });
 }
 
 void BM_CacheLiveLookup(benchmark::State& state)
@@ -120,10 +164,8 @@ void BM_CacheLiveLookup(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 
-BENCHMARK(BM_CacheGet)->Threads(1)->Threads(8)->UseRealTime();
-BENCHMARK(BM_MapGet)->Threads(1)->Threads(8)->UseRealTime();
-BENCHMARK(BM_CachePut)->Threads(1)->Threads(8)->UseRealTime();
-BENCHMARK(BM_MapPut)->Threads(1)->Threads(8)->UseRealTime();
+BENCHMARK(BM_Get)->Threads(1)->Threads(8)->UseRealTime();
+BENCHMARK(BM_Put)->Threads(1)->Threads(8)->UseRealTime();
 BENCHMARK(BM_CacheLiveLookup)->Threads(1)->Threads(8)->UseRealTime();
 
 }  // namespace

@@ -4,8 +4,9 @@
 // worked out beforehand. The codes that choose a class (cluster type,
 // cloud-app type, the policy's agent type) come from a small in-process
 // back end, so the factories' reads of them are part of the timed work.
-// Both run alternately in one loop, timed in the thread's CPU time; the
-// counter "ratio" is buildAll time / constructor-list time (target <= 1.2x).
+// Both run alternately in one loop, taking turns at going first, timed in
+// the thread's CPU time; the counter "ratio" is buildAll time /
+// constructor-list time (target <= 1.2x).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -226,34 +227,50 @@ void BM_BuildAllAgainstConstructorList(benchmark::State& state)
     // the time the thread waits for a processor.
     using Clock = ThreadCpuClock;
     Clock::duration library{}, bare{};
+    auto buildAll = [&](size_t first, size_t last) {
+        for (size_t i = first; i < last; ++i) nodes[i]->buildAll(nullptr);
+    };
+    auto construct = [&](size_t first, size_t last) {
+        for (size_t i = first; i < last; ++i) {
+            const ConstructorList& l = lists[i];
+            BuiltSlots& s = slots[i];
+            s.subclient.reset();
+            if (l.subclient) s.subclient = l.subclient(l.record);
+            s.backupSet.reset();
+            s.backupSet = l.backupSet(l.record);
+            s.instance.reset();
+            s.instance = l.instance(l.record);
+            s.appType.reset();
+            s.appType = l.appType(l.record);
+            s.client.reset();
+            s.client = std::make_unique<YKClient>(l.record.korvelId, l.record.clientId);
+            s.korvel.reset();
+            s.korvel = std::make_unique<YKKorvel>(l.record.korvelId);
+        }
+    };
     // Alternating by blocks of one cycle of ids, so that a busy machine
-    // slows both alike.
+    // slows both alike. The side that runs second in a block is slower by
+    // its place alone, so the two take turns at going first: block b of
+    // round k starts with buildAll when b + k is even.
     const size_t block = ids.size();
+    size_t round = 0;
     for (auto _ : state) {
-        for (size_t first = 0; first < lists.size(); first += block) {
+        bool libraryFirst = round++ % 2 == 0;
+        for (size_t first = 0; first < lists.size(); first += block, libraryFirst = !libraryFirst) {
             const size_t last = std::min(first + block, lists.size());
             const auto t0 = Clock::now();
-            for (size_t i = first; i < last; ++i) nodes[i]->buildAll(nullptr);
+            if (libraryFirst)
+                buildAll(first, last);
+            else
+                construct(first, last);
             const auto t1 = Clock::now();
-            for (size_t i = first; i < last; ++i) {
-                const ConstructorList& l = lists[i];
-                BuiltSlots& s = slots[i];
-                s.subclient.reset();
-                if (l.subclient) s.subclient = l.subclient(l.record);
-                s.backupSet.reset();
-                s.backupSet = l.backupSet(l.record);
-                s.instance.reset();
-                s.instance = l.instance(l.record);
-                s.appType.reset();
-                s.appType = l.appType(l.record);
-                s.client.reset();
-                s.client = std::make_unique<YKClient>(l.record.korvelId, l.record.clientId);
-                s.korvel.reset();
-                s.korvel = std::make_unique<YKKorvel>(l.record.korvelId);
-            }
+            if (libraryFirst)
+                construct(first, last);
+            else
+                buildAll(first, last);
             const auto t2 = Clock::now();
-            library += t1 - t0;
-            bare += t2 - t1;
+            (libraryFirst ? library : bare) += t1 - t0;
+            (libraryFirst ? bare : library) += t2 - t1;
         }
         benchmark::ClobberMemory();
     }

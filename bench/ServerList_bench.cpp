@@ -1,7 +1,8 @@
 // The plain-form reader of the combined mail agent's server list against a
 // bare split-and-decode of the same text, measured in the same run and
-// reported as a ratio: 1,000 names, some encoded (blanks) and some items
-// holding two names joined by ';'.
+// reported as a ratio of CPU times (the medians where the runs are
+// repeated): 1,000 names, some encoded (blanks) and some items holding two
+// names joined by ';'.
 #define BENCH_NO_ALLOCATION_COUNT
 #include <benchmark/benchmark.h>
 
@@ -41,30 +42,13 @@ void BM_ServerListReader(benchmark::State& state)
 }
 BENCHMARK(BM_ServerListReader);
 
-// The least a reader must do: split at blanks and at ';', undo the '+'
-// escape and keep each name.
+// The least a reader must do (bareSplitAndDecode).
 void BM_BareSplitAndDecode(benchmark::State& state)
 {
     const std::string& text = serverListText();
     for (auto _ : state) {
         std::list<std::string> names;
-        std::string name;
-        auto flush = [&] {
-            if (!name.empty() && name[0] == '`') name.erase(0, 1);
-            names.push_back(name);
-            name.clear();
-        };
-        for (size_t i = 0; i < text.size(); ++i) {
-            const char c = text[i];
-            if (c == ' ' || c == ';') {
-                flush();
-            } else if (c == '+' && i + 1 < text.size()) {
-                name.push_back(text[++i] == '1' ? ' ' : '+');
-            } else {
-                name.push_back(c);
-            }
-        }
-        flush();
+        bareSplitAndDecode(text, names);
         benchmark::DoNotOptimize(names);
     }
 }

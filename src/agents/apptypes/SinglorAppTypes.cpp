@@ -3,6 +3,8 @@
 // SinglorAppTypeRows.def), the Exchange server list in its two forms, and
 // the distributed system's settings under a caller's name.
 #include <cstdint>
+#include <cstring>
+#include <string_view>
 
 #include "AppMgr/BasicConversion.h"
 #include "EvDebug.h"
@@ -34,6 +36,7 @@ constexpr std::uint32_t kServerKindField = 2808093u;
 constexpr unsigned long kNoTwoListAppType = 137;
 
 const char kItemSeparator = ' ';
+const char kItemEscape = '+';
 const char kNameSeparator = ';';
 
 }  // namespace
@@ -46,24 +49,38 @@ std::string ApplicationTypeExchangeSinglor::encodeServerList(const std::list<std
         if (!first) text += kItemSeparator;
         first = false;
         std::string item = name;
-        text += transform_string_encode(item, ' ', '+');
+        text += transform_string_encode(item, kItemSeparator, kItemEscape);
     }
     return text;
 }
 
 void ApplicationTypeExchangeSinglor::decodeServerList(const std::string& text, std::list<std::string>& servers)
 {
-    StringParser parser(text, kItemSeparator);
-    for (std::string& item : parser.getComponents(0)) {
-        transform_string_decode(item, ' ', '+');
+    // One pass over the text: each item is cut out where it lies and its
+    // names are made straight from it; only an item that holds an escape
+    // (or starts with the empty-text mark) is decoded, into one buffer kept
+    // for the whole list.
+    if (text.empty()) return;
+    std::string decoded;
+    const char* const end = text.data() + text.size();
+    for (const char* at = text.data();;) {
+        const char* stop = static_cast<const char*>(std::memchr(at, kItemSeparator, static_cast<size_t>(end - at)));
+        if (stop == nullptr) stop = end;
+        std::string_view item(at, static_cast<size_t>(stop - at));
+        if (!item.empty() && (item.front() == '`' || item.find(kItemEscape) != std::string_view::npos)) {
+            decoded.assign(item);
+            item = transform_string_decode(decoded, kItemSeparator, kItemEscape);
+        }
         // The names of one item come out last first; a separator at the very
         // start stays in the last piece.
-        for (size_t at = item.rfind(kNameSeparator); at != std::string::npos && at > 0;
-             at = item.rfind(kNameSeparator)) {
-            servers.push_back(item.substr(at + 1));
-            item.erase(at);
+        for (size_t cut = item.rfind(kNameSeparator); cut != std::string_view::npos && cut > 0;
+             cut = item.rfind(kNameSeparator)) {
+            servers.emplace_back(item.substr(cut + 1));
+            item.remove_suffix(item.size() - cut);
         }
-        servers.push_back(std::move(item));
+        servers.emplace_back(item);
+        if (stop == end) return;
+        at = stop + 1;
     }
 }
 

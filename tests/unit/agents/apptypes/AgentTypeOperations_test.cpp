@@ -455,6 +455,78 @@ TEST_F(AgentTypeTest, ServerListReadersSplitItemsAtTheirSeparators)
     }
 }
 
+// The plain-form reader on its own: where an item starts and ends, what the
+// escape swallows, and what the empty-name mark and ';' at the front do.
+TEST(ServerListPlainReader, ItemEdges)
+{
+    using S = std::string;
+    const std::pair<S, Names> cases[] = {
+        {" ", {"", ""}},                       // two empty items
+        {"a b ", {"a", "b", ""}},              // a trailing separator ends an empty item
+        {" a", {"", "a"}},
+        {"`", {""}},                           // the encoded empty name
+        {"a ` b", {"a", "", "b"}},
+        {"``x", {"`x"}},                       // a doubled mark keeps one
+        {"`a;b", {"b", "a"}},
+        {"`;a", {";a"}},                       // ';' first once the mark is gone stays
+        {";", {";"}},
+        {";;", {"", ";"}},
+        {"a+;b", {"a+b"}},                     // the escape swallows the ';' after it
+        {"a+x", {"a+"}},
+        {"a+", {"a+"}},                        // an escape at the end of an item is kept
+        {"a+ b", {"a+", "b"}},
+        {"+1;a", {"a", " "}},
+        {"+2+1", {"+ "}},
+        {"x+1y;z+2 w", {"z+", "x y", "w"}},
+        {S("a\0b c;\0", 7), {S("a\0b", 3), S("\0", 1), "c"}},  // NUL bytes are data to a reader
+    };
+    for (const auto& [text, expected] : cases) {
+        Names got{"front"};
+        ApplicationTypeExchangeSinglor::decodeServerList(text, got);
+        Names want{"front"};
+        want.insert(want.end(), expected.begin(), expected.end());
+        EXPECT_EQ(got, want) << '"' << text << '"';
+    }
+}
+
+TEST(ServerListPlainReader, LongListsComeBackAsWritten)
+{
+    // 100,000 names of every shape the encoder escapes, among them empty
+    // names at both ends; and the same items with a second name after ';'.
+    Names names;
+    for (int i = 0; i < 100000; ++i) {
+        const std::string n = std::to_string(i);
+        switch (i % 6) {
+            case 0: names.push_back(""); break;
+            case 1: names.push_back("server " + n); break;
+            case 2: names.push_back("`" + n); break;
+            case 3: names.push_back("a+b " + n + " "); break;
+            default: names.push_back("mbx" + n + std::string(i % 40, 'x')); break;
+        }
+    }
+    names.push_back("");
+    const std::string text = ApplicationTypeExchangeSinglor::encodeServerList(names);
+    Names back;
+    ApplicationTypeExchangeSinglor::decodeServerList(text, back);
+    EXPECT_EQ(back, names);
+
+    // An empty name is written as the mark alone and so is never joined.
+    std::string joined;
+    Names pairs;
+    for (const std::string& name : names) {
+        std::string item = ApplicationTypeExchangeSinglor::encodeServerList(Names{name});
+        if (!name.empty()) {
+            item += ";dag" + std::to_string(pairs.size());
+            pairs.push_back("dag" + std::to_string(pairs.size()));
+        }
+        pairs.push_back(name);
+        joined += (joined.empty() ? "" : " ") + item;
+    }
+    Names split;
+    ApplicationTypeExchangeSinglor::decodeServerList(joined, split);
+    EXPECT_EQ(split, pairs);
+}
+
 namespace servermsg {
 constexpr std::uint32_t kList = 509296802u, kListField = 15323855u, kServer = 506772346u, kName = 2606190u,
                         kKind = 2808093u;
