@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "AppMgr/BasicConversion.h"
+#include "AppMgr/DerivedAppTypes2.h"
 #include "agents/apptypes/ArchiveUnit.h"
 
 YK_APPTYPE_CONSTRUCTOR(ApplicationTypeWinFSMovari, ApplicationTypeFS)
@@ -21,34 +22,15 @@ namespace {
 // The separator of the folder list and the escape that keeps it out of a
 // folder; ';' inside a piece also separates folders on reading.
 constexpr char kFolderSeparator = ' ';
-constexpr char kFolderEscape = '+';
 constexpr char kFolderSplit = ';';
-
-// Appends the folders of one decoded piece: from the last ';' above the
-// first position back to the front, then what is left.
-void peelPiece(std::string& piece, std::list<std::string>& folders)
-{
-    for (size_t split = piece.rfind(kFolderSplit); split != std::string::npos && split > 0;
-         split = piece.rfind(kFolderSplit)) {
-        folders.emplace_back(piece, split + 1);
-        piece.erase(split);
-    }
-    folders.push_back(std::move(piece));
-}
 }  // namespace
 
+// The folder list is written in the plain form of the Exchange server list
+// (items split at ' ', '+' as escape, names split at ';'): one reader serves
+// both.
 void ykAppendEraseFolders(const std::string& stored, std::list<std::string>& folders)
 {
-    if (stored.empty()) return;
-    std::string piece;
-    for (size_t start = 0;;) {
-        const size_t end = stored.find(kFolderSeparator, start);
-        piece.assign(stored, start, end == std::string::npos ? std::string::npos : end - start);
-        transform_string_decode(piece, kFolderSeparator, kFolderEscape);
-        peelPiece(piece, folders);
-        if (end == std::string::npos) return;
-        start = end + 1;
-    }
+    ApplicationTypeExchangeSinglor::decodeServerList(stored, folders);
 }
 
 // A folder holding ';' would come back as several folders, so none is
