@@ -114,6 +114,24 @@ int loadEntityProperties(const EntityRef& ref, long refTime, PropCallBack* callb
 
 namespace {
 
+// Texts are stored by their length, so one holding a NUL byte would be
+// stored whole and read back cut by every C-string reader. The library
+// refuses such texts before they get here; a host that calls this back end
+// directly gets the same answer, and nothing of its write is stored.
+bool holdsNul(const std::string& text) { return std::memchr(text.data(), 0, text.size()) != nullptr; }
+
+int refuseNul(std::string& errorText, const char* operation, const char* what)
+{
+    return failWith(errorText, operation, YK_INVALID_DATA, std::string(what) + " holds a NUL byte");
+}
+
+bool anyHoldsNul(const std::vector<const std::string*>& texts)
+{
+    for (const std::string* t : texts)
+        if (holdsNul(*t)) return true;
+    return false;
+}
+
 // Runs write(session) (how many properties it changed, -1 when the entity
 // is not stored) and answers as every property write of an entity does.
 template <class Write>
@@ -162,7 +180,10 @@ int writeEntityProperties(const EntityRef& ref, const std::list<const ApplProper
     const ApplProperty* only = nullptr;
     size_t count = 0;
     for (const ApplProperty* r : records) {
-        if (r && ++count == 1) only = r;
+        if (!r) continue;
+        if (holdsNul(r->getNameString()) || holdsNul(r->getValueString()))
+            return refuseNul(errorText, operation, "a property name or value");
+        if (++count == 1) only = r;
     }
     if (count == 1)
         return writeOne(ref, PropertyWrite{&only->getNameString(), only->getType(), &only->getValueString()},
@@ -179,6 +200,7 @@ int writeEntityProperties(const EntityRef& ref, const std::list<const ApplProper
 int writeEntityProperty(const EntityRef& ref, const std::string& name, long type, const std::string& value,
                         std::string& errorText, const char* operation)
 {
+    if (holdsNul(name) || holdsNul(value)) return refuseNul(errorText, operation, "a property name or value");
     return writeOne(ref, PropertyWrite{&name, type, &value}, errorText, nullptr, operation);
 }
 
@@ -188,6 +210,7 @@ int removeEntityProperties(const EntityRef& ref, const std::list<const ApplPrope
     std::vector<const std::string*> names;
     for (const ApplProperty* r : records)
         if (r) names.push_back(&r->getNameString());
+    if (anyHoldsNul(names)) return refuseNul(errorText, operation, "a property name");
     return writeTo(ref, errorText, change, operation,
                    [&](Session& s, std::int64_t key) { return removeProperties(s, key, names); });
 }
@@ -197,6 +220,7 @@ int removeEntityPropertiesByName(const EntityRef& ref, const std::list<std::stri
 {
     std::vector<const std::string*> list;
     for (const std::string& n : names) list.push_back(&n);
+    if (anyHoldsNul(list)) return refuseNul(errorText, operation, "a property name");
     return writeTo(ref, errorText, change, operation,
                    [&](Session& s, std::int64_t key) { return removeProperties(s, key, list); });
 }
@@ -238,6 +262,7 @@ int writeEntityContent(const EntityRef& ref, int contentType, const std::list<st
         if (t) addList.push_back(t);
     for (const std::string* t : removes)
         if (t) removeList.push_back(t);
+    if (anyHoldsNul(addList) || anyHoldsNul(removeList)) return refuseNul(errorText, operation, "a content item");
     // A full update replaces the stored entries of the type with the add
     // list, unless the library already reduced it to differences.
     const bool replace = full && !onRuvadare();

@@ -1,7 +1,7 @@
 // Content items are outside input: any text (separators, control characters
-// such as 0x12 and 0x15, empty and very long texts) is stored and returned
-// exactly up to its first NUL, compares consistently, and never crashes the
-// XML item decoder of the key comparisons.
+// such as 0x12 and 0x15, NUL bytes, empty and very long texts) is stored and
+// returned exactly, compares consistently, and never crashes the XML item
+// decoder of the key comparisons.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -35,17 +35,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string text(reinterpret_cast<const char*>(data), size);
 
-    // One item: stored up to the first NUL, returned exactly.
+    // One item: stored whole, NUL bytes included, and the list knows when
+    // it holds a NUL (a write of it is refused).
+    const bool holdsNul = text.find('\0') != std::string::npos;
     BackupContent one;
     one.addToContent(text);
-    check(one.size() == 1 && **one.begin() == std::string(text.c_str()));
+    check(one.size() == 1 && **one.begin() == text && one.holdsNul() == holdsNul);
 
     // Many items: copy, append to itself, compare with itself.
     BackupContent list;
     for (const std::string& item : split(text)) list.addToContent(item);
     BackupContent copy(list);
     copy = copy + copy;
-    check(copy.size() == 2 * list.size());
+    check(copy.size() == 2 * list.size() && list.holdsNul() == holdsNul && copy.holdsNul() == holdsNul);
     for (bool exact : {true, false}) {
         BackupContent::ItemList diff, common;
         ApplBackupContent::getContentDifference(list, copy, diff, exact);
@@ -65,9 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (const std::string* item : xmlDiff) check(!ApplBackupContent::getXMLItemKey(*item, key));
     check(xmlCase.empty());
 
-    // Removing every item empties the list.
-    // Items hold their text up to the first NUL: remove them by that form.
-    for (const std::string& item : split(text)) list.delFromContent(std::string(item.c_str()), true);
-    check(list.size() == 0);
+    // Removing every item (by its whole text) empties the list.
+    for (const std::string& item : split(text)) list.delFromContent(item, true);
+    check(list.size() == 0 && !list.holdsNul());
     return 0;
 }

@@ -1,5 +1,6 @@
-// List texts: a list of arbitrary items comes back from its text; arbitrary
-// list texts decode without harm; the typed readers take any text.
+// List texts: a list of arbitrary items (NUL bytes included) comes back
+// from its text; arbitrary list texts decode without harm; the typed readers
+// take any text.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -7,26 +8,48 @@
 #include <vector>
 
 #include "AppMgr/BasicConversion.h"
+#include "AppMgr/appMgrStructDefines.h"
+
+namespace {
+
+// The input cut at every `at` byte into items.
+std::vector<std::string> splitAt(const std::string& input, char at)
+{
+    std::vector<std::string> items;
+    for (std::string::size_type start = 0;;) {
+        const std::string::size_type end = input.find(at, start);
+        items.push_back(input.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos)
+            return items;
+        start = end + 1;
+    }
+}
+
+// The items come back from their list text, which holds a NUL byte exactly
+// when an item does (a write of that text is then refused, never stored
+// cut).
+void roundTrip(const std::vector<std::string>& items, char delimiter)
+{
+    bool anyNul = false;
+    for (const std::string& item : items)
+        anyNul = anyNul || !ykIsStorableName(item);
+    const std::string text = encodeStringList(items, delimiter);
+    std::vector<std::string> back;
+    decodeStringList(text, back, delimiter);
+    if (back != items || ykIsStorableName(text) == anyNul)
+        abort();
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string input(reinterpret_cast<const char*>(data), size);
 
-    // Items are the input cut at NUL bytes.
-    std::vector<std::string> items;
-    std::string::size_type start = 0;
-    for (;;) {
-        const std::string::size_type nul = input.find('\0', start);
-        items.push_back(input.substr(start, nul == std::string::npos ? std::string::npos : nul - start));
-        if (nul == std::string::npos)
-            break;
-        start = nul + 1;
-    }
-    const std::string text = encodeStringList(items, ' ');
-    std::vector<std::string> back;
-    decodeStringList(text, back, ' ');
-    if (back != items)
-        abort();
+    // Items without NUL bytes (the input cut at them), and items that may
+    // hold them (the input cut at line ends).
+    roundTrip(splitAt(input, '\0'), ' ');
+    roundTrip(splitAt(input, '\n'), ' ');
 
     std::vector<std::string> any;
     decodeStringList(input, any, ',');

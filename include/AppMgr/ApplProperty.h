@@ -77,8 +77,11 @@ extern const std::string YK_DEFAULT_STR_PROP_VALUE;     // ""
 extern const std::string YK_APPMGR_PROP_TRUE_STR_VAL;   // "1"
 extern const std::string YK_APPMGR_PROP_FALSE_STR_VAL;  // "0"
 
-// One named property value. Name and value are NUL-free texts: whatever follows
-// a NUL byte in a given text is dropped.
+// One named property value. Name and value are kept as given, NUL bytes
+// included (getName and getValue show them up to the first NUL). Neither can
+// be stored with a NUL byte: every write and removal of the library refuses a
+// record whose name or value holds one with YK_INVALID_DATA before anything
+// reaches the back end, and a multi-record write refuses as a whole.
 //
 // A record is a plain record: back ends built on their own read it through a
 // pointer, so its layout is fixed (64-bit id, 64-bit type code, name, value,

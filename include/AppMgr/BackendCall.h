@@ -158,14 +158,23 @@ public:
     }
     // Log label for caught exceptions and for the default getter.
     YkBackendCall& label(const char* l) { label_ = l; return *this; }
-    // The names the operation sends (a record's names, a node's level
-    // names; null entries are passed over). When one of them cannot be
-    // stored (ykIsStorableName), run() answers YK_INVALID_DATA with its text
-    // and fetches no interface object: nothing reaches the back end.
+    // The names and texts the operation sends (a record's names, a node's
+    // level names, a value; null entries are passed over). When one of them
+    // cannot be stored (ykIsStorableName: it holds a NUL byte), run()
+    // answers YK_INVALID_DATA with its text and fetches no interface object:
+    // nothing reaches the back end.
     YkBackendCall& sends(std::initializer_list<const std::string*> names)
     {
         for (const std::string* name : names)
             if (name != nullptr && !ykIsStorableName(*name)) badName_ = true;
+        return *this;
+    }
+    // The same for every text of a list the operation sends.
+    template <class Texts>
+    YkBackendCall& sendsEach(const Texts& texts)
+    {
+        for (const std::string& text : texts)
+            if (!ykIsStorableName(text)) badName_ = true;
         return *this;
     }
 

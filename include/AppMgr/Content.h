@@ -4,8 +4,10 @@
 //
 // An item is a text: a path, a filter pattern, a name, or a serialised XML
 // item. Items come from outside (users, agents, the back end) and are kept
-// exactly as given, up to a first NUL character: separators, control
-// characters, empty and very long texts alike.
+// exactly as given: separators, control characters, empty and very long
+// texts, NUL bytes alike. An item holding a NUL byte cannot be stored: every
+// content write refuses a list holding one with YK_INVALID_DATA before
+// anything reaches the back end (the whole write: nothing of it is stored).
 //
 // Comparisons of two lists (which items of the first the second lacks, which
 // both hold, which the second holds only in another letter case) index the
@@ -84,10 +86,11 @@ private:
 using SearchContentItem = SearchListOfT<const std::string, CompareStrFunctor>;
 
 // The items of one content type, in insertion order. Every item is a fresh
-// copy owned by the list (taken up to the text's first NUL); duplicates are
+// copy owned by the list (the whole text, NUL bytes included); duplicates are
 // kept. The item pointers handed out stay owned by the list and valid until
-// the item is removed or the list is cleaned up, assigned to or destroyed.
-// The list of pointers is also the form the back ends receive.
+// the item is removed or the list is cleaned up, assigned to or destroyed;
+// items are not changed through them. The list of pointers is also the form
+// the back ends receive.
 class BackupContent {
 public:
     using ItemList = std::list<std::string*>;
@@ -114,6 +117,8 @@ public:
     const_iterator end() const { return items_.end(); }
     const ItemList& getList() const { return items_; }
     std::size_t size() const { return items_.size(); }
+    // Whether an item holds a NUL byte (the list cannot be stored).
+    bool holdsNul() const { return nulItems_ != 0; }
 
 private:
     friend class ApplBackupContent;  // its comparisons read the items from flat_
@@ -127,6 +132,8 @@ private:
     // two lists read them from here rather than walking the list node by
     // node, which at large sizes costs a cache miss per item.
     std::vector<std::string*> flat_;
+    // How many items hold a NUL byte.
+    std::size_t nulItems_ = 0;
 };
 
 // ---- Comparisons of two lists of item pointers ---------------------------
@@ -259,7 +266,8 @@ private:
     int resultingList(int type, const BackupContent* add, const BackupContent* del,
                       BackupContent& result, void* ctx);
     template <class Update>
-    int sendResulting(int type, const BackupContent* add, const BackupContent* del, void* ctx, Update update);
+    int sendResulting(int type, const BackupContent* add, const BackupContent* del, void* ctx, int* errs,
+                      Update update);
 
     bool caseSensitive_;
     bool contentLoaded_;

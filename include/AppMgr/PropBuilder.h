@@ -9,8 +9,9 @@
 #include "AppMgr/ApplProperty.h"
 
 // Makes property records. Plain codes give ApplNativeProperty records,
-// compound codes their record classes; any other code gives nullptr, and so
-// does a name that is not storable (isStorablePropertyName). Records have no
+// compound codes their record classes; any other code gives nullptr. Name and
+// value are kept as given (a name or value holding a NUL byte too: the write
+// that would carry it refuses it). Records have no
 // virtual destructor: a record that the builder made is destroyed with
 // destroy (or held by a PropertyPtr or a PropertiesList).
 class PropertyBuilder {
@@ -25,9 +26,11 @@ public:
     ApplProperty* build64(const std::string& name, int type, const std::string& value,
                           unsigned long long propId) const;
 
-    // Gives a plain record that build made the four values in place of its
-    // own, as build64 would make them, reusing its storage. False, with the
-    // record unchanged, where build64 would not make a plain record.
+    // Gives a plain record that build made the four values of a loaded
+    // property in place of its own, reusing its storage: the value up to its
+    // first NUL byte, as a load keeps it. False, with the record unchanged,
+    // where build64 would not make a plain record or the name is not
+    // storable (a load keeps no such property).
     // Throws std::bad_alloc (the record is then to be destroyed).
     bool refill(ApplProperty& record, const std::string& name, int type, const std::string& value,
                 unsigned long long propId) const;
@@ -44,13 +47,13 @@ struct PropertyDeleter {
 using PropertyPtr = std::unique_ptr<ApplProperty, PropertyDeleter>;
 
 // True when a write or a removal may carry this property name: it holds no
-// NUL byte. A record keeps its name only up to the first NUL byte, so such a
-// name ("Threshold\0-other", "\0x") would reach another property.
+// NUL byte. A back end that reads the name as a C string would take such a
+// name ("Threshold\0-other", "\0x") as another property's.
 bool isStorablePropertyName(const std::string& name);
 
 // An ordered list of records that owns them. Entries may be null (a type code
-// without a record class, a name that is not storable); every reader skips
-// them. Records are destroyed with PropertyBuilder::destroy.
+// without a record class); every reader skips them. Records are destroyed
+// with PropertyBuilder::destroy.
 class PropertiesList {
 public:
     using RecordList = std::list<const ApplProperty*>;

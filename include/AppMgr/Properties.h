@@ -111,14 +111,16 @@ public:
 
     // The roads of a write and a removal by name: setProperty of the record
     // (name, type, text, id 0), removeProperty of (name, type, "", id 0). A
-    // name that isStorablePropertyName refuses (it holds a NUL byte, so the
-    // record would carry another name) answers YK_INVALID_DATA and nothing
-    // reaches the entity. removeProperty by name refuses it the same way.
+    // name that isStorablePropertyName refuses (it holds a NUL byte)
+    // answers YK_INVALID_DATA and nothing reaches the entity; removeProperty
+    // by name refuses it the same way. A text holding a NUL byte reaches the
+    // entity's setProperties, which refuses it (YK_INVALID_DATA, with its
+    // text) before anything is sent.
     int setNamedProperty(const std::string& name, int type, const std::string& text, void* ctx,
                          int* change = nullptr);
     int removeNamedProperty(const std::string& name, int type, void* ctx, int* change = nullptr);
 
-    // Cache maintenance; no back end.
+    // Cache maintenance; no back end. A name holding a NUL byte is not kept.
     int addToPropCache(const ApplProperty& record);
     int addToPropCache(const std::string& name, int type, const std::string& value, int propId);
     // What a PropCallBack::getPropertiesCallback does: appends the loaded

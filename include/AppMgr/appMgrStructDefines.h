@@ -11,10 +11,11 @@
 // Stored text of a status, or nullptr when the status carries none of its own.
 const char* ykStatusText(int status);
 
-// Whether a name (of a record, a node level or a property) may be sent to
-// the back end: it holds no NUL byte. The back end compares names as C
-// strings, so a name holding one would be taken for another that shares
-// its part before the NUL ("x\0one" and "x\0two" would be one name).
+// Whether a name (of a record, a node level or a property) or another
+// narrow text (a value, a list item) may be sent to the back end: it holds
+// no NUL byte. The back end takes texts as C strings, so a name holding one
+// would be taken for another that shares its part before the NUL ("x\0one"
+// and "x\0two" would be one name) and a value would be stored cut.
 bool ykIsStorableName(const std::string& name);
 
 // Upper bound on how often a read repeats a request that answered

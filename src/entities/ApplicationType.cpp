@@ -177,9 +177,11 @@ int YKApplicationType::undeleteAll(void* ctx)
 
 int YKApplicationType::SetSearchString(unsigned long kind, std::list<std::string>& strings, void* ctx)
 {
-    return callBackend(YK_ACCESS_WRITE, "YKApplicationType::SetSearchString", [&](AppTypeInterface& iface) {
-        return iface.setSearchString(clientId_, appTypeId_, kind, strings, errorText_, ctx);
-    });
+    return propertyCall(YK_ACCESS_WRITE, "YKApplicationType::SetSearchString")
+        .sendsEach(strings)
+        .run([&](AppTypeInterface& iface) {
+            return iface.setSearchString(clientId_, appTypeId_, kind, strings, errorText_, ctx);
+        });
 }
 
 int YKApplicationType::GetSearchString(unsigned long kind, std::list<std::string>& strings, void* ctx)

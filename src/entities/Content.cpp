@@ -16,6 +16,7 @@
 #include "QMMessageBase.h"
 #include "XMLDecoder.h"
 #include "foundation/LogMask.h"
+#include "properties/NulScan.h"
 
 // One SharePoint item of the XML content types.
 QM_MESSAGE_CLASS(ZARiz, SharePointItem, 13, 711, 233964484)
@@ -360,9 +361,12 @@ std::vector<Key> keysOf(const XmlKeys& items, bool cString)
     return keys;
 }
 
-// The items of a BackupContent hold no NUL (each is a copy of a text up to
-// its first NUL): the whole text of each is its C-string form.
-constexpr bool kItemsHoldNul = false;
+// Whether an item of either list holds a NUL, so that C-string forms (what
+// strcasecmp compares) differ from whole texts.
+bool eitherHoldsNul(const BackupContent& first, const BackupContent& second)
+{
+    return first.holdsNul() || second.holdsNul();
+}
 
 void initDecoder(XMLDecoder& decoder, EvDebug& log, const char* op)
 {
@@ -392,7 +396,7 @@ BackupContent& BackupContent::operator+(const BackupContent& other)
     return *this;
 }
 
-void BackupContent::addToContent(const std::string& text) { adopt(new std::string(text.c_str())); }
+void BackupContent::addToContent(const std::string& text) { adopt(new std::string(text)); }
 
 void BackupContent::adopt(std::string* item)
 {
@@ -405,6 +409,7 @@ void BackupContent::adopt(std::string* item)
         throw;
     }
     owned.release();
+    if (ykHoldsNul(*item)) ++nulItems_;
 }
 
 void BackupContent::delFromContent(const std::string& text, bool caseSensitive)
@@ -416,6 +421,7 @@ void BackupContent::delFromContent(const std::string& text, bool caseSensitive)
             std::string* item = *it;
             items_.erase(it);
             flat_.erase(flat_.begin() + static_cast<std::ptrdiff_t>(position));
+            if (nulItems_ != 0 && ykHoldsNul(*item)) --nulItems_;
             delete item;
             return;
         }
@@ -433,7 +439,7 @@ void BackupContent::appendCopies(const_iterator first, std::size_t count)
     // lie in this very list.
     for (std::size_t i = 0; i < count; ++i, ++first) {
         const std::string* item = *first;
-        adopt(new std::string(item != nullptr ? item->c_str() : ""));
+        adopt(item != nullptr ? new std::string(*item) : new std::string());
     }
 }
 
@@ -445,6 +451,7 @@ void BackupContent::cleanUpContent()
     }
     items_.clear();
     flat_.clear();
+    nulItems_ = 0;
 }
 
 // ---------------------------------------------------------------- comparisons
@@ -470,20 +477,23 @@ void getCaseDifference(const ItemList& first, const ItemList& second, ItemList& 
 void ApplBackupContent::getContentDifference(const BackupContent& first, const BackupContent& second,
                                              ItemList& out, bool caseSensitive)
 {
-    selectByMatch(itemsOf(first.flat_), itemsOf(second.flat_), kItemsHoldNul, caseSensitive, false, out);
+    selectByMatch(itemsOf(first.flat_), itemsOf(second.flat_), eitherHoldsNul(first, second), caseSensitive, false,
+                  out);
 }
 
 void ApplBackupContent::getCommonContent(const BackupContent& first, const BackupContent& second,
                                          ItemList& out, bool caseSensitive)
 {
-    selectByMatch(itemsOf(first.flat_), itemsOf(second.flat_), kItemsHoldNul, caseSensitive, true, out);
+    selectByMatch(itemsOf(first.flat_), itemsOf(second.flat_), eitherHoldsNul(first, second), caseSensitive, true,
+                  out);
 }
 
 void ApplBackupContent::getCaseContentDifference(const BackupContent& first, const BackupContent& second,
                                                  ItemList& out)
 {
-    selectCaseVariants(itemsOf(first.flat_), ItemKeys(itemsOf(first.flat_), kItemsHoldNul),
-                       ItemKeys(itemsOf(second.flat_), kItemsHoldNul), out);
+    const bool cString = eitherHoldsNul(first, second);
+    selectCaseVariants(itemsOf(first.flat_), ItemKeys(itemsOf(first.flat_), cString),
+                       ItemKeys(itemsOf(second.flat_), cString), out);
 }
 
 bool ApplBackupContent::getXMLItemKey(const std::string& item, std::string& key)
@@ -678,11 +688,16 @@ int ApplBackupContent::resultingList(int type, const BackupContent* add, const B
 
 // The add and remove forms send the complete resulting list through their
 // update sibling (reached through the table, so an owner's override serves
-// them too).
+// them too). Items holding a NUL byte go as given to the owner's
+// updateContent, which refuses them (its status and text) before any load.
 template <class Update>
 int ApplBackupContent::sendResulting(int type, const BackupContent* add, const BackupContent* del, void* ctx,
-                                     Update update)
+                                     int* errs, Update update)
 {
+    const BackupContent none;
+    const BackupContent& adds = add != nullptr ? *add : none;
+    const BackupContent& dels = del != nullptr ? *del : none;
+    if (ykIsContentType(type) && eitherHoldsNul(adds, dels)) return updateContent(type, adds, dels, false, ctx, errs);
     BackupContent complete;
     int status = resultingList(type, add, del, complete, ctx);
     return status != 0 ? status : update(complete, BackupContent());
@@ -690,35 +705,35 @@ int ApplBackupContent::sendResulting(int type, const BackupContent* add, const B
 
 int ApplBackupContent::addToFiles(const BackupContent& add, void* ctx, int* errs)
 {
-    return sendResulting(YK_CONTENT_TYPE_FILES, &add, nullptr, ctx,
+    return sendResulting(YK_CONTENT_TYPE_FILES, &add, nullptr, ctx, errs,
                          [&](const BackupContent& c, const BackupContent& n) { return updateFiles(c, n, ctx, errs); });
 }
 int ApplBackupContent::removeFromFiles(const BackupContent& del, void* ctx, int* errs)
 {
-    return sendResulting(YK_CONTENT_TYPE_FILES, nullptr, &del, ctx,
+    return sendResulting(YK_CONTENT_TYPE_FILES, nullptr, &del, ctx, errs,
                          [&](const BackupContent& c, const BackupContent& n) { return updateFiles(c, n, ctx, errs); });
 }
 int ApplBackupContent::addToFiles(int type, const BackupContent& add, void* ctx, int* errs)
 {
-    return sendResulting(type, &add, nullptr, ctx, [&](const BackupContent& c, const BackupContent& n) {
+    return sendResulting(type, &add, nullptr, ctx, errs, [&](const BackupContent& c, const BackupContent& n) {
         return updateFiles(type, c, n, ctx, errs);
     });
 }
 int ApplBackupContent::removeFromFiles(int type, const BackupContent& del, void* ctx, int* errs)
 {
-    return sendResulting(type, nullptr, &del, ctx, [&](const BackupContent& c, const BackupContent& n) {
+    return sendResulting(type, nullptr, &del, ctx, errs, [&](const BackupContent& c, const BackupContent& n) {
         return updateFiles(type, c, n, ctx, errs);
     });
 }
 int ApplBackupContent::addToFilters(int type, const BackupContent& add, void* ctx, int* errs)
 {
-    return sendResulting(type, &add, nullptr, ctx, [&](const BackupContent& c, const BackupContent& n) {
+    return sendResulting(type, &add, nullptr, ctx, errs, [&](const BackupContent& c, const BackupContent& n) {
         return updateFilters(type, c, n, ctx, errs);
     });
 }
 int ApplBackupContent::removeFromFilters(int type, const BackupContent& del, void* ctx, int* errs)
 {
-    return sendResulting(type, nullptr, &del, ctx, [&](const BackupContent& c, const BackupContent& n) {
+    return sendResulting(type, nullptr, &del, ctx, errs, [&](const BackupContent& c, const BackupContent& n) {
         return updateFilters(type, c, n, ctx, errs);
     });
 }

@@ -439,6 +439,7 @@ int Instance::updateContent(unsigned int type, const BackupContent& add, const B
 {
     static const char* const label = "Instance::updateContent";
     clearErrors();
+    if (!ykentity::acceptContent(add, del, *this)) return status_;
     return guarded(label, [&] {
         bool deleted = false;
         int status = isDeleted(deleted, ctx);

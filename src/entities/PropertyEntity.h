@@ -9,9 +9,11 @@
 #include <memory>
 #include <string>
 
+#include "AppMgr/Content.h"
 #include "AppMgr/EntityPlumbing.h"
 #include "AppMgr/Properties.h"
 #include "AppMgr/YKDate.h"
+#include "properties/NulScan.h"
 
 namespace ykentity {
 
@@ -39,18 +41,45 @@ int writeBackDefault(long readSeconds, int absentStatus, Write&& write)
 
 // ---- the property road ------------------------------------------------------
 
+// The refusal of a text that cannot be stored: the entity's status becomes
+// YK_INVALID_DATA with its text. Returns false (nothing is to be sent).
+inline bool refuseUnstorable(YkEntityPlumbing& entity)
+{
+    entity.storeStatus(YK_INVALID_DATA, ykStatusText(YK_INVALID_DATA));
+    return false;
+}
+
 // Before a removal by names: every name must be storable (no NUL byte, see
 // isStorablePropertyName), or the back end would remove other properties.
-// Otherwise the entity's status becomes YK_INVALID_DATA with its text,
-// nothing is sent, and this returns false.
+// Otherwise refuseUnstorable: nothing is sent.
 inline bool acceptNames(const PropNameList& names, YkEntityPlumbing& entity)
 {
     for (const std::string& name : names)
-        if (!isStorablePropertyName(name)) {
-            entity.storeStatus(YK_INVALID_DATA, ykStatusText(YK_INVALID_DATA));
-            return false;
-        }
+        if (!isStorablePropertyName(name)) return refuseUnstorable(entity);
     return true;
+}
+
+// Before a write (withValues) or a removal of records: every name, and for a
+// write every value, must hold no NUL byte, or the back end would store
+// another name or a cut value. One such record refuses the whole list
+// (refuseUnstorable): nothing of it is sent. Null entries are passed over,
+// as the back end passes them over.
+inline bool acceptRecords(const PropertiesList& list, bool withValues, YkEntityPlumbing& entity)
+{
+    for (const ApplProperty* record : list) {
+        if (record == nullptr) continue;
+        if (ykHoldsNul(record->getNameString()) || (withValues && ykHoldsNul(record->getValueString())))
+            return refuseUnstorable(entity);
+    }
+    return true;
+}
+
+// Before a content write: no item of the additions or the deletions may
+// hold a NUL byte, or the back end would store or remove another item.
+// Otherwise refuseUnstorable: nothing of the write is sent.
+inline bool acceptContent(const BackupContent& add, const BackupContent& del, YkEntityPlumbing& entity)
+{
+    return (add.holdsNul() || del.holdsNul()) ? refuseUnstorable(entity) : true;
 }
 
 // Loads the cache once: nothing when it is loaded; otherwise it is emptied
@@ -138,17 +167,21 @@ int changeProperties(YkBackendCall<Iface>& call, Op& op, Follow&& follow)
 
 // A write or a removal of records: after a success the cache follows
 // (followWrite, followRemoval).
+// Both are refused (YK_INVALID_DATA, nothing sent) when a record cannot be
+// stored (acceptRecords).
 template <class Iface, class Op>
-int writeProperties(ApplProperties& cache, const YkEntityPlumbing& entity, YkBackendCall<Iface> call,
+int writeProperties(ApplProperties& cache, YkEntityPlumbing& entity, YkBackendCall<Iface> call,
                     const PropertiesList& list, Op&& op)
 {
+    if (!acceptRecords(list, true, entity)) return entity.getStoredStatus();
     return changeProperties(call, op, [&] { followWrite(cache, entity.onRuvadare(), list); });
 }
 
 template <class Iface, class Op>
-int removeProperties(ApplProperties& cache, const YkEntityPlumbing& entity, YkBackendCall<Iface> call,
+int removeProperties(ApplProperties& cache, YkEntityPlumbing& entity, YkBackendCall<Iface> call,
                      const PropertiesList& list, Op&& op)
 {
+    if (!acceptRecords(list, false, entity)) return entity.getStoredStatus();
     return changeProperties(call, op, [&] { followRemoval(cache, entity.onRuvadare(), list); });
 }
 

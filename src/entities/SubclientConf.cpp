@@ -15,6 +15,7 @@
 #include "FXString.h"
 #include "QMMessageBase.h"
 #include "XMLDecoder.h"
+#include "entities/PropertyEntity.h"
 #include "foundation/LogMask.h"
 
 // ---------------------------------------------------------------- names
@@ -136,6 +137,7 @@ int SubclientConf::updateContent(unsigned int type, const BackupContent& add, co
 {
     static const char* const label = "SubclientConf::updateContent";
     clearErrors();
+    if (!ykentity::acceptContent(add, del, *this)) return status_;
     return guarded(label, [&] {
         bool deleted = false, uninstalled = false;
         int status = isDeleted(deleted, ctx);

@@ -25,6 +25,15 @@ YkBackendCall<GlobalParamInterface> road(YKGlobalParam& self, int& status, std::
     return call;
 }
 
+// A name or value holding a NUL byte cannot be stored (the back end would
+// take another name or a cut value): YK_INVALID_DATA with its text, before
+// the cache or the back end is asked anything.
+int refuseUnstorable(std::string& text)
+{
+    text = ykStatusText(YK_INVALID_DATA);
+    return YK_INVALID_DATA;
+}
+
 }  // namespace
 
 YKGlobalParam::YKGlobalParam()
@@ -89,6 +98,7 @@ int YKGlobalParam::setProperty(const ApplProperty& prop, void* ctx, bool force)
     return ykNoThrow(status_, errorString_, label, [&] {
         const std::string name = prop.getNameString();
         std::string value = prop.getValueString();
+        if (!ykIsStorableName(name) || !ykIsStorableName(value)) return refuseUnstorable(errorString_);
         GlobalParamCacheLRU* cache = GlobalParamCacheLRU::getInstance();
         EvEvent ev(label);
         ev.DebugLvl(label, 10, "setProperty - propName [%s] propValue [%s]", name.c_str(),
@@ -119,6 +129,7 @@ int YKGlobalParam::remove(bool byRecord, const ApplProperty* prop, const std::st
     const char* label = "YKGlobalParam::removeProperty";
     clearErrors();
     return ykNoThrow(status_, errorString_, label, [&] {
+        if (!ykIsStorableName(name)) return refuseUnstorable(errorString_);
         GlobalParamCacheWrite removal(*GlobalParamCacheLRU::getInstance(), name);
         int st = road(*this, status_, errorString_, platformType_, true, label)
                      .run([&](GlobalParamInterface& iface) {
@@ -221,14 +232,16 @@ int YKGlobalParam::setAppProperty(unsigned long appTypeId, unsigned long index, 
                                   void* ctx)
 {
     const char* label = "YKGlobalParam::setAppProperty";
-    return road(*this, status_, errorString_, platformType_, true, label).run([&](GlobalParamInterface& iface) {
-        int s = iface.setAppTypeParam(appTypeId, index, value, errorString_, ctx);
-        if (s != 0) {
-            EvEvent ev(label);
-            ev.Debug(label, "Error [%d-%s] setting apptype properties", s, errorString_.c_str());
-        }
-        return s;
-    });
+    return road(*this, status_, errorString_, platformType_, true, label)
+        .sends({&value})
+        .run([&](GlobalParamInterface& iface) {
+            int s = iface.setAppTypeParam(appTypeId, index, value, errorString_, ctx);
+            if (s != 0) {
+                EvEvent ev(label);
+                ev.Debug(label, "Error [%d-%s] setting apptype properties", s, errorString_.c_str());
+            }
+            return s;
+        });
 }
 
 int YKGlobalParam::appTextGet(const int& appTypeId, unsigned long index, const char* answer1000,

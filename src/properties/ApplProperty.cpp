@@ -4,21 +4,10 @@
 #include <cstring>
 
 #include "AppMgr/BasicConversion.h"
-#include "properties/NulScan.h"
 
 const std::string YK_DEFAULT_STR_PROP_VALUE = "";
 const std::string YK_APPMGR_PROP_TRUE_STR_VAL = "1";
 const std::string YK_APPMGR_PROP_FALSE_STR_VAL = "0";
-
-namespace {
-
-// Texts are kept up to their first NUL byte.
-std::string cutAtNul(const std::string& text)
-{
-    return std::string(text.data(), ykNulAt(text));
-}
-
-}  // namespace
 
 bool isPlainPropertyType(int type)
 {
@@ -34,8 +23,8 @@ bool isCompoundPropertyType(int type)
 ApplProperty::ApplProperty(const std::string& name, int type, const std::string& value, int propId)
     : propId_(static_cast<unsigned long long>(static_cast<long long>(propId))),
       type_(type),
-      name_(cutAtNul(name)),
-      value_(cutAtNul(value))
+      name_(name),
+      value_(value)
 {
 }
 
@@ -56,11 +45,7 @@ ApplProperty::~ApplProperty() = default;
 
 void ApplProperty::setValue(const std::string& value)
 {
-    const std::string::size_type nul = value.find('\0');
-    if (nul == std::string::npos)
-        value_ = value;
-    else
-        value_.assign(value, 0, nul);
+    value_ = value;
 }
 
 void ApplProperty::setValue(const char* value)

@@ -14,8 +14,6 @@
 ApplProperty* PropertyBuilder::build64(const std::string& name, int type, const std::string& value,
                                        unsigned long long propId) const
 {
-    if (!isStorablePropertyName(name))
-        return nullptr;
     try {
         if (isPlainPropertyType(type)) {
             ApplProperty* record = new ApplNativeProperty(name, type, value, 0);

@@ -329,7 +329,12 @@ void ApplProperties::keepNodes() noexcept
 ApplProperty* ApplProperties::makeLoadedRecord(const std::string& name, int type, const std::string& value,
                                                unsigned long propId)
 {
-    if (!isPlainPropertyType(type) || ykHoldsNul(name))  // a name that cannot be stored
+    if (ykHoldsNul(name))  // a name that cannot be stored: no record
+        return nullptr;
+    const size_t kept = ykNulAt(value);
+    if (kept != value.size())  // a load keeps a value up to its first NUL
+        return makeLoadedRecord(name, type, value.substr(0, kept), propId);
+    if (!isPlainPropertyType(type))
         return PropertyBuilder().build64(name, type, value, propId);
     try {
         if (blocks_.empty() || blocks_.back().used == blocks_.back().capacity) {
@@ -408,6 +413,8 @@ void ApplProperties::releaseAll(PropertiesList& list)
 
 int ApplProperties::addToPropCache(const ApplProperty& record)
 {
+    if (!isStorablePropertyName(record.getNameString()))
+        return 0;  // the cache holds only names a back end can hold
     ApplProperty* copy = PropertyBuilder().build(record);
     if (cache_.adopt(copy))
         indexAppended(copy);
@@ -416,6 +423,8 @@ int ApplProperties::addToPropCache(const ApplProperty& record)
 
 int ApplProperties::addToPropCache(const std::string& name, int type, const std::string& value, int propId)
 {
+    if (!isStorablePropertyName(name))
+        return 0;
     ApplProperty* record = PropertyBuilder().build(name, type, value, propId);
     if (cache_.adopt(record))
         indexAppended(record);
@@ -479,6 +488,11 @@ int ApplProperties::addLoadedProperty(const std::string& name, unsigned long typ
 int ApplProperties::updateLoadedProperty(const std::string& name, unsigned long type, const std::string& value,
                                          unsigned long propId)
 {
+    if (ykHoldsNul(name))  // a name that cannot be stored: nothing to update
+        return 0;
+    const size_t kept = ykNulAt(value);
+    if (kept != value.size())  // a load keeps a value up to its first NUL
+        return updateLoadedProperty(name, type, value.substr(0, kept), propId);
     PropertyPtr record(PropertyBuilder().build64(name, static_cast<int>(type), value, propId));
     if (record != nullptr)
         updatePropCache(*record);

@@ -33,11 +33,28 @@ TEST(BackupContent, StoresOutsideTextsExactly)
     EXPECT_EQ(texts(copy), outsideTexts());
 }
 
-TEST(BackupContent, KeepsTextUpToFirstNul)
+// An item holding a NUL byte is kept whole, so that a write can refuse the
+// list instead of storing a cut item; the list knows whether it holds one
+// through copies, removals and clean-ups.
+TEST(BackupContent, KeepsTextsWholeAndKnowsWhenOneHoldsANul)
 {
-    BackupContent list;
-    list.addToContent(std::string("ab\0cd", 5));
-    EXPECT_EQ(texts(list), Items{"ab"});
+    const std::string withNul("ab\0cd", 5);
+    BackupContent list = contentOf({"x"});
+    EXPECT_FALSE(list.holdsNul());
+    list.addToContent(withNul);
+    EXPECT_EQ(texts(list), (Items{"x", withNul}));
+    EXPECT_TRUE(list.holdsNul());
+    BackupContent copy(list), assigned, appended = contentOf({"y"});
+    assigned = list;
+    appended = appended + list;
+    for (const BackupContent* other : {&copy, &assigned, &appended}) EXPECT_TRUE(other->holdsNul());
+    list.delFromContent("ab", true);  // byte for byte: the whole text
+    EXPECT_TRUE(list.holdsNul());
+    list.delFromContent(withNul, true);
+    EXPECT_EQ(texts(list), Items{"x"});
+    EXPECT_FALSE(list.holdsNul());
+    copy.cleanUpContent();
+    EXPECT_FALSE(copy.holdsNul());
 }
 
 TEST(BackupContent, CopiesShareNoTexts)
@@ -248,6 +265,28 @@ TEST(ContentComparison, ListFormsSkipNullsAndCaseRulesReadCStrings)
     // "ab\0x" has a C-string twin in "ab\0y"; "aB" only variants.
     BackupContent::ItemList recased;
     getCaseDifference(first, second, recased);
+    EXPECT_EQ(texts(recased), Items{"aB"});
+}
+
+// Lists that hold an item with a NUL byte compare as the pointer-list forms
+// do: byte for byte the whole texts, without regard to case their C-string
+// forms (as SearchContentItem matches).
+TEST(ContentComparison, ListsHoldingANulCompareAsThePointerForms)
+{
+    const std::string cut("ab\0x", 4), cutOther("ab\0y", 4);
+    BackupContent first = contentOf({cut, "aB", "c"}), second = contentOf({"AB", cutOther});
+    for (bool exact : {true, false}) {
+        SCOPED_TRACE(exact);
+        BackupContent::ItemList byList, byPointers, commonByList, commonByPointers;
+        ApplBackupContent::getContentDifference(first, second, byList, exact);
+        getDifference(first.getList(), second.getList(), byPointers, exact);
+        ApplBackupContent::getCommonContent(first, second, commonByList, exact);
+        getIntersection(first.getList(), second.getList(), commonByPointers, exact);
+        EXPECT_EQ(texts(byList), texts(byPointers));
+        EXPECT_EQ(texts(commonByList), texts(commonByPointers));
+    }
+    BackupContent::ItemList recased;
+    ApplBackupContent::getCaseContentDifference(first, second, recased);
     EXPECT_EQ(texts(recased), Items{"aB"});
 }
 
@@ -506,6 +545,31 @@ TEST(ContentCache, AddAndRemoveFormsSendTheCompleteList)
         EXPECT_EQ(owner.writes[i].del, expected[i].del) << i;
         EXPECT_TRUE(owner.writes[i].full) << i;
     }
+}
+
+// The add and remove forms with an item holding a NUL byte hand the items
+// as given to the owner's write (which refuses them), before anything is
+// loaded: a complete list made from them would carry the item or, by the
+// case rule, remove another ("/keep" for "/keep\0zz").
+TEST(ContentCache, AddAndRemoveFormsHandNulItemsToTheOwnerUnloaded)
+{
+    FakeOwner owner;
+    owner.stored = {{1, "/keep"}, {4, "*.tmp"}};
+    const std::string added("/\0etc/secret-dir", 16), removed("/keep\0zz", 8);
+    owner.addToFiles(contentOf({"/c", added}), nullptr);
+    owner.removeFromFiles(contentOf({removed}), nullptr);
+    owner.addToFilters(4, contentOf({added}), nullptr);
+    owner.removeFromFiles(9, contentOf({removed}), nullptr);
+    const std::vector<std::tuple<unsigned, Items, Items>> expected = {
+        {1, {"/c", added}, {}}, {1, {}, {removed}}, {4, {added}, {}}, {9, {}, {removed}}};
+    ASSERT_EQ(owner.writes.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(owner.writes[i].type, std::get<0>(expected[i])) << i;
+        EXPECT_EQ(owner.writes[i].add, std::get<1>(expected[i])) << i;
+        EXPECT_EQ(owner.writes[i].del, std::get<2>(expected[i])) << i;
+        EXPECT_FALSE(owner.writes[i].full) << i;
+    }
+    EXPECT_EQ(owner.loads, 0);
 }
 
 TEST(ContentCache, WriteFormsReachTheOwner)

@@ -1,8 +1,10 @@
-// Property names that a caller hands in. A record keeps its name only up to
-// the first NUL byte, so a name such as "Threshold\0-other" would write or
-// remove "Threshold", and "\0x" a property with an empty name. Every public
+// Property names and values that a caller hands in. A back end reads them
+// as C strings, so a name such as "Threshold\0-other" would write or remove
+// "Threshold", "\0x" a property with an empty name, and a value would be
+// stored cut. Every public
 // road that takes a name refuses such a name with YK_INVALID_DATA before it
-// reaches the back end; values keep their cut at the first NUL.
+// reaches the back end. A value holding a NUL byte, or a list carrying such a
+// name or value, is refused the same way: nothing of the write is sent.
 #include <functional>
 #include <string>
 #include <vector>
@@ -100,6 +102,31 @@ TEST_F(PropertyNamesTest, NamesHoldingANulByteAreRefusedBeforeTheBackEnd)
     EXPECT_EQ(backend().live(), 0);
 }
 
+// Lists of two records: both plain, the second named with a NUL byte, the
+// second holding a NUL byte in its value.
+PropertiesList makeList(const std::string& secondName, const std::string& secondValue)
+{
+    PropertiesList list;
+    list.addToPropList("Good", APPMGR_PROP_INT, "9", 0);
+    list.addToPropList(secondName, APPMGR_PROP_STRING, secondValue, 0);
+    return list;
+}
+const PropertiesList& good()
+{
+    static const PropertiesList list = makeList("Other", "x");
+    return list;
+}
+const PropertiesList& withBadName()
+{
+    static const PropertiesList list = makeList(std::string("Threshold\0-other", 16), "x");
+    return list;
+}
+const PropertiesList& withBadValue()
+{
+    static const PropertiesList list = makeList("Other", std::string("7\0" "8", 3));
+    return list;
+}
+
 // Through a property set with a stored "Threshold": the write and the
 // removals of a name that holds a NUL byte leave it as it was, and no
 // property with an empty name appears.
@@ -126,17 +153,94 @@ TEST_F(StoredThresholdTest, StoredPropertyKeepsItsValue)
     EXPECT_EQ(cp.getPropertyByType(value, "Threshold", APPMGR_PROP_INT, 0, kCtx, true), 0);
     EXPECT_EQ(value, 5);
 
-    // A list never carries such a name: the builder makes no record of it.
-    PropertiesList list;
-    list.addToPropList(std::string("Threshold\0-other", 16), APPMGR_PROP_INT, "9", 0);
-    list.addToPropList(std::string("\0x", 2), APPMGR_PROP_INT, "9", 0);
-    EXPECT_EQ(cp.setProperties(list, kCtx, nullptr), 0);
+    // A list carrying such a name, or a value holding a NUL byte, is refused
+    // as a whole: its other records are not written either.
+    for (const PropertiesList* list : {&withBadName(), &withBadValue()}) {
+        EXPECT_EQ(cp.setProperties(*list, kCtx, nullptr), YK_INVALID_DATA);
+        EXPECT_EQ(cp.getErrorString(), "Invalid data.");
+    }
+    EXPECT_EQ(cp.setPropertyByType(std::string("7\0" "8", 3), "Threshold", APPMGR_PROP_STRING, kCtx),
+              YK_INVALID_DATA);
+    EXPECT_EQ(cp.getErrorCode(), YK_INVALID_DATA);
     EXPECT_EQ(store.find(kId, "Threshold")->value, "5");
+    EXPECT_EQ(store.find(kId, "Good"), nullptr);
     EXPECT_EQ(store.properties(kId).size(), 1u);
+    EXPECT_EQ(cp.getPropertyByType(value, "Threshold", APPMGR_PROP_INT, 0, kCtx, true), 0);
+    EXPECT_EQ(value, 5);
+}
 
-    // A value keeps its cut at the first NUL byte.
-    EXPECT_EQ(cp.setPropertyByType(std::string("7\0" "8", 3), "Threshold", APPMGR_PROP_STRING, kCtx), 0);
-    EXPECT_EQ(store.find(kId, "Threshold")->value, "7");
+// Every write of records (and every removal of records, by their names)
+// looks at the whole list before it sends anything: one record whose name
+// or (for a write) value holds a NUL byte refuses the list, and no
+// interface object is fetched. The same list without it goes through.
+struct RecordRoad {
+    const char* label;
+    bool write;  // a removal looks at names only
+    std::function<int(const PropertiesList& list)> call;
+};
+
+template <class E>
+int writeList(E& entity, const PropertiesList& list)
+{
+    return entity.setProperties(list, kCtx, nullptr);
+}
+
+template <class E>
+int removeList(E& entity, const PropertiesList& list)
+{
+    return entity.removeProperties(list, kCtx, nullptr);
+}
+
+const std::vector<RecordRoad>& recordRoads()
+{
+    static const std::vector<RecordRoad> roads = {
+        {"ClientProperties::setProperties", true,
+         [](const PropertiesList& l) { ClientProperties cp(kId); return writeList(cp, l); }},
+        {"ClientProperties::removeProperties", false,
+         [](const PropertiesList& l) { ClientProperties cp(kId); return removeList(cp, l); }},
+        {"YKApplicationType::setProperties", true,
+         [](const PropertiesList& l) { YKApplicationType at(kId, 33UL); return writeList(at, l); }},
+        {"YKApplicationType::removeProperties", false,
+         [](const PropertiesList& l) { YKApplicationType at(kId, 33UL); return removeList(at, l); }},
+        {"BackupSet::setProperties", true, [](const PropertiesList& l) { BackupSet bs(kId); return writeList(bs, l); }},
+        {"BackupSet::removeProperties", false,
+         [](const PropertiesList& l) { BackupSet bs(kId); return removeList(bs, l); }},
+        {"Instance::setProperties", true, [](const PropertiesList& l) { Instance in(kId); return writeList(in, l); }},
+        {"Instance::removeProperties", false,
+         [](const PropertiesList& l) { Instance in(kId); return removeList(in, l); }},
+        {"Subclient::setProperties", true, [](const PropertiesList& l) { Subclient sc(kId); return writeList(sc, l); }},
+        {"Subclient::removeProperties", false,
+         [](const PropertiesList& l) { Subclient sc(kId); return removeList(sc, l); }},
+        // The second record alone through the cache's own write road.
+        {"ApplProperties::setProperty", true,
+         [](const PropertiesList& l) {
+             ClientProperties cp(kId);
+             return cp.setProperty(*l.getList().back(), kCtx);
+         }},
+    };
+    return roads;
+}
+
+TEST_F(PropertyNamesTest, RecordListsHoldingANulByteAreRefusedWhole)
+{
+    for (const RecordRoad& road : recordRoads()) {
+        SCOPED_TRACE(road.label);
+        std::vector<const PropertiesList*> refused = {&withBadName()};
+        if (road.write) refused.push_back(&withBadValue());
+        for (const PropertiesList* list : refused) {
+            const int before = backend().created();
+            EXPECT_EQ(road.call(*list), YK_INVALID_DATA);
+            EXPECT_EQ(backend().created(), before) << "no interface object was fetched";
+        }
+        const int before = backend().created();
+        EXPECT_EQ(road.call(good()), 0);
+        EXPECT_GT(backend().created(), before);
+        if (!road.write) {
+            // A removal does not look at values.
+            EXPECT_EQ(road.call(withBadValue()), 0);
+        }
+    }
+    EXPECT_EQ(backend().live(), 0);
 }
 
 }  // namespace

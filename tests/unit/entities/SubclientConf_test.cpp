@@ -1,9 +1,11 @@
 // The content-bearing subclient: content load and write, and its settings.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <optional>
 
+#include "AppMgr/Instance.h"
 #include "AppMgr/SubclientConf.h"
 #include "AppMgr/SubclientDerivedPropNames.h"
 #include "InstanceBackend.h"
@@ -185,6 +187,56 @@ TEST_F(SubclientConfTest, Refusals)
     content.fail(tb::kSubclient, false, YK_APPMGR_LQSDB_NET_FALLBACK);
     EXPECT_EQ(sc.simpleAddToFiles(contentOf({"x"}), nullptr), YK_APPMGR_LQSDB_NET_FALLBACK);  // writes never repeat
     EXPECT_TRUE(content.writes().size() == 1u);
+}
+
+// Every content write of both owners refuses additions or deletions with
+// an item holding a NUL byte (the back end would store or remove another
+// item) before anything is fetched, loaded or sent, storing the status and
+// its text; the same write without that item goes through.
+template <class Owner>
+void expectNulItemsRefused(tb::ScriptableBackend& backend, const tb::ContentStore& content)
+{
+    const std::string added("/\0etc/secret-dir", 16), removed("/keep\0zz", 8);
+    const BackupContent bad = contentOf({"/ok", added}), badDel = contentOf({removed}), ok = contentOf({"/ok"});
+    const BackupContent none;
+    using Write = std::function<int(Owner&, const BackupContent& add, const BackupContent& del)>;
+    const std::vector<std::pair<const char*, Write>> roads = {
+        {"updateFiles", [](Owner& o, auto& a, auto& d) { return o.updateFiles(a, d, nullptr); }},
+        {"simpleUpdateFiles", [](Owner& o, auto& a, auto& d) { return o.simpleUpdateFiles(a, d, nullptr); }},
+        {"updateFilters", [](Owner& o, auto& a, auto& d) { return o.updateFilters(4, a, d, nullptr); }},
+        {"simpleUpdateSymbolicLinkContent",
+         [](Owner& o, auto& a, auto& d) { return o.simpleUpdateSymbolicLinkContent(a, d, nullptr); }},
+        {"addToFiles / removeFromFiles", [](Owner& o, auto& a, auto& d) {
+             return d.size() ? o.removeFromFiles(d, nullptr) : o.addToFiles(a, nullptr);
+         }},
+        {"addToFilters / removeFromFilters", [](Owner& o, auto& a, auto& d) {
+             return d.size() ? o.removeFromFilters(4, d, nullptr) : o.addToFilters(4, a, nullptr);
+         }}};
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.first);
+        for (const auto& lists : {std::make_pair(&bad, &none), std::make_pair(&ok, &badDel)}) {
+            const int before = backend.created();
+            const size_t writes = content.writes().size();
+            Owner owner(kId);
+            EXPECT_EQ(road.second(owner, *lists.first, *lists.second), YK_INVALID_DATA);
+            EXPECT_EQ(owner.getErrorString(), "Invalid data.");
+            EXPECT_EQ(backend.created(), before) << "nothing was fetched";
+            EXPECT_EQ(content.writes().size(), writes);
+        }
+        Owner owner(kId);
+        EXPECT_EQ(road.second(owner, ok, none), 0);
+    }
+}
+
+TEST_F(SubclientConfTest, ItemsHoldingANulAreRefusedBeforeAnyCall)
+{
+    instances.putRecord(kId, {"inst7", 0, 0, 0, 0, ""});
+    for (bool ruvadare : {false, true}) {
+        SCOPED_TRACE(ruvadare);
+        onRuvadare(ruvadare);
+        expectNulItemsRefused<SubclientConf>(backend(), content);
+        expectNulItemsRefused<Instance>(backend(), content);
+    }
 }
 
 // ---------------------------------------------------------------- settings

@@ -9,6 +9,7 @@
 
 #include "AppMgr/ApplProperty.h"
 #include "AppMgr/PropBuilder.h"
+#include "properties/NulScan.h"
 
 namespace {
 
@@ -29,20 +30,28 @@ TEST(ApplPropertyTest, KeepsFieldsAndWidensIdWithSign)
     EXPECT_EQ(rec.getPropId(), (1ULL << 32) + 5);
 }
 
-TEST(ApplPropertyTest, NamesAndValuesStopAtTheFirstNul)
+// A record keeps its texts whole, so that a write can see a NUL byte and
+// refuse the record instead of storing another name or a cut value; the
+// C-string getters show the texts up to the first NUL.
+TEST(ApplPropertyTest, NamesAndValuesAreKeptWholeNulBytesIncluded)
 {
     const std::string name("ab\0cd", 5);
     const std::string value("12\0" "34", 5);
     ApplProperty rec(name, 1, value, 0);
-    EXPECT_EQ(rec.getNameString(), "ab");
-    EXPECT_EQ(rec.getValueString(), "12");
+    EXPECT_EQ(rec.getNameString(), name);
+    EXPECT_EQ(rec.getValueString(), value);
+    EXPECT_STREQ(rec.getName(), "ab");
+    EXPECT_STREQ(rec.getValue(), "12");
     rec.setValue(std::string("x\0y", 3));
-    EXPECT_EQ(rec.getValueString(), "x");
+    EXPECT_EQ(rec.getValueString(), std::string("x\0y", 3));
+    ApplProperty copy(rec);
+    EXPECT_EQ(copy.getNameString(), name);
+    EXPECT_EQ(copy.getValueString(), std::string("x\0y", 3));
 }
 
 // Texts of every length up to past the long-text road, with a NUL at each
-// place or none: names and values stop at the first NUL, and a name is
-// storable exactly when it holds none.
+// place or none: the scan finds the first NUL, and a name is storable
+// exactly when it holds none.
 TEST(ApplPropertyTest, TheFirstNulIsFoundAtEveryPlaceAndLength)
 {
     for (size_t size = 0; size <= 80; ++size) {
@@ -57,9 +66,8 @@ TEST(ApplPropertyTest, TheFirstNulIsFoundAtEveryPlaceAndLength)
                     withNul[nul + 3] = '\0';  // a second NUL changes nothing
             }
             SCOPED_TRACE(testing::Message() << "size " << size << ", NUL at " << nul);
-            ApplProperty rec(withNul, 1, withNul, 0);
-            EXPECT_EQ(rec.getNameString(), text.substr(0, nul));
-            EXPECT_EQ(rec.getValueString(), text.substr(0, nul));
+            EXPECT_EQ(ykNulAt(withNul), nul);
+            EXPECT_EQ(ykHoldsNul(withNul), nul != size);
             EXPECT_EQ(isStorablePropertyName(withNul), nul == size);
         }
     }

@@ -65,25 +65,41 @@ TEST(PropertyBuilderTest, CompoundCodesGiveTheirRecordClasses)
     }
 }
 
-// A record keeps its name only up to the first NUL byte; a name holding one
-// would reach another property, so the builder makes no record of it.
-// Values keep their cut.
-TEST(PropertyBuilderTest, NamesHoldingANulByteGiveNoRecord)
+// Names and values holding a NUL byte are kept whole in a record of the
+// code's class, so that the write that carries the list sees them and
+// refuses it as a whole (a null entry would be passed over and the rest
+// written).
+TEST(PropertyBuilderTest, NamesAndValuesHoldingANulByteAreKeptWhole)
 {
     PropertyBuilder builder;
     for (const std::string& name : {std::string("Threshold\0-other", 16), std::string("\0x", 2)}) {
         for (int code : {1, 7, 111, 124}) {
             SCOPED_TRACE(code);
-            EXPECT_EQ(builder.build(name, code, "v", 1), nullptr);
-            EXPECT_EQ(builder.build(name, code), nullptr);
-            EXPECT_EQ(builder.build64(name, code, "v", 1), nullptr);
+            PropertyPtr rec(builder.build64(name, code, "v", 1));
+            ASSERT_NE(rec, nullptr);
+            EXPECT_EQ(rec->getNameString(), name);
         }
         PropertiesList list;
         list.addToPropList(name, 1, "v", 0);
-        EXPECT_EQ(namesOf(list), (std::vector<std::string>{"<null>"}));
+        EXPECT_EQ(namesOf(list), (std::vector<std::string>{name}));
     }
-    PropertyPtr rec(builder.build("Threshold", 1, std::string("5\0" "6", 3), 0));
+    const std::string value("5\0" "6", 3);
+    PropertyPtr rec(builder.build("Threshold", 1, value, 0));
     ASSERT_NE(rec, nullptr);
+    EXPECT_EQ(rec->getValueString(), value);
+}
+
+// A refill takes what a load keeps: no record for a name holding a NUL
+// byte, a value up to its first NUL.
+TEST(PropertyBuilderTest, RefillKeepsWhatALoadKeeps)
+{
+    PropertyBuilder builder;
+    PropertyPtr rec(builder.build("Old", 1, "old", 1));
+    ASSERT_NE(rec, nullptr);
+    EXPECT_FALSE(builder.refill(*rec, std::string("a\0b", 3), 1, "v", 2));
+    EXPECT_EQ(rec->getNameString(), "Old");
+    ASSERT_TRUE(builder.refill(*rec, "New", 7, std::string("5\0" "6", 3), 2));
+    EXPECT_EQ(rec->getNameString(), "New");
     EXPECT_EQ(rec->getValueString(), "5");
 }
 
