@@ -64,8 +64,10 @@ public:
     const std::string& getErrorText() const { return errorText; }
 
 private:
+    // One operation; sent: the records whose texts it sends (none of
+    // them may hold a NUL byte, or nothing is sent).
     template <class Op>
-    int call(const char* label, Op&& op);
+    int call(const char* label, Op&& op, const std::list<const _AppSnapInfo*>& sent = {});
     int write(int slot, bool refused, const char* label, void* ctx);
 
     _AppSnapInfo snapInfo;

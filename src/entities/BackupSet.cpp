@@ -392,9 +392,13 @@ int BackupSet::UpdateAssocBackupset(void* ctx)
 
 int BackupSet::CloneSubclientPolicy(std::string& name, unsigned long& id, void* ctx)
 {
-    return policyCall("BackupSet::CloneSubclientPolicy", [&](BSInterface& iface) {
-        return iface.CloneSubclientPolicy(backupSetId_, name, id, errorText_, ctx);
-    });
+    const char* label = "BackupSet::CloneSubclientPolicy";
+    EvEventWrapper ev(label);
+    // The copy's name is stored: one holding a NUL byte is not sent.
+    return callBackend(
+        YK_ACCESS_WRITE, label,
+        [&](BSInterface& iface) { return iface.CloneSubclientPolicy(backupSetId_, name, id, errorText_, ctx); }, false,
+        {}, {&name});
 }
 
 int BackupSet::setSubclientPolicyId(int policyId, void* ctx)

@@ -313,6 +313,7 @@ int ClientProperties::setPostInstallProperties(unsigned long number, std::string
     return clientCall(YK_ACCESS_WRITE, "ClientProperties::setClientPostInstallProperties")
         .keepErrors()
         .fetchErrorText(errText)
+        .sends({&text})
         .run([&](ClientInterface& iface) {
             int status = iface.setPostInstallProperties(clientId_, number, text, errText, ctx);
             if (status != 0) {
@@ -356,6 +357,7 @@ int ClientProperties::setClientFSNodeData(std::string text, std::string& errText
     clearErrors();
     return clientCall(YK_ACCESS_PLAIN, "ClientProperties::setClientFSNodeData")
         .directRoad()
+        .sends({&text})
         .run([&](ClientInterface& iface) {
             // Only the low 32 bits of the client id travel.
             return iface.setClientFSNodeData(static_cast<unsigned int>(clientId_), text, number, flag, errText,

@@ -290,6 +290,7 @@ int Subclient::setFRPairData(unsigned long pairId, unsigned long fieldCode, unsi
 {
     return scCall(YK_ACCESS_WRITE, "Subclient::setFRPairData")
         .fetchErrorText(errorText)
+        .sends({&text})
         .run([&](SCInterface& sc) {
             return sc.writePairField(pairId, fieldCode, number, text, errorText, preservePIT, ctx);
         });

@@ -18,10 +18,11 @@ int BackupsetContent::getContent(unsigned long backupSetId, YK_FILTERS_TYPES fil
 int InstanceMove::moveToClient(const std::string& text1, const std::string& text2, const std::string& text3,
                                unsigned long number, long& result, std::string& text, void* ctx)
 {
-    return adaptersOp<102>(nullptr, ctx, [&](AdaptersInterface& i, std::string&, void* c) {
-        unsigned long copy = number;
-        return i.moveInstanceToClient(text1, text2, text3, copy, result, text, c);
-    });
+    return adaptersOpOn<102>(adaptersCall().sends({&text1, &text2, &text3}), nullptr, nullptr, ctx,
+                             [&](AdaptersInterface& i, std::string&, void* c) {
+                                 unsigned long copy = number;
+                                 return i.moveInstanceToClient(text1, text2, text3, copy, result, text, c);
+                             });
 }
 
 int GetFileSystemDefaultSCArchGrpId::getFileSystemDefaultSCArchGrpId(unsigned long id, unsigned long& archiveGroupId,
@@ -94,17 +95,18 @@ int OutlookAddIn::getJavaGUIWebURL(std::string& url)
 
 int OutlookAddIn::setAddInSessionInfo(std::string& text, std::wstring& wideText, unsigned long number)
 {
-    return adaptersOp<119>(nullptr, nullptr, [&](AdaptersInterface& i, std::string& t, void* c) {
-        return i.setAddInSessionInfo(text, wideText, number, t, c);
-    });
+    return adaptersOpOn<119>(adaptersCall().sends({&text}), nullptr, nullptr, nullptr,
+                             [&](AdaptersInterface& i, std::string& t, void* c) {
+                                 return i.setAddInSessionInfo(text, wideText, number, t, c);
+                             });
 }
 
 int App_VSDiscoveryData::pushVSData(unsigned long n1, unsigned long n2, unsigned long n3, unsigned long n4,
                                     const std::string& data, int number, void* ctx)
 {
-    return adaptersOp<136>(nullptr, ctx, [&](AdaptersInterface& i, std::string&, void* c) {
-        return i.pushVSData(n1, n2, n3, n4, data, number, c);
-    });
+    return adaptersOpOn<136>(
+        adaptersCall().sends({&data}), nullptr, nullptr, ctx,
+        [&](AdaptersInterface& i, std::string&, void* c) { return i.pushVSData(n1, n2, n3, n4, data, number, c); });
 }
 
 int ExchangeMBox::GetGUIDFromSMTPAdd(const std::string& smtpAddress, std::string& guid, void* ctx)

@@ -76,9 +76,10 @@ int CustomCalendar::getCustomCalList(std::list<CustomCalendarInfo>& calendars, v
 
 int CustomCalendar::setCustomCalList(const CustomCalendarInfo& calendar, void* ctx)
 {
-    return adaptersOp<91>(nullptr, ctx, [&](Iface& i, std::string& t, void* c) {
-        return i.setCustomCalList(calendar, t, c);
-    });
+    YkBackendCall<AdaptersInterface> road = adaptersCall();
+    road.sends({&calendar.name, &calendar.description});
+    return adaptersOpOn<91>(road, nullptr, nullptr, ctx,
+                            [&](Iface& i, std::string& t, void* c) { return i.setCustomCalList(calendar, t, c); });
 }
 
 int CustomCalendar::removeCustomCalList(const std::list<CustomCalendarInfo>& calendars, void* ctx)
@@ -97,7 +98,9 @@ int CustomCalendar::getCustomCalMonthList(UL calendarId, std::list<CustomCalenda
 
 int CustomCalendar::setCustomCalMonthList(const std::list<CustomCalendarMonthInfo>& months, long& number, void* ctx)
 {
-    return adaptersOp<94>(nullptr, ctx, [&](Iface& i, std::string& t, void* c) {
+    YkBackendCall<AdaptersInterface> road = adaptersCall();
+    for (const CustomCalendarMonthInfo& month : months) road.sends({&month.name});
+    return adaptersOpOn<94>(road, nullptr, nullptr, ctx, [&](Iface& i, std::string& t, void* c) {
         return i.setCustomCalMonthList(months, number, t, c);
     });
 }

@@ -115,9 +115,9 @@ int PlatformInfo::getPlatformInfo(void* ctx)
 
 int PlatformInfo::setPlatformInfo(void* ctx)
 {
-    return adaptersOp<133>(nullptr, ctx, [&](Iface& i, std::string&, void* c) {
-        return i.setPlatformInfo(firstKey, secondKey, text, value, c);
-    });
+    return adaptersOpOn<133>(
+        adaptersCall().sends({&text}), nullptr, nullptr, ctx,
+        [&](Iface& i, std::string&, void* c) { return i.setPlatformInfo(firstKey, secondKey, text, value, c); });
 }
 
 // ------------------------------------------------------------------ App_ClientFileContentManager
@@ -133,12 +133,24 @@ CWyError accessError(const std::string& path)
     int e = errno;
     return CWyError(-e, std::strerror(e));
 }
+
+// A local path or a file name holding a NUL byte would have the file system
+// and the back end act on the file its part before the NUL names: refused
+// with YK_INVALID_DATA before either is asked anything.
+bool refusedNames(const std::string& localPath, const std::string& name, int& status, std::string& errorText)
+{
+    if (ykIsStorableName(localPath) && ykIsStorableName(name)) return false;
+    errorText = ykStatusText(YK_INVALID_DATA);
+    status = YK_INVALID_DATA;
+    return true;
+}
 }  // namespace
 
 int App_ClientFileContentManager::getClientFileContent(unsigned long clientId, const std::string& localPath,
                                                        const std::string& name, void* ctx)
 {
     clearErrors();
+    if (refusedNames(localPath, name, status, errorString)) return status;
     std::string path = localPath.substr(0, 1023);
     std::string::size_type slash = path.rfind('/');
     if (slash != std::string::npos && slash > 0) {
@@ -175,6 +187,7 @@ int App_ClientFileContentManager::setClientFileContent(unsigned long clientId, c
                                                        const std::string& name, void* ctx)
 {
     clearErrors();
+    if (refusedNames(localPath, name, status, errorString)) return status;
     CWyError fileError = accessError(localPath);
     if (fileError.GetErrorCode() != 0) {
         EvDebug log;
@@ -215,8 +228,8 @@ int App_JobErrorControlManager::getJobErrorRules(const std::string& text, std::s
 
 int App_JobErrorControlManager::setJobErrorRules(const std::string& text, const std::string& rules)
 {
-    return adaptersOp<145>(nullptr, nullptr,
-                           [&](Iface& i, std::string&, void*) { return i.setJobErrorRules(text, rules); });
+    return adaptersOpOn<145>(adaptersCall().sends({&text, &rules}), nullptr, nullptr, nullptr,
+                             [&](Iface& i, std::string&, void*) { return i.setJobErrorRules(text, rules); });
 }
 
 int AdvancedSettingsHelper::get(int n1, int n2, std::string text1, std::string text2, std::string& value, void* ctx)

@@ -160,6 +160,18 @@ YkBackendCall<AdaptersInterface> ExtendedProperties::adaptersCall()
     return backendCall<AdaptersInterface>([this] { return getAdaptersInterface(); });
 }
 
+namespace {
+// The road of a write or a removal: written, on the direct road. The names
+// of the node's identity record go with it; one holding a NUL byte would
+// name another node, so nothing is sent then (YK_INVALID_DATA).
+YkBackendCall<AdaptersInterface> writeRoad(YkBackendCall<AdaptersInterface> road, const AppIdInfo& node,
+                                           const char* label)
+{
+    road.write().directRoad().label(label).sends({&node.instanceName, &node.backupSetName, &node.subclientName});
+    return road;
+}
+}  // namespace
+
 int ExtendedProperties::getPropertiesCallback(const std::string& name, unsigned long type, const std::string& value,
                                               unsigned long propId)
 {
@@ -183,7 +195,7 @@ int ExtendedProperties::initProperties(void* ctx)
 int ExtendedProperties::setProperties(const PropertiesList& list, void* ctx, int* extra)
 {
     return ykentity::writeProperties(
-        *this, *this, adaptersCall().write().directRoad().label("ExtendedProperties::setProperties"), list,
+        *this, *this, writeRoad(adaptersCall(), identity_, "ExtendedProperties::setProperties"), list,
         [&](AdaptersInterface& iface) {
             return iface.writeExtendedProperties(identity_, list.getList(), writeFlag_, errorText_, ctx, extra);
         });
@@ -192,7 +204,7 @@ int ExtendedProperties::setProperties(const PropertiesList& list, void* ctx, int
 int ExtendedProperties::removeProperties(const PropertiesList& list, void* ctx, int* extra)
 {
     return ykentity::removeProperties(
-        *this, *this, adaptersCall().write().directRoad().label("ExtendedProperties::removeProperties"), list,
+        *this, *this, writeRoad(adaptersCall(), identity_, "ExtendedProperties::removeProperties"), list,
         [&](AdaptersInterface& iface) {
             return iface.removeExtendedProperties(identity_, list.getList(), writeFlag_, errorText_, ctx, extra);
         });
@@ -201,7 +213,7 @@ int ExtendedProperties::removeProperties(const PropertiesList& list, void* ctx, 
 int ExtendedProperties::removeProperties(const PropNameList& names, void* ctx, int* extra)
 {
     return ykentity::removeProperties(
-        *this, *this, adaptersCall().write().directRoad().label("ExtendedProperties::removeProperties"), names,
+        *this, *this, writeRoad(adaptersCall(), identity_, "ExtendedProperties::removeProperties"), names,
         [&](AdaptersInterface& iface) {
             return iface.removeExtendedPropertiesByName(identity_, names, writeFlag_, errorText_, ctx, extra);
         });

@@ -143,9 +143,10 @@ int GUIDFromName::getGUIDList(std::string name, std::list<GUIDNameInfo>& guids, 
 
 int GUIDFromName::setGUIDList(std::list<GUIDNameInfo>& guids, void* ctx)
 {
-    return adaptersOp<117>(nullptr, ctx, [&](Iface& i, std::string& t, void* c) {
-        return i.setGUIDList(guids, t, c);
-    });
+    YkBackendCall<AdaptersInterface> road = adaptersCall();
+    for (const GUIDNameInfo& entry : guids) road.sends({&entry.name, &entry.guid});
+    return adaptersOpOn<117>(road, nullptr, nullptr, ctx,
+                             [&](Iface& i, std::string& t, void* c) { return i.setGUIDList(guids, t, c); });
 }
 
 // ------------------------------------------------------------------ DocInstance

@@ -41,7 +41,7 @@ int OperationWindowRule::setOpRule(unsigned long n1, unsigned long n2, unsigned 
                                    std::string& text, unsigned long& number, bool flag, void* ctx,
                                    unsigned long trailing)
 {
-    return adaptersOp<44>(nullptr, ctx, [&](Iface& i, std::string&, void* c) {
+    return adaptersOpOn<44>(adaptersCall().sends({&text}), nullptr, nullptr, ctx, [&](Iface& i, std::string&, void* c) {
         return i.setOpRule(n1, n2, n3, n4, n5, n6, n7, n8, n9, n10, l1, l2, l3, text, number, flag, c, trailing);
     });
 }
@@ -51,9 +51,10 @@ int OperationWindowRule::setOpRules(unsigned long k1, unsigned long k2, unsigned
                                     Numbers l6, Numbers l7, std::list<std::string>& texts, std::list<bool> flags,
                                     void* ctx, unsigned long trailing)
 {
-    return adaptersOp<43>(nullptr, ctx, [&](Iface& i, std::string&, void* c) {
-        return i.setOpRules(k1, k2, k3, k4, k5, l1, l2, l3, l4, l5, l6, l7, texts, flags, c, trailing);
-    });
+    return adaptersOpOn<43>(
+        adaptersCall().sendsEach(texts), nullptr, nullptr, ctx, [&](Iface& i, std::string&, void* c) {
+            return i.setOpRules(k1, k2, k3, k4, k5, l1, l2, l3, l4, l5, l6, l7, texts, flags, c, trailing);
+        });
 }
 
 int OperationWindowRule::setOpRule(unsigned long, unsigned long, unsigned long, unsigned long, unsigned long,
@@ -76,10 +77,11 @@ int OperationWindowRule::setOpRule(unsigned long n1, unsigned long n2, unsigned 
                                    Numbers l5, bool flag1, std::string& text, unsigned long& number, bool flag2,
                                    void* ctx, unsigned long trailing)
 {
-    return adaptersOp<179>(nullptr, ctx, [&](Iface& i, std::string&, void* c) {
-        return i.setOpRuleExtended(n1, n2, n3, n4, n5, n6, n7, l1, m1, m2, l2, l3, l4, l5, flag1, text, number,
-                                   flag2, c, trailing);
-    });
+    return adaptersOpOn<179>(adaptersCall().sends({&text}), nullptr, nullptr, ctx,
+                             [&](Iface& i, std::string&, void* c) {
+                                 return i.setOpRuleExtended(n1, n2, n3, n4, n5, n6, n7, l1, m1, m2, l2, l3, l4, l5,
+                                                            flag1, text, number, flag2, c, trailing);
+                             });
 }
 
 int OperationWindowRule::setOpRule(unsigned long first, unsigned long n7, Numbers l1, unsigned long m1,

@@ -14,14 +14,19 @@ int OracleRacInstance::getRacInstanceList(unsigned long racInstanceId, std::list
 
 int OracleRacInstance::setRacInstanceList(const std::list<OracleRacInstanceInfo>& members, void* ctx)
 {
-    return adaptersOp<71>(nullptr, ctx, [&](AdaptersInterface& i, std::string& t, void* c) {
+    YkBackendCall<AdaptersInterface> road = adaptersCall();
+    for (const OracleRacInstanceInfo& member : members) road.sendsEach(member.texts);
+    return adaptersOpOn<71>(road, nullptr, nullptr, ctx, [&](AdaptersInterface& i, std::string& t, void* c) {
         return i.setRacInstanceList(members, t, c);
     });
 }
 
 int OracleRacInstance::removeRacInstanceList(const std::list<OracleRacInstanceInfo>& members, void* ctx)
 {
-    return adaptersOp<72>(nullptr, ctx, [&](AdaptersInterface& i, std::string& t, void* c) {
+    // A member is found by its first text, its instance name.
+    YkBackendCall<AdaptersInterface> road = adaptersCall();
+    for (const OracleRacInstanceInfo& member : members) road.sends({&member.texts[0]});
+    return adaptersOpOn<72>(road, nullptr, nullptr, ctx, [&](AdaptersInterface& i, std::string& t, void* c) {
         return i.removeRacInstanceList(members, t, c);
     });
 }

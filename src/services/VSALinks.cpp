@@ -9,9 +9,10 @@ int App_ArchVsaAFLink::LookupVSAAFLink(VSAAFLinkInfo& record, void* ctx)
 
 int App_ArchVsaAFLink::setVSAAFLink(VSAAFLinkInfo& record, void* ctx)
 {
-    return adaptersOp<164>(nullptr, ctx, [&](AdaptersInterface& iface, std::string& text, void* passed) {
-        return iface.setVSAAFLink(record, text, passed);
-    });
+    return adaptersOpOn<164>(adaptersCall().sends({&record.linkText}), nullptr, nullptr, ctx,
+                             [&](AdaptersInterface& iface, std::string& text, void* passed) {
+                                 return iface.setVSAAFLink(record, text, passed);
+                             });
 }
 
 int App_ArchVsaAFLink::addAFMappingEntry(int parentIndexAfid, int childAfid, int third, int sixth,

@@ -5,6 +5,9 @@
 // would be stored cut or taken for another text. Every write refuses with
 // YK_INVALID_DATA and its text, and nothing of it is stored: what a fresh
 // object reads back afterwards is what was stored before.
+#include <sqlite3.h>
+#include <unistd.h>
+
 #include <functional>
 #include <list>
 #include <map>
@@ -13,11 +16,25 @@
 
 #include <gtest/gtest.h>
 
+#include "AppMgr/AgentQueries.h"
+#include "AppMgr/ArchiveAppTypes.h"
+#include "AppMgr/BackupSet.h"
 #include "AppMgr/ClientProperties.h"
+#include "AppMgr/CustomCalendar.h"
+#include "AppMgr/DomainQueries.h"
+#include "AppMgr/ExtendedProperties.h"
 #include "AppMgr/Instance.h"
+#include "AppMgr/MailSubclients.h"
+#include "AppMgr/NameResolvers.h"
+#include "AppMgr/OperationWindowRule.h"
+#include "AppMgr/OracleRacInstance.h"
 #include "AppMgr/Platform.h"
 #include "AppMgr/Properties.h"
+#include "AppMgr/ReplicationSubclients.h"
+#include "AppMgr/SnapshotVolWorkFlow.h"
 #include "AppMgr/SubclientConf.h"
+#include "AppMgr/VSALinks.h"
+#include "AppMgr/YKSnapInfo.h"
 #include "AppMgr/appMgrInterfaces.h"
 #include "AppMgr/ykGlobalParam.h"
 #include "BackendHome.h"
@@ -218,6 +235,263 @@ TEST_F(NulTextsTest, EveryWriteOfATextHoldingANulIsRefusedAndStoresNothing)
         EXPECT_EQ(got.text, "Invalid data.");
         EXPECT_TRUE(Snapshot::take(client) == before) << "something of the write was stored";
     }
+}
+
+// Every row of every table of the store, in one text: what a refused write
+// must leave as it was.
+std::string storeDump(const std::string& db)
+{
+    std::string out;
+    sqlite3* h = nullptr;
+    if (sqlite3_open_v2(db.c_str(), &h, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(h);
+        return "unreadable";
+    }
+    std::vector<std::string> tables;
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(h, "SELECT name FROM sqlite_master WHERE type='table' ORDER BY name", -1, &st, nullptr);
+    while (sqlite3_step(st) == SQLITE_ROW)
+        tables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    for (const std::string& table : tables) {
+        out += "[" + table + "]\n";
+        sqlite3_prepare_v2(h, ("SELECT * FROM \"" + table + "\"").c_str(), -1, &st, nullptr);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            for (int i = 0; i < sqlite3_column_count(st); ++i) {
+                const void* bytes = sqlite3_column_blob(st, i);
+                out.append(static_cast<const char*>(bytes), bytes ? sqlite3_column_bytes(st, i) : 0);
+                out += '|';
+            }
+            out += '\n';
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(h);
+    return out;
+}
+
+OracleRacInstanceInfo racMember(const std::string& name, const std::string& last)
+{
+    OracleRacInstanceInfo m;
+    m.numbers[1] = 40;
+    m.numbers[2] = 7;
+    m.texts[0] = name;
+    m.texts[9] = last;
+    return m;
+}
+
+// The identity record of a client's node with one of its names given.
+AppIdInfo nodeNamed(unsigned long client, std::string AppIdInfo::*field, const std::string& name)
+{
+    AppIdInfo node;
+    node.clientId = client;
+    node.*field = name;
+    return node;
+}
+
+// The writes of lists, records and texts that the agent families, the
+// adapters queries and the snapshot facades send: each refuses a text
+// holding a NUL byte before anything reaches the back end, so the store
+// holds afterwards exactly what it held before.
+TEST_F(NulTextsTest, EveryOtherWriteOfATextHoldingANulIsRefusedBeforeTheBackEnd)
+{
+    const std::string cut("ok\0cut", 6);
+    const std::string cutTarget = home.dir() + std::string("/fetched\0/x", 11);
+    const unsigned long cl = client;
+    unsigned long volume = 0;  // a stored volume of the client's data-classification agent
+    const struct {
+        const char* road;
+        std::function<Answer()> write;
+    } cases[] = {
+        {"MsExchangeSubclient::setStoreAssociations",
+         [&] {
+             MsExchangeSubclient sc(kSubclient, false);
+             return answer(sc, sc.setStoreAssociations({"sg1", cut}, nullptr));
+         }},
+        {"MsExchangeSubclient::setActiveDirectoryAssociations",
+         [&] {
+             MsExchangeSubclient sc(kSubclient, false);
+             return answer(sc, sc.setActiveDirectoryAssociations({cut}, nullptr));
+         }},
+        {"ApplicationTypeDataClassification::addDCVolume",
+         [&] {
+             ApplicationTypeDataClassification dc(cl, 85);
+             unsigned long id = 0;
+             std::string err;
+             return Answer{dc.addDCVolume(id, kCutItem, 0, 0, 0, 0, err, nullptr), err};
+         }},
+        {"ApplicationTypeDataClassification::updateDCVolume",
+         [&] {
+             ApplicationTypeDataClassification dc(cl, 85);
+             unsigned long id = volume;
+             std::string err;
+             return Answer{dc.updateDCVolume(id, kCutItem, 0, 0, 0, 0, err, nullptr), err};
+         }},
+        {"FileReplicationSubClient::setsrcPath",
+         [&] {
+             FileReplicationSubClient sc(kSubclient);
+             return answer(sc, sc.setsrcPath(kCutItem, nullptr));
+         }},
+        {"Subclient::setFRPairData",
+         [&] {
+             Subclient sc(kSubclient);
+             std::string text = kCutItem, err;
+             return answer(sc, sc.setFRPairData(kSubclient, 10002, 0, text, err, true, nullptr));
+         }},
+        {"OperationWindowRule::setOpRules",
+         [&] {
+             OperationWindowRule rule;
+             std::list<std::string> texts{cut};
+             return answer(rule, rule.setOpRules(56, {2}, {3600}, {10800}, {}, {}, {}, {}, texts, {true}, nullptr));
+         }},
+        {"OperationWindowRule::setOpRule",
+         [&] {
+             OperationWindowRule rule;
+             std::string text = cut;
+             unsigned long number = 0;
+             return answer(
+                 rule, rule.setOpRule(56, 9, {2}, 0, 0, {3600}, {10800}, {}, {}, true, text, number, false, nullptr));
+         }},
+        {"CustomCalendar::setCustomCalList",
+         [&] {
+             CustomCalendar cal;
+             CustomCalendarInfo info;
+             info.name = "retail";
+             info.description = cut;
+             return answer(cal, cal.setCustomCalList(info, nullptr));
+         }},
+        {"CustomCalendar::setCustomCalMonthList",
+         [&] {
+             CustomCalendar cal;
+             CustomCalendarMonthInfo jan;
+             jan.calendarId = 1;
+             jan.year = 2024;
+             jan.month = 1;
+             jan.name = cut;
+             long stored = 0;
+             return answer(cal, cal.setCustomCalMonthList({jan}, stored, nullptr));
+         }},
+        {"GUIDFromName::setGUIDList",
+         [&] {
+             GUIDFromName names;
+             std::list<GUIDNameInfo> guids{GUIDNameInfo{"ann", "GUID-A", 4, 2}, GUIDNameInfo{cut, "GUID-B", 5, 2}};
+             return answer(names, names.setGUIDList(guids, nullptr));
+         }},
+        {"OracleRacInstance::setRacInstanceList",
+         [&] {
+             OracleRacInstance rac;
+             return answer(rac, rac.setRacInstanceList({racMember("orcl2", "x"), racMember("orcl3", cut)}, nullptr));
+         }},
+        {"OracleRacInstance::removeRacInstanceList",
+         [&] {
+             OracleRacInstance rac;
+             return answer(rac, rac.removeRacInstanceList({racMember(std::string("orcl1\0z", 7), "")}, nullptr));
+         }},
+        {"PlatformInfo::setPlatformInfo",
+         [&] {
+             PlatformInfo info;
+             info.firstKey = 3;
+             info.text = cut;
+             return answer(info, info.setPlatformInfo(nullptr));
+         }},
+        {"App_JobErrorControlManager::setJobErrorRules",
+         [&] {
+             App_JobErrorControlManager rules;
+             return answer(rules, rules.setJobErrorRules(std::string("client 7\0x", 10), "rules"));
+         }},
+        {"App_ClientFileContentManager::setClientFileContent",
+         [&] {
+             App_ClientFileContentManager files;
+             return answer(files, files.setClientFileContent(cl, home.dir() + "/source.cfg", cut, nullptr));
+         }},
+        {"App_ClientFileContentManager::getClientFileContent",
+         [&] {
+             App_ClientFileContentManager files;
+             return answer(files, files.getClientFileContent(cl, cutTarget, "etc/app.cfg", nullptr));
+         }},
+        {"InstanceMove::moveToClient",
+         [&] {
+             InstanceMove move;
+             long result = 0;
+             std::string text;
+             return answer(move, move.moveToClient("inst", "nul-client", std::string("nul-client\0b", 12), 0, result,
+                                                   text, nullptr));
+         }},
+        {"OutlookAddIn::setAddInSessionInfo",
+         [&] {
+             OutlookAddIn addIn;
+             std::string text = cut;
+             std::wstring wide = L"session";
+             return answer(addIn, addIn.setAddInSessionInfo(text, wide, 42));
+         }},
+        {"App_VSDiscoveryData::pushVSData",
+         [&] {
+             App_VSDiscoveryData vs;
+             return answer(vs, vs.pushVSData(1, 2, 3, 4, std::string("<vm/>\0<x/>", 10), 5, nullptr));
+         }},
+        {"App_ArchVsaAFLink::addAFMappingEntry",
+         [&] {
+             App_ArchVsaAFLink af;
+             return answer(af, af.addAFMappingEntry(100, 200, 3, 6, cut, 2, nullptr));
+         }},
+        {"ExtendedProperties::setProperties (identity names)",
+         [&] {
+             ExtendedProperties props(nodeNamed(cl, &AppIdInfo::subclientName, cut));
+             return answer(props, props.setStringProperty("Threshold", "5", nullptr));
+         }},
+        {"ExtendedProperties::removeProperties (identity names)",
+         [&] {
+             ExtendedProperties props(nodeNamed(cl, &AppIdInfo::instanceName, cut));
+             return answer(props, props.removeProperties(PropNameList{"Threshold"}, nullptr, nullptr));
+         }},
+        {"YKSnapInfo::create",
+         [&] {
+             YKSnapInfo snap(5, 7);
+             snap.setHostName(cut, nullptr);
+             return Answer{snap.create(nullptr), snap.getErrorText()};
+         }},
+        {"YKSnapInfo::setSnapInfoList",
+         [&] {
+             YKSnapInfo snap;
+             _AppSnapInfo good, bad;
+             good.controlId = 8;
+             bad.controlId = 9;
+             bad.userPswd = cut;
+             return Answer{snap.setSnapInfoList({good, bad}, nullptr), snap.getErrorText()};
+         }},
+        {"SnapshotVolWorkFlow::create (name)",
+         [&] {
+             SnapshotVolWorkFlow wf(77, cut);
+             return answer(wf, wf.create(nullptr));
+         }},
+        {"SnapshotVolWorkFlow::create (mount command)",
+         [&] {
+             SnapshotVolWorkFlow wf(77, "nightly");
+             wf.setMountCommand(cut);
+             return answer(wf, wf.create(nullptr));
+         }},
+        {"BackupSet::CloneSubclientPolicy",
+         [&] {
+             BackupSet bs(1);
+             std::string name = cut;
+             unsigned long id = 0;
+             return answer(bs, bs.CloneSubclientPolicy(name, id, nullptr));
+         }},
+    };
+
+    std::string err;
+    ASSERT_EQ(ApplicationTypeDataClassification(cl, 85).addDCVolume(volume, "/mnt/a", 0, 0, 0, 0, err, nullptr), 0)
+        << err;
+    const std::string before = storeDump(home.db());
+    ASSERT_NE(before.find("/mnt/a"), std::string::npos);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.road);
+        const Answer got = c.write();
+        EXPECT_EQ(got.status, YK_INVALID_DATA);
+        EXPECT_EQ(got.text, "Invalid data.");
+        EXPECT_TRUE(storeDump(home.db()) == before) << "something of the write was stored";
+    }
+    EXPECT_NE(::access((home.dir() + "/fetched").c_str(), F_OK), 0) << "a file was written at the cut path";
 }
 
 // The back end itself refuses such texts when a host calls it directly,

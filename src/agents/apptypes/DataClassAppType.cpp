@@ -42,13 +42,17 @@ int ApplicationTypeDataClassification::getUpdateInterval(unsigned long& minutes,
 // it answered; the object keeps that write's status, the caller gets the
 // back end's. Without an interface object add, update and delete answer -1
 // (the object keeps YK_GET_INTERFACE_FAILED), purge the object's status.
+// A volume text holding a NUL byte is not sent by add or update: both answer
+// YK_INVALID_DATA, kept by the object and given in errorText.
 int ApplicationTypeDataClassification::changeVolume(const char* label, int opCode, unsigned long& volumeId,
                                                     std::string volumeText, unsigned long first,
                                                     unsigned long second, unsigned long third, unsigned long fourth,
                                                     long timeStamp, std::string& errorText, void* ctx)
 {
     bool reached = false;
-    const int status = propertyCall(YK_ACCESS_READ, label).directRoad().run([&](AppTypeInterface& iface) {
+    const bool stores = opCode == kVolumeAdd || opCode == kVolumeUpdate;  // delete and purge leave the text unread
+    YkBackendCall<AppTypeInterface> call = propertyCall(YK_ACCESS_READ, label).directRoad();
+    const int status = call.sends({stores ? &volumeText : nullptr}).run([&](AppTypeInterface& iface) {
         reached = true;
         if (opCode == kVolumeAdd) volumeId = 0;
         const int answer = iface.changeDCVolume(getClientId(), getAppTypeId(), opCode, volumeId, volumeText, first,
@@ -56,8 +60,9 @@ int ApplicationTypeDataClassification::changeVolume(const char* label, int opCod
         if (answer == 0) markLookedUp();
         return answer;
     });
-    if (!reached) return opCode == kVolumePurge ? status : -1;
-    if (opCode == kVolumeAdd || opCode == kVolumeUpdate) setIsOnline(true, ctx);
+    if (!reached && status == YK_INVALID_DATA) errorText = ykStatusText(status);
+    if (!reached) return opCode == kVolumePurge || status == YK_INVALID_DATA ? status : -1;
+    if (stores) setIsOnline(true, ctx);
     return status;
 }
 

@@ -108,6 +108,7 @@ int FileReplicationSubClient::writePairField(unsigned long code, YkPairShape sha
     preservePIT_ = pit;
     return scCall(YK_ACCESS_WRITE, "FileReplicationSubClient::writePairField")
         .directRoad()
+        .sends({&text})
         .run([&](SCInterface& sc) {
             return sc.writePairField(subclientId_, code, number, text, errorText_, preservePIT_, ctx);
         });

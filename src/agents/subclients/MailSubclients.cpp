@@ -223,6 +223,7 @@ int MsExchangeSubclient::writeAssociations(bool stores, const std::list<std::str
     return scCall(YK_ACCESS_WRITE, stores ? "MsExchangeSubclient::setStoreAssociations"
                                           : "MsExchangeSubclient::setActiveDirectoryAssociations")
         .directRoad()
+        .sendsEach(names)
         .run([&](SCInterface& sc) {
             return stores ? sc.writeStoreAssociations(subclientId_, names, errorText_, ctx)
                           : sc.writeActiveDirectoryAssociations(subclientId_, names, errorText_, ctx);

@@ -143,8 +143,13 @@ int SnapshotVolWorkFlow::send(int slot, bool refused, const char* label, void* c
 {
     clearErrors();
     if (refused) return ykRefuseRequest(status, errorString);
-    if (slot != 52) packMountFields();
-    adaptersCall().directRoad().label(label).run([&](AdaptersInterface& iface) {
+    // Create and update send the record and its texts; a removal only its id.
+    const bool sendsRecord = slot != 52;
+    if (sendsRecord) packMountFields();
+    YkBackendCall<AdaptersInterface> road = adaptersCall();
+    road.directRoad().label(label);
+    if (sendsRecord) road.sends({&info.name, &info.workFlowProp, &info.snapshotVolumeInfo});
+    road.run([&](AdaptersInterface& iface) {
         switch (slot) {
         case 50: return iface.createSnapshotVolWorkFlow(&info, errorString, ctx);
         case 51: return iface.updateSnapshotVolWorkFlow(&info, errorString, ctx);

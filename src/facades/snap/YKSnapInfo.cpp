@@ -30,10 +30,14 @@ SnapInterface* YKSnapInfo::getSnapInterface()
 }
 
 template <class Op>
-int YKSnapInfo::call(const char* label, Op&& op)
+int YKSnapInfo::call(const char* label, Op&& op, const std::list<const _AppSnapInfo*>& sent)
 {
-    return ykFacadeCall<SnapInterface>(status, errorText, platformType, [this] { return getSnapInterface(); }, label)
-        .run(std::forward<Op>(op));
+    YkBackendCall<SnapInterface> road = ykFacadeCall<SnapInterface>(
+        status, errorText, platformType, [this] { return getSnapInterface(); }, label);
+    for (const _AppSnapInfo* r : sent)
+        road.sends({&r->auxText1, &r->arrayId, &r->auxText2, &r->hostName, &r->userName, &r->userPswd, &r->description,
+                    &r->deviceGroup});
+    return road.run(std::forward<Op>(op));
 }
 
 int YKSnapInfo::init(void* ctx)
@@ -56,13 +60,19 @@ int YKSnapInfo::write(int slot, bool refused, const char* label, void* ctx)
 {
     clearErrors();
     if (refused) return ykRefuseRequest(status, errorText);
-    call(label, [&](SnapInterface& iface) {
-        switch (slot) {
-        case 3: return iface.createSnapInfo(&snapInfo, errorText, ctx);
-        case 4: return iface.updateSnapInfo(&snapInfo, errorText, ctx);
-        default: return iface.removeSnapInfo(snapInfo.controlId, errorText, ctx);
-        }
-    });
+    // Create and update send the record; a removal only its control id.
+    std::list<const _AppSnapInfo*> sent;
+    if (slot != 5) sent.push_back(&snapInfo);
+    call(
+        label,
+        [&](SnapInterface& iface) {
+            switch (slot) {
+            case 3: return iface.createSnapInfo(&snapInfo, errorText, ctx);
+            case 4: return iface.updateSnapInfo(&snapInfo, errorText, ctx);
+            default: return iface.removeSnapInfo(snapInfo.controlId, errorText, ctx);
+            }
+        },
+        sent);
     ykAfterWrite(status, platformType, lookedUp);
     return status;
 }
@@ -75,7 +85,7 @@ int YKSnapInfo::remove(void* ctx) { return write(5, false, "YKSnapInfo::remove",
 int YKSnapInfo::setSnapInfo(_AppSnapInfo record, void* ctx)
 {
     return call("YKSnapInfo::setSnapInfo",
-                [&](SnapInterface& iface) { return iface.setSnapInfo(&record, errorText, ctx); });
+                [&](SnapInterface& iface) { return iface.setSnapInfo(&record, errorText, ctx); }, {&record});
 }
 
 int YKSnapInfo::getSnapInfoList(std::list<_AppSnapInfo>& records, void* ctx)
@@ -86,8 +96,11 @@ int YKSnapInfo::getSnapInfoList(std::list<_AppSnapInfo>& records, void* ctx)
 
 int YKSnapInfo::setSnapInfoList(std::list<_AppSnapInfo> records, void* ctx)
 {
-    return call("YKSnapInfo::setSnapInfoList",
-                [&](SnapInterface& iface) { return iface.setSnapInfoList(&records, errorText, ctx); });
+    std::list<const _AppSnapInfo*> sent;
+    for (const _AppSnapInfo& record : records) sent.push_back(&record);
+    return call(
+        "YKSnapInfo::setSnapInfoList",
+        [&](SnapInterface& iface) { return iface.setSnapInfoList(&records, errorText, ctx); }, sent);
 }
 
 int YKSnapInfo::getSnapId(unsigned long& v, void* ctx) { return ykLazyGet(*this, snapInfo.snapId, v, ctx); }

@@ -271,6 +271,26 @@ TEST_F(QueriesTest, NodeDataTakesTheDirectRoadWithTheLow32BitsAndNoContext)
     EXPECT_EQ(clientCalls<17>().size(), 3u);
 }
 
+// ---- texts holding a NUL byte --------------------------------------------------
+
+// The post-install settings and the node data are stored as texts by the
+// domain server, which reads them as C strings: one holding a NUL byte is
+// refused before any interface object is fetched.
+TEST_F(QueriesTest, SettingsAndNodeDataHoldingANulAreRefusedBeforeTheBackEnd)
+{
+    const std::string cut("node\0rest", 9);
+    ClientProperties cp(kClient);
+    std::string errText;
+    EXPECT_EQ(cp.setPostInstallProperties(17, cut, errText, kCtx), YK_INVALID_DATA);
+    EXPECT_EQ(cp.getErrorCode(), YK_INVALID_DATA);
+    EXPECT_EQ(cp.getErrorString(), "Invalid data.");
+    EXPECT_EQ(cp.setClientFSNodeData(cut, errText, 3, true), YK_INVALID_DATA);
+    EXPECT_EQ(cp.getErrorString(), "Invalid data.");
+    EXPECT_TRUE(clientCalls<15>().empty());
+    EXPECT_TRUE(clientCalls<17>().empty());
+    EXPECT_EQ(backend().created(), 0);
+}
+
 // ---- File replication ----------------------------------------------------------
 
 TEST_F(QueriesTest, ReplicationQueriesGoDirectAsOfTheReferenceTime)
