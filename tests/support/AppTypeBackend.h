@@ -55,11 +55,11 @@ public:
             if (cb && !failNextLoad)
                 for (const EntityProperty& p : props) cb->getPropertiesCallback(p.name, p.type, p.value, p.id);
         });
-        backend.on<Iface, WriteSlot>([this](auto&&... a) {
+        backend.on<Iface, WriteSlot>([&](auto&&... a) {
             (store(a), ...);
         });
-        backend.on<Iface, RemoveSlot>([this](auto&&... a) { (removeRecords(a), ...); });
-        backend.on<Iface, RemoveByNameSlot>([this](auto&&... a) { (removeNames(a), ...); });
+        backend.on<Iface, RemoveSlot>([&](auto&&... a) { (removeRecords(a), ...); });
+        backend.on<Iface, RemoveByNameSlot>([&](auto&&... a) { (removeNames(a), ...); });
     }
 
     // id: the property id the load hands out (a write keeps the stored one).

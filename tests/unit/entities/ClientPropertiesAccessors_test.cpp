@@ -233,7 +233,7 @@ protected:
         if constexpr (How == YkHow::NotEqual || How == YkHow::Equals) {
             static_assert(std::is_same<T, bool>::value, "a comparison reads a flag");
             const R against = asT<R>(arg);
-            const bool equal = How == YkHow::Equals;
+            bool equal = How == YkHow::Equals;
             expect = [against, equal](const std::string& t) { return (parse<R>(t) == against) == equal; };
         } else if constexpr (How == YkHow::NonZero) {
             expect = [d](const std::string& t) {

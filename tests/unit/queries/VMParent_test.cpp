@@ -15,7 +15,6 @@
 namespace {
 
 constexpr unsigned long kLinksId = 361528982u;
-constexpr unsigned long kParentId = 505468855u;
 
 std::string xmlOf(const QMMessageBase& m)
 {

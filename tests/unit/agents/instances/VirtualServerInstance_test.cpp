@@ -28,7 +28,6 @@ namespace {
 
 constexpr unsigned long kId = 0x100000007UL;      // all 64 bits travel
 constexpr unsigned long kClient = 0x200000009UL;
-constexpr unsigned long kParent = 0x300000011UL;
 constexpr int kReadFailure = 0xa0001;
 
 using VS = InstanceTypeVirtualServer;
