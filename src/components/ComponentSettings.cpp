@@ -12,14 +12,14 @@ const uint64_t YK_PROP_JOB_THROTTLE_EXCLUDE_IMMD_JOBS = 2;
     int Class::fn(T& value, void* ctx)                                                                     \
     {                                                                                                      \
         static_assert(YkHow::how == YkHow::Plain && std::is_same_v<T, R>, "not a setting row");            \
-        return ComponentSettingAccess::get(*this, #Class "::" #fn, name, code, absent, static_cast<T>(def), \
+        return ComponentSettingAccess::get(*this, #Class "::" #fn, name, code, YkAbsent::absent, static_cast<T>(def), \
                                            value, ctx);                                                    \
     }
 #define YK_ROW_SET(Class, fn, T, R, name, code, pit, how, arg)                                                    \
     int Class::fn(T value, void* ctx)                                                                             \
     {                                                                                                             \
-        static_assert(YkHow::how == YkHow::Plain && (pit) != YkPit::Off, "not a setting row");                   \
-        return ComponentSettingAccess::set(*this, #Class "::" #fn, name, code, (pit) == YkPit::On, value, ctx); \
+        static_assert(YkHow::how == YkHow::Plain && (YkPit::pit) != YkPit::Off, "not a setting row");                   \
+        return ComponentSettingAccess::set(*this, #Class "::" #fn, name, code, (YkPit::pit) == YkPit::On, value, ctx); \
     }
 #include "AppMgr/rows/ComponentSettingsRows.def"
 

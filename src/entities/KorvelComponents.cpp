@@ -84,14 +84,14 @@ int YKKorvel::setComponentNumber(unsigned long propId, unsigned long value, void
 #define YK_ROW_GET(Class, fn, T, R, name, code, absent, def, how, arg)                                     \
     int Class::fn(T& value, void* ctx)                                                                     \
     {                                                                                                      \
-        static_assert(YkHow::how == YkHow::Plain && (absent) == YkAbsent::Default, "not a component row"); \
+        static_assert(YkHow::how == YkHow::Plain && (YkAbsent::absent) == YkAbsent::Default, "not a component row"); \
         return YK_KORVEL_GET_##code(name, value, def, ctx);                                                \
     }
 #define YK_ROW_SET(Class, fn, T, R, name, code, pit, how, arg)                                               \
     int Class::fn(T value, void* ctx)                                                                        \
     {                                                                                                        \
         static_assert(YkHow::how == YkHow::Plain &&                                                          \
-                          (pit) == ((code) == APPMGR_PROP_STRING ? YkPit::Off : YkPit::On),                  \
+                          (YkPit::pit) == ((code) == APPMGR_PROP_STRING ? YkPit::Off : YkPit::On),                  \
                       "not a component row");                                                                \
         return YK_KORVEL_SET_##code(name, value, ctx);                                                       \
     }

@@ -136,16 +136,16 @@ int YKKorvel::getUseTolvenGlobalFilters(unsigned long& useTolven, void* ctx)
 #define YK_KORVEL_FILTER_SET_FilterList(fn, T, R, name, pit)                                  \
     int YKKorvel::fn(T list, void* ctx)                                                       \
     {                                                                                         \
-        static_assert((pit) == YkPit::On, "a filter list is written with the preserve flag"); \
+        static_assert((YkPit::pit) == YkPit::On, "a filter list is written with the preserve flag"); \
         return setFilters(KorvelFilterFamily::name, list, ctx);                               \
     }
 #define YK_KORVEL_FILTER_SET_Plain(fn, T, R, name, pit)                                          \
     int YKKorvel::fn(T value, void* ctx)                                                         \
     {                                                                                            \
-        static_assert((pit) != YkPit::Off, "a parameter is not written with the flag lowered"); \
+        static_assert((YkPit::pit) != YkPit::Off, "a parameter is not written with the flag lowered"); \
         clearErrors();                                                                           \
         YKGlobalParam gp;                                                                        \
-        if constexpr ((pit) == YkPit::On) gp.setPreservePIT();                                   \
+        if constexpr ((YkPit::pit) == YkPit::On) gp.setPreservePIT();                                   \
         return status_ = gp.set(name, static_cast<R>(value), ctx);                               \
     }
 #define YK_ROW_SECTION(n) ((n) == 1)

@@ -426,13 +426,13 @@ int Subclient::changeFlag(unsigned long bit, bool on, FlagWrite how, void* ctx)
 #define YK_ROW_GET(Class, fn, T, R, name, code, absent, def, how, arg)                 \
     int Class::fn(T& value, void* ctx)                                                 \
     {                                                                                  \
-        return RowAccess::get<R, absent, YkHow::how>(*this, name, code, value, def, arg, ctx); \
+        return RowAccess::get<R, YkAbsent::absent, YkHow::how>(*this, name, code, value, def, arg, ctx); \
     }
 #define YK_ROW_SET(Class, fn, T, R, name, code, pit, how, arg) YK_SC_SET_##how(Class, fn, T, R, name, code, pit, arg)
 #define YK_SC_SET_Plain(Class, fn, T, R, name, code, pit, arg) \
-    int Class::fn(T value, void* ctx) { return RowAccess::set<pit, R>(*this, name, code, value, ctx); }
+    int Class::fn(T value, void* ctx) { return RowAccess::set<YkPit::pit, R>(*this, name, code, value, ctx); }
 #define YK_SC_SET_Fixed(Class, fn, T, R, name, code, pit, arg) \
-    int Class::fn(void* ctx) { return RowAccess::set<pit, R>(*this, name, code, arg, ctx); }
+    int Class::fn(void* ctx) { return RowAccess::set<YkPit::pit, R>(*this, name, code, arg, ctx); }
 #define YK_ROW_REMOVE(Class, fn, name, code, how) \
     int Class::fn(void* ctx) { return RowAccess::remove(*this, name, code, ctx); }
 #define YK_ROW_FLAG(Class, is, set, clear, name, code, bit, write) YK_SC_FLAG_##write(Class, is, set, clear, bit, write)

@@ -287,7 +287,7 @@ int ExtendedProperties::readList(const std::string& name, std::list<std::string>
 #define YK_ROW_GET(Class, fn, T, R, name, code, absent, def, how, arg)                                       \
     int Class::fn(T& value, void* ctx)                                                                       \
     {                                                                                                        \
-        static_assert(YkHow::how == YkHow::Plain && (absent) == YkAbsent::Default, "not an extended row");  \
+        static_assert(YkHow::how == YkHow::Plain && (YkAbsent::absent) == YkAbsent::Default, "not an extended row");  \
         return [&](auto& out) {                                                                              \
             if constexpr (std::is_same_v<std::decay_t<decltype(out)>, std::string>)                          \
                 return readText(name, out, ctx);                                                             \
@@ -298,7 +298,7 @@ int ExtendedProperties::readList(const std::string& name, std::list<std::string>
 #define YK_ROW_SET(Class, fn, T, R, name, code, pit, how, arg)                                                  \
     int Class::fn(T value, void* ctx)                                                                           \
     {                                                                                                           \
-        static_assert(YkHow::how == YkHow::Plain && (pit) == YkPit::Keep, "not an extended row");              \
+        static_assert(YkHow::how == YkHow::Plain && (YkPit::pit) == YkPit::Keep, "not an extended row");              \
         return writeText(name, code, storedText(value), ctx);                                                   \
     }
 #include "AppMgr/rows/ExtendedPropertiesRows.def"

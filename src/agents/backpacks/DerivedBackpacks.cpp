@@ -75,12 +75,12 @@ YK_BP_CLASS(SAPHANABackpack, Backpack)
 #define YK_ROW_GET(Class, fn, T, R, name, code, absent, def, how, arg)                                   \
     int Class::fn(T& value, void* ctx)                                                                   \
     {                                                                                                    \
-        return RowAccess::get<R, absent, YkHow::how>(*this, ykbp::name, code, value, def, arg, ctx);     \
+        return RowAccess::get<R, YkAbsent::absent, YkHow::how>(*this, ykbp::name, code, value, def, arg, ctx);     \
     }
 #define YK_ROW_SET(Class, fn, T, R, name, code, pit, how, arg)                                            \
     int Class::fn(T value, void* ctx)                                                                     \
     {                                                                                                     \
-        return RowAccess::setRow<YkHow::how, pit, R>(*this, ykbp::name, code, value, ctx, arg);          \
+        return RowAccess::setRow<YkHow::how, YkPit::pit, R>(*this, ykbp::name, code, value, ctx, arg);          \
     }
 #include "AppMgr/rows/BackpackRows.def"
 

@@ -32,17 +32,17 @@ namespace ykscd {
 #define YK_SCD_DEFINE_GET(Class, fn, T, R, name, code, absent, def, how, arg)                         \
     int Class::fn(T& value, void* ctx)                                                               \
     {                                                                                                \
-        return RowAccess::get<R, absent, YkHow::how>(*this, ykscd::name, code, value, def, arg, ctx); \
+        return RowAccess::get<R, YkAbsent::absent, YkHow::how>(*this, ykscd::name, code, value, def, arg, ctx); \
     }
 #define YK_SCD_DEFINE_SET(Class, fn, T, R, name, code, pit, how, arg) \
     YK_SCD_SET_##how(Class, fn, T, R, name, code, pit, how, arg)
 #define YK_SCD_SET_VALUE(Class, fn, T, R, name, code, pit, how, ...)                                        \
     int Class::fn(T value, void* ctx)                                                                      \
     {                                                                                                      \
-        return RowAccess::setRow<YkHow::how, pit, R>(*this, ykscd::name, code, value, ctx, __VA_ARGS__);  \
+        return RowAccess::setRow<YkHow::how, YkPit::pit, R>(*this, ykscd::name, code, value, ctx, __VA_ARGS__);  \
     }
 #define YK_SCD_SET_Plain YK_SCD_SET_VALUE
 #define YK_SCD_SET_Bounded YK_SCD_SET_VALUE
 #define YK_SCD_SET_Ranged YK_SCD_SET_VALUE
 #define YK_SCD_SET_Fixed(Class, fn, T, R, name, code, pit, how, arg) \
-    int Class::fn(void* ctx) { return RowAccess::set<pit, R>(*this, ykscd::name, code, static_cast<R>(arg), ctx); }
+    int Class::fn(void* ctx) { return RowAccess::set<YkPit::pit, R>(*this, ykscd::name, code, static_cast<R>(arg), ctx); }

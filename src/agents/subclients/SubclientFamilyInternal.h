@@ -24,7 +24,7 @@ namespace {
     int Class::fn(T& value, void* ctx)                                                                 \
     {                                                                                                  \
         static const std::string key(name);                                                            \
-        return RowAccess::get<R, absent, YkHow::how>(*this, key, code, value, def, arg, ctx);         \
+        return RowAccess::get<R, YkAbsent::absent, YkHow::how>(*this, key, code, value, def, arg, ctx);         \
     }
 #define YK_SC_DEFINE_GET_Preset YK_SC_DEFINE_GET_Plain
 #define YK_SC_DEFINE_GET_Wide YK_SC_DEFINE_GET_Plain
@@ -39,7 +39,7 @@ namespace {
     int Class::fn(T value, void* ctx)                                               \
     {                                                                               \
         static const std::string key(name);                                         \
-        return RowAccess::setRow<YkHow::how, pit, R>(*this, key, code, value, ctx); \
+        return RowAccess::setRow<YkHow::how, YkPit::pit, R>(*this, key, code, value, ctx); \
     }
 #define YK_SC_DEFINE_REMOVE(Class, fn, name, code, how) \
     int Class::fn(void* ctx)                            \

@@ -93,12 +93,12 @@ std::vector<RowCase> settingRows()
 {
     std::vector<RowCase> rows;
 #define YK_ROW_GET(Class, fn, T, R, name, code, absent, def, how, arg)                                            \
-    rows.push_back(tb::rowGet<Setting, T>(#Class, #fn, #name, tb::rowKey(name), code, absent, static_cast<T>(def), \
+    rows.push_back(tb::rowGet<Setting, T>(#Class, #fn, #name, tb::rowKey(name), code, YkAbsent::absent, static_cast<T>(def), \
                                           YkHow::how, [](Setting& s, T& value) {                                 \
                                               return runRow<Class>(s, [&](Class& o) { return o.fn(value, kCtx); }); \
                                           }));
 #define YK_ROW_SET(Class, fn, T, R, name, code, pit, how, arg)                                               \
-    rows.push_back(tb::rowSet<Setting, R>(#Class, #fn, #name, tb::rowKey(name), code, pit, YkHow::how,        \
+    rows.push_back(tb::rowSet<Setting, R>(#Class, #fn, #name, tb::rowKey(name), code, YkPit::pit, YkHow::how,        \
                                           [](Setting& s, const R& sample) {                                 \
                                               R value = s.value ? toT<R>(*s.value) : sample;                \
                                               return runRow<Class>(s, [&](Class& o) { return o.fn(value, kCtx); }); \

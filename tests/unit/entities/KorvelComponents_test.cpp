@@ -26,11 +26,11 @@ std::vector<RowCase> componentRows()
     std::vector<RowCase> rows;
 #define YK_ROW_SECTION(n) ((n) == 0)
 #define YK_ROW_GET(Class, fn, T, R, name, code, absent, def, how, arg)                                      \
-    rows.push_back(tb::rowGet<Class, T>(#Class, #fn, #name, tb::rowKey(name), code, absent, static_cast<T>(def), \
+    rows.push_back(tb::rowGet<Class, T>(#Class, #fn, #name, tb::rowKey(name), code, YkAbsent::absent, static_cast<T>(def), \
                                         YkHow::how, [](Class& o, T& value) { return o.fn(value, kCtx); }, \
                                         tb::tableEntry(&Class::fn)));
 #define YK_ROW_SET(Class, fn, T, R, name, code, pit, how, arg)                            \
-    rows.push_back(tb::rowSet<Class, R>(#Class, #fn, #name, tb::rowKey(name), code, pit, YkHow::how, \
+    rows.push_back(tb::rowSet<Class, R>(#Class, #fn, #name, tb::rowKey(name), code, YkPit::pit, YkHow::how, \
                                         [](Class& o, const R& value) { return o.fn(value, kCtx); }, \
                                         tb::tableEntry(&Class::fn)));
 #include "AppMgr/rows/KorvelRows.def"

@@ -118,7 +118,7 @@ std::vector<RowCase> filterRows()
     std::vector<RowCase> rows;
 #define YK_FILTER_ROW_GET_FilterList(fn, T, R, name, code, absent, def, arg)                   \
     rows.push_back(tb::rowGet<YKKorvel, std::string>(                                          \
-        "YKKorvel", #fn, #name, key(#name), code, absent, std::string(def), YkHow::FilterList, \
+        "YKKorvel", #fn, #name, key(#name), code, YkAbsent::absent, std::string(def), YkHow::FilterList, \
         [](YKKorvel& o, std::string& value) {                                                  \
             BackupContent list;                                                                \
             int status = o.fn(list, false, kCtx);                                              \
@@ -128,7 +128,7 @@ std::vector<RowCase> filterRows()
         tb::tableEntry(&YKKorvel::fn)));
 #define YK_FILTER_ROW_GET_TolvenList(fn, T, R, name, code, absent, def, arg)                                    \
     rows.push_back(tb::rowGet<YKKorvel, std::string>(                                                           \
-        "YKKorvel", #fn, "kTolvenPrefix " #name, key("kTolvenPrefix " #name), code, absent, std::string(def), \
+        "YKKorvel", #fn, "kTolvenPrefix " #name, key("kTolvenPrefix " #name), code, YkAbsent::absent, std::string(def), \
         YkHow::TolvenList,                                                                                      \
         [](YKKorvel& o, std::string& value) {                                                                   \
             BackupContent list;                                                                                 \
@@ -139,15 +139,15 @@ std::vector<RowCase> filterRows()
         tb::tableEntry(&YKKorvel::fn)));
 #define YK_FILTER_ROW_GET_Remembered(fn, T, R, name, code, absent, def, arg)                                      \
     rows.push_back(tb::rowGet<YKKorvel, T>(                                                                       \
-        "YKKorvel", #fn, #name, key(#name), code, absent, static_cast<T>(def), YkHow::Remembered,                 \
+        "YKKorvel", #fn, #name, key(#name), code, YkAbsent::absent, static_cast<T>(def), YkHow::Remembered,                 \
         [](YKKorvel& o, T& value) { return o.fn(value, kCtx); }, tb::tableEntry(&YKKorvel::fn)));
 #define YK_FILTER_ROW_SET_FilterList(fn, T, R, name, code, pit)                            \
     rows.push_back(tb::rowSet<YKKorvel, std::string>(                                      \
-        "YKKorvel", #fn, #name, key(#name), code, pit, YkHow::FilterList,                  \
+        "YKKorvel", #fn, #name, key(#name), code, YkPit::pit, YkHow::FilterList,                  \
         [](YKKorvel& o, const std::string& item) { return o.fn(content({item}), kCtx); }, \
         tb::tableEntry(&YKKorvel::fn)));
 #define YK_FILTER_ROW_SET_Plain(fn, T, R, name, code, pit)                                              \
-    rows.push_back(tb::rowSet<YKKorvel, T>("YKKorvel", #fn, #name, key(#name), code, pit, YkHow::Plain, \
+    rows.push_back(tb::rowSet<YKKorvel, T>("YKKorvel", #fn, #name, key(#name), code, YkPit::pit, YkHow::Plain, \
                                            [](YKKorvel& o, const T& value) { return o.fn(value, kCtx); }, \
                                            tb::tableEntry(&YKKorvel::fn)));
 #define YK_ROW_SECTION(n) ((n) == 1)

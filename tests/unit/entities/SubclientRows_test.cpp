@@ -133,7 +133,7 @@ const Table& table()
 #define YK_ROWS_KEEP
 #define YK_ROW_SECTION(n) (((n) != 0) == YK_TEST_VIRTUAL_RUNS)
 #define YK_ROW_GET(Class, fn, T, R, name, code, absent, def, how, arg)                                       \
-    t.add(tb::rowGet<Probe, T>(#Class, #fn, #name, tb::rowKey(name), code, absent, static_cast<T>(def),      \
+    t.add(tb::rowGet<Probe, T>(#Class, #fn, #name, tb::rowKey(name), code, YkAbsent::absent, static_cast<T>(def),      \
                                YkHow::how, [](Probe& e, T& v) { return e.fn(v, nullptr); },                 \
                                tableEntry(static_cast<int (Class::*)(T&, void*)>(&Class::fn))),             \
           getInfo<T, R>(YkHow::how, argText<T>(arg), [](Probe& e, const std::string& text, bool& asStored) { \
@@ -147,7 +147,7 @@ const Table& table()
     {                                                                                                 \
         RowInfo i;                                                                                    \
         i.typedCodeOfValue = typedCode<R>();                                                          \
-        t.add(tb::rowSet<Probe, R>(#Class, #fn, #name, tb::rowKey(name), code, pit, YkHow::Plain,     \
+        t.add(tb::rowSet<Probe, R>(#Class, #fn, #name, tb::rowKey(name), code, YkPit::pit, YkHow::Plain,     \
                                    [](Probe& e, R& v) { return e.fn(v, nullptr); },                   \
                                    tableEntry(static_cast<int (Class::*)(T, void*)>(&Class::fn))),    \
               i);                                                                                     \
@@ -155,7 +155,7 @@ const Table& table()
 #define YK_TEST_SET_Fixed(Class, fn, T, R, name, code, pit, arg)                                       \
     {                                                                                                 \
         tb::RowCase<Probe> c = tb::rowSet<Probe, R>(                                                  \
-            #Class, #fn, #name, tb::rowKey(name), code, pit, YkHow::Fixed,                            \
+            #Class, #fn, #name, tb::rowKey(name), code, YkPit::pit, YkHow::Fixed,                            \
             [](Probe& e, R&) { return e.fn(nullptr); },                                               \
             tableEntry(static_cast<int (Class::*)(void*)>(&Class::fn)));                              \
         c.write = [](Probe& e, int, std::string& sent) {                                              \

@@ -63,13 +63,13 @@ std::vector<RowCase> extendedRows()
     std::vector<RowCase> rows;
 #define YK_ROW_GET(Class, fn, T, R, name, code, absent, def, how, arg)                                     \
     rows.push_back(tb::rowGet<Class, std::string>(                                                         \
-        #Class, #fn, #name, names.at(#name), code, absent, std::string(def), YkHow::how,                   \
+        #Class, #fn, #name, names.at(#name), code, YkAbsent::absent, std::string(def), YkHow::how,                   \
         [](Class& o, std::string& value) {                                                                 \
             return readAsText<T>(o, value, [](Class& e, T& out) { return e.fn(out, kCtx); });              \
         }));
 #define YK_ROW_SET(Class, fn, T, R, name, code, pit, how, arg)                                             \
     rows.push_back(tb::rowSet<Class, std::string>(                                                         \
-        #Class, #fn, #name, names.at(#name), code, pit, YkHow::how, [](Class& o, const std::string& value) { \
+        #Class, #fn, #name, names.at(#name), code, YkPit::pit, YkHow::how, [](Class& o, const std::string& value) { \
             return writeFromText<T>(o, value, [](Class& e, T in) { return e.fn(in, kCtx); });               \
         }));
 #include "AppMgr/rows/ExtendedPropertiesRows.def"

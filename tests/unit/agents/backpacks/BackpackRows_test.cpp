@@ -77,7 +77,7 @@ const Table& table()
         Table t;
 #define YK_ROW_GET(Class, fn, T, R, name, code, absent, def, how, arg)                                        \
     {                                                                                                         \
-        t.rows.push_back(tb::rowGet<Pack, T>(#Class, #fn, #name, tb::rowKey(ykbp::name), code, absent,        \
+        t.rows.push_back(tb::rowGet<Pack, T>(#Class, #fn, #name, tb::rowKey(ykbp::name), code, YkAbsent::absent,        \
                                              static_cast<T>(def), YkHow::how,                                 \
                                              [](Pack& p, T& v) { return p.as<Class>().fn(v, nullptr); },      \
                                              tb::tableEntry(static_cast<int (Class::*)(T&, void*)>(&Class::fn)))); \
@@ -86,7 +86,7 @@ const Table& table()
     }
 #define YK_ROW_SET(Class, fn, T, R, name, code, pit, how, arg)                                                \
     {                                                                                                         \
-        t.rows.push_back(tb::rowSet<Pack, R>(#Class, #fn, #name, tb::rowKey(ykbp::name), code, pit, YkHow::how, \
+        t.rows.push_back(tb::rowSet<Pack, R>(#Class, #fn, #name, tb::rowKey(ykbp::name), code, YkPit::pit, YkHow::how, \
                                              [](Pack& p, R& v) { return p.as<Class>().fn(v, nullptr); },      \
                                              tb::tableEntry(static_cast<int (Class::*)(T, void*)>(&Class::fn)))); \
         RowInfo& i = t.info[rowId(#Class, #fn)];                                                              \

@@ -52,13 +52,13 @@ const Table& table()
     static const Table t = [] {
         Table t;
 #define YK_ROW_GET(Class, fn, T, R, name, code, absent, def, how, arg)                                              \
-    t.rows.push_back(tb::rowGet<Family, T>(#Class, #fn, #name, tb::rowKey(name), code, absent, static_cast<T>(def), \
+    t.rows.push_back(tb::rowGet<Family, T>(#Class, #fn, #name, tb::rowKey(name), code, YkAbsent::absent, static_cast<T>(def), \
                                            YkHow::how, [](Family& f, T& v) { return f.as<Class>().fn(v, nullptr); }, \
                                            tb::tableEntry(static_cast<int (Class::*)(T&, void*)>(&Class::fn))));    \
     t.object[#Class] = [](Family& f) -> Subclient& { return f.as<Class>(); };
 #define YK_ROW_SET(Class, fn, T, R, name, code, pit, how, arg)                                                      \
     t.rows.push_back(tb::rowSet<Family, std::decay_t<T>>(                                                          \
-        #Class, #fn, #name, tb::rowKey(name), code, pit, YkHow::how,                                               \
+        #Class, #fn, #name, tb::rowKey(name), code, YkPit::pit, YkHow::how,                                               \
         [](Family& f, std::decay_t<T>& v) { return f.as<Class>().fn(v, nullptr); }, tb::tableEntry(&Class::fn)));   \
     t.object[#Class] = [](Family& f) -> Subclient& { return f.as<Class>(); };
 #define YK_ROW_REMOVE(Class, fn, name, code, how)                                                             \

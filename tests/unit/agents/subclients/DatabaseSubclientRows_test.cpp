@@ -56,7 +56,7 @@ struct Table {
 // A Fixed setter's case: walked by the test's own check (it writes `arg`).
 #define TEST_SET_Fixed(Class, fn, T, R, name, code, pit, how, ...)                                              \
     {                                                                                                          \
-        t.rows.push_back(tb::rowSet<Pack, R>(#Class, #fn, #name, tb::rowKey(ykscd::name), code, pit, YkHow::how, \
+        t.rows.push_back(tb::rowSet<Pack, R>(#Class, #fn, #name, tb::rowKey(ykscd::name), code, YkPit::pit, YkHow::how, \
                                              [](Pack& p, R&) { return p.as<Class>().fn(nullptr); }));          \
         RowInfo& i = t.info[rowId(#Class, #fn)];                                                              \
         i.bounds = std::vector<long>{__VA_ARGS__};                                                            \
@@ -65,7 +65,7 @@ struct Table {
     }
 #define TEST_SET_VALUE(Class, fn, T, R, name, code, pit, how, ...)                                              \
     {                                                                                                          \
-        t.rows.push_back(tb::rowSet<Pack, R>(#Class, #fn, #name, tb::rowKey(ykscd::name), code, pit, YkHow::how, \
+        t.rows.push_back(tb::rowSet<Pack, R>(#Class, #fn, #name, tb::rowKey(ykscd::name), code, YkPit::pit, YkHow::how, \
                                              [](Pack& p, R& v) { return p.as<Class>().fn(v, nullptr); }));     \
         RowInfo& i = t.info[rowId(#Class, #fn)];                                                              \
         i.bounds = std::vector<long>{__VA_ARGS__};                                                            \
@@ -83,7 +83,7 @@ const Table& table()
         Table t;
 #define YK_ROW_GET(Class, fn, T, R, name, code, absent, def, how, arg)                                         \
     {                                                                                                          \
-        t.rows.push_back(tb::rowGet<Pack, T>(#Class, #fn, #name, tb::rowKey(ykscd::name), code, absent,        \
+        t.rows.push_back(tb::rowGet<Pack, T>(#Class, #fn, #name, tb::rowKey(ykscd::name), code, YkAbsent::absent,        \
                                              static_cast<T>(def), YkHow::how,                                  \
                                              [](Pack& p, T& v) { return p.as<Class>().fn(v, nullptr); }));     \
         t.info[rowId(#Class, #fn)].object = [](Pack& p) -> Subclient& { return p.as<Class>(); };              \

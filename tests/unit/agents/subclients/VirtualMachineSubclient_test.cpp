@@ -49,17 +49,17 @@ const Table& table()
     static const Table t = [] {
         Table t;
 #define YK_ROW_GET(Class, fn, T, R, name, code, absent, def, how, arg)                                        \
-    t.rows.push_back(tb::rowGet<VM, T>(#Class, #fn, #name, tb::rowKey(name), code, absent, static_cast<T>(def), \
+    t.rows.push_back(tb::rowGet<VM, T>(#Class, #fn, #name, tb::rowKey(name), code, YkAbsent::absent, static_cast<T>(def), \
                                        YkHow::how, YK_VMT_GET_##how(fn)));                                    \
     t.keyOf[#fn] = tb::rowKey(name);                                                                          \
     if (YkHow::how == YkHow::DecryptAsStored) t.passwordGetters.push_back(#fn);
 #define YK_ROW_SET(Class, fn, T, R, name, code, pit, how, arg)                                                 \
-    t.rows.push_back(tb::rowSet<VM, std::decay_t<T>>(#Class, #fn, #name, tb::rowKey(name), code, pit,          \
+    t.rows.push_back(tb::rowSet<VM, std::decay_t<T>>(#Class, #fn, #name, tb::rowKey(name), code, YkPit::pit,          \
                                                      YkHow::how,                                               \
                                                      [](VM& o, std::decay_t<T>& v) { return o.fn(v, nullptr); }, \
                                                      tb::tableEntry(&Class::fn)));                             \
     t.keyOf[#fn] = tb::rowKey(name);                                                                           \
-    if (pit == YkPit::Off) t.pitOff.insert(#fn);
+    if (YkPit::pit == YkPit::Off) t.pitOff.insert(#fn);
 #include "AppMgr/rows/VirtualMachineSubclientRows.def"
         return t;
     }();
