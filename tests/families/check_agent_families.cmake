@@ -4,11 +4,12 @@
 #
 # Which header defines a class is read from the compiler's own view: every
 # public header (include/AppMgr/*.h) is run through the preprocessor in one
-# unit, and each class definition is taken from the file its line markers
-# give, so a class that a header writes through a macro counts as that
-# header's too.
+# unit, and each class defined at the global scope is taken from the file
+# its line markers give, so a class that a header writes through a macro
+# counts as that header's too, and a class of the same name inside a
+# namespace does not.
 #
-#   cmake -DCXX_COMPILER=<c++> [-DSOURCE_DIR=<tree>] [-DINCLUDE_DIRS=a|b]
+#   cmake -DCXX_COMPILER=<c++> [-DSOURCE_DIR=<tree>] [-DINCLUDE_DIRS=<dir>|<dir>]
 #         [-DFAMILIES_HEADER=<file>] [-DNODE_CLASSES=<file>] [-DWORK_DIR=<dir>]
 #         [-DPREPROCESSED=<file>] -P check_agent_families.cmake
 #
@@ -28,7 +29,7 @@ if(NOT CXX_COMPILER AND NOT PREPROCESSED)
   message(FATAL_ERROR "CXX_COMPILER must name the C++ compiler")
 endif()
 if(NOT DEFINED INCLUDE_DIRS)
-  set(INCLUDE_DIRS "include|platform/include")
+  set(INCLUDE_DIRS "${SOURCE_DIR}/include|${SOURCE_DIR}/platform/include")
 endif()
 if(NOT FAMILIES_HEADER)
   set(FAMILIES_HEADER "${SOURCE_DIR}/include/AppMgr/AgentFamilies.h")
@@ -86,17 +87,8 @@ if(NOT PREPROCESSED)
   file(MAKE_DIRECTORY "${WORK_DIR}")
   file(WRITE "${WORK_DIR}/AllPublicHeaders.cpp" "${unit}")
 
-  set(include_flags)
-  string(REPLACE "|" ";" dirs "${INCLUDE_DIRS}")
-  foreach(d IN LISTS dirs)
-    if(d STREQUAL "")
-      continue()
-    endif()
-    if(NOT IS_ABSOLUTE "${d}")
-      set(d "${SOURCE_DIR}/${d}")
-    endif()
-    list(APPEND include_flags "-I${d}")
-  endforeach()
+  string(REPLACE "|" ";" include_flags "${INCLUDE_DIRS}")
+  list(TRANSFORM include_flags PREPEND "-I")
   set(PREPROCESSED "${WORK_DIR}/AllPublicHeaders.i")
   execute_process(
     COMMAND "${CXX_COMPILER}" -std=c++17 -x c++ -E -w ${include_flags}
