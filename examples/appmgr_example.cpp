@@ -11,7 +11,11 @@
 // cache. It then creates an application node of the client by names and
 // resolves it again, stores an agent type with two instances, and prints
 // the client's application list: its agent types, the instances of each and
-// the application ids of its nodes. Every step prints its status.
+// the application ids of its nodes. Last, it resolves (or creates) a SQL
+// Server instance node and takes its instance object, the class the node
+// factories build for it: the run that finds the instance's VDI time-out
+// unset writes it, and the next run in the same home directory reads it
+// back. Every step prints its status.
 #include <unistd.h>
 
 #include <cstdio>
@@ -19,14 +23,13 @@
 #include <list>
 #include <string>
 #include <sys/stat.h>
-#include <type_traits>
-#include <utility>
 
 #include "AppMgr/ApplicationId.h"
 #include "AppMgr/ApplicationType.h"
 #include "AppMgr/Client.h"
 #include "AppMgr/ClientApplicationList.h"
 #include "AppMgr/ClientProperties.h"
+#include "AppMgr/MsSqlInstances.h"
 #include "AppMgr/Platform.h"
 #include "AppMgr/appMgrStructDefines.h"
 #include "AppMgr/ykGlobalParam.h"
@@ -40,6 +43,15 @@ int step(const char* what, int status, const std::string& errorText = {})
     std::printf("  %-58s status %d (0x%x)%s%s\n", what, status, static_cast<unsigned>(status),
                 errorText.empty() ? "" : "  ", errorText.c_str());
     return status;
+}
+
+// Runs one operation of a node and prints its status. The node keeps its
+// error text as a C string, so the text is read once the operation has run
+// (the arguments of one call are evaluated in no fixed order).
+int nodeStep(const char* what, ApplicationId& node, int (ApplicationId::*op)(void*))
+{
+    const int status = (node.*op)(nullptr);
+    return step(what, status, node.getErrorString());
 }
 
 bool exists(const std::string& path)
@@ -85,37 +97,6 @@ bool provideBackend(const std::string& home)
     return true;
 }
 
-// The most specific accessor of the threshold that the client property set
-// offers: getDiskFullThreshold / setDiskFullThreshold when it has them, the
-// typed templates otherwise.
-template <class P, class = void>
-struct HasThresholdAccessors : std::false_type {};
-template <class P>
-struct HasThresholdAccessors<P, std::void_t<decltype(std::declval<P&>().getDiskFullThreshold(std::declval<int&>(), nullptr)),
-                                            decltype(std::declval<P&>().setDiskFullThreshold(0, nullptr))>>
-    : std::true_type {};
-
-template <class P>
-int writeThreshold(P& props, int value)
-{
-    if constexpr (HasThresholdAccessors<P>::value) return props.setDiskFullThreshold(value, nullptr);
-    else return props.template setPropertyByType<int>(value, kDiskFullName, APPMGR_PROP_INT, nullptr);
-}
-
-template <class P>
-int readThreshold(P& props, int& value)
-{
-    if constexpr (HasThresholdAccessors<P>::value) return props.getDiskFullThreshold(value, nullptr);
-    else return props.template getPropertyByType<int>(value, kDiskFullName, APPMGR_PROP_INT, 90, nullptr, true);
-}
-
-constexpr const char* accessorName()
-{
-    return HasThresholdAccessors<ClientProperties>::value ? "ClientProperties::getDiskFullThreshold"
-                                                          : "ClientProperties::getPropertyByType<int>";
-}
-
-
 // Prints the client's application list as ClientApplicationList answers
 // it: the agent types, then the application id of every node of the client,
 // each resolved to the names of its levels.
@@ -142,6 +123,38 @@ int listApplications(unsigned long clientId)
                     n.backupSetName.c_str(), n.subclientId, n.subclientName.c_str());
     }
     return 0;
+}
+
+// A SQL Server instance as the node factories build it: the node is
+// resolved by names (created when the store has none yet), and its instance
+// object is the SQL Server family's. Its VDI time-out is written by the run
+// that finds it unset and read back by the next run, a process of its own.
+int sqlServerInstance(unsigned long clientId)
+{
+    const unsigned long kKorvelId = 2, kSqlServerType = 81, kTimeout = 300;
+    const char* const kInstanceName = "SQL1";
+    ApplicationId node(kKorvelId, clientId, kSqlServerType, kInstanceName, "default", "default");
+    int status = nodeStep("ApplicationId::getApplicationId", node, &ApplicationId::getApplicationId);
+    if (status == YK_APPID_NOT_FOUND) {
+        std::printf("  (not stored yet: creating it)\n");
+        status = nodeStep("ApplicationId::createApplicationId", node, &ApplicationId::createApplicationId);
+    }
+    if (status != 0) return 1;
+    auto* sql = dynamic_cast<MsSqlInstance*>(node.getInstance(nullptr));
+    std::printf("  node %s: instance %lu \"%s\", built as %s\n", node.toString(nullptr).c_str(),
+                node.getAppIdInfo()->instanceId, kInstanceName, sql ? "MsSqlInstance" : "another class");
+    if (!sql) return 1;
+
+    unsigned long timeout = 0;
+    if (step("MsSqlInstance::getVDITimeout", sql->getVDITimeout(timeout, nullptr), sql->getErrorString()) != 0)
+        return 1;
+    if (timeout != 0) {
+        std::printf("VDI time-out of SQL Server instance \"%s\" is %lu, written by an earlier run\n", kInstanceName,
+                    timeout);
+        return 0;
+    }
+    std::printf("  (not set yet: writing %lu; the next run in this home directory reads it back)\n", kTimeout);
+    return step("MsSqlInstance::setVDITimeout", sql->setVDITimeout(kTimeout, nullptr), sql->getErrorString()) != 0;
 }
 
 }  // namespace
@@ -187,10 +200,8 @@ int main(int argc, char** argv)
                  client.getErrorString());
         }
         if (!props) return 1;
-        status = writeThreshold(*props, percent);
-        if (step(HasThresholdAccessors<ClientProperties>::value ? "ClientProperties::setDiskFullThreshold"
-                                                                : "ClientProperties::setPropertyByType<int>",
-                 status, props->getErrorString()) != 0)
+        if (step("ClientProperties::setDiskFullThreshold", props->setDiskFullThreshold(percent, nullptr),
+                 props->getErrorString()) != 0)
             return 1;
     }
 
@@ -201,7 +212,8 @@ int main(int argc, char** argv)
     step("YKClient(clientId) -> getClientProperties (loads the set)", props ? 0 : reader.getErrorCode(), reader.getErrorString());
     if (!props) return 1;
     int value = -1;
-    int status = step(accessorName(), readThreshold(*props, value), props->getErrorString());
+    int status = step("ClientProperties::getDiskFullThreshold", props->getDiskFullThreshold(value, nullptr),
+                      props->getErrorString());
     if (status != 0) return 1;
     std::printf("%s of client %lu is %d\n", kDiskFullName, clientId, value);
 
@@ -223,11 +235,9 @@ int main(int argc, char** argv)
     {
         const unsigned long kKorvelId = 2, kFileSystemType = 33;
         ApplicationId node(kKorvelId, clientId, kFileSystemType, "default", "default", "default");
-        if (step("ApplicationId::createApplicationId", node.createApplicationId(nullptr), node.getErrorString()) != 0)
-            return 1;
+        if (nodeStep("ApplicationId::createApplicationId", node, &ApplicationId::createApplicationId) != 0) return 1;
         ApplicationId found(kKorvelId, clientId, kFileSystemType, "default", "default", "default");
-        if (step("ApplicationId::getApplicationId", found.getApplicationId(nullptr), found.getErrorString()) != 0)
-            return 1;
+        if (nodeStep("ApplicationId::getApplicationId", found, &ApplicationId::getApplicationId) != 0) return 1;
         std::printf("node %s, subclient id %lu\n", found.toString(nullptr).c_str(), found.getAppIdInfo()->subclientId);
     }
 
@@ -244,7 +254,7 @@ int main(int argc, char** argv)
         }
         for (const char* instanceName : {"Instance001", "Instance002"}) {
             ApplicationId node(2, clientId, kPostgreSqlType, instanceName, "default", "default");
-            if (step("ApplicationId::createApplicationId", node.createApplicationId(nullptr), node.getErrorString()) != 0)
+            if (nodeStep("ApplicationId::createApplicationId", node, &ApplicationId::createApplicationId) != 0)
                 return 1;
             std::printf("  node %s: instance %lu \"%s\"\n", node.toString(nullptr).c_str(),
                         node.getAppIdInfo()->instanceId, instanceName);
@@ -254,6 +264,9 @@ int main(int argc, char** argv)
     // The client's application list, read back from the stored records.
     std::printf("7. The application list of client %lu\n", clientId);
     if (listApplications(clientId) != 0) return 1;
+
+    std::printf("8. A SQL Server instance of client %lu, its setting kept from one run to the next\n", clientId);
+    if (sqlServerInstance(clientId) != 0) return 1;
 
     PlatformInfoSingleton::deletePlatformInfoSingleton();
     return value == percent && readLevel == level ? 0 : 1;
