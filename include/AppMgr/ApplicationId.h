@@ -10,6 +10,7 @@
 
 #include "AppMgr/AppIdInfo.h"
 #include "AppMgr/appMgrInterfaces.h"
+#include "AppMgr/appMgrPropDefaults.h"  // YK_DEFAULT_ARCHIVE_GROUP
 #include "AppMgr/BackendCall.h"
 #include "AppMgr/Instance.h"
 #include "AppMgr/Subclient.h"
@@ -24,7 +25,6 @@ extern const std::string YK_NUMERIC_APPLICATIONID_DELIMITER;
 extern const std::string YK_STRING_APPLICATIONID_DELIMITER;
 extern const std::string GenException;
 constexpr char YK_NUM_APPID_DELIMITER = ':';
-constexpr int YK_DEFAULT_ARCHIVE_GROUP = 1;
 constexpr int YK_DATA_ARCHIVE_GROUP = 1;
 constexpr int YK_INDEX_ARCHIVE_GROUP = 2;
 constexpr int GENERAL_EXCEPTION = 0x3001;

@@ -9,6 +9,9 @@ constexpr unsigned int YK_DEFAULT_UINT_PROP_VALUE = 0;
 constexpr unsigned long YK_DEFAULT_ULONG_PROP_VALUE = 0;
 constexpr bool YK_DEFAULT_BOOL_PROP_VALUE = false;
 constexpr int YK_DEFAULT_CLIENT_PRIORITY = 6;
+// The archive group (storage policy) that a storage-policy setting without a
+// stored value answers.
+constexpr int YK_DEFAULT_ARCHIVE_GROUP = 1;
 
 // The two flag bits of a job-throttle word (the client's "Throttle Jobs
 // Enabled" mask and the client group's throttle word, property 3650 of the

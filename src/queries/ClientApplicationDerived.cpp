@@ -1,15 +1,14 @@
 // Queries of ClientApplicationList built on its own list operations: the
 // default and the 0x1000-flagged backup set, installed and file-system agent
-// types, the default subclient by agent type, the file-system backup set of
-// a PostgreSQL instance, and the replication destination paths and volumes.
+// types, the default subclient by agent type, and the replication
+// destination paths and volumes. Those that resolve nodes or read an agent
+// family are in nodequeries/ClientApplicationNodes.cpp.
 #include <string>
 
 #include "EvDebug.h"
 
-#include "AppMgr/ApplicationId.h"
 #include "AppMgr/ApplicationType.h"
 #include "AppMgr/ClientApplicationList.h"
-#include "AppMgr/DerivedBackupSets.h"
 #include "AppMgr/Subclient.h"
 
 namespace {
@@ -140,65 +139,6 @@ int ClientApplicationList::getDefaultSubclient(YKAppType appType, unsigned long 
             subclientId = id;
             break;
         }
-    }
-    return 0;
-}
-
-// The first listed backup set that the PostgreSQL backup set marks as its
-// instance's file-system backup set; a failed read counts as not marked.
-int ClientApplicationList::getPostgresFSBackupsetId(unsigned long id1, unsigned long id2, unsigned long id3,
-                                                    unsigned long* backupSetId, void* ctx)
-{
-    if (backupSetId == nullptr) return 1;
-    *backupSetId = 0;
-    IdList ids;
-    NameList names;
-    std::list<int> values;
-    if (getBackupSetList(ids, names, values, id1, id2, id3, ctx, 1) != 0) return 1;
-    for (unsigned long id : ids) {
-        PostgreSQLBackupSet backupSet(id);
-        bool isFileSystem = false;  // a failed read leaves it as it is
-        backupSet.isDefaultFSBackupSet(isFileSystem, ctx);
-        if (isFileSystem) {
-            *backupSetId = id;
-            return 0;
-        }
-    }
-    return 1;
-}
-
-// The block-level-replication subclients whose parent is the given
-// subclient, among the subclients of its backup set (itself included). The
-// per-subclient reads answer nothing of their own: a subclient whose flag or
-// parents cannot be read is left out.
-int ClientApplicationList::getAssociatedBLRSubclients(unsigned long korvelId, unsigned long subclientId,
-                                                      std::vector<unsigned long>& result, void* ctx)
-{
-    static const char* const label = "getAssociatedBLRSubclients";
-    ApplicationId node(korvelId, subclientId);
-    int status = node.getApplicationId(ctx);
-    if (status != 0) {
-        EvDebug().Error(label, "Failed to lookup AppId for korvelId [%lu] subclientId [%lu]", korvelId, subclientId);
-        return status;
-    }
-    const AppIdInfo info = *node.getAppIdInfo();
-    IdList ids;
-    NameList names;
-    status = getSubclientList(ids, names, info.clientId, info.appTypeId, info.instanceId, info.backupSetId, ctx, 1);
-    if (status != 0) {
-        EvDebug().Error(label, "Failed getSubclientList for client [%lu] apptype [%lu] instance [%lu] backupset [%lu]",
-                        info.clientId, info.appTypeId, info.instanceId, info.backupSetId);
-        return status;
-    }
-    for (unsigned long id : ids) {
-        Subclient subclient(id);
-        bool replication = false;
-        subclient.isBlockLevelReplicationSC(replication, ctx);
-        if (!replication) continue;
-        std::vector<int> parents;
-        subclient.getParentSubclientIdForBLRSC(parents, ctx);
-        for (int parent : parents)
-            if (parent >= 0 && static_cast<unsigned long>(parent) == subclientId) result.push_back(id);
     }
     return 0;
 }

@@ -1,6 +1,7 @@
 // The XML requests of ClientApplicationList: subclient policies, the ids of
-// a SAP HANA node and the backup configuration nodes of a node. Each is one
-// row of the service road (foundation/ServiceRoads.def).
+// a SAP HANA node and the backup configuration nodes of a client and agent
+// type (those of a node are in nodequeries/ClientApplicationNodes.cpp). Each
+// is one row of the service road (foundation/ServiceRoads.def).
 #include <cstdint>
 #include <cstdio>
 #include <list>
@@ -11,14 +12,12 @@
 #include "QMMessageClasses.h"
 
 #include "AppMgr/APPEventWrapper.h"
-#include "AppMgr/ApplicationId.h"
-#include "AppMgr/ApplicationType.h"
 #include "AppMgr/Client.h"
 #include "AppMgr/ClientApplicationList.h"
-#include "AppMgr/Korvel.h"
-#include "AppMgr/Subclient.h"
-#include "foundation/ServiceRoad.h"
 #include "foundation/LogMask.h"
+#include "foundation/ServiceRoad.h"
+#include "queries/BackupConfigNodes.h"
+#include "queries/Untouched.h"
 
 using ykservice::Road;
 using ykservice::serviceRoad;
@@ -65,45 +64,6 @@ std::int64_t asId(unsigned long id) { return static_cast<std::int32_t>(id); }
 unsigned long widened(const QMMessageBase& m, std::uint32_t owner, const Field& f)
 {
     return static_cast<unsigned long>(static_cast<long>(static_cast<std::int32_t>(m.getint64(f.position, owner, f.tag))));
-}
-
-// Sends a filled configuration-node request on its row and hands the answer
-// text to result. The failure lines name the ids.
-int sendConfigNodes(Road road, const QMMessageBase& request, std::string& result, void* ctx,
-                    const std::string& serializeFailure)
-{
-    const ykservice::ServiceRoad& row = serviceRoad(road);
-    EvDebug log;
-    std::string requestText;
-    const int serialized = request.serialize(requestText, false);
-    if (serialized != 0) {
-        log.Error(row.label, "%s", serializeFailure.c_str());
-        return serialized;
-    }
-    std::string gatewayText;
-    const int rc = ykservice::sendServiceRequest(row, requestText, result, ctx, gatewayText);
-    if (rc != 0) {
-        log.Error(row.label, "Failed to execute App::Tag_BackupConfigNodesReq. Input XML [%s]",
-                  ykservice::maskSecretXml(requestText).c_str());
-        return rc;
-    }
-    if (EvDebug::getDebugLevel() >= 3)
-        EvEventWrapper(row.label).Debug(row.label, 3, "Found backup config nodes [%s]",
-                                        ykservice::maskSecretXml(result).c_str());
-    return 0;
-}
-
-// Runs an operation that keeps the object's status and text as they were:
-// an exception is logged under label and answered with -1.
-template <class F>
-int untouched(const char* label, F&& f)
-{
-    try {
-        return f();
-    } catch (...) {
-        ykLogUnhandledException(label);
-        return -1;
-    }
 }
 
 }  // namespace
@@ -189,61 +149,43 @@ int ClientApplicationList::getSAPHANAClientAndInstanceIds(unsigned long id, std:
     });
 }
 
-int ClientApplicationList::getBackupConfigNodesXML(ApplicationId* node, std::string& result, bool first,
-                                                   long number, bool second, void* ctx)
+int ykservice::sendBackupConfigNodes(Road road, const BackupConfigNodesIds& ids, std::string& result, void* ctx,
+                                     const std::string& serializeFailure)
 {
-    const char* label = serviceRoad(Road::BackupConfigNodes).label;
-    return untouched(label, [&]() {
-        EvDebug log;
-        if (!node) {
-            log.Error(label, "ApplicationId cannot be null. Failed to get backup config nodes");
-            return -1;
-        }
-        unsigned long clientId = 0, appTypeId = 0, subclientId = 0, korvelId = 0;
-        YKClient* client = node->getClient(ctx);
-        if (!client) {
-            log.Error(label, "Failed to get client ID");
-            return -1;
-        }
-        client->getClientId(clientId, ctx);
-        YKApplicationType* appType = node->getApplicationType(ctx);
-        if (!appType) {
-            log.Error(label, "Failed to get apptype ID");
-            return -1;
-        }
-        appTypeId = appType->getAppTypeId();
-        Subclient* subclient = node->getSubclient(ctx);
-        if (!subclient) {
-            log.Error(label, "Failed to get subclient ID");
-            return -1;
-        }
-        subclient->getSubclientId(subclientId, ctx);
-        if (YKKorvel* korvel = node->getKorvel(ctx))
-            korvel->getKorvelId(korvelId, ctx);
-        else
-            log.Error(label, "Could not get Korvel ID");
-
-        QMMessageBase request(30, 1758, kConfigNodesTag, "App_BackupConfigNodesReq");
-        setNumber(request, kConfigNodesTag, kCfgNumber, number);
-        setNumber(request, kConfigNodesTag, kCfgKorvel, asId(korvelId));
-        setNumber(request, kConfigNodesTag, kCfgClient, asId(clientId));
-        setNumber(request, kConfigNodesTag, kCfgAppType, asId(appTypeId));
-        setNumber(request, kConfigNodesTag, kCfgSubclient, asId(subclientId));
-        setNumber(request, kConfigNodesTag, kCfgFirst, first ? 1 : 0);
-        setNumber(request, kConfigNodesTag, kCfgSecond, second ? 1 : 0);
-        char failure[200];
-        std::snprintf(failure, sizeof failure,
-                      "Unable to serialize request XML. ClientID [%lu], appTypeID [%lu], subclientID [%lu]", clientId,
-                      appTypeId, subclientId);
-        return sendConfigNodes(Road::BackupConfigNodes, request, result, ctx, failure);
-    });
+    QMMessageBase request(30, 1758, kConfigNodesTag, "App_BackupConfigNodesReq");
+    setNumber(request, kConfigNodesTag, kCfgNumber, ids.number);
+    setNumber(request, kConfigNodesTag, kCfgKorvel, asId(ids.korvelId));
+    setNumber(request, kConfigNodesTag, kCfgClient, asId(ids.clientId));
+    setNumber(request, kConfigNodesTag, kCfgAppType, asId(ids.appTypeId));
+    setNumber(request, kConfigNodesTag, kCfgSubclient, asId(ids.subclientId));
+    setNumber(request, kConfigNodesTag, kCfgFirst, ids.first ? 1 : 0);
+    if (ids.second) setNumber(request, kConfigNodesTag, kCfgSecond, *ids.second ? 1 : 0);
+    const ykservice::ServiceRoad& row = serviceRoad(road);
+    EvDebug log;
+    std::string requestText;
+    const int serialized = request.serialize(requestText, false);
+    if (serialized != 0) {
+        log.Error(row.label, "%s", serializeFailure.c_str());
+        return serialized;
+    }
+    std::string gatewayText;
+    const int rc = ykservice::sendServiceRequest(row, requestText, result, ctx, gatewayText);
+    if (rc != 0) {
+        log.Error(row.label, "Failed to execute App::Tag_BackupConfigNodesReq. Input XML [%s]",
+                  ykservice::maskSecretXml(requestText).c_str());
+        return rc;
+    }
+    if (EvDebug::getDebugLevel() >= 3)
+        EvEventWrapper(row.label).Debug(row.label, 3, "Found backup config nodes [%s]",
+                                        ykservice::maskSecretXml(result).c_str());
+    return 0;
 }
 
 int ClientApplicationList::getPlxBackupConfigNodesXML(const std::string& clientName, unsigned long appTypeId,
                                                       std::string& result, bool flag, void* ctx)
 {
     const char* label = serviceRoad(Road::PlxBackupConfigNodes).label;
-    return untouched(label, [&]() {
+    return ykUntouched(label, -1, [&]() {
         EvDebug log;
         if (clientName.empty() || appTypeId == 0) {
             log.Error(label, "ClientName or AppTypeId cannot be empty. Failed to get backup config nodes");
@@ -256,16 +198,13 @@ int ClientApplicationList::getPlxBackupConfigNodesXML(const std::string& clientN
             log.Error(label, "Failed to get client ID");
             return -1;
         }
-        QMMessageBase request(30, 1758, kConfigNodesTag, "App_BackupConfigNodesReq");
-        setNumber(request, kConfigNodesTag, kCfgNumber, 0);
-        setNumber(request, kConfigNodesTag, kCfgKorvel, 0);
-        setNumber(request, kConfigNodesTag, kCfgClient, asId(clientId));
-        setNumber(request, kConfigNodesTag, kCfgAppType, asId(appTypeId));
-        setNumber(request, kConfigNodesTag, kCfgSubclient, 0);
-        setNumber(request, kConfigNodesTag, kCfgFirst, flag ? 1 : 0);
+        ykservice::BackupConfigNodesIds ids;
+        ids.clientId = clientId;
+        ids.appTypeId = appTypeId;
+        ids.first = flag;
         char failure[200];
         std::snprintf(failure, sizeof failure, "Unable to serialize request XML. ClientID [%lu], appTypeID [%lu]",
                       clientId, appTypeId);
-        return sendConfigNodes(Road::PlxBackupConfigNodes, request, result, ctx, failure);
+        return ykservice::sendBackupConfigNodes(Road::PlxBackupConfigNodes, ids, result, ctx, failure);
     });
 }

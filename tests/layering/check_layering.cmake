@@ -1,9 +1,9 @@
-# Keeps the layering of the source areas: every quoted #include of every file
-# under src/ and backend/ is resolved to the file it names, and so to an
-# area; an include of a higher layer is an error unless its edge is listed,
-# with its reason, in the allow-list.
+# Keeps the layering of the library: every quoted #include of every file
+# under src/, backend/ and include/AppMgr/ is resolved to the file it names,
+# and so to an area; an include of a higher layer is an error unless its
+# edge is listed, with its reason, in the allow-list.
 #
-#   cmake -DSOURCE_DIR=<tree> [-DALLOW_LISTS=<file>|<file>...]
+#   cmake -DSOURCE_DIR=<tree> [-DALLOW_LISTS=<file>|<file>...] [-DHEADER_AREAS=<file>]
 #         [-DLIBRARY_INCLUDE_DIRS=<dir>|<dir>...] [-DBACKEND_INCLUDE_DIRS=...]
 #         -P check_layering.cmake
 #
@@ -12,19 +12,22 @@
 # from SOURCE_DIR.
 #
 # Layers, lowest first; an area may include its own layer and those below:
-#   0  names, properties, foundation
+#   0  base (records, status codes, the back-end slot tables and interface
+#      classes), names, properties, foundation
 #   1  entities
 #   2  globals, components
 #   3  services
 #   4  queries (the derived queries run over the service road)
 #   5  agents, facades (the agent families and the facades over them)
 #   6  identity (its node factories build every family)
-# platform/ is below everything. A public header (include/AppMgr/X.h or .def)
-# belongs to the area whose folder holds X.cpp; one without such a source
-# (records, status codes, the back-end slot tables) belongs to no area, and
-# anyone may include it. backend/, a separate library, may include its own
-# files, the platform headers, and public headers of no area or of the bottom
-# layer (property records); nothing under src/.
+#   7  nodequeries (the queries that resolve application nodes and read the
+#      families those nodes hold)
+# platform/ is below everything. A file under src/<area>/ belongs to that
+# area; a public header (include/AppMgr/...) to the area that the table
+# header-areas.txt gives it, and a header the table does not know is an
+# error. backend/, a separate library, may include its own files, the
+# platform headers, and public headers of the bottom layer; nothing under
+# src/.
 #
 # Allow-list lines read "<including file> -> <included file>: <reason>", both
 # paths relative to the tree; a line that starts with '#' is a comment. A
@@ -33,13 +36,14 @@
 cmake_minimum_required(VERSION 3.20)
 
 set(layers
-  names 0 properties 0 foundation 0
+  base 0 names 0 properties 0 foundation 0
   entities 1
   globals 2 components 2
   services 3
   queries 4
   agents 5 facades 5
-  identity 6)
+  identity 6
+  nodequeries 7)
 # As variables: layer_<area> holds its rank.
 while(layers)
   list(POP_FRONT layers area rank)
@@ -54,6 +58,11 @@ get_filename_component(SOURCE_DIR "${SOURCE_DIR}" ABSOLUTE)
 if(NOT DEFINED ALLOW_LISTS)
   set(ALLOW_LISTS "${CMAKE_CURRENT_LIST_DIR}/allowed-edges.txt")
 endif()
+if(NOT DEFINED HEADER_AREAS)
+  set(HEADER_AREAS "${CMAKE_CURRENT_LIST_DIR}/header-areas.txt")
+endif()
+# The files whose includes are read, and the public headers the table covers.
+set(source_suffixes "\\.(c|cc|cpp|cxx|h|hh|hpp|hxx|def|inc|ipp)$")
 if(NOT DEFINED LIBRARY_INCLUDE_DIRS)
   set(LIBRARY_INCLUDE_DIRS "include|src|platform/include")
 endif()
@@ -66,6 +75,22 @@ macro(report text)
   message("${text}")
   math(EXPR errors "${errors} + 1")
 endmacro()
+
+# The lines of a list file that say something (not blank, not a comment),
+# each as "<line number>:<text>".
+function(list_file_lines out path)
+  file(STRINGS "${path}" raw)
+  set(result)
+  set(ln 0)
+  foreach(line IN LISTS raw)
+    math(EXPR ln "${ln} + 1")
+    string(STRIP "${line}" line)
+    if(NOT line STREQUAL "" AND NOT line MATCHES "^#")
+      list(APPEND result "${ln}:${line}")
+    endif()
+  endforeach()
+  set(${out} "${result}" PARENT_SCOPE)
+endfunction()
 
 # "a|b|c" -> absolute directories.
 function(include_dirs out spec)
@@ -86,33 +111,71 @@ endfunction()
 include_dirs(library_dirs "${LIBRARY_INCLUDE_DIRS}")
 include_dirs(backend_dirs "${BACKEND_INCLUDE_DIRS}")
 
-# Owners of the public headers: X.cpp anywhere below src/<area>/.
-file(GLOB_RECURSE library_sources RELATIVE "${SOURCE_DIR}/src" "${SOURCE_DIR}/src/*.cpp")
-foreach(s IN LISTS library_sources)
-  string(REGEX MATCH "^[^/]+" area "${s}")
-  get_filename_component(stem "${s}" NAME_WE)
-  if(DEFINED owner_${stem} AND NOT owner_${stem} STREQUAL area)
-    # Two areas hold a source of this name: the header is taken as the lower
-    # one's, which never reports an edge that is not there.
-    if(layer_${area} LESS layer_${owner_${stem}})
-      set(owner_${stem} ${area})
+# The area of every public header, from one table (HEADER_AREAS): lines
+# "<path or glob>: <area>", the path relative to include/AppMgr/, a glob's
+# '*' and '?' never crossing a '/'. Each header must match exactly one line
+# and each line at least one header, so the table never lacks a header nor
+# keeps one that is gone.
+file(GLOB_RECURSE public_headers LIST_DIRECTORIES false RELATIVE "${SOURCE_DIR}/include/AppMgr"
+  "${SOURCE_DIR}/include/AppMgr/*")
+list(FILTER public_headers INCLUDE REGEX "${source_suffixes}")
+list(SORT public_headers)
+if(NOT EXISTS "${HEADER_AREAS}")
+  report("${HEADER_AREAS}: table of header areas not found")
+else()
+  get_filename_component(table_name "${HEADER_AREAS}" NAME)
+  list_file_lines(entries "${HEADER_AREAS}")
+  foreach(entry IN LISTS entries)
+    string(REGEX MATCH "^([0-9]+):(.*)$" entry "${entry}")
+    set(ln ${CMAKE_MATCH_1})
+    set(line "${CMAKE_MATCH_2}")
+    if(NOT line MATCHES "^([^ :]+) *: *([a-z]+)$")
+      report("${table_name}:${ln}: not \"<path or glob>: <area>\"")
+      continue()
     endif()
-  else()
-    set(owner_${stem} ${area})
-  endif()
-endforeach()
+    set(pattern "${CMAKE_MATCH_1}")
+    set(area "${CMAKE_MATCH_2}")
+    if(NOT DEFINED layer_${area})
+      report("${table_name}:${ln}: ${area} is no area of check_layering.cmake")
+      continue()
+    endif()
+    string(REPLACE "." "\\." regex "${pattern}")
+    string(REPLACE "*" "[^/]*" regex "${regex}")
+    string(REPLACE "?" "[^/]" regex "${regex}")
+    set(matched FALSE)
+    foreach(h IN LISTS public_headers)
+      if(NOT h MATCHES "^${regex}$")
+        continue()
+      endif()
+      set(matched TRUE)
+      if(DEFINED header_line_${h})
+        report("include/AppMgr/${h}: given an area by ${table_name}:${header_line_${h}} and ${table_name}:${ln}")
+        continue()
+      endif()
+      set(header_line_${h} ${ln})
+      set(header_area_${h} ${area})
+    endforeach()
+    if(NOT matched)
+      report("${table_name}:${ln}: ${pattern} names no header under include/AppMgr/; remove the line")
+    endif()
+  endforeach()
+  foreach(h IN LISTS public_headers)
+    if(NOT DEFINED header_area_${h})
+      report("include/AppMgr/${h}: a public header with no area; give it one in ${table_name}")
+    endif()
+  endforeach()
+endif()
 
-# Area of a file, by its path relative to the tree: a src/ area, "backend",
-# "platform", "public" (a public header of no area), or "outside".
+# Area of a file, by its path relative to the tree: a src/ area, the area
+# the table gives a public header ("unknown" for one it does not know, which
+# is reported above, once), "backend", "platform", or "outside".
 function(area_of out rel)
   if(rel MATCHES "^src/([^/]+)/")
     set(area ${CMAKE_MATCH_1})
-  elseif(rel MATCHES "^include/")
-    get_filename_component(stem "${rel}" NAME_WE)
-    if(DEFINED owner_${stem})
-      set(area ${owner_${stem}})
-    else()
-      set(area public)
+  elseif(rel MATCHES "^include/AppMgr/(.+)$")
+    set(area unknown)
+    if(DEFINED header_area_${CMAKE_MATCH_1})
+      set(area ${header_area_${CMAKE_MATCH_1}})
     endif()
   elseif(rel MATCHES "^backend/")
     set(area backend)
@@ -133,14 +196,11 @@ foreach(list_file IN LISTS ALLOW_LISTS)
     report("${list_file}: allow-list not found")
     continue()
   endif()
-  file(STRINGS "${list_file}" raw)
-  set(ln 0)
-  foreach(line IN LISTS raw)
-    math(EXPR ln "${ln} + 1")
-    string(STRIP "${line}" line)
-    if(line STREQUAL "" OR line MATCHES "^#")
-      continue()
-    endif()
+  list_file_lines(entries "${list_file}")
+  foreach(entry IN LISTS entries)
+    string(REGEX MATCH "^([0-9]+):(.*)$" entry "${entry}")
+    set(ln ${CMAKE_MATCH_1})
+    set(line "${CMAKE_MATCH_2}")
     if(NOT line MATCHES "^([^ ]+) +-> +([^ :]+) *: *(.*)$" OR CMAKE_MATCH_3 STREQUAL "")
       report("${list_file}:${ln}: not \"<file> -> <file>: <reason>\"")
       continue()
@@ -157,8 +217,8 @@ foreach(list_file IN LISTS ALLOW_LISTS)
 endforeach()
 
 file(GLOB_RECURSE files LIST_DIRECTORIES false
-  "${SOURCE_DIR}/src/*" "${SOURCE_DIR}/backend/*")
-list(FILTER files INCLUDE REGEX "\\.(c|cc|cpp|cxx|h|hh|hpp|hxx|def|inc|ipp)$")
+  "${SOURCE_DIR}/src/*" "${SOURCE_DIR}/backend/*" "${SOURCE_DIR}/include/AppMgr/*")
+list(FILTER files INCLUDE REGEX "${source_suffixes}")
 list(SORT files)
 set(include_count 0)
 foreach(file IN LISTS files)
@@ -206,7 +266,8 @@ foreach(file IN LISTS files)
 
     # Is the edge upward?
     set(why)
-    if(to_area STREQUAL from_area OR to_area STREQUAL "public" OR to_area STREQUAL "platform")
+    if(to_area STREQUAL from_area OR to_area STREQUAL "platform" OR to_area STREQUAL "unknown"
+       OR from_area STREQUAL "unknown")
     elseif(to_area STREQUAL "outside")
       set(why "a file outside the library's areas")
     elseif(from_area STREQUAL "backend")

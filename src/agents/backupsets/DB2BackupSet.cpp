@@ -1,9 +1,9 @@
 // The DB2 database backup set.
 #include "AppMgr/DerivedBackupSets.h"
 
-#include "AppMgr/ApplicationId.h"
 #include "AppMgr/BasicConversion.h"
 #include "AppMgr/PropertyQueries.h"
+#include "AppMgr/appMgrPropDefaults.h"
 #include "BackupSetPropNames.h"
 
 namespace {

@@ -2,7 +2,6 @@
 // default storage policies are written only after the storage-policy check.
 #include "AppMgr/DB2Instances.h"
 
-#include "AppMgr/ApplicationId.h"
 #include "AppMgr/PropertyQueries.h"
 #include "AppMgr/appMgrPropDefaults.h"
 #include "agents/instances/FamilyNames.h"

@@ -5,13 +5,13 @@
 
 #include <cstdlib>
 
-#include "AppMgr/ApplicationId.h"
 #include "AppMgr/ApplicationType.h"
 #include "AppMgr/BasicConversion.h"
 #include "AppMgr/ClientProperties.h"
 #include "AppMgr/DerivedAppTypes.h"
 #include "AppMgr/NameResolvers.h"
 #include "AppMgr/ykGlobalParam.h"
+#include "AppMgr/appMgrPropDefaults.h"
 #include "FXString.h"
 #include "agents/instances/FamilyNames.h"
 #include "entities/PropertyEntity.h"

@@ -4,43 +4,13 @@
 #include "AppMgr/ClientApplicationList.h"
 #include "AppMgr/Properties.h"
 #include "AppMgr/Subclient.h"
-#include "SubclientBackend.h"
+#include "ClientApplicationFixtures.h"
 
 namespace {
 
 using IdList = std::list<unsigned long>;
 using NameList = std::list<std::string>;
 void* const kCtx = reinterpret_cast<void*>(0xeb);
-
-class ClientApplicationDerivedTest : public tb::SubclientBackendTest {
-protected:
-    // Row 14 (operation 19): backup sets with their default flags.
-    void serveDefaults(IdList ids, NameList names, std::list<bool> flags)
-    {
-        backend().on<AdaptersInterface, 19>([=](IdList& i, NameList& n, std::list<bool>& f, std::string&,
-                                                unsigned long, unsigned long, unsigned long, void*, int) {
-            i = ids;
-            n = names;
-            f = flags;
-        });
-    }
-    // Row 39 (operation 138): backup sets with their flag words.
-    void serveWords(IdList ids, NameList names, std::list<int> words)
-    {
-        backend().on<AdaptersInterface, 138>([=](IdList& i, NameList& n, std::list<int>& w, std::string&,
-                                                 unsigned long, unsigned long, unsigned long, void*, int) {
-            i = ids;
-            n = names;
-            w = words;
-        });
-    }
-    // Row 10 (operation 15): the client's agent types.
-    void serveAppTypes(IdList ids)
-    {
-        backend().on<AdaptersInterface, 15>(
-            [=](IdList& i, NameList&, std::string&, unsigned long, void*, int) { i = ids; });
-    }
-};
 
 TEST_F(ClientApplicationDerivedTest, DefaultBackupSetIsTheFirstFlaggedOne)
 {
@@ -144,35 +114,6 @@ TEST_F(ClientApplicationDerivedTest, DefaultSubclientOfAnAgentType)
     EXPECT_EQ(calls[0].arg<int>(7), 0);
 }
 
-TEST_F(ClientApplicationDerivedTest, PostgresFileSystemBackupSet)
-{
-    serveWords({4, 5, 6}, {"a", "b", "c"}, {0, 0, 0});
-    backend().on<BSInterface, 12>([](unsigned long backupSetId, long, std::string&, PropCallBack* cb, void*) {
-        if (backupSetId == 5) cb->getPropertiesCallback("FS BackupSet", 2, "1", 1);
-    });
-    ClientApplicationList list;
-    unsigned long id = 77;
-    EXPECT_EQ(list.getPostgresFSBackupsetId(1, 2, 3, &id, kCtx), 0);
-    EXPECT_EQ(id, 5u);
-    EXPECT_EQ((backend().calls<AdaptersInterface, 138>()[0].arg<unsigned long>(6)), 3u);
-
-    backend().answer<AdaptersInterface, 138>(0x66);
-    EXPECT_EQ(list.getPostgresFSBackupsetId(1, 2, 3, &id, kCtx), 1);
-    EXPECT_EQ(id, 0u);
-
-    // Backup sets whose properties cannot be read count as not marked.
-    backend().answer<AdaptersInterface, 138>(0);
-    backend().answer<BSInterface, 12>(0x67);
-    id = 77;
-    EXPECT_EQ(list.getPostgresFSBackupsetId(1, 2, 3, &id, kCtx), 1);
-    EXPECT_EQ(id, 0u);
-
-    backend().reset();
-    backend().install();
-    EXPECT_EQ(list.getPostgresFSBackupsetId(1, 2, 3, nullptr, kCtx), 1);
-    EXPECT_TRUE(backend().calls().empty());
-}
-
 TEST_F(ClientApplicationDerivedTest, DestinationPathsByKind)
 {
     const NameList stored{"C:\\data", "\\\\srv\\share", "\\\\.\\pipe", "\\\\?\\C:\\long", "\\\\"};
@@ -223,49 +164,6 @@ TEST_F(ClientApplicationDerivedTest, DestinationVolumesOnePerVolume)
     const std::vector<std::pair<std::string, std::string>> expected{
         {"C:\\", "vol1"}, {"D:\\", "vol3"}, {"net", "net"}, {"E:", "short"}, {"c:\\", "lower"}};
     EXPECT_EQ(got, expected);
-}
-
-// The subclients of the given one's backup set (itself included) that are
-// block-level-replication subclients with the given one among their parents.
-TEST_F(ClientApplicationDerivedTest, BlockLevelReplicationChildrenOfASubclient)
-{
-    backend().on<AppIdInterface, 3>([](AppIdInfo& info, std::string&, void*) {
-        info.clientId = 11;
-        info.appTypeId = 12;
-        info.instanceId = 13;
-        info.backupSetId = 14;
-    });
-    backend().on<AdaptersInterface, 21>([](IdList& ids, NameList&, std::string&, unsigned long, unsigned long,
-                                           unsigned long, unsigned long, void*, int) { ids = {3, 4, 5, 6, 7}; });
-    // 4: a replication child of 3; 5: of 9 only; 6: names 3 but is no
-    // replication subclient; 7: a child of 9 and of 3.
-    for (unsigned long id : {4UL, 5UL, 7UL}) store.put(id, "Is BLR Replication Subclient", 2, "1");
-    const std::pair<unsigned long, std::map<std::string, int>> parents[] = {
-        {4, {{"C:", 3}}}, {5, {{"C:", 9}}}, {6, {{"C:", 3}}}, {7, {{"C:", 9}, {"D:", 3}}}};
-    for (const auto& p : parents) ASSERT_EQ(Subclient(p.first).setParentVolumeSubclientMapBLRSC(p.second, kCtx), 0);
-
-    ClientApplicationList list;
-    std::vector<unsigned long> result{1};
-    EXPECT_EQ(list.getAssociatedBLRSubclients(2, 3, result, kCtx), 0);
-    EXPECT_EQ(result, (std::vector<unsigned long>{1, 4, 7})) << "appended to what the vector held";
-    auto lists = backend().calls<AdaptersInterface, 21>();
-    ASSERT_EQ(lists.size(), 1u);
-    EXPECT_EQ(lists[0].arg<unsigned long>(3), 11u);
-    EXPECT_EQ(lists[0].arg<unsigned long>(4), 12u);
-    EXPECT_EQ(lists[0].arg<unsigned long>(5), 13u);
-    EXPECT_EQ(lists[0].arg<unsigned long>(6), 14u);
-    EXPECT_EQ(lists[0].arg<int>(8), 1);
-
-    backend().answer<AdaptersInterface, 21>(0x61);
-    result.clear();
-    EXPECT_EQ(list.getAssociatedBLRSubclients(2, 3, result, kCtx), 0x61);
-    EXPECT_TRUE(result.empty());
-    EXPECT_NE(logText().find("Failed getSubclientList for client [11] apptype [12] instance [13] backupset [14]"),
-              std::string::npos);
-
-    backend().answer<AppIdInterface, 3>(0x62);
-    EXPECT_EQ(list.getAssociatedBLRSubclients(2, 4294967299UL, result, kCtx), 0x62);
-    EXPECT_NE(logText().find("Failed to lookup AppId for korvelId [2] subclientId [4294967299]"), std::string::npos);
 }
 
 }  // namespace

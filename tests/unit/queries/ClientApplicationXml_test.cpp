@@ -1,5 +1,6 @@
 // The XML requests of ClientApplicationList: subclient policies, SAP HANA
-// ids and backup configuration nodes, against the scriptable gateway.
+// ids and the backup configuration nodes of a client and agent type,
+// against the scriptable gateway.
 #include <cstdint>
 #include <list>
 #include <string>
@@ -9,11 +10,9 @@
 #include "EvDebug.h"
 #include "QMMessageBase.h"
 
-#include "AppMgr/ApplicationId.h"
 #include "AppMgr/ClientApplicationList.h"
 #include "AppMgr/Client.h"
-#include "NodeStore.h"
-#include "ScriptableBackend.h"
+#include "ClientApplicationFixtures.h"
 
 namespace {
 
@@ -22,8 +21,7 @@ using Names = std::list<std::string>;
 void* const kCtx = reinterpret_cast<void*>(0x5e);
 
 constexpr std::uint32_t kPoliciesRespTag = 513247379u, kPolicyTag = 514370333u, kRecordTag = 512313326u,
-                        kEntityTag = 311031587u, kHanaRespTag = 515348479u, kHanaSubTag = 316205518u,
-                        kNodesTag = 506209297u;
+                        kEntityTag = 311031587u, kHanaRespTag = 515348479u, kHanaSubTag = 316205518u;
 
 std::string xmlOf(const QMMessageBase& m)
 {
@@ -31,49 +29,6 @@ std::string xmlOf(const QMMessageBase& m)
     EXPECT_EQ(m.serializeUTF8(xml), 0);
     return xml;
 }
-
-class ClientApplicationXmlTest : public tb::BackendTest {
-protected:
-    void SetUp() override
-    {
-        tb::BackendTest::SetUp();
-        EvDebug::setDebugLevel(10);
-        nodes.serve(backend());
-    }
-    void TearDown() override
-    {
-        EvDebug::setDebugLevel(1);
-        EXPECT_EQ(backend().live(), 0) << "interface objects left unreleased";
-        tb::BackendTest::TearDown();
-    }
-    // The stored-procedure gateway of slot answers text with status.
-    template <int Slot>
-    void gateway(std::string text, int status = 0, std::string err = {})
-    {
-        backend().on<AdaptersInterface, Slot>([=](unsigned long, const std::string&, std::string& response,
-                                                  std::string& e, void*) {
-            response = text;
-            if (!err.empty()) e = err;
-            return status;
-        });
-    }
-    // The request the gateway of slot received last, decoded as kind
-    // (family, type) with that tag.
-    template <int Slot>
-    QMMessageBase sentRequest(int family, int type, std::uint32_t tag, const char* name)
-    {
-        auto calls = backend().calls<AdaptersInterface, Slot>();
-        QMMessageBase request(family, type, tag, name);
-        EXPECT_FALSE(calls.empty());
-        if (!calls.empty()) {
-            EXPECT_EQ(request.unserialize(calls.back().template arg<std::string>(1)), 0);
-        }
-        return request;
-    }
-    bool logged(const std::string& text) { return logText().find(text) != std::string::npos; }
-
-    tb::NodeStore nodes;
-};
 
 // ---------------------------------------------------------------- subclient policies
 
@@ -232,94 +187,6 @@ TEST_F(ClientApplicationXmlTest, SapHanaFailuresLeaveTheOutputs)
 
 // ---------------------------------------------------------------- configuration nodes
 
-class ConfigNodesTest : public ClientApplicationXmlTest {
-protected:
-    void SetUp() override
-    {
-        ClientApplicationXmlTest::SetUp();
-        AppIdInfo n;
-        n.appId = 34; n.korvelId = 12; n.clientId = 2; n.appTypeId = 33; n.instanceId = 1;
-        n.backupSetId = 5; n.subclientId = 6;
-        nodes.add(n);
-        n.appId = 35; n.korvelId = 0;
-        nodes.add(n);
-        n.appId = 36; n.clientId = 0;
-        nodes.add(n);
-    }
-    // The object's status is set to a failure first: these requests leave it.
-    void failEarlier(ClientApplicationList& cal)
-    {
-        backend().answer<AdaptersInterface, 4>(0x77, "earlier");
-        Ids ids;
-        Names names;
-        cal.getKorvelList(ids, names, 1, nullptr, false);
-    }
-    QMMessageBase sentNodes() { return sentRequest<122>(30, 1758, kNodesTag, "App_BackupConfigNodesReq"); }
-};
-
-TEST_F(ConfigNodesTest, NodeRequestCarriesTheNodesIdsAndHandsBackTheAnswerText)
-{
-    struct Case { unsigned long korvel, appId; unsigned long sentKorvel; bool korvelLogged; } cases[] = {
-        {12, 34, 12, false},
-        {0, 35, 0, false},  // the Korvel object of id 0: sent with 0
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.appId);
-        backend().reset();
-        nodes.serve(backend());
-        gateway<122>("<nodes a=\"1\"/>");
-        ClientApplicationList cal;
-        failEarlier(cal);
-        AppIdInfo key;
-        key.korvelId = c.korvel;
-        key.appId = c.appId;
-        ApplicationId node(key);
-        std::string result;
-        EXPECT_EQ(cal.getBackupConfigNodesXML(&node, result, true, 0x1'0000'0003L, false, kCtx), 0);
-        EXPECT_EQ(result, "<nodes a=\"1\"/>");
-        EXPECT_EQ(cal.getStatus(), 0x77);
-        EXPECT_EQ(cal.getErrorString(), "earlier");
-        auto calls = backend().calls<AdaptersInterface, 122>();
-        ASSERT_EQ(calls.size(), 1u);
-        EXPECT_EQ(calls[0].arg<unsigned long>(0), kNodesTag);
-        EXPECT_EQ(calls[0].ctx, kCtx);
-        QMMessageBase r = sentNodes();
-        EXPECT_EQ(r.getint64(5, kNodesTag, 633240u), 0x1'0000'0003LL);
-        EXPECT_EQ(r.getint64(4, kNodesTag, 11270153u), static_cast<std::int64_t>(c.sentKorvel));
-        EXPECT_EQ(r.getint64(1, kNodesTag, 2438694u), 2);
-        EXPECT_EQ(r.getint64(2, kNodesTag, 16469814u), 33);
-        EXPECT_EQ(r.getint64(3, kNodesTag, 10794086u), 6);
-        EXPECT_EQ(r.getint64(6, kNodesTag, 13622013u), 1);
-        EXPECT_TRUE(r.isSet(7, kNodesTag, 13807898u));
-        EXPECT_EQ(r.getint64(7, kNodesTag, 13807898u), 0);
-        EXPECT_EQ(logged("Could not get Korvel ID"), c.korvelLogged);
-        EXPECT_TRUE(logged("Found backup config nodes [<nodes a=\"1\"/>]"));
-    }
-}
-
-TEST_F(ConfigNodesTest, NodeRequestFailures)
-{
-    ClientApplicationList cal;
-    std::string result = "before";
-    EXPECT_EQ(cal.getBackupConfigNodesXML(nullptr, result, true, 0, true, nullptr), -1);
-    EXPECT_TRUE(logged("ApplicationId cannot be null. Failed to get backup config nodes"));
-
-    // A node that cannot be resolved has no client object.
-    AppIdInfo key;
-    key.appId = 99;
-    ApplicationId noClient(key);
-    EXPECT_EQ(cal.getBackupConfigNodesXML(&noClient, result, true, 0, true, nullptr), -1);
-    EXPECT_TRUE(logged("Failed to get client ID"));
-    EXPECT_TRUE((backend().calls<AdaptersInterface, 122>().empty()));
-
-    gateway<122>("partial", 0x1234, "no server");
-    ApplicationId node(12, 34);
-    EXPECT_EQ(cal.getBackupConfigNodesXML(&node, result, true, 0, true, nullptr), 0x1234);
-    EXPECT_EQ(result, "partial");
-    EXPECT_EQ(cal.getStatus(), 0);
-    EXPECT_TRUE(logged("Failed to execute App::Tag_BackupConfigNodesReq. Input XML [<"));
-}
-
 TEST_F(ConfigNodesTest, ClientNamedByText)
 {
     backend().on<ClientInterface, 2>([](_AppClientInfo* rec, ClientPlatformInfo*, std::string&, void*) {
@@ -347,13 +214,13 @@ TEST_F(ConfigNodesTest, ClientNamedByText)
     EXPECT_EQ(result, "<nodes/>");
     ASSERT_EQ((backend().calls<AdaptersInterface, 122>().size()), 1u);
     QMMessageBase r = sentNodes();
-    EXPECT_EQ(r.getint64(5, kNodesTag, 633240u), 0);
-    EXPECT_EQ(r.getint64(4, kNodesTag, 11270153u), 0);
-    EXPECT_EQ(r.getint64(1, kNodesTag, 2438694u), 8);
-    EXPECT_EQ(r.getint64(2, kNodesTag, 16469814u), 33);
-    EXPECT_EQ(r.getint64(3, kNodesTag, 10794086u), 0);
-    EXPECT_EQ(r.getint64(6, kNodesTag, 13622013u), 1);
-    EXPECT_FALSE(r.isSet(7, kNodesTag, 13807898u));
+    EXPECT_EQ(r.getint64(5, kConfigNodesTag, 633240u), 0);
+    EXPECT_EQ(r.getint64(4, kConfigNodesTag, 11270153u), 0);
+    EXPECT_EQ(r.getint64(1, kConfigNodesTag, 2438694u), 8);
+    EXPECT_EQ(r.getint64(2, kConfigNodesTag, 16469814u), 33);
+    EXPECT_EQ(r.getint64(3, kConfigNodesTag, 10794086u), 0);
+    EXPECT_EQ(r.getint64(6, kConfigNodesTag, 13622013u), 1);
+    EXPECT_FALSE(r.isSet(7, kConfigNodesTag, 13807898u));
 }
 
 }  // namespace

@@ -9,8 +9,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "AppMgr/ApplicationId.h"  // YK_DEFAULT_ARCHIVE_GROUP, a default of the DB2 rows
 #include "AppMgr/DerivedBackupSets.h"
+#include "AppMgr/appMgrPropDefaults.h"  // YK_DEFAULT_ARCHIVE_GROUP, a default of the DB2 rows
 #include "BackupSetBackend.h"
 #include "PropertyRowCases.h"
 

@@ -1,5 +1,5 @@
-// Lookups by name (subclient id, instance id by name or Oracle database
-// name) and the command-line subclient search.
+// Lookups by name that read agent families or resolve nodes (instance id by
+// name or Oracle database name) and the command-line subclient search.
 #include <list>
 #include <string>
 #include <utility>
@@ -11,7 +11,6 @@
 #include "AppMgr/CommandLineSubclient.h"
 #include "AppMgr/InstanceByName.h"
 #include "AppMgr/InstanceFamilyPropNames.h"
-#include "AppMgr/SubclientIdFromName.h"
 #include "InstanceBackend.h"
 #include "NodeStore.h"
 #include "VirtualTable.h"
@@ -27,15 +26,6 @@ protected:
     {
         tb::EntityBackendTest::SetUp();
         nodes.serve(backend());
-    }
-    // Operation 20 answers the given subclients.
-    void subclientList(Ids ids, Names names)
-    {
-        backend().on<AdaptersInterface, 20>([ids, names](Ids& i, Names& n, std::list<bool>&, std::string&,
-                                                         unsigned long, unsigned long, void*, int) {
-            i.insert(i.end(), ids.begin(), ids.end());
-            n.insert(n.end(), names.begin(), names.end());
-        });
     }
     // Operation 18 answers the given instances.
     void instanceList(Ids ids, Names names)
@@ -70,64 +60,8 @@ protected:
 
 TEST(LookupsByNameOrder, OwnOperationsFollowTheBasesFive)
 {
-    EXPECT_EQ(tb::tableEntry(&SubclientIdFromName::getSubclientId), 5);
     EXPECT_EQ(tb::tableEntry(&InstanceByName::getInstanceId), 5);
     EXPECT_EQ(tb::tableEntry(&InstanceByName::getInstanceIdByDBName), -1);
-}
-
-TEST_F(LookupsByNameTest, SubclientIdByExactNameLastMatchWinsListReadOnce)
-{
-    subclientList({7, 8, 9}, {"Default", "logs", "Default"});
-    SubclientIdFromName q(61, 5);
-    struct Case { const char* name; int status; unsigned long id; } cases[] = {
-        {"Default", 0, 9},
-        {"logs", 0, 8},
-        {"default", YK_SUBCLIENT_NOT_FOUND, 1},
-        {"Defaul", YK_SUBCLIENT_NOT_FOUND, 1},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        unsigned long id = 1;
-        EXPECT_EQ(q.getSubclientId(c.name, id, nullptr), c.status);
-        EXPECT_EQ(id, c.id);
-    }
-    ASSERT_EQ(calls(20), 1);
-    const tb::Call call = last(AdaptersInterfaceType, 20);
-    EXPECT_EQ(call.arg<unsigned long>(4), 61u);
-    EXPECT_EQ(call.arg<unsigned long>(5), 5u);
-    EXPECT_EQ(call.arg<int>(7), 1);
-}
-
-TEST_F(LookupsByNameTest, SubclientListFailureIsReturnedAndTheNextCallLoadsAfresh)
-{
-    // The failed read leaves a stray entry behind; it must not survive.
-    backend().on<AdaptersInterface, 20>([](Ids& i, Names& n, std::list<bool>&, std::string&, unsigned long,
-                                           unsigned long, void*, int) {
-        i.push_back(70);
-        n.push_back("stale");
-    });
-    backend().answer<AdaptersInterface, 20>(0x1234, "no list");
-    SubclientIdFromName q(61, 5);
-    q.clearErrors();
-    unsigned long id = 1;
-    EXPECT_EQ(q.getSubclientId("stale", id, nullptr), 0x1234);
-    EXPECT_EQ(q.getStatus(), 0);
-    EXPECT_EQ(q.getErrorString(), "");
-
-    backend().reset();
-    subclientList({7}, {"sc"});
-    EXPECT_EQ(q.getSubclientId("stale", id, nullptr), YK_SUBCLIENT_NOT_FOUND);
-    EXPECT_EQ(q.getSubclientId("sc", id, nullptr), 0);
-    EXPECT_EQ(id, 7u);
-}
-
-TEST_F(LookupsByNameTest, SubclientListsOfUnequalLengthStopAtTheShorter)
-{
-    subclientList({7}, {"a", "b"});
-    SubclientIdFromName q(61, 5);
-    unsigned long id = 1;
-    EXPECT_EQ(q.getSubclientId("b", id, nullptr), YK_SUBCLIENT_NOT_FOUND);
-    EXPECT_EQ(id, 1u);
 }
 
 TEST_F(LookupsByNameTest, InstanceIdByNameIgnoresCaseFirstMatch)

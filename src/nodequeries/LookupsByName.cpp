@@ -1,5 +1,6 @@
-// Lookups by name over the lists of ClientApplicationList, and the search
-// for the command-line subclient of a database agent.
+// Lookups by name that read agent families or resolve application nodes:
+// an instance by its name or an Oracle instance's database name, and the
+// search for the command-line subclient of a database agent.
 #include <strings.h>
 
 #include <algorithm>
@@ -16,62 +17,7 @@
 #include "AppMgr/InstanceByName.h"
 #include "AppMgr/OracleInstance.h"
 #include "AppMgr/Subclient.h"
-#include "AppMgr/SubclientIdFromName.h"
-
-namespace {
-
-// Operations that keep the object's status and text as they were: an
-// exception is logged under label and answered with failure.
-template <class R, class F>
-R guarded(const char* label, R failure, F&& f)
-{
-    try {
-        return f();
-    } catch (...) {
-        ykLogUnhandledException(label);
-        return failure;
-    }
-}
-
-}  // namespace
-
-// ---------------------------------------------------------------- SubclientIdFromName
-
-SubclientIdFromName::SubclientIdFromName(int appTypeId, int backupSetId)
-    : appTypeId_(appTypeId), backupSetId_(backupSetId)
-{
-}
-
-SubclientIdFromName::~SubclientIdFromName() = default;
-
-int SubclientIdFromName::getSubclientId(const std::string& name, unsigned long& subclientId, void* ctx)
-{
-    return guarded("SubclientIdFromName::getSubclientId", int(YK_NEW_UNKNOWN_EXCEPTION), [&]() {
-        if (!loaded_) {
-            // A failed read may have left part of a list behind: every load
-            // starts from empty lists.
-            subclientIds_.clear();
-            subclientNames_.clear();
-            std::list<bool> flags;
-            ClientApplicationList list;
-            const int rc = list.getSubclientList(subclientIds_, subclientNames_, flags,
-                                                 static_cast<unsigned long>(appTypeId_),
-                                                 static_cast<unsigned long>(backupSetId_), ctx, 1);
-            if (rc != 0) return rc;
-            loaded_ = true;
-        }
-        // Every equal name is taken: the last one wins.
-        int result = YK_SUBCLIENT_NOT_FOUND;
-        auto id = subclientIds_.begin();
-        for (auto n = subclientNames_.begin(); id != subclientIds_.end() && n != subclientNames_.end(); ++id, ++n) {
-            if (*n == name) {
-                subclientId = *id;
-                result = 0;
-            }
-        }
-        return result;
-    });
-}
+#include "queries/Untouched.h"
 
 // ---------------------------------------------------------------- InstanceByName
 
@@ -105,7 +51,7 @@ InstanceByName::~InstanceByName() = default;
 int InstanceByName::getInstanceId(unsigned long firstId, unsigned long secondId, const std::string& instanceName,
                                   unsigned long* instanceId, void* ctx)
 {
-    return guarded("InstanceByName::getInstanceId", -1, [&]() {
+    return ykUntouched("InstanceByName::getInstanceId", -1, [&]() {
         return findInstance(firstId, secondId, instanceId, ctx, [&](unsigned long, const std::string& name) {
             return strcasecmp(name.c_str(), instanceName.c_str()) == 0;
         });
@@ -117,7 +63,7 @@ int InstanceByName::getInstanceIdByDBName(unsigned long firstId, unsigned long s
 {
     if (!instanceId) return -1;
     if (dbName.empty()) return 0;
-    return guarded("InstanceByName::getInstanceIdByDBName", -1, [&]() {
+    return ykUntouched("InstanceByName::getInstanceIdByDBName", -1, [&]() {
         return findInstance(firstId, secondId, instanceId, ctx, [&](unsigned long id, const std::string&) {
             OracleInstance instance(id);
             std::string name;

@@ -1,24 +1,21 @@
+// ERAppId's requests for the last successful disaster-recovery backup, over
+// the service road; they need no node. The search for the disaster-recovery
+// application and its archive groups are in nodequeries/ERAppId.cpp.
 #include "AppMgr/ERAppId.h"
 
-#include <exception>
-#include <list>
+#include <cstdint>
+#include <string>
 
 #include "EvDebug.h"
 #include "EvMessageContainer.h"
 #include "QMMessageClasses.h"
-#include "YKPlatformInfo.h"
-#include "foundation/ServiceRoad.h"
-
-#include "AppMgr/ApplicationId.h"
-#include "AppMgr/ClientApplicationList.h"
-#include "AppMgr/Korvel.h"
 #include "foundation/LogMask.h"
+#include "foundation/ServiceRoad.h"
 
 using namespace ykservice;
 
 namespace {
 
-constexpr unsigned long kDisasterRecoveryAppType = 1000;
 constexpr int kEventThreeArguments = 0x23000ad8;
 constexpr int kEventWithJobId = 0x23000ad9;
 
@@ -76,64 +73,6 @@ void raiseEvent(const char* label, const App::GetLastSuccessfulDRBackupResp& ans
 }
 
 }  // namespace
-
-ERAppId::~ERAppId() { delete erAppId_; }
-
-ApplicationId* ERAppId::getERAppId(void* ctx)
-{
-    if (erAppId_) return erAppId_;
-    try {
-        YKPI_Ruvadarer platform;
-        platform.setFocus(YKPI_Focus::getFocus());
-        const unsigned long korvelId = static_cast<unsigned long>(platform.getKorvelId());
-        unsigned long clientId = 0;
-        YKKorvel korvel(korvelId);
-        if (korvel.getClientId(clientId, ctx) != 0) return nullptr;
-        std::list<std::string> ids;
-        ClientApplicationList list;
-        list.getApplications(ids, korvelId, clientId, kDisasterRecoveryAppType, 0, 0, ctx, true);
-        for (const std::string& text : ids) {
-            ApplicationId id(text);
-            if (id.getApplicationId(ctx) != 0) continue;
-            unsigned long type = 0;
-            id.getAppType(type, ctx);
-            if (type != kDisasterRecoveryAppType) continue;
-            erAppId_ = new ApplicationId(id);
-            return erAppId_;
-        }
-        EvDebug().Debug("ERAppId::getERAppId", "No ERapplicationId found.");
-    } catch (const std::exception&) {
-        ykLogUnhandledException("ERAppId::getERAppId");
-    } catch (...) {
-        ykLogUnhandledException("ERAppId::getERAppId");
-    }
-    return nullptr;
-}
-
-int ERAppId::getERArchiveGroup(unsigned long& archiveGroupId, int kind, void* ctx)
-{
-    ApplicationId* id = held(ctx);
-    return id ? id->getArchiveGroup(archiveGroupId, kind, ctx) : YK_APPID_NOT_FOUND;
-}
-
-int ERAppId::getERArchiveGroup(unsigned long& archiveGroupId, void* ctx)
-{
-    return getERArchiveGroup(archiveGroupId, YK_DATA_ARCHIVE_GROUP, ctx);
-}
-
-int ERAppId::setERArchiveGroup(int kind, int archiveGroupId, void* ctx)
-{
-    ApplicationId* id = held(ctx);
-    const auto group = static_cast<unsigned long>(static_cast<long>(archiveGroupId));
-    return id ? id->setArchiveGroup(kind, group, ctx, nullptr) : YK_APPID_NOT_FOUND;
-}
-
-int ERAppId::setERArchiveGroup(int archiveGroupId, void* ctx)
-{
-    ApplicationId* id = held(ctx);
-    const auto group = static_cast<unsigned long>(static_cast<long>(archiveGroupId));
-    return id ? id->updateArchiveGroups(group, group, ctx, nullptr) : YK_APPID_NOT_FOUND;
-}
 
 int ERAppId::getLastSuccessFulDRBackup(std::int64_t& jobId, std::int64_t& jobTime, const std::string& /*text*/,
                                        bool flag, void* ctx)

@@ -1,21 +1,18 @@
-// The disaster-recovery application id: the search and its archive groups,
-// and the two questions about the last disaster-recovery backup.
+// The two questions about the last disaster-recovery backup.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
 #include <vector>
 
-#include "AppMgr/ApplicationId.h"
 #include "AppMgr/ERAppId.h"
 #include "EvDebug.h"
 #include "EvMessageContainer.h"
-#include "NodeStore.h"
 #include "QMMessageClasses.h"
 #include "ScriptableBackend.h"
 
 namespace {
 
-constexpr unsigned long kKorvel = 1;
-constexpr unsigned long kClient = 2;
 constexpr std::uint32_t kAnswerTag = 505493894u;
 constexpr std::uint32_t kEventTag = 507830814u;
 
@@ -35,104 +32,6 @@ void recordEvent(const EvMessageContainer& m, long long number)
         e.values.push_back(m.Arguments().ValueAt(i));
     }
     g_raised.push_back(e);
-}
-
-class ERAppIdTest : public tb::BackendTest {
-protected:
-    tb::NodeStore store;
-    std::list<std::string> listed;
-    int korvelStatus = 0;
-
-    void SetUp() override
-    {
-        tb::BackendTest::SetUp();
-        setNumber("Ruvadare", "nKorvelId", kKorvel);
-        store.serve(backend());
-        backend().on<KorvelInterface, 2>([this](unsigned long&, unsigned long&, unsigned long& clientId,
-                                                unsigned long&, std::string&, std::string&, std::string&,
-                                                std::string&, std::string&, int&, std::string&, std::string&,
-                                                void*) {
-            clientId = kClient;
-            return korvelStatus;
-        });
-        backend().on<AdaptersInterface, 3>([this](std::list<std::string>& ids, std::string&, unsigned long,
-                                                  unsigned long, unsigned long, unsigned long, unsigned long, void*,
-                                                  bool) { ids.insert(ids.end(), listed.begin(), listed.end()); });
-        g_raised.clear();
-        EvEvent::setInfoEventSink(&recordEvent);
-    }
-    void TearDown() override
-    {
-        EvEvent::setInfoEventSink(nullptr);
-        EvDebug::setDebugLevel(1);
-        EXPECT_EQ(backend().live(), 0);
-        tb::BackendTest::TearDown();
-    }
-    void addNode(unsigned long appId, unsigned long appType, unsigned long dataGroup, unsigned long indexGroup)
-    {
-        AppIdInfo n;
-        n.appId = appId;
-        n.korvelId = kKorvel;
-        n.clientId = kClient;
-        n.appTypeId = appType;
-        n.dataArchiveGroupId = dataGroup;
-        n.indexArchiveGroupId = indexGroup;
-        store.add(n);
-        listed.push_back("1:" + std::to_string(appId));
-    }
-    std::size_t searches() { return backend().calls<AdaptersInterface, 3>().size(); }
-};
-
-TEST_F(ERAppIdTest, TheFoundIdIsSearchedOnceAndKept)
-{
-    listed.push_back("1:99");  // does not resolve
-    addNode(10, 33, 5, 6);
-    addNode(11, 1000, 7, 8);
-    int ctx = 0;
-    ERAppId er;
-    unsigned long group = 0;
-    EXPECT_EQ(er.getERArchiveGroup(group, &ctx), 0);
-    EXPECT_EQ(group, 7u);
-    EXPECT_EQ(er.getERArchiveGroup(group, YK_INDEX_ARCHIVE_GROUP, &ctx), 0);
-    EXPECT_EQ(group, 8u);
-    EXPECT_EQ(searches(), 1u);
-    auto listing = backend().calls<AdaptersInterface, 3>();
-    EXPECT_EQ(listing[0].arg<unsigned long>(2), kKorvel);
-    EXPECT_EQ(listing[0].arg<unsigned long>(3), kClient);
-    EXPECT_EQ(listing[0].arg<unsigned long>(4), 1000u);
-    EXPECT_TRUE(listing[0].arg<bool>(8));
-    EXPECT_EQ(listing[0].ctx, &ctx);
-    ApplicationId* id = er.getERAppId(&ctx);
-    ASSERT_NE(id, nullptr);
-    unsigned long appId = 0;
-    EXPECT_EQ(id->getAppId(appId, &ctx), 0);
-    EXPECT_EQ(appId, 11u);
-
-    // Both groups alike, or one of them; a negative id keeps its sign.
-    EXPECT_EQ(er.setERArchiveGroup(7, &ctx), 0);
-    EXPECT_EQ(store.nodes[11].dataArchiveGroupId, 7u);
-    EXPECT_EQ(store.nodes[11].indexArchiveGroupId, 7u);
-    EXPECT_EQ(er.setERArchiveGroup(YK_INDEX_ARCHIVE_GROUP, -2, &ctx), 0);
-    EXPECT_EQ(store.nodes[11].dataArchiveGroupId, 7u);
-    EXPECT_EQ(store.nodes[11].indexArchiveGroupId, static_cast<unsigned long>(-2L));
-    EXPECT_EQ(searches(), 1u);
-    EXPECT_EQ(er.getStatus(), 0);
-}
-
-TEST_F(ERAppIdTest, NoIdIsSearchedAgainEachTime)
-{
-    addNode(10, 33, 5, 6);
-    ERAppId er;
-    unsigned long group = 3;
-    EXPECT_EQ(er.getERArchiveGroup(group, nullptr), YK_APPID_NOT_FOUND);
-    EXPECT_EQ(er.setERArchiveGroup(4, nullptr), YK_APPID_NOT_FOUND);
-    EXPECT_EQ(group, 3u);
-    EXPECT_EQ(searches(), 2u);
-    EXPECT_NE(logText().find("No ERapplicationId found."), std::string::npos);
-    // Without the Korvel's client nothing is listed.
-    korvelStatus = 0x3003;
-    EXPECT_EQ(er.getERAppId(nullptr), nullptr);
-    EXPECT_EQ(searches(), 2u);
 }
 
 // An answer: job id, the two times, and an event record when id is not 0.
@@ -155,7 +54,7 @@ std::string drAnswer(long long jobId, long long first, long long second, long lo
     return xml;
 }
 
-class ERAppIdBackupTest : public ERAppIdTest {
+class ERAppIdBackupTest : public tb::BackendTest {
 protected:
     std::vector<std::string> requests;
     void answerWith(std::string xml, int status = 0, std::string err = {})
@@ -167,6 +66,19 @@ protected:
             if (!err.empty()) e = err;
             return status;
         });
+    }
+    void SetUp() override
+    {
+        tb::BackendTest::SetUp();
+        g_raised.clear();
+        EvEvent::setInfoEventSink(&recordEvent);
+    }
+    void TearDown() override
+    {
+        EvEvent::setInfoEventSink(nullptr);
+        EvDebug::setDebugLevel(1);
+        EXPECT_EQ(backend().live(), 0);
+        tb::BackendTest::TearDown();
     }
     App::GetLastSuccessfulDRBackupReq lastRequest()
     {
