@@ -24,7 +24,7 @@ constexpr int YK_MAX_NET_FALLBACK_REPEATS = 3;
 
 // Kind of back-end interface object asked of the back-end library; the
 // printed names come from getAppMgrInterfaceName.
-enum AppMgrLibInterfaceType {
+enum AppMgrLibInterfaceType : int {
     UnknownInterfaceType = 0,
     AdaptersInterfaceType = 1,
     AppIdInterfaceType = 2,

@@ -28,8 +28,9 @@ TEST_F(SubclientKeyTest, KeyIsTheDigestOfTheGuidAndTheSalt)
     EXPECT_EQ(getKey(7), getKey(7));
     EXPECT_EQ(getKey(8), "294a956affdef441678af6dd8758a17002b16c4b4641e6c931813f39a86ba988");
     // -1 is the largest subclient id.
-    EXPECT_EQ(getKey(-1), getKey(7));
+    const std::string largest = getKey(-1);
     EXPECT_EQ(scCalls<2>().back().arg<unsigned long>(0), ULONG_MAX);
+    EXPECT_EQ(largest, getKey(7));
     const std::string log = logText();
     EXPECT_EQ(log.find("369845a1"), std::string::npos);
     EXPECT_EQ(log.find("b6e90f38"), std::string::npos);

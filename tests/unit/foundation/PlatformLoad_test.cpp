@@ -145,8 +145,21 @@ TEST_F(PlatformLoadTest, EmptyHomeDirectoryUsesTheBareName)
     ::setenv("YK_LOG_DIR", (home() + "/Log Files").c_str(), 1);
     ::setenv("YK_HOME", "", 1);
     std::string text;
-    EXPECT_EQ(request(text), YK_GET_INTERFACE_FAILED);
+    const int status = request(text);
     ::setenv("YK_HOME", home().c_str(), 1);
+    // The bare name is left to the loader's search, where nothing answers to
+    // it. Under clang's address sanitizer, whose runtime wraps dlopen inside
+    // the test program, the search takes the program's run path, and the
+    // build keeps the reference back end there under that very name.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    if (status == 0) {
+        EXPECT_EQ(logText().find("Load library ["), std::string::npos) << logText();
+        return;
+    }
+#endif
+#endif
+    EXPECT_EQ(status, YK_GET_INTERFACE_FAILED);
     EXPECT_NE(logText().find("Load library [libYKVevOvuRud.so] failed."), std::string::npos) << logText();
 }
 

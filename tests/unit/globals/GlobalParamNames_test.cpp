@@ -289,6 +289,19 @@ TEST(GlobalParamNameExports, ExportedNamesAreReachableByNameAndNoOthers)
     }
 }
 
+// clang's address sanitizer places a red zone after every global and counts
+// it in the symbol's size; elsewhere the size is the array's own.
+#if defined(__clang__) && defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define YK_GLOBAL_RED_ZONES 1
+#endif
+#endif
+#ifdef YK_GLOBAL_RED_ZONES
+constexpr bool kGlobalsCarryRedZones = true;
+#else
+constexpr bool kGlobalsCarryRedZones = false;
+#endif
+
 TEST(GlobalParamNameExports, ArraysAndLookupAreExportedWithTheirBounds)
 {
     AppMgrLibrary lib;
@@ -316,7 +329,11 @@ TEST(GlobalParamNameExports, ArraysAndLookupAreExportedWithTheirBounds)
         void* entry = nullptr;
         ASSERT_NE(dladdr1(own, &info, &entry, RTLD_DL_SYMENT), 0);
         ASSERT_NE(entry, nullptr);
-        EXPECT_EQ(static_cast<const ElfW(Sym)*>(entry)->st_size, a.size * sizeof(std::string));
+        const size_t symbolSize = static_cast<const ElfW(Sym)*>(entry)->st_size;
+        if (kGlobalsCarryRedZones)
+            EXPECT_GE(symbolSize, a.size * sizeof(std::string));
+        else
+            EXPECT_EQ(symbolSize, a.size * sizeof(std::string));
     }
     auto* lookup = &getAppTypeGlobalParamName;
     Dl_info info{};
