@@ -21,7 +21,7 @@
 #include "ClientFallbackChecks.h"
 #include "InstanceBackend.h"
 #include "InstanceRowCases.h"
-#include "PropertyRowCases.h"
+#include "RowCases.h"
 #include "SealedText.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "AppMgr/DerivedInstances.h"
 #include "InstanceBackend.h"
 #include "ClusterRowCases.h"
-#include "PropertyRowCases.h"
+#include "RowCases.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "ClientFallbackChecks.h"
 #include "InstanceBackend.h"
 #include "InstanceFamilyNames.h"
-#include "PropertyRowCases.h"
+#include "RowCases.h"
 #include "QMMessageClasses.h"
 #include "SealedText.h"
 #include "VmSubclientAnswer.h"
