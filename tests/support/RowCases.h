@@ -10,6 +10,9 @@
 //   YK_CASE_CTX         the context pointer the operations take
 //   YK_CASE_OUT         the vector the cases go to (`rows` unless defined
 //                       before this header)
+// A walk that keeps one list per class redefines YK_CASE_ENTITY_OF(Class)
+// and YK_CASE_OUT_OF(Class) (#undef them first; the defaults give
+// YK_CASE_ENTITY and YK_CASE_OUT whatever the class).
 // and then either `#define YK_ROW YK_CASE` (every shape) or the shapes it
 // wants: `#define YK_ROW_GET YK_CASE_GET` (and _SET, _FLAG, _REMOVE, _OWN).
 //
@@ -80,15 +83,11 @@ struct RowCall<YkHow::Fixed> {
     using Setter = int (C::*)(void*);
 };
 
-// The status an AbsentStatus getter's absence answers (its `arg`).
-template <YkHow H, class A>
-std::optional<long> rowAbsentStatus(const A& arg)
-{
-    if constexpr (H == YkHow::AbsentStatus)
-        return static_cast<long>(arg);
-    else
-        return std::nullopt;
-}
+// The status an AbsentStatus getter's absence answers (its `arg`); the
+// other rows pass no argument (their `arg` may name what the test does not
+// declare).
+inline std::optional<long> rowAbsentStatus() { return std::nullopt; }
+inline std::optional<long> rowAbsentStatus(long status) { return status; }
 
 // The fn -> absent status of a table's AbsentStatus getters.
 template <class E>
@@ -187,11 +186,20 @@ RowCase<E> caseFlag(const RowColumns& c, void* ctx, Is is, On on, Off off, long 
 #ifndef YK_CASE_OUT
 #define YK_CASE_OUT rows
 #endif
+#ifndef YK_CASE_OUT_OF
+#define YK_CASE_OUT_OF(Class) YK_CASE_OUT
+#endif
+#ifndef YK_CASE_ENTITY_OF
+#define YK_CASE_ENTITY_OF(Class) YK_CASE_ENTITY
+#endif
 
 // A call of member fn with whatever arguments the row's call shape gives.
 #define YK_CASE_OP(fn) [](auto& o, auto&&... a) -> int { return o.fn(std::forward<decltype(a)>(a)...); }
 #define YK_CASE_COLUMNS(Class, fn, name, code, arg) \
     tb::RowColumns { #Class, #fn, #name, YK_CASE_KEY(name), static_cast<unsigned long>(code), #arg }
+
+// The `how` values whose `arg` the cases take as a value.
+#define YK_CASE_IS_AbsentStatus YK_ROW_SELECTED
 
 #define YK_CASE(Shape, Class, fn, ...) YK_CASE_##Shape(Class, fn, __VA_ARGS__)
 #define YK_CASE_Get YK_CASE_GET
@@ -201,27 +209,27 @@ RowCase<E> caseFlag(const RowColumns& c, void* ctx, Is is, On on, Off off, long 
 #define YK_CASE_Own YK_CASE_OWN
 
 #define YK_CASE_GET(Class, fn, T, R, name, code, absent, def, how, arg)                                          \
-    YK_CASE_OUT.push_back(tb::caseGet<YK_CASE_ENTITY, Class, T, YkHow::how>(                                   \
+    YK_CASE_OUT_OF(Class).push_back(tb::caseGet<YK_CASE_ENTITY_OF(Class), Class, T, YkHow::how>(                                   \
         YK_CASE_COLUMNS(Class, fn, name, code, arg), YkAbsent::absent, static_cast<T>(def), YK_CASE_CTX,       \
-        tb::rowAbsentStatus<YkHow::how>(arg), YK_CASE_OP(fn),                                                  \
+        tb::rowAbsentStatus(YK_ROW_PICK(YK_CASE_IS_##how, arg)), YK_CASE_OP(fn),                                                  \
         tb::tableEntry(static_cast<typename tb::RowCall<YkHow::how>::template Getter<Class, T>>(&Class::fn))));
 #define YK_CASE_SET(Class, fn, T, R, name, code, pit, how, arg) YK_CASE_SET_##how(Class, fn, T, R, name, code, pit, how, arg)
 #define YK_CASE_REMOVE(Class, fn, name, code, how)                                                   \
-    YK_CASE_OUT.push_back(tb::caseRemove<YK_CASE_ENTITY, Class>(YK_CASE_COLUMNS(Class, fn, name, code, 0), \
+    YK_CASE_OUT_OF(Class).push_back(tb::caseRemove<YK_CASE_ENTITY_OF(Class), Class>(YK_CASE_COLUMNS(Class, fn, name, code, 0), \
                                                                 YkHow::how, YK_CASE_CTX, YK_CASE_OP(fn), \
                                                                 tb::tableEntry(&Class::fn)));
 #define YK_CASE_FLAG(Class, is, set, clear, name, code, bit, write)                                        \
-    YK_CASE_OUT.push_back(tb::caseFlag<YK_CASE_ENTITY, Class>(                                           \
+    YK_CASE_OUT_OF(Class).push_back(tb::caseFlag<YK_CASE_ENTITY_OF(Class), Class>(                                           \
         YK_CASE_COLUMNS(Class, is, name, code, bit), YK_CASE_CTX, YK_CASE_OP(is), YK_CASE_OP(set),       \
         YK_CASE_OP(clear), tb::tableEntry(&Class::is)));
 #define YK_CASE_OWN(Class, fn, params)
 
 #define YK_CASE_SET_ROW(Class, fn, T, R, name, code, pit, how, arg)                                           \
-    YK_CASE_OUT.push_back(tb::caseSet<YK_CASE_ENTITY, Class, std::decay_t<T>, YkHow::how>(                  \
+    YK_CASE_OUT_OF(Class).push_back(tb::caseSet<YK_CASE_ENTITY_OF(Class), Class, std::decay_t<T>, YkHow::how>(                  \
         YK_CASE_COLUMNS(Class, fn, name, code, arg), YkPit::pit, YK_CASE_CTX, YK_CASE_OP(fn),               \
         tb::tableEntry(static_cast<typename tb::RowCall<YkHow::how>::template Setter<Class, T>>(&Class::fn))));
 #define YK_CASE_SET_Fixed(Class, fn, T, R, name, code, pit, how, arg)                                       \
-    YK_CASE_OUT.push_back(tb::caseFixed<YK_CASE_ENTITY, Class>(                                             \
+    YK_CASE_OUT_OF(Class).push_back(tb::caseFixed<YK_CASE_ENTITY_OF(Class), Class>(                                             \
         YK_CASE_COLUMNS(Class, fn, name, code, arg), YkPit::pit, YK_CASE_CTX, static_cast<R>(arg),          \
         YK_CASE_OP(fn), tb::tableEntry(static_cast<int (Class::*)(void*)>(&Class::fn))));
 // Every other `how` of a setter: fn(value, ctx).
