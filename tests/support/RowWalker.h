@@ -5,7 +5,7 @@
 // walkRows. The walker checks, for every row:
 //   Get     what a read that finds nothing gives: the status and value its
 //           `absent` column says, an AbsentStatus row's status being its
-//           `arg` (Pass rows: skipped);
+//           `arg` and an AbsentOk row's 0 (Pass rows: skipped);
 //   Set     two writes of distinct samples, each: status 0, one value stored
 //           under the row's key with the row's type code, the preserve-PIT
 //           flag the row says (where the harness sees it), and the value read
@@ -321,6 +321,8 @@ void walkRows(const std::vector<RowCase<E>>& rows, const RowHarness<E>& h)
                     EXPECT_EQ(shown, row.defText);
                 break;
             }
+            // An AbsentOk getter answers 0 where others answer "not found".
+            const int notFound = row.how == YkHow::AbsentOk ? 0 : h.notFoundStatus;
             switch (row.absent) {
             case YkAbsent::Default:
             case YkAbsent::DefaultClearText:
@@ -328,11 +330,11 @@ void walkRows(const std::vector<RowCase<E>>& rows, const RowHarness<E>& h)
                 EXPECT_EQ(shown, row.defText);
                 break;
             case YkAbsent::NotFound:
-                EXPECT_EQ(status, h.notFoundStatus);
+                EXPECT_EQ(status, notFound);
                 EXPECT_EQ(shown, row.defText);
                 break;
             case YkAbsent::Keep:
-                EXPECT_EQ(status, h.notFoundStatus);
+                EXPECT_EQ(status, notFound);
                 EXPECT_TRUE(kept) << "an absent value changed the caller's value to " << shown;
                 break;
             case YkAbsent::Pass:
