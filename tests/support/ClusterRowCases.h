@@ -36,9 +36,7 @@ inline std::vector<ClusterRow> clusterRowCases(const std::function<std::string(c
 #define YK_ROW_GET YK_CASE_GET
 #define YK_ROW_SET YK_CASE_SET
 #include "AppMgr/rows/ClusterInstanceRows.def"
-#undef YK_CASE_ENTITY
-#undef YK_CASE_KEY
-#undef YK_CASE_CTX
+#include "RowCasesEnd.h"
     return rows;
 }
 

@@ -15,6 +15,7 @@
 // YK_CASE_ENTITY and YK_CASE_OUT whatever the class).
 // and then either `#define YK_ROW YK_CASE` (every shape) or the shapes it
 // wants: `#define YK_ROW_GET YK_CASE_GET` (and _SET, _FLAG, _REMOVE, _OWN).
+// RowCasesEnd.h undefines the includer's three macros after an expansion.
 //
 // What a row's `how` changes lives in tb::RowCall below: the call's shape
 // (extra arguments of the operation), and for the setters without a value

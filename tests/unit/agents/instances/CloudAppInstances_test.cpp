@@ -58,9 +58,7 @@ std::vector<CloudRow> cloudRows()
 #define YK_ROW_GET YK_CASE_GET
 #define YK_ROW_SET YK_CASE_SET
 #include "AppMgr/rows/CloudInstanceRows.def"
-#undef YK_CASE_ENTITY
-#undef YK_CASE_KEY
-#undef YK_CASE_CTX
+#include "RowCasesEnd.h"
     return rows;
 }
 

@@ -72,9 +72,7 @@ std::vector<MailRow> mailRowCases()
 #define YK_ROW_SET YK_CASE_SET
 #include "AppMgr/rows/MailInstanceRows.def"
 #undef YK_ROW_NAME
-#undef YK_CASE_ENTITY
-#undef YK_CASE_KEY
-#undef YK_CASE_CTX
+#include "RowCasesEnd.h"
     return rows;
 }
 
