@@ -16,7 +16,7 @@
 #include "AppMgr/InstanceFamilyPropNames.h"
 #include "BackendHome.h"
 #include "ClusterRowCases.h"
-#include "PropertyRowCases.h"
+#include "RowCases.h"
 #include "QMMessageClasses.h"
 
 namespace {

@@ -1,6 +1,7 @@
-// Property stores for entity kinds whose properties travel through a load,
-// a write and two removal slots (application type, backup set), on top of
-// the scriptable back end.
+// The property store (PropertyStore.h) serving entity kinds whose
+// properties travel through a load, a write and two removal slots
+// (application type, backup set, extended properties), on top of the
+// scriptable back end.
 //
 //   tb::EntityPropertyStore<AppTypeInterface, 8, 9, 10, 11> store;
 //   store.serve(backend());                 // after install()
@@ -28,65 +29,46 @@
 
 #include "AppMgr/ApplProperty.h"
 #include "AppMgr/Properties.h"
+#include "PropertyStore.h"
 #include "RowWalker.h"
 #include "ScriptableBackend.h"
 
 namespace tb {
 
-struct EntityProperty {
-    std::string name;
-    unsigned long type = 0;
-    std::string value;
-    unsigned long id = 0;  // the property id the load hands out
-};
-
 template <class Iface, int LoadSlot, int WriteSlot, int RemoveSlot, int RemoveByNameSlot>
-class EntityPropertyStore {
+class EntityPropertyStore : public PropertyStore {
 public:
     using Interface = Iface;
     static constexpr int kLoadSlot = LoadSlot;
     static constexpr int kWriteSlot = WriteSlot;
+    // The one entity's id in the underlying store.
+    static constexpr unsigned long kEntity = 0;
 
     void serve(ScriptableBackend& backend)
     {
         backend.on<Iface, LoadSlot>([this](auto&&... a) {
             PropCallBack* cb = nullptr;
             ((cb = pick<PropCallBack*>(a, cb)), ...);
-            if (cb && !failNextLoad)
-                for (const EntityProperty& p : props) cb->getPropertiesCallback(p.name, p.type, p.value, p.id);
+            if (cb)
+                for (const StoredProperty& p : props()) cb->getPropertiesCallback(p.name, p.type, p.value, p.propId);
         });
-        backend.on<Iface, WriteSlot>([&](auto&&... a) {
-            (store(a), ...);
-        });
+        backend.on<Iface, WriteSlot>([&](auto&&... a) { (store(a), ...); });
         backend.on<Iface, RemoveSlot>([&](auto&&... a) { (removeRecords(a), ...); });
         backend.on<Iface, RemoveByNameSlot>([&](auto&&... a) { (removeNames(a), ...); });
     }
 
+    using PropertyStore::find;
+    using PropertyStore::put;
     // id: the property id the load hands out (a write keeps the stored one).
     void put(const std::string& name, unsigned long type, const std::string& value, unsigned long id = 0)
     {
-        for (EntityProperty& p : props)
-            if (same(p.name, name)) {
-                p.type = type;
-                p.value = value;
-                return;
-            }
-        props.push_back({name, type, value, id});
+        PropertyStore::put(kEntity, name, type, value, id);
     }
-
-    const EntityProperty* find(const std::string& name) const
-    {
-        for (const EntityProperty& p : props)
-            if (same(p.name, name)) return &p;
-        return nullptr;
-    }
-
-    std::vector<EntityProperty> props;
-    bool failNextLoad = false;  // load delivers nothing (the answer is scripted separately)
+    const StoredProperty* find(const std::string& name) const { return PropertyStore::find(kEntity, name); }
+    // The stored properties in storage order (a test may edit them).
+    std::vector<StoredProperty>& props() { return edit(kEntity); }
 
 private:
-    static bool same(const std::string& a, const std::string& b) { return propertyNamesMatch(a, b, false); }
-
     template <class T, class A>
     static T pick(A& a, T current)
     {
@@ -109,20 +91,14 @@ private:
     {
         if constexpr (std::is_same_v<std::remove_cv_t<std::remove_reference_t<A>>, std::list<const ApplProperty*>>)
             for (const ApplProperty* r : a)
-                if (r) erase(r->getNameString());
+                if (r) remove(kEntity, r->getNameString());
     }
 
     template <class A>
     void removeNames(A& a)
     {
         if constexpr (std::is_same_v<std::remove_cv_t<std::remove_reference_t<A>>, std::list<std::string>>)
-            for (const std::string& n : a) erase(n);
-    }
-
-    void erase(const std::string& name)
-    {
-        for (auto it = props.begin(); it != props.end();)
-            it = same(it->name, name) ? props.erase(it) : it + 1;
+            for (const std::string& n : a) remove(kEntity, n);
     }
 };
 
@@ -151,7 +127,7 @@ protected:
     {
         backend().reset();
         backend().install();
-        store.props.clear();
+        store.clear();
         store.serve(backend());
     }
     // Calls of one slot of the entity's interface, and property loads.
@@ -168,14 +144,7 @@ protected:
         RowHarness<E> h;
         h.restart = [this] { restart(); };
         h.make = std::move(make);
-        h.stored = [this](const std::string& key) -> std::optional<RowStored> {
-            const EntityProperty* p = store.find(key);
-            if (p == nullptr || p->name != key) return std::nullopt;
-            return RowStored{p->name, p->type, p->value};
-        };
-        h.put = [this](const std::string& key, unsigned long code, const std::string& value) {
-            store.put(key, code, value);
-        };
+        rowStoreOf(h, store, Store::kEntity);
         return h;
     }
 
@@ -188,8 +157,8 @@ protected:
         std::string sent;
         ASSERT_EQ(set.write(entity, 0, sent), 0);
         EXPECT_EQ(calls<Store::kWriteSlot>().size(), 1u);
-        ASSERT_EQ(store.props.size(), 1u);
-        EXPECT_EQ(store.props[0].value, sent);
+        ASSERT_EQ(store.props().size(), 1u);
+        EXPECT_EQ(store.props()[0].value, sent);
         for (const RowCase<E>& get : rows) {
             if (get.shape != RowShape::Get || get.key != set.key || get.how == YkHow::Positive) continue;
             std::string shown;

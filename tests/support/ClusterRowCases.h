@@ -20,7 +20,7 @@
 #include "AppMgr/ClusterInstances.h"
 #include "InstanceFamilyNames.h"
 #include "QMMessageClasses.h"
-#include "RowWalker.h"
+#include "RowCases.h"
 #include "VirtualTable.h"
 
 namespace tb {
@@ -30,17 +30,13 @@ using ClusterRow = RowCase<DistributedClusterInstance>;
 inline std::vector<ClusterRow> clusterRowCases(const std::function<std::string(const char*)>& keyOf)
 {
     std::vector<ClusterRow> rows;
-#define YK_ROW_GET(Class, fn, T, R, name, code, absent, def, how, arg)                                        \
-    rows.push_back(tb::rowGet<DistributedClusterInstance, T>(                                               \
-        #Class, #fn, #name, keyOf(#name), code, YkAbsent::absent, static_cast<T>(def), YkHow::how,           \
-        [](DistributedClusterInstance& e, T& v) { return static_cast<Class&>(e).fn(v, nullptr); },          \
-        tb::tableEntry(&Class::fn)));
-#define YK_ROW_SET(Class, fn, T, R, name, code, pit, how, arg)                                                \
-    rows.push_back(tb::rowSet<DistributedClusterInstance, std::decay_t<T>>(                                 \
-        #Class, #fn, #name, keyOf(#name), code, YkPit::pit, YkHow::how,                                     \
-        [](DistributedClusterInstance& e, std::decay_t<T> v) { return static_cast<Class&>(e).fn(v, nullptr); }, \
-        tb::tableEntry(&Class::fn)));
+#define YK_CASE_ENTITY DistributedClusterInstance
+#define YK_CASE_KEY(name) keyOf(#name)
+#define YK_CASE_CTX nullptr
+#define YK_ROW_GET YK_CASE_GET
+#define YK_ROW_SET YK_CASE_SET
 #include "AppMgr/rows/ClusterInstanceRows.def"
+#include "RowCasesEnd.h"
     return rows;
 }
 

@@ -1,7 +1,8 @@
-// The in-memory property store behind the test stores of the scriptable
-// back end (ClientPropertyStore, SubclientStore, InstanceStore,
-// SubclientPropertyStore): the stored properties of each entity id, and
-// answers queued per interface slot by fail().
+// The in-memory property store of the tests: the stored properties of each
+// entity id, and answers queued per interface slot by fail(). The stores
+// that serve an interface of the scriptable back end build on it
+// (ClientPropertyStore, SubclientStore, InstanceStore,
+// SubclientPropertyStore, EntityPropertyStore).
 //
 // Names match without regard to case: a write of a stored name replaces its
 // value and type, a new name is appended; a removal drops every property of
@@ -33,6 +34,8 @@ public:
     // The stored property of that name (case ignored), or null.
     const StoredProperty* find(unsigned long id, const std::string& name) const;
     const std::vector<StoredProperty>& properties(unsigned long id) const;
+    // The stored properties of id, for a test that edits them by hand.
+    std::vector<StoredProperty>& edit(unsigned long id) { return props_[id]; }
     void clear() { props_.clear(); }
 
     // The next call of that slot answers status (and text, written into the

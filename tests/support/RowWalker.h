@@ -1,10 +1,11 @@
 // The one walker of the accessor tables. A test expands its table (rows of
-// AppMgr/rows/YkRows.h) into RowCase values with the tb::rowGet / rowSet /
-// rowFlag / rowRemove makers below, describes how its entity is made and
-// where its values are stored (RowHarness), and calls walkRows. The walker
-// checks, for every row:
+// AppMgr/rows/YkRows.h) into RowCase values through RowCases.h (built on the
+// tb::rowGet / rowSet / rowFlag / rowRemove makers below), describes how its
+// entity is made and where its values are stored (RowHarness), and calls
+// walkRows. The walker checks, for every row:
 //   Get     what a read that finds nothing gives: the status and value its
-//           `absent` column says (Pass rows: skipped);
+//           `absent` column says, an AbsentStatus row's status being its
+//           `arg` and an AbsentOk row's 0 (Pass rows: skipped);
 //   Set     two writes of distinct samples, each: status 0, one value stored
 //           under the row's key with the row's type code, the preserve-PIT
 //           flag the row says (where the harness sees it), and the value read
@@ -116,6 +117,9 @@ struct RowCase {
     YkHow how = YkHow::Plain;
     std::string defText;  // def as text (Get rows)
     long slot = -1;       // the operation's table entry (-1: plain member)
+    std::string argText;  // the `arg` column as written
+    // An AbsentStatus getter: the status its absence answers.
+    std::optional<long> absentStatus;
 
     // Get: reads into a value that holds rowOther(def) first; hands out the
     // value as text and whether it is still that sentinel.
@@ -160,7 +164,8 @@ struct RowHarness {
     std::function<bool(const RowCase<E>&)> ownCheck;
     std::function<void(const RowCase<E>&)> extra;
     // Getters of other `how` values that read back what a setter of the same
-    // class and key wrote (Plain, Preset and WriteBack getters always do).
+    // class and key wrote (Plain, Preset, WriteBack, KeepErrors and
+    // AbsentStatus getters always do).
     std::function<bool(const RowCase<E>& getter)> readsBack;
 };
 
@@ -249,16 +254,24 @@ RowCase<E> rowRemove(const char* cls, const char* fn, const char* nameId, std::s
     return c;
 }
 
-// The harness's view of a property store (tests/support/PropertyStore.h)
-// for the entity of one id: what is stored under a key, and storing a value.
+// The walker's view of the properties of one entity of a property store
+// (tests/support/PropertyStore.h): the value stored under exactly the row's
+// key (a name stored in another case is not the row's).
+template <class Store>
+std::function<std::optional<RowStored>(const std::string&)> storedIn(const Store& store, unsigned long id)
+{
+    return [&store, id](const std::string& key) -> std::optional<RowStored> {
+        const auto* p = store.find(id, key);
+        if (p == nullptr || p->name != key) return std::nullopt;
+        return RowStored{p->name, p->type, p->value};
+    };
+}
+
+// The same, and storing a value under a key, as the harness's store.
 template <class E, class Store>
 void rowStoreOf(RowHarness<E>& h, Store& store, unsigned long id)
 {
-    h.stored = [&store, id](const std::string& key) -> std::optional<RowStored> {
-        const auto* p = store.find(id, key);
-        if (!p) return std::nullopt;
-        return RowStored{p->name, p->type, p->value};
-    };
+    h.stored = storedIn(store, id);
     h.put = [&store, id](const std::string& key, unsigned long code, const std::string& value) {
         store.put(id, key, code, value);
     };
@@ -274,7 +287,7 @@ void walkRows(const std::vector<RowCase<E>>& rows, const RowHarness<E>& h)
         for (const RowCase<E>& r : rows)
             if (r.shape == RowShape::Get && r.cls == set.cls && r.key == set.key &&
                 (r.how == YkHow::Plain || r.how == YkHow::Preset || r.how == YkHow::WriteBack ||
-                 (h.readsBack && h.readsBack(r))))
+                 r.how == YkHow::KeepErrors || r.how == YkHow::AbsentStatus || (h.readsBack && h.readsBack(r))))
                 return &r;
         return nullptr;
     };
@@ -300,6 +313,16 @@ void walkRows(const std::vector<RowCase<E>>& rows, const RowHarness<E>& h)
             std::string shown;
             bool kept = false;
             int status = row.read(*e, shown, kept);
+            if (row.absentStatus) {
+                EXPECT_EQ(status, *row.absentStatus) << "status of an absent value";
+                if (row.absent == YkAbsent::Keep)
+                    EXPECT_TRUE(kept) << "an absent value changed the caller's value to " << shown;
+                else
+                    EXPECT_EQ(shown, row.defText);
+                break;
+            }
+            // An AbsentOk getter answers 0 where others answer "not found".
+            const int notFound = row.how == YkHow::AbsentOk ? 0 : h.notFoundStatus;
             switch (row.absent) {
             case YkAbsent::Default:
             case YkAbsent::DefaultClearText:
@@ -307,11 +330,11 @@ void walkRows(const std::vector<RowCase<E>>& rows, const RowHarness<E>& h)
                 EXPECT_EQ(shown, row.defText);
                 break;
             case YkAbsent::NotFound:
-                EXPECT_EQ(status, h.notFoundStatus);
+                EXPECT_EQ(status, notFound);
                 EXPECT_EQ(shown, row.defText);
                 break;
             case YkAbsent::Keep:
-                EXPECT_EQ(status, h.notFoundStatus);
+                EXPECT_EQ(status, notFound);
                 EXPECT_TRUE(kept) << "an absent value changed the caller's value to " << shown;
                 break;
             case YkAbsent::Pass:

@@ -10,7 +10,7 @@
 #include "AppMgr/ApplicationType.h"
 #include "AppMgr/Client.h"
 #include "AppTypeBackend.h"
-#include "PropertyRowCases.h"
+#include "RowCases.h"
 
 namespace App {
 enum DistributedClusterType : int {};
@@ -252,7 +252,6 @@ std::map<std::string, std::string> nameTable()
 TEST_F(ApplicationTypeTest, EverySettingRow)
 {
     std::vector<tb::RowCase<YKApplicationType>> rows;
-    std::map<std::string, int> absentStatuses;
 #define YK_CASE_ENTITY YKApplicationType
 #define YK_CASE_KEY(name) names::name
 #define YK_CASE_CTX kCtx
@@ -261,6 +260,7 @@ TEST_F(ApplicationTypeTest, EverySettingRow)
 #define YK_ROW_REMOVE YK_CASE_REMOVE
 #include "AppMgr/rows/ApplicationTypeRows.def"
     EXPECT_EQ(rows.size(), 38u);
+    const std::map<std::string, int> absentStatuses = tb::absentStatusesOf(rows);
     EXPECT_EQ(absentStatuses.size(), 3u);
 
     tb::RowHarness<YKApplicationType> h =
@@ -382,7 +382,7 @@ TEST_F(ApplicationTypeTest, TimeZoneTextAndItsDefaults)
     EXPECT_EQ(tz.getName(), longName.substr(0, TimeZoneData::NAME_CAPACITY - 1));
 
     YKApplicationType empty(kClient, kAppType + 1);
-    store.props.clear();
+    store.props().clear();
     EXPECT_EQ(empty.getTimeZone(tz, kCtx), YK_PROP_NOT_FOUND);
     EXPECT_EQ(tz.second, 1500);
     EXPECT_EQ(tz.getName(), "");

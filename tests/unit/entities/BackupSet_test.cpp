@@ -8,7 +8,7 @@
 
 #include "AppMgr/BackupSet.h"
 #include "BackupSetBackend.h"
-#include "PropertyRowCases.h"
+#include "RowCases.h"
 
 namespace App {
 enum MSCloudRegion : int {};
@@ -221,7 +221,6 @@ std::map<std::string, std::string> nameTable()
 TEST_F(BackupSetTest, EverySettingRow)
 {
     std::vector<tb::RowCase<BackupSet>> rows;
-    std::map<std::string, int> absentStatuses;
 #define YK_CASE_ENTITY BackupSet
 #define YK_CASE_KEY(name) names::name
 #define YK_CASE_CTX kCtx
@@ -230,7 +229,7 @@ TEST_F(BackupSetTest, EverySettingRow)
 #define YK_ROW_REMOVE YK_CASE_REMOVE
 #include "AppMgr/rows/BackupSetRows.def"
     EXPECT_EQ(rows.size(), 89u);
-    EXPECT_TRUE(absentStatuses.empty());
+    EXPECT_TRUE(tb::absentStatusesOf(rows).empty());
 
     tb::RowHarness<BackupSet> h = rowHarness<BackupSet>([] { return std::make_unique<BackupSet>(kBackupSet); });
     h.lastWritePit = [&]() -> std::optional<bool> {
@@ -344,7 +343,7 @@ TEST_F(BackupSetTest, SubclientDirtyWritesTheTimeOrRemoves)
     bool dirty = true;
     long before = static_cast<long>(std::time(nullptr));
     ASSERT_EQ(bs.setSubclientDirty(dirty, kCtx), 0);
-    const tb::EntityProperty* p = store.find("Subclient Dirty");
+    const tb::StoredProperty* p = store.find("Subclient Dirty");
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->type, 10UL);
     EXPECT_GE(std::stol(p->value), before);

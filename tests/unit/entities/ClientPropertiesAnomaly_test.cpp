@@ -9,7 +9,7 @@
 
 #include "AppMgr/ClientProperties.h"
 #include "ClientBackend.h"
-#include "KorvelParamStore.h"
+#include "GlobalParamStore.h"
 #include "QMMessageClasses.h"
 #include "YKPlatformInfo.h"
 
@@ -46,7 +46,7 @@ protected:
     void SetUp() override
     {
         tb::ClientBackendTest::SetUp();
-        params.install(backend());
+        params.serve(backend());
         backend().on<AdaptersInterface, 140>([this](unsigned long kind, unsigned long messageId, std::string& request,
                                                     std::string& error, std::string, unsigned long) -> int {
             EXPECT_EQ(kind, 1u);
@@ -70,7 +70,7 @@ protected:
     std::string alerts = alertsXml({});
     std::string setPropsXml;
     int setPropsStatus = 0;
-    tb::KorvelParamStore params;
+    tb::GlobalParamStore params;
 };
 
 TEST_F(AnomalyTest, PlainAccessorsReadZeroWhenAbsent)
@@ -124,8 +124,8 @@ TEST_F(AnomalyTest, NothingIsSentUnlessTheParameterIsExactlyTrue)
     };
     const Case cases[] = {{0, "true"}, {-1, "true"}, {3, "True"}, {3, "TRUE"}, {3, nullptr}, {3, "false"}};
     for (const Case& c : cases) {
-        params.values.clear();
-        if (c.param != nullptr) params.values["bDisableDataAgingOnFileAnomaly"] = c.param;
+        params.stored.clear();
+        if (c.param != nullptr) params.stored["bDisableDataAgingOnFileAnomaly"] = c.param;
         EXPECT_EQ(cp.setAnomalyFlag(c.flag, kCtx), 0);
         int flag = 99;
         EXPECT_EQ(cp.getAnomalyFlag(flag, kCtx), 0);
@@ -139,7 +139,7 @@ TEST_F(AnomalyTest, NothingIsSentUnlessTheParameterIsExactlyTrue)
 
 TEST_F(AnomalyTest, DataAgingIsSwitchedOffWhenTheFirstMatchingAlertIsActive)
 {
-    params.values["bDisableDataAgingOnFileAnomaly"] = "true";
+    params.stored["bDisableDataAgingOnFileAnomaly"] = "true";
     ClientProperties cp(kClient << 33);
     struct Case {
         std::vector<Alert> alerts;
@@ -177,7 +177,7 @@ TEST_F(AnomalyTest, DataAgingIsSwitchedOffWhenTheFirstMatchingAlertIsActive)
 
 TEST_F(AnomalyTest, AFailedSwitchIsReportedAndLogged)
 {
-    params.values["bDisableDataAgingOnFileAnomaly"] = "true";
+    params.stored["bDisableDataAgingOnFileAnomaly"] = "true";
     alerts = alertsXml({{"File Activity Anomaly Alert", 0}});
     setPropsStatus = 0x7030;
     ClientProperties cp(kClient);
@@ -193,7 +193,7 @@ TEST_F(AnomalyTest, AFailedSwitchIsReportedAndLogged)
 
 TEST_F(AnomalyTest, AFailedFlagWriteEndsTheRequest)
 {
-    params.values["bDisableDataAgingOnFileAnomaly"] = "true";
+    params.stored["bDisableDataAgingOnFileAnomaly"] = "true";
     alerts = alertsXml({{"File Activity Anomaly Alert", 0}});
     ClientProperties cp(kClient);
     store.fail(7, 0x7031, "reset refused");
@@ -208,7 +208,7 @@ TEST_F(AnomalyTest, AFailedFlagWriteEndsTheRequest)
 
 TEST_F(AnomalyTest, FileActivityAnomalyStoresEverythingAndReports)
 {
-    params.values["WebConsoleURL"] = "https://cs:443/webconsole/x/webconsole/api";
+    params.stored["WebConsoleURL"] = "https://cs:443/webconsole/x/webconsole/api";
     setString("Base", "sClientName", "fs-client-7");
     ClientProperties cp(kClient);
     EXPECT_EQ(cp.setFileActivityAnomaly(15, 1, 2, 3, 4, kCtx), 0);

@@ -14,7 +14,7 @@
 #include "AppMgr/Subclient.h"
 #include "AppMgr/YKDate.h"
 #include "AppMgr/ykGlobalParam.h"
-#include "KorvelParamStore.h"
+#include "GlobalParamStore.h"
 #include "SubclientBackend.h"
 #include "entities/SubclientInternal.h"
 
@@ -128,7 +128,7 @@ protected:
     {
         SubclientBackendTest::SetUp();
         store.addSubclient({kId, "wb", "GUID-7", 0, 0, 0, 2});
-        params.install(backend());
+        params.serve(backend());
         backend().on<SCInterface, 5>(
             [this](unsigned long id, long refTime, std::string&, PropCallBack* callback, void*) -> int {
                 if (refTime > 0) return 0;
@@ -138,8 +138,8 @@ protected:
             });
         backend().on<GlobalParamInterface, 2>(
             [this](const std::string& name, std::string& value, std::string&, long refTime, void*) -> int {
-                auto it = params.values.find(name);
-                if (refTime > 0 || it == params.values.end()) return YK_DB_NODATA;
+                auto it = params.stored.find(name);
+                if (refTime > 0 || it == params.stored.end()) return YK_DB_NODATA;
                 value = it->second;
                 return 0;
             });
@@ -152,7 +152,7 @@ protected:
         if (row.kept == Kept::Subclient)
             store.put(kId, row.name, 1, value);
         else
-            params.values[row.name] = value;
+            params.stored[row.name] = value;
     }
     // The value stored now, or "<absent>".
     std::string storedNow(const WriteBackRow& row)
@@ -161,11 +161,11 @@ protected:
             const tb::StoredProperty* p = store.find(kId, row.name);
             return p ? p->value : "<absent>";
         }
-        auto it = params.values.find(row.name);
-        return it != params.values.end() ? it->second : "<absent>";
+        auto it = params.stored.find(row.name);
+        return it != params.stored.end() ? it->second : "<absent>";
     }
 
-    tb::KorvelParamStore params;
+    tb::GlobalParamStore params;
 };
 
 TEST_F(DefaultWriteBackTest, PastReferenceTimeHandsOutTheDefaultAndWritesNothing)

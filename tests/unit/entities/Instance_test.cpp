@@ -9,7 +9,7 @@
 #include "AppMgr/Instance.h"
 #include "AppMgr/InstanceFamilyPropNames.h"
 #include "InstanceBackend.h"
-#include "PropertyRowCases.h"
+#include "RowCases.h"
 
 namespace {
 
@@ -268,7 +268,6 @@ TEST_F(InstanceTest, EverySettingRow)
     auto keyOf = [&](const char* id) { return byId.count(id) ? *byId.at(id)->constant : std::string("?") + id; };
 
     std::vector<tb::RowCase<Instance>> rows;
-    std::map<std::string, int> absentStatuses;
 #define YK_CASE_ENTITY Instance
 #define YK_CASE_KEY(name) keyOf(#name)
 #define YK_CASE_CTX nullptr
@@ -276,7 +275,7 @@ TEST_F(InstanceTest, EverySettingRow)
 #define YK_ROW_SET YK_CASE_SET
 #include "AppMgr/rows/InstanceRows.def"
     EXPECT_EQ(rows.size(), 40u);
-    EXPECT_TRUE(absentStatuses.empty());
+    EXPECT_TRUE(tb::absentStatusesOf(rows).empty());
 
     tb::RowHarness<Instance> h;
     h.restart = [&] { instances.clear(); };

@@ -12,7 +12,7 @@
 
 #include "AppMgr/Content.h"
 #include "AppMgr/Korvel.h"
-#include "KorvelParamStore.h"
+#include "GlobalParamStore.h"
 #include "RowWalker.h"
 #include "VirtualTable.h"
 
@@ -229,21 +229,21 @@ protected:
     void SetUp() override
     {
         BackendTest::SetUp();
-        store.install(backend());
+        store.serve(backend());
     }
     void TearDown() override
     {
         EXPECT_EQ(backend().live(), 0) << "interface objects left unreleased";
         BackendTest::TearDown();
     }
-    tb::KorvelParamStore store;
+    tb::GlobalParamStore store;
 
     void restart()
     {
         backend().reset();
         backend().install();
-        store = tb::KorvelParamStore();
-        store.install(backend());
+        store = tb::GlobalParamStore();
+        store.serve(backend());
     }
 
     // The walker's view: a Korvel over the parameter store, the texts of the
@@ -254,8 +254,8 @@ protected:
         h.restart = [this] { restart(); };
         h.make = [] { return std::make_unique<YKKorvel>(2UL); };
         h.stored = [this](const std::string& key) -> std::optional<tb::RowStored> {
-            auto it = store.values.find(key);
-            if (it == store.values.end()) return std::nullopt;
+            auto it = store.stored.find(key);
+            if (it == store.stored.end()) return std::nullopt;
             unsigned long code = 0;
             for (const tb::ParamWrite& w : store.writes)
                 if (w.name == key) code = static_cast<unsigned long>(w.type);
@@ -263,7 +263,7 @@ protected:
         };
         h.lastWritePit = [this]() -> std::optional<bool> {
             if (store.writes.empty()) return std::nullopt;
-            return store.writes.back().preservePIT;
+            return store.writes.back().preserve;
         };
         h.literalOf = [names = filterNames()](const std::string& id) -> std::optional<std::string> {
             const size_t blank = id.find(' ');
@@ -290,7 +290,7 @@ protected:
     {
         restart();
         const std::string value = r.how == YkHow::Remembered ? "1" : "item";
-        store.values[r.key] = value;
+        store.stored[r.key] = value;
         YKKorvel korvel(2UL);
         std::string shown;
         bool kept = false;
@@ -348,7 +348,7 @@ TEST_F(KorvelFiltersTest, EveryFamilyRoundTripsByteForByte)
         ASSERT_EQ(store.writes.size(), 1u);
         EXPECT_EQ(store.writes[0].name, f.parameter);
         EXPECT_EQ(store.writes[0].type, 1);
-        EXPECT_TRUE(store.writes[0].preservePIT);
+        EXPECT_TRUE(store.writes[0].preserve);
         EXPECT_EQ(store.writes[0].value, ci ? "core,My+1Files,A+2B,``tick,`" : "core My+1Files A+2B ``tick ` x,y");
         EXPECT_EQ(items(in), list) << "the caller's list is left unchanged";
 
@@ -375,8 +375,8 @@ TEST_F(KorvelFiltersTest, StoredTextsSplitAtTheFamilysDelimiter)
         {"+1x+2 ", {" x+", ""}, {" x+ "}},
     };
     for (const Case& c : cases) {
-        store.values["Unix FS Exclude Filters"] = c.stored;
-        store.values["Content Indexing Exclude Filters"] = c.stored;
+        store.stored["Unix FS Exclude Filters"] = c.stored;
+        store.stored["Content Indexing Exclude Filters"] = c.stored;
         BackupContent unix, ci;
         EXPECT_EQ(korvel.getUnixFSExcludeFilters(unix, false, kCtx), 0);
         EXPECT_EQ(korvel.getContentIndexingExcludeFilters(ci, false, kCtx), 0);
@@ -389,30 +389,30 @@ TEST_F(KorvelFiltersTest, StoredTextsSplitAtTheFamilysDelimiter)
     EXPECT_EQ(none.size(), 0u);
     // An empty list is written as the empty text, not removed.
     EXPECT_EQ(korvel.setWBAExcludeFilters(BackupContent(), kCtx), 0);
-    EXPECT_EQ(store.values["WBA Exclude Filters"], "");
+    EXPECT_EQ(store.stored["WBA Exclude Filters"], "");
     EXPECT_EQ(korvel.getWBAExcludeFilters(none, false, kCtx), 0);
 }
 
 TEST_F(KorvelFiltersTest, ContentIndexingItemsHoldingACommaAreRefused)
 {
     YKKorvel korvel(2UL);
-    store.values["Content Indexing NoFiles Filters"] = "kept";
+    store.stored["Content Indexing NoFiles Filters"] = "kept";
     EXPECT_EQ(korvel.setContentIndexingNoFilesFilters(content({"a", "b,c"}), kCtx), YK_INVALID_DATA);
     EXPECT_EQ(korvel.getErrorString(), "Invalid data.");
-    EXPECT_EQ(store.values["Content Indexing NoFiles Filters"], "kept");
+    EXPECT_EQ(store.stored["Content Indexing NoFiles Filters"], "kept");
     EXPECT_TRUE(store.writes.empty());
 }
 
 TEST_F(KorvelFiltersTest, TolvenItemsFollowWhenTheSwitchIsOn)
 {
-    store.values["Unix FS Exclude Filters"] = "own";
-    store.values["QM_Unix FS Exclude Filters"] = "tolven";
-    store.values["Windows FS Exclude Filters"] = "win";
-    store.values[kSwitch] = "1";
+    store.stored["Unix FS Exclude Filters"] = "own";
+    store.stored["QM_Unix FS Exclude Filters"] = "tolven";
+    store.stored["Windows FS Exclude Filters"] = "win";
+    store.stored[kSwitch] = "1";
     for (const Family& f : families()) {
         SCOPED_TRACE(f.name);
-        store.values[f.parameter] = "own";
-        store.values[f.tolvenParameter] = "tolven";
+        store.stored[f.parameter] = "own";
+        store.stored[f.tolvenParameter] = "tolven";
         YKKorvel korvel(2UL);
         BackupContent list;
         EXPECT_EQ((korvel.*f.get)(list, true, kCtx), 0);
@@ -434,7 +434,7 @@ TEST_F(KorvelFiltersTest, TolvenItemsFollowWhenTheSwitchIsOn)
 
 TEST_F(KorvelFiltersTest, StatusTellsAboutTheStoredListsOnly)
 {
-    store.values["FSMV Exclude Filters"] = "a";
+    store.stored["FSMV Exclude Filters"] = "a";
     YKKorvel korvel(2UL);
     // Switch not set: the family's status, on the first call as on later ones.
     for (int call = 0; call < 2; ++call) {
@@ -444,22 +444,22 @@ TEST_F(KorvelFiltersTest, StatusTellsAboutTheStoredListsOnly)
     }
     // Switch on: one of the two lists stored is enough; none gives
     // YK_PROP_NOT_FOUND.
-    store.values[kSwitch] = "1";
+    store.stored[kSwitch] = "1";
     YKKorvel on(2UL);
     BackupContent list;
     EXPECT_EQ(on.getFSMVExcludeFilters(list, true, kCtx), 0);
-    store.values["QM_FSMV NoFiles Filters"] = "t";
+    store.stored["QM_FSMV NoFiles Filters"] = "t";
     EXPECT_EQ(on.getFSMVNoFilesFilters(list, true, kCtx), 0);
     EXPECT_EQ(on.getWBANoFilesFilters(list, true, kCtx), YK_PROP_NOT_FOUND);
     EXPECT_EQ(items(list), (std::vector<std::string>{"a", "t"}));
     // A failed Tolven read is reported, with the items that were read.
-    store.failing["QM_FSMV Exclude Filters"] = YK_APPMGR_GENERIC_ERROR;
+    store.fail("QM_FSMV Exclude Filters", YK_APPMGR_GENERIC_ERROR);
     BackupContent partial;
     EXPECT_EQ(on.getFSMVExcludeFilters(partial, true, kCtx), YK_APPMGR_GENERIC_ERROR);
     EXPECT_EQ(items(partial), std::vector<std::string>{"a"});
     EXPECT_EQ(on.getErrorString(), "");
     // So is a failed family read.
-    store.failing["FSMV Exclude Filters"] = 0xa0042;
+    store.fail("FSMV Exclude Filters", 0xa0042);
     EXPECT_EQ(on.getFSMVExcludeFilters(partial, false, kCtx), 0xa0042);
 }
 
@@ -475,9 +475,9 @@ TEST_F(KorvelFiltersTest, TheSwitchIsRememberedOnceRead)
     EXPECT_TRUE(store.reads.empty());
     // A write does not change what this object remembers; a new one reads it.
     EXPECT_EQ(korvel.setUseTolvenGlobalFilters((1UL << 32) + 1, kCtx), 0);
-    EXPECT_EQ(store.values[kSwitch], "1");
+    EXPECT_EQ(store.stored[kSwitch], "1");
     EXPECT_EQ(store.writes.back().type, 7);
-    EXPECT_TRUE(store.writes.back().preservePIT);
+    EXPECT_TRUE(store.writes.back().preserve);
     EXPECT_EQ(korvel.getUseTolvenGlobalFilters(use, kCtx), 0);
     EXPECT_EQ(use, 0UL);
     YKKorvel fresh(2UL);
@@ -486,21 +486,21 @@ TEST_F(KorvelFiltersTest, TheSwitchIsRememberedOnceRead)
 
     // A negative switch is handed out widened and read again every time; a
     // text without a number reads as 0.
-    store.values[kSwitch] = "-2";
+    store.stored[kSwitch] = "-2";
     YKKorvel negative(2UL);
     EXPECT_EQ(negative.getUseTolvenGlobalFilters(use, kCtx), 0);
     EXPECT_EQ(use, static_cast<unsigned long>(-2L));
-    store.values[kSwitch] = "on";
+    store.stored[kSwitch] = "on";
     EXPECT_EQ(negative.getUseTolvenGlobalFilters(use, kCtx), 0);
     EXPECT_EQ(use, 0UL);
 
     // A failed read is not remembered.
-    store.failing[kSwitch] = YK_APPMGR_GENERIC_ERROR;
+    store.fail(kSwitch, YK_APPMGR_GENERIC_ERROR);
     YKKorvel failing(2UL);
     EXPECT_EQ(failing.getUseTolvenGlobalFilters(use, kCtx), YK_APPMGR_GENERIC_ERROR);
     EXPECT_EQ(use, 0UL);
-    store.failing.clear();
-    store.values[kSwitch] = "1";
+    store.failRead.clear(); store.failWrite.clear();
+    store.stored[kSwitch] = "1";
     EXPECT_EQ(failing.getUseTolvenGlobalFilters(use, kCtx), 0);
     EXPECT_EQ(use, 1UL);
 }

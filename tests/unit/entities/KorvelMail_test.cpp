@@ -8,7 +8,7 @@
 
 #include "AppMgr/Korvel.h"
 #include "EvDebug.h"
-#include "KorvelParamStore.h"
+#include "GlobalParamStore.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ protected:
     {
         BackendTest::SetUp();
         EvDebug::setDebugLevel(10);
-        store.install(backend());
+        store.serve(backend());
     }
     void TearDown() override
     {
@@ -28,7 +28,7 @@ protected:
         EXPECT_EQ(backend().live(), 0) << "interface objects left unreleased";
         BackendTest::TearDown();
     }
-    tb::KorvelParamStore store;
+    tb::GlobalParamStore store;
     YKKorvel korvel{5UL};
 };
 
@@ -38,7 +38,7 @@ struct Setting {
     int (YKKorvel::*set)(S, void*);
     const char* name;
     T def;
-    bool preservePIT;
+    bool preserve;
 };
 
 // Each getter not finding its parameter hands out its default and stores it.
@@ -66,17 +66,17 @@ TEST_F(KorvelMailTest, GettersWriteTheirDefaultsBack)
     };
     auto check = [&](const auto& s, const auto& stored, auto assigned, const std::string& storedText, long type) {
         store.writes.clear();
-        store.values.erase(s.name);
+        store.stored.erase(s.name);
         auto out = assigned;
         EXPECT_EQ((korvel.*s.get)(out, kCtx), 0) << s.name;
         EXPECT_EQ(out, s.def) << s.name;
         ASSERT_EQ(store.writes.size(), 1u) << s.name;
         EXPECT_EQ(store.writes[0].name, s.name);
         EXPECT_EQ(store.writes[0].type, type) << s.name;
-        EXPECT_EQ(store.writes[0].preservePIT, s.preservePIT) << s.name;
+        EXPECT_EQ(store.writes[0].preserve, s.preserve) << s.name;
         // A stored value is handed out and nothing more is written.
         EXPECT_EQ((korvel.*s.set)(stored, kCtx), 0) << s.name;
-        EXPECT_EQ(store.values[s.name], storedText) << s.name;
+        EXPECT_EQ(store.stored[s.name], storedText) << s.name;
         EXPECT_EQ((korvel.*s.get)(out, kCtx), 0) << s.name;
         EXPECT_EQ(out, stored) << s.name;
         EXPECT_EQ(store.writes.size(), 2u) << s.name;
@@ -86,21 +86,21 @@ TEST_F(KorvelMailTest, GettersWriteTheirDefaultsBack)
     for (const auto& s : switches) check(s, 1, 9, "1", 7);
     for (const auto& s : texts) check(s, std::string("a b+c"), std::string("x"), "a b+c", 1);
     // Each interval keeps its own value.
-    EXPECT_EQ(store.values["Data Replication Update Interval Minutes"], "1033");
+    EXPECT_EQ(store.stored["Data Replication Update Interval Minutes"], "1033");
 }
 
 TEST_F(KorvelMailTest, NumbersCrossAnInt)
 {
     EXPECT_EQ(korvel.setSmtpMaxMessageSizeKB((1UL << 32) + 5, kCtx), 0);
-    EXPECT_EQ(store.values["ZADIDOMaxMessKB"], "5");
-    store.values["ZADIDOMaxMessKB"] = "-1";
+    EXPECT_EQ(store.stored["ZADIDOMaxMessKB"], "5");
+    store.stored["ZADIDOMaxMessKB"] = "-1";
     unsigned long size = 0;
     EXPECT_EQ(korvel.getSmtpMaxMessageSizeKB(size, kCtx), 0);
     EXPECT_EQ(size, ULONG_MAX);
     EXPECT_EQ(korvel.setDataClassificationUpdateMin(1033, kCtx), 0);
-    EXPECT_FALSE(store.writes.back().preservePIT);
+    EXPECT_FALSE(store.writes.back().preserve);
     EXPECT_EQ(korvel.setKorvelLocale(1033, kCtx), 0);
-    EXPECT_TRUE(store.writes.back().preservePIT);
+    EXPECT_TRUE(store.writes.back().preserve);
 }
 
 TEST_F(KorvelMailTest, SendersAddressIsNeverWrittenBack)
@@ -111,13 +111,13 @@ TEST_F(KorvelMailTest, SendersAddressIsNeverWrittenBack)
     EXPECT_TRUE(store.writes.empty());
 
     // The setter leaves the object's status as the last operation left it.
-    store.failing["Korvel Locale"] = YK_APPMGR_GENERIC_ERROR;
+    store.fail("Korvel Locale", YK_APPMGR_GENERIC_ERROR);
     unsigned long locale = 7;
     EXPECT_EQ(korvel.getKorvelLocale(locale, kCtx), YK_APPMGR_GENERIC_ERROR);
     EXPECT_EQ(locale, 0UL);
     EXPECT_EQ(korvel.setAlertSendersAddress("ops@example.com", kCtx), 0);
     EXPECT_EQ(korvel.getErrorCode(), YK_APPMGR_GENERIC_ERROR);
-    EXPECT_EQ(store.values["ZADIDOSender"], "ops@example.com");
+    EXPECT_EQ(store.stored["ZADIDOSender"], "ops@example.com");
     // A failed read other than "not stored" writes nothing back.
     EXPECT_EQ(store.writes.size(), 1u);
     // An error text of a failed read stays inside the parameter object.
@@ -129,43 +129,43 @@ TEST_F(KorvelMailTest, SmtpPortFallsBackToTheLocalPortOr25)
     unsigned short port = 0;
     // Neither stored nor configured on this machine: 25, every time.
     for (int call = 0; call < 2; ++call) {
-        store.values.erase("ZADIDOport");
+        store.stored.erase("ZADIDOport");
         EXPECT_EQ(korvel.getSmtpServerPort(port, kCtx), 0);
         EXPECT_EQ(port, 25);
-        EXPECT_EQ(store.values["ZADIDOport"], "25");
+        EXPECT_EQ(store.stored["ZADIDOport"], "25");
     }
     // The machine's port.
-    store.values.erase("ZADIDOport");
+    store.stored.erase("ZADIDOport");
     setNumber("Alert", "SmtpPort", 2525);
     unsigned short local = 0;
     EXPECT_EQ(korvel.getOldSmtpServerPort(local, kCtx), 0);
     EXPECT_EQ(local, 2525);
     EXPECT_EQ(korvel.getSmtpServerPort(port, kCtx), 0);
     EXPECT_EQ(port, 2525);
-    EXPECT_EQ(store.values["ZADIDOport"], "2525");
+    EXPECT_EQ(store.stored["ZADIDOport"], "2525");
     // A local port of 0 is no port: 25.
-    store.values.erase("ZADIDOport");
+    store.stored.erase("ZADIDOport");
     setNumber("Alert", "SmtpPort", 0);
     EXPECT_EQ(korvel.getSmtpServerPort(port, kCtx), 0);
     EXPECT_EQ(port, 25);
     // A stored port keeps its low 16 bits.
-    store.values["ZADIDOport"] = "70000";
+    store.stored["ZADIDOport"] = "70000";
     EXPECT_EQ(korvel.getSmtpServerPort(port, kCtx), 0);
     EXPECT_EQ(port, 70000 & 0xffff);
 }
 
 TEST_F(KorvelMailTest, PortZeroIsNeverStored)
 {
-    store.values["ZADIDOport"] = "587";
+    store.stored["ZADIDOport"] = "587";
     EXPECT_EQ(korvel.setSmtpServerPort(0, kCtx), YK_INVALID_DATA);
     EXPECT_EQ(korvel.getErrorString(), "Invalid data.");
-    EXPECT_EQ(store.values["ZADIDOport"], "587");
+    EXPECT_EQ(store.stored["ZADIDOport"], "587");
     EXPECT_TRUE(store.writes.empty());
     EXPECT_EQ(korvel.setSmtpServerPort(465, kCtx), 0);
-    EXPECT_EQ(store.values["ZADIDOport"], "465");
+    EXPECT_EQ(store.stored["ZADIDOport"], "465");
 
     // A failed read hands out 0 and writes nothing.
-    store.failing["ZADIDOport"] = YK_APPMGR_GENERIC_ERROR;
+    store.fail("ZADIDOport", YK_APPMGR_GENERIC_ERROR);
     unsigned short port = 9;
     EXPECT_EQ(korvel.getSmtpServerPort(port, kCtx), YK_APPMGR_GENERIC_ERROR);
     EXPECT_EQ(port, 0);
@@ -180,7 +180,7 @@ TEST_F(KorvelMailTest, SmtpPasswordNeverReachesTheLog)
     EXPECT_EQ(korvel.getSmtpPassword(password, kCtx), 0);
     EXPECT_EQ(password, secret);
     // A failed write logs, still without the value.
-    store.failing["ZADIDOPassword"] = YK_APPMGR_GENERIC_ERROR;
+    store.fail("ZADIDOPassword", YK_APPMGR_GENERIC_ERROR);
     EXPECT_EQ(korvel.setSmtpPassword(secret, kCtx), YK_APPMGR_GENERIC_ERROR);
     EXPECT_NE(logText().find("ZADIDOPassword"), std::string::npos);
     EXPECT_EQ(logText().find("Pa55"), std::string::npos);
@@ -214,7 +214,7 @@ TEST_F(KorvelMailTest, DefaultsGoThroughTheObjectsOwnSetter)
     unsigned long minutes = 0;
     EXPECT_EQ(audited.getDataReplicationUpdateMin(minutes, kCtx), 0);
     EXPECT_EQ(audited.written, 15UL);
-    EXPECT_EQ(store.values["Data Replication Update Interval Minutes"], "15");
+    EXPECT_EQ(store.stored["Data Replication Update Interval Minutes"], "15");
 }
 
 }  // namespace

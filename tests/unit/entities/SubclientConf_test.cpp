@@ -9,7 +9,7 @@
 #include "AppMgr/SubclientConf.h"
 #include "AppMgr/SubclientDerivedPropNames.h"
 #include "InstanceBackend.h"
-#include "PropertyRowCases.h"
+#include "RowCases.h"
 
 namespace {
 
@@ -299,7 +299,6 @@ std::map<std::string, std::string> nameTable()
 TEST_F(SubclientConfTest, EverySettingRow)
 {
     std::vector<tb::RowCase<SubclientConf>> rows;
-    std::map<std::string, int> absentStatuses;
 #define YK_CASE_ENTITY SubclientConf
 #define YK_CASE_KEY(name) names::name
 #define YK_CASE_CTX nullptr
@@ -307,7 +306,7 @@ TEST_F(SubclientConfTest, EverySettingRow)
 #define YK_ROW_SET YK_CASE_SET
 #include "AppMgr/rows/SubclientConfRows.def"
     EXPECT_EQ(rows.size(), 51u);
-    EXPECT_TRUE(absentStatuses.empty());
+    EXPECT_TRUE(tb::absentStatusesOf(rows).empty());
 
     tb::RowHarness<SubclientConf> h;
     h.restart = [&] { subclients.clear(); };

@@ -203,7 +203,7 @@ TEST_F(NodeFactoryCodes, PolicyAgentTypeChoosesTheSubclient)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type ? c.type : "absent");
-        policies.props.clear();
+        policies.props().clear();
         if (c.type) policies.put("Associated subclient Policy Plx Type", APPMGR_PROP_INT, c.type);
         Builder node(record(1030));
         const int before = backupSetLoads();

@@ -90,7 +90,7 @@ protected:
         };
         h.make = [] { return std::make_unique<ExtendedProperties>(3, 4); };
         h.stored = [this](const std::string& key) -> std::optional<tb::RowStored> {
-            const tb::EntityProperty* p = store.find(key);
+            const tb::StoredProperty* p = store.find(key);
             if (!p) return std::nullopt;
             return tb::RowStored{p->name, p->type, p->value};
         };
@@ -117,7 +117,7 @@ protected:
         ExtendedProperties ext(3, 4);
         std::string sent;
         EXPECT_EQ(r.write(ext, 0, sent), 0);
-        const tb::EntityProperty* stored = store.find(r.key);
+        const tb::StoredProperty* stored = store.find(r.key);
         ASSERT_NE(stored, nullptr);
         EXPECT_EQ(stored->name, r.key);
         EXPECT_EQ(stored->value, sent);

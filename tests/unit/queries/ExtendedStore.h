@@ -29,8 +29,8 @@ private:
     {
         backend().on<AdaptersInterface, 96>(
             [this](const AppIdInfo&, long, std::string&, PropCallBack* cb, void*) -> int {
-                if (store.props.empty()) return YK_DB_NODATA;
-                for (const EntityProperty& p : store.props) cb->getPropertiesCallback(p.name, p.type, p.value, 0);
+                if (store.props().empty()) return YK_DB_NODATA;
+                for (const StoredProperty& p : store.props()) cb->getPropertiesCallback(p.name, p.type, p.value, 0);
                 return detail::kUseAnswer;
             });
     }

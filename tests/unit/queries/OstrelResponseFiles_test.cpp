@@ -62,11 +62,11 @@ TEST_F(OstrelResponseFileTest, StoresANewVersionOnlyWhenTheTextChanges)
     const unsigned long before = static_cast<unsigned long>(std::time(nullptr));
     EXPECT_EQ(ext.setOstrelResponseFile("<a/>", time, kCtx), 0);
     EXPECT_GE(time, before);
-    ASSERT_EQ(store.props.size(), 1u);
-    EXPECT_EQ(store.props[0].name, std::to_string(time));
-    EXPECT_EQ(store.props[0].type, 127u);
+    ASSERT_EQ(store.props().size(), 1u);
+    EXPECT_EQ(store.props()[0].name, std::to_string(time));
+    EXPECT_EQ(store.props()[0].type, 127u);
 
-    store.props[0].name = "1000";  // stored earlier
+    store.props()[0].name = "1000";  // stored earlier
     ExtendedProperties again(kClient);
     EXPECT_EQ(again.setOstrelResponseFile("<a/>", time, kCtx), 0);
     EXPECT_EQ(time, 1000u);

@@ -29,7 +29,7 @@ protected:
     std::vector<std::string> writes()
     {
         std::vector<std::string> out;
-        for (const tb::EntityProperty& p : store.props)
+        for (const tb::StoredProperty& p : store.props())
             out.push_back(p.name + "=" + p.value + "#" + std::to_string(p.type));
         return out;
     }

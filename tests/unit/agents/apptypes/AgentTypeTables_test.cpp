@@ -14,7 +14,6 @@ using AgentTypeTablesTest = apptypes2::AppTypeRowsTest;
 TEST_F(AgentTypeTablesTest, SqlServerRows)
 {
     std::vector<tb::RowCase<ApplicationTypeMSSQL>> rows;
-    std::map<std::string, int> absentStatuses;
 #define YK_CASE_ENTITY ApplicationTypeMSSQL
 #define YK_ROWS_KEEP
 #include "AppMgr/rows/MsSqlAppTypeRows.def"
@@ -33,7 +32,6 @@ TEST_F(AgentTypeTablesTest, SqlServerRows)
 TEST_F(AgentTypeTablesTest, FileReplicationRows)
 {
     std::vector<tb::RowCase<ApplicationTypeFileReplication>> rows;
-    std::map<std::string, int> absentStatuses;
 #define YK_CASE_ENTITY ApplicationTypeFileReplication
 #define YK_ROWS_KEEP
 #include "AppMgr/rows/FileReplicationAppTypeRows.def"
@@ -45,7 +43,6 @@ TEST_F(AgentTypeTablesTest, FileReplicationRows)
 TEST_F(AgentTypeTablesTest, StorageResourceRows)
 {
     std::vector<tb::RowCase<ApplicationTypeSRM>> rows;
-    std::map<std::string, int> absentStatuses;
 #define YK_CASE_ENTITY ApplicationTypeSRM
 #define YK_ROWS_KEEP
 #include "AppMgr/rows/SrmAppTypeRows.def"
@@ -57,7 +54,6 @@ TEST_F(AgentTypeTablesTest, StorageResourceRows)
 TEST_F(AgentTypeTablesTest, ExchangeDatabaseDagRows)
 {
     std::vector<tb::RowCase<ApplicationTypeTitaniumDB>> rows;
-    std::map<std::string, int> absentStatuses;
 #define YK_CASE_ENTITY ApplicationTypeTitaniumDB
 #define YK_ROWS_KEEP
 #define YK_ROW_SECTION(n) ((n) == 1)
@@ -70,7 +66,6 @@ TEST_F(AgentTypeTablesTest, ExchangeDatabaseDagRows)
 TEST_F(AgentTypeTablesTest, OracleRows)
 {
     std::vector<tb::RowCase<ApplicationTypeOracle>> rows;
-    std::map<std::string, int> absentStatuses;
 #define YK_CASE_ENTITY ApplicationTypeOracle
 #define YK_ROWS_KEEP
 #define YK_ROW_SECTION(n) ((n) == 2)
@@ -83,7 +78,6 @@ TEST_F(AgentTypeTablesTest, OracleRows)
 TEST_F(AgentTypeTablesTest, Db2Rows)
 {
     std::vector<tb::RowCase<ApplicationTypeDB2>> rows;
-    std::map<std::string, int> absentStatuses;
 #define YK_CASE_ENTITY ApplicationTypeDB2
 #define YK_ROWS_KEEP
 #define YK_ROW_SECTION(n) ((n) == 3)
@@ -96,7 +90,6 @@ TEST_F(AgentTypeTablesTest, Db2Rows)
 TEST_F(AgentTypeTablesTest, MySqlRows)
 {
     std::vector<tb::RowCase<ApplicationTypeMySQL>> rows;
-    std::map<std::string, int> absentStatuses;
 #define YK_CASE_ENTITY ApplicationTypeMySQL
 #define YK_ROWS_KEEP
 #define YK_ROW_SECTION(n) ((n) == 4)
@@ -109,7 +102,6 @@ TEST_F(AgentTypeTablesTest, MySqlRows)
 TEST_F(AgentTypeTablesTest, PostgresRows)
 {
     std::vector<tb::RowCase<ApplicationTypePostgres>> rows;
-    std::map<std::string, int> absentStatuses;
 #define YK_CASE_ENTITY ApplicationTypePostgres
 #define YK_ROWS_KEEP
 #define YK_ROW_SECTION(n) ((n) == 5)
@@ -122,7 +114,6 @@ TEST_F(AgentTypeTablesTest, PostgresRows)
 TEST_F(AgentTypeTablesTest, InformixRows)
 {
     std::vector<tb::RowCase<ApplicationTypeInformix>> rows;
-    std::map<std::string, int> absentStatuses;
 #define YK_CASE_ENTITY ApplicationTypeInformix
 #define YK_ROWS_KEEP
 #define YK_ROW_SECTION(n) ((n) == 6)
@@ -135,7 +126,6 @@ TEST_F(AgentTypeTablesTest, InformixRows)
 TEST_F(AgentTypeTablesTest, CombinedMailAgentRows)
 {
     std::vector<tb::RowCase<ApplicationTypeSinglor>> rows;
-    std::map<std::string, int> absentStatuses;
 #define YK_CASE_ENTITY ApplicationTypeSinglor
 #define YK_ROWS_KEEP
 #define YK_ROW_SECTION(n) ((n) == 1)
@@ -148,7 +138,6 @@ TEST_F(AgentTypeTablesTest, CombinedMailAgentRows)
 TEST_F(AgentTypeTablesTest, ExchangeCombinedMailAgentRows)
 {
     std::vector<tb::RowCase<ApplicationTypeExchangeSinglor>> rows;
-    std::map<std::string, int> absentStatuses;
 #define YK_CASE_ENTITY ApplicationTypeExchangeSinglor
 #define YK_ROWS_KEEP
 #define YK_ROW_SECTION(n) ((n) == 2)
@@ -161,7 +150,6 @@ TEST_F(AgentTypeTablesTest, ExchangeCombinedMailAgentRows)
 TEST_F(AgentTypeTablesTest, DirectoryCloudRows)
 {
     std::vector<tb::RowCase<ApplicationTypeAzureActiveDirectory>> rows;
-    std::map<std::string, int> absentStatuses;
 #define YK_CASE_ENTITY ApplicationTypeAzureActiveDirectory
 #define YK_ROWS_KEEP
 #define YK_ROW_SECTION(n) ((n) == 3)
@@ -174,7 +162,6 @@ TEST_F(AgentTypeTablesTest, DirectoryCloudRows)
 TEST_F(AgentTypeTablesTest, DistributedSystemRows)
 {
     std::vector<tb::RowCase<ApplicationTypeDistributedSystem>> rows;
-    std::map<std::string, int> absentStatuses;
 #define YK_CASE_ENTITY ApplicationTypeDistributedSystem
 #define YK_ROWS_KEEP
 #define YK_ROW_SECTION(n) ((n) == 4)

@@ -43,9 +43,9 @@ protected:
             std::vector<std::string> names;
             for (const ApplProperty* r : records) {
                 names.push_back(r->getNameString());
-                for (auto it = store.props.begin(); it != store.props.end(); ++it)
+                for (auto it = store.props().begin(); it != store.props().end(); ++it)
                     if (it->name == r->getNameString()) {
-                        store.props.erase(it);
+                        store.props().erase(it);
                         break;
                     }
             }
@@ -200,15 +200,15 @@ TEST_F(AppTypeBehaviourTest, SettersStoreUnderTheExactKeys)
         restart();
         std::unique_ptr<ApplicationTypeFS> e(c.make());
         ASSERT_EQ(c.set(*e), 0);
-        ASSERT_EQ(store.props.size(), 1u);
-        EXPECT_EQ(store.props[0].name, c.key);
-        EXPECT_EQ(store.props[0].type, c.code);
-        EXPECT_EQ(store.props[0].value, c.text);
+        ASSERT_EQ(store.props().size(), 1u);
+        EXPECT_EQ(store.props()[0].name, c.key);
+        EXPECT_EQ(store.props()[0].type, c.code);
+        EXPECT_EQ(store.props()[0].value, c.text);
     }
     restart();
     ApplicationTypeTitaniumDB database(kClient, kAppType);
     ASSERT_EQ(database.setLogLocation("D:\\logs", kCtx), 0);
-    EXPECT_EQ(store.props.at(0).name, "Exchange Mailbox Log Locatiion");
+    EXPECT_EQ(store.props().at(0).name, "Exchange Mailbox Log Locatiion");
 }
 
 TEST_F(AppTypeBehaviourTest, KeysMatchWithoutRegardToCaseAndATrailingBlankCounts)
@@ -329,10 +329,10 @@ TEST_F(AppTypeBehaviourTest, MovariDefaultsWriteOneRecordAndKeepTheRecordFields)
         ASSERT_EQ(movari->createDefaults(errText, kCtx), 0);
         EXPECT_EQ(errText, "");
         ASSERT_EQ(calls<kWrite>().size(), 1u);
-        ASSERT_EQ(store.props.size(), 1u);
-        EXPECT_EQ(store.props[0].name, "new index if fail");
-        EXPECT_EQ(store.props[0].type, static_cast<unsigned long>(APPMGR_PROP_BOOL));
-        EXPECT_EQ(store.props[0].value, "1");
+        ASSERT_EQ(store.props().size(), 1u);
+        EXPECT_EQ(store.props()[0].name, "new index if fail");
+        EXPECT_EQ(store.props()[0].type, static_cast<unsigned long>(APPMGR_PROP_BOOL));
+        EXPECT_EQ(store.props()[0].value, "1");
         bool flag = false;
         EXPECT_EQ(movari->isNewIndexIfFail(flag, kCtx), 0);
         EXPECT_TRUE(flag);
@@ -371,10 +371,10 @@ TEST_F(AppTypeBehaviourTest, CredentialsAreStoredUnderTheApplicationsName)
 {
     ApplicationTypeReplication rep(kClient, 47);
     ASSERT_EQ(rep.setAppCredentials("SQL", "<c pwd='s3cret'/>", kCtx), 0);
-    ASSERT_EQ(store.props.size(), 1u);
-    EXPECT_EQ(store.props[0].name, "SQL credentials");
-    EXPECT_EQ(store.props[0].value, "<c pwd='s3cret'/>");
-    EXPECT_EQ(store.props[0].type, static_cast<unsigned long>(APPMGR_PROP_STRING));
+    ASSERT_EQ(store.props().size(), 1u);
+    EXPECT_EQ(store.props()[0].name, "SQL credentials");
+    EXPECT_EQ(store.props()[0].value, "<c pwd='s3cret'/>");
+    EXPECT_EQ(store.props()[0].type, static_cast<unsigned long>(APPMGR_PROP_STRING));
 }
 
 // Listed names: a name that ends in " credentials" gives the text before that

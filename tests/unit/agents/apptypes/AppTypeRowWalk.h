@@ -14,7 +14,7 @@
 
 #include "AppMgr/DerivedAppTypes.h"
 #include "AppTypeBackend.h"
-#include "PropertyRowCases.h"
+#include "RowCases.h"
 
 namespace App {
 enum MSCloudRegion : int {};

@@ -15,7 +15,7 @@
 #include "AppMgr/DerivedAppTypes.h"
 #include "AppMgr/SubclientPropNames.h"
 #include "AppTypeBackend.h"
-#include "PropertyRowCases.h"
+#include "RowCases.h"
 
 namespace {
 
@@ -99,14 +99,13 @@ protected:
 Rows<ApplicationTypeFS> fsRows()
 {
     Rows<ApplicationTypeFS> rows;
-    std::map<std::string, int> absentStatuses;
 #define YK_CASE_ENTITY ApplicationTypeFS
 #define YK_ROW_GET YK_CASE_GET
 #define YK_ROW_SET YK_CASE_SET
 #define YK_ROW_REMOVE YK_CASE_REMOVE
 #include "AppMgr/rows/FsAppTypeRows.def"
 #undef YK_CASE_ENTITY
-    EXPECT_TRUE(absentStatuses.empty());
+    EXPECT_TRUE(tb::absentStatusesOf(rows).empty());
     return rows;
 }
 
@@ -153,7 +152,6 @@ const std::map<std::string, long>& netwareEntries()
 TEST_F(AppTypeRowsTest, NetwareAccountRowsAnswerEmptyTextsOnThreeClasses)
 {
     Rows<ApplicationTypeNetwareFS> rows;
-    std::map<std::string, int> absentStatuses;
 #define YK_CASE_ENTITY ApplicationTypeNetwareFS
 #define YK_ROW_GET YK_CASE_GET
 #define YK_ROW_SET YK_CASE_SET
@@ -171,7 +169,6 @@ TEST_F(AppTypeRowsTest, NetwareAccountRowsAnswerEmptyTextsOnThreeClasses)
 TEST_F(AppTypeRowsTest, NasAndCenteraOverridesAnswerRootThroughTheBase)
 {
     Rows<ApplicationTypeNetwareFS> nas, centera;
-    std::map<std::string, int> absentStatuses;
 #define YK_CASE_ENTITY ApplicationTypeNetwareFS
     {
         auto& rows = nas;
@@ -198,7 +195,6 @@ TEST_F(AppTypeRowsTest, DirectoryTreeAndCenteraNames)
 {
     Rows<ApplicationTypeNDS> nds;
     Rows<ApplicationTypeCenteraFS> centera;
-    std::map<std::string, int> absentStatuses;
     {
         auto& rows = nds;
 #define YK_CASE_ENTITY ApplicationTypeNDS
@@ -229,7 +225,6 @@ TEST_F(AppTypeRowsTest, DirectoryTreeAndCenteraNames)
 TEST_F(AppTypeRowsTest, MailboxRowsOnEveryMailboxClass)
 {
     Rows<ApplicationTypeExchangeMB> rows;
-    std::map<std::string, int> absentStatuses;
 #define YK_CASE_ENTITY ApplicationTypeExchangeMB
 #define YK_ROW_GET YK_CASE_GET
 #define YK_ROW_SET YK_CASE_SET
@@ -253,7 +248,6 @@ TEST_F(AppTypeRowsTest, MailboxRowsOnEveryMailboxClass)
 TEST_F(AppTypeRowsTest, ExchangeDatabaseRows)
 {
     Rows<ApplicationTypeTitaniumDB> rows;
-    std::map<std::string, int> absentStatuses;
 #define YK_CASE_ENTITY ApplicationTypeTitaniumDB
 #define YK_ROW_GET YK_CASE_GET
 #define YK_ROW_SET YK_CASE_SET
@@ -279,7 +273,6 @@ TEST_F(AppTypeRowsTest, NotesObjectServerAndDirectoryRows)
     Rows<ApplicationTypeLNotes6Doc> notes;
     Rows<ApplicationTypeObjectServer> objectServer;
     Rows<ApplicationTypeGranAD> directory;
-    std::map<std::string, int> absentStatuses;
     {
         auto& rows = notes;
 #define YK_CASE_ENTITY ApplicationTypeLNotes6Doc
@@ -320,7 +313,6 @@ TEST_F(AppTypeRowsTest, NotesObjectServerAndDirectoryRows)
 TEST_F(AppTypeRowsTest, SharePointRowsOnTheSecondGenerationAndBelow)
 {
     Rows<ApplicationTypeSharePointV2Doc> rows;
-    std::map<std::string, int> absentStatuses;
 #define YK_CASE_ENTITY ApplicationTypeSharePointV2Doc
 #define YK_ROW_GET YK_CASE_GET
 #define YK_ROW_SET YK_CASE_SET
@@ -366,7 +358,6 @@ constexpr long kFirstReplication = kFirstOwn + 17;
 TEST_F(AppTypeRowsTest, ReplicationDeviceDetectionRows)
 {
     Rows<ApplicationTypeReplication> rows;
-    std::map<std::string, int> absentStatuses;
 #define YK_CASE_ENTITY ApplicationTypeReplication
 #define YK_ROW_GET YK_CASE_GET
 #define YK_ROW_SET YK_CASE_SET

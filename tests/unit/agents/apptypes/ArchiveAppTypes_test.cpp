@@ -10,7 +10,7 @@
 
 #include "AppMgr/DerivedAppTypes.h"
 #include "AppTypeBackend.h"
-#include "PropertyRowCases.h"
+#include "RowCases.h"
 
 namespace {
 
@@ -90,7 +90,6 @@ template <class E>
 std::vector<tb::RowCase<E>> fsArchiveRows()
 {
     std::vector<tb::RowCase<E>> rows;
-    std::map<std::string, int> absentStatuses;
 #define YK_CASE_ENTITY E
 #define YK_ROW_GET YK_CASE_GET
 #define YK_ROW_SET YK_CASE_SET
@@ -118,7 +117,6 @@ TEST_F(ArchiveAppTypesTest, FilerAndImageRows)
 {
     std::vector<tb::RowCase<ApplicationTypeNTAPMovari>> filer;
     std::vector<tb::RowCase<ApplicationTypeImageWindowFS>> image;
-    std::map<std::string, int> absentStatuses;
 #define YK_CASE_ENTITY ApplicationTypeNTAPMovari
 #define YK_ROW_GET YK_CASE_GET
 #define YK_ROW_SET YK_CASE_SET
@@ -146,7 +144,6 @@ TEST_F(ArchiveAppTypesTest, FilerAndImageRows)
 TEST_F(ArchiveAppTypesTest, DataClassificationRows)
 {
     std::vector<tb::RowCase<ApplicationTypeDataClassification>> rows;
-    std::map<std::string, int> absentStatuses;
 #define YK_CASE_ENTITY ApplicationTypeDataClassification
 #define YK_ROW_GET YK_CASE_GET
 #define YK_ROW_SET YK_CASE_SET
@@ -184,7 +181,7 @@ TEST_F(ArchiveAppTypesTest, FolderListIsStoredEncodedAndJoinedByOneBlank)
         restart();
         ApplicationTypeWinFSMovari fs(kClient, 58);
         EXPECT_EQ(fs.setEndUserEraseFolderList(c.folders, kCtx), 0);
-        const tb::EntityProperty* p = store.find("FSMV End User Erase Folder List");
+        const tb::StoredProperty* p = store.find("FSMV End User Erase Folder List");
         ASSERT_NE(p, nullptr);
         EXPECT_EQ(p->value, c.stored);
         EXPECT_EQ(p->type, unsigned(APPMGR_PROP_STRING));
@@ -447,7 +444,7 @@ TEST_F(DataClassVolumesTest, NoInterfaceObject)
     EXPECT_EQ(dc.purgeDCVolume(id, err, kCtx), YK_GET_INTERFACE_FAILED);
     std::list<DCVolAndMountPathData> volumes;
     EXPECT_EQ(dc.getVolAndMountPathData(volumes, kCtx), YK_GET_INTERFACE_FAILED);
-    EXPECT_TRUE(store.props.empty());
+    EXPECT_TRUE(store.props().empty());
     EXPECT_TRUE(calls<9>().empty());
 }
 

@@ -98,7 +98,7 @@ TEST_F(FsAppTypeOpsTest, AccessTimeSwitchListsTheAgentTypesSubclients)
 {
     ApplicationTypeFS fs(kClient, kAppType);
     EXPECT_EQ(fs.setEnableAccessTimeCollection(true, kCtx), 0);
-    const tb::EntityProperty* p = store.find("Enable Access Time Collection");
+    const tb::StoredProperty* p = store.find("Enable Access Time Collection");
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->value, "1");
     EXPECT_EQ(p->type, unsigned(APPMGR_PROP_BOOL));

@@ -12,7 +12,7 @@
 #include "AppMgr/DerivedBackupSets.h"
 #include "AppMgr/appMgrPropDefaults.h"  // YK_DEFAULT_ARCHIVE_GROUP, a default of the DB2 rows
 #include "BackupSetBackend.h"
-#include "PropertyRowCases.h"
+#include "RowCases.h"
 
 namespace bsfamily {
 
@@ -66,14 +66,7 @@ protected:
 
 }  // namespace bsfamily
 
-// The expansion of a family table for one class: the includer defines
-// YK_CASE_ENTITY to that class and YK_ROW_SECTION to its sections. A setter
-// row's table entry is taken through its exact signature (FsBackupSet's
-// setMyBackupset stands beside the base's overload).
+// The expansion of a family table for one class (RowCases.h): the includer
+// defines YK_CASE_ENTITY to that class and YK_ROW_SECTION to its sections.
 #define YK_CASE_KEY(name) bsfamily::names::name
 #define YK_CASE_CTX bsfamily::kCtx
-#define YK_BS_CASE_SET(Class, fn, T, R, name, code, pit, how, arg)                                              \
-    rows.push_back(tb::rowSet<YK_CASE_ENTITY, std::decay_t<T>>(                                                 \
-        #Class, #fn, #name, YK_CASE_KEY(name), code, YkPit::pit, YkHow::how,                                    \
-        [](YK_CASE_ENTITY& e, std::decay_t<T> v) { return e.fn(v, YK_CASE_CTX); },                              \
-        tb::tableEntry(static_cast<int (Class::*)(T, void*)>(&Class::fn))));

@@ -23,13 +23,12 @@ std::map<std::string, long> slotsAfterBase(std::initializer_list<const char*> or
 }
 
 #define YK_ROW_GET YK_CASE_GET
-#define YK_ROW_SET YK_BS_CASE_SET
+#define YK_ROW_SET YK_CASE_SET
 #define YK_ROWS_KEEP
 
 TEST_F(FamilyTest, FileSystemRows)
 {
     std::vector<tb::RowCase<FsBackupSet>> rows;
-    std::map<std::string, int> absentStatuses;
 #define YK_CASE_ENTITY FsBackupSet
 #define YK_ROW_SECTION(n) ((n) != 5)
 #include "AppMgr/rows/FsBackupSetRows.def"
@@ -58,7 +57,6 @@ TEST_F(FamilyTest, FileSystemRows)
 TEST_F(FamilyTest, PostgreSQLRows)
 {
     std::vector<tb::RowCase<PostgreSQLBackupSet>> rows;
-    std::map<std::string, int> absentStatuses;
 #define YK_CASE_ENTITY PostgreSQLBackupSet
 #define YK_ROW_SECTION(n) ((n) == 5)
 #include "AppMgr/rows/FsBackupSetRows.def"
@@ -73,7 +71,6 @@ TEST_F(FamilyTest, PostgreSQLRows)
 TEST_F(FamilyTest, DB2Rows)
 {
     std::vector<tb::RowCase<DB2DatabaseBackupSet>> rows;
-    std::map<std::string, int> absentStatuses;
 #define YK_CASE_ENTITY DB2DatabaseBackupSet
 #define YK_ROW_SECTION(n) 1
 #include "AppMgr/rows/DB2BackupSetRows.def"
@@ -102,7 +99,6 @@ TEST_F(FamilyTest, DB2Rows)
 TEST_F(FamilyTest, VirtualServerRows)
 {
     std::vector<tb::RowCase<VirtualServerBackupSet>> rows;
-    std::map<std::string, int> absentStatuses;
 #define YK_CASE_ENTITY VirtualServerBackupSet
 #define YK_ROW_SECTION(n) 1
 #include "AppMgr/rows/VirtualServerBackupSetRows.def"
@@ -137,7 +133,6 @@ TEST_F(FamilyTest, CloudRows)
 {
     {
         std::vector<tb::RowCase<CloudConnectorBackupSet>> rows;
-        std::map<std::string, int> absentStatuses;
 #define YK_CASE_ENTITY CloudConnectorBackupSet
 #define YK_ROW_SECTION(n) ((n) == 1)
 #include "AppMgr/rows/CloudBackupSetRows.def"
@@ -147,7 +142,6 @@ TEST_F(FamilyTest, CloudRows)
     }
     {
         std::vector<tb::RowCase<CloudAppsBackupSet>> rows;
-        std::map<std::string, int> absentStatuses;
 #define YK_CASE_ENTITY CloudAppsBackupSet
 #define YK_ROW_SECTION(n) ((n) == 2)
 #include "AppMgr/rows/CloudBackupSetRows.def"
@@ -157,7 +151,6 @@ TEST_F(FamilyTest, CloudRows)
     }
     {
         std::vector<tb::RowCase<SalesforceBackupSet>> rows;
-        std::map<std::string, int> absentStatuses;
 #define YK_CASE_ENTITY SalesforceBackupSet
 #define YK_ROW_SECTION(n) ((n) == 3)
 #include "AppMgr/rows/CloudBackupSetRows.def"
@@ -171,7 +164,6 @@ TEST_F(FamilyTest, HanaHadoopDirectoryRows)
 {
     {
         std::vector<tb::RowCase<SAPHANABackupSet>> rows;
-        std::map<std::string, int> absentStatuses;
 #define YK_ROW_NAME(name) bsfamily::names::name
 #define YK_CASE_ENTITY SAPHANABackupSet
 #define YK_ROW_SECTION(n) ((n) == 1)
@@ -182,7 +174,6 @@ TEST_F(FamilyTest, HanaHadoopDirectoryRows)
     }
     {
         std::vector<tb::RowCase<HadoopAppsBackupSet>> rows;
-        std::map<std::string, int> absentStatuses;
 #define YK_CASE_ENTITY HadoopAppsBackupSet
 #define YK_ROW_SECTION(n) ((n) == 2)
 #include "AppMgr/rows/SmallBackupSetRows.def"
@@ -192,7 +183,6 @@ TEST_F(FamilyTest, HanaHadoopDirectoryRows)
     }
     {
         std::vector<tb::RowCase<AzureActiveDirectoryBackupSet>> rows;
-        std::map<std::string, int> absentStatuses;
 #define YK_CASE_ENTITY AzureActiveDirectoryBackupSet
 #define YK_ROW_SECTION(n) ((n) == 3)
 #include "AppMgr/rows/SmallBackupSetRows.def"

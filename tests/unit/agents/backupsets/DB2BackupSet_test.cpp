@@ -20,7 +20,7 @@ protected:
     {
         tb::answerStoredProcedure(backend(), tb::storagePolicyCheckAnswer(errorCode, verdict));
     }
-    const tb::EntityProperty* paths() { return store.find("DB2 Storage Paths"); }
+    const tb::StoredProperty* paths() { return store.find("DB2 Storage Paths"); }
 };
 
 TEST_F(DB2BackupSetTest, StoragePathsRoundTrip)
@@ -168,7 +168,7 @@ TEST_F(DB2BackupSetTest, DefaultPoliciesBehindTheAssociationCheck)
             EXPECT_EQ(bs.getErrorCode(), c.status);
             EXPECT_EQ(bs.getErrorString(), "");
             EXPECT_EQ(warning, c.warning);
-            const tb::EntityProperty* stored = store.find(p.key);
+            const tb::StoredProperty* stored = store.find(p.key);
             if (c.stored) {
                 ASSERT_NE(stored, nullptr);
                 EXPECT_EQ(stored->value, c.stored);

@@ -19,13 +19,12 @@ using bsfamily::kBackupSet;
 using bsfamily::kCtx;
 
 #define YK_ROW_GET YK_CASE_GET
-#define YK_ROW_SET YK_BS_CASE_SET
+#define YK_ROW_SET YK_CASE_SET
 #define YK_ROWS_KEEP
 
 TEST_F(FamilyTest, FileReplicationRows)
 {
     std::vector<tb::RowCase<FileReplicationBackupSet>> rows;
-    std::map<std::string, int> absentStatuses;
 #define YK_CASE_ENTITY FileReplicationBackupSet
 #include "AppMgr/rows/FileReplicationBackupSetRows.def"
 #undef YK_CASE_ENTITY
@@ -44,7 +43,7 @@ TEST_F(FamilyTest, FileReplicationRows)
 
 class FileReplicationTest : public FamilyTest {
 protected:
-    const tb::EntityProperty* stored(const char* key) { return store.find(key); }
+    const tb::StoredProperty* stored(const char* key) { return store.find(key); }
 };
 
 TEST_F(FileReplicationTest, OptionWordsKeepAll64Bits)
@@ -377,10 +376,10 @@ TEST_F(FileReplicationQueryTest, ChangeTimeStampsGoUnderTheKeyOfTheirType)
         FileReplicationBackupSet bs(kBackupSet);
         ChangeRefTime change(c.type, YKDate(1000000000L));
         EXPECT_EQ(bs.setChangeTimeStamp(change, kCtx), 0);
-        ASSERT_EQ(store.props.size(), 1u);
-        EXPECT_EQ(store.props.front().name, c.key);
-        EXPECT_EQ(store.props.front().value, "1000000000");
-        EXPECT_EQ(store.props.front().type, 10u);
+        ASSERT_EQ(store.props().size(), 1u);
+        EXPECT_EQ(store.props().front().name, c.key);
+        EXPECT_EQ(store.props().front().value, "1000000000");
+        EXPECT_EQ(store.props().front().type, 10u);
         EXPECT_EQ(lastWriteFlag(), std::optional<bool>(false));
     }
     // Beyond 32 bits the seconds stay whole.

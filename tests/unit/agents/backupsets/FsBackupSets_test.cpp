@@ -88,11 +88,11 @@ TEST_F(FsBackupSetTest, CreationDefaultsInOneWrite)
         EXPECT_EQ(c.bs->createDefaults(errText, kCtx), 0);
         EXPECT_EQ(errText, "");
         ASSERT_EQ(calls<13>().size(), 1u);
-        ASSERT_EQ(store.props.size(), c.written.size());
+        ASSERT_EQ(store.props().size(), c.written.size());
         for (size_t i = 0; i < c.written.size(); ++i) {
-            EXPECT_EQ(store.props[i].name, c.written[i].first);
-            EXPECT_EQ(store.props[i].value, c.written[i].second);
-            EXPECT_EQ(store.props[i].type, 2u);
+            EXPECT_EQ(store.props()[i].name, c.written[i].first);
+            EXPECT_EQ(store.props()[i].value, c.written[i].second);
+            EXPECT_EQ(store.props()[i].type, 2u);
         }
     }
     // A failed write: its status, and the error text it left, reach the caller.

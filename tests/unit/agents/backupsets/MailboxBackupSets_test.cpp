@@ -33,13 +33,12 @@ void walkSection(std::vector<tb::RowCase<E>>& rows, size_t count, tb::RowHarness
 }
 
 #define YK_ROW_GET YK_CASE_GET
-#define YK_ROW_SET YK_BS_CASE_SET
+#define YK_ROW_SET YK_CASE_SET
 #define YK_ROWS_KEEP
 
 TEST_F(FamilyTest, MailboxRows)
 {
     std::vector<tb::RowCase<ExchangeMBoxBackupSet>> rows;
-    std::map<std::string, int> absentStatuses;
 #define YK_CASE_ENTITY ExchangeMBoxBackupSet
 #define YK_ROW_SECTION(n) ((n) <= 3)
 #include "AppMgr/rows/MailboxBackupSetRows.def"
@@ -66,7 +65,6 @@ TEST_F(FamilyTest, SmallMailboxAndNotesRows)
 {
     {
         std::vector<tb::RowCase<ExchangeSinglorBackupSet>> rows;
-        std::map<std::string, int> absentStatuses;
 #define YK_CASE_ENTITY ExchangeSinglorBackupSet
 #define YK_ROW_SECTION(n) ((n) == 4)
 #include "AppMgr/rows/MailboxBackupSetRows.def"
@@ -76,7 +74,6 @@ TEST_F(FamilyTest, SmallMailboxAndNotesRows)
     }
     {
         std::vector<tb::RowCase<LotusNotesBackupSet>> rows;
-        std::map<std::string, int> absentStatuses;
 #define YK_CASE_ENTITY LotusNotesBackupSet
 #define YK_ROW_SECTION(n) ((n) == 5)
 #include "AppMgr/rows/MailboxBackupSetRows.def"
@@ -87,7 +84,6 @@ TEST_F(FamilyTest, SmallMailboxAndNotesRows)
     }
     {
         std::vector<tb::RowCase<SharePointDocBackupSet>> rows;
-        std::map<std::string, int> absentStatuses;
 #define YK_CASE_ENTITY SharePointDocBackupSet
 #define YK_ROW_SECTION(n) ((n) == 6)
 #include "AppMgr/rows/MailboxBackupSetRows.def"
@@ -99,7 +95,6 @@ TEST_F(FamilyTest, SmallMailboxAndNotesRows)
     }
     {
         std::vector<tb::RowCase<TitaniumMBoxBackupSet>> rows;
-        std::map<std::string, int> absentStatuses;
 #define YK_CASE_ENTITY TitaniumMBoxBackupSet
 #define YK_ROW_SECTION(n) ((n) == 7)
 #include "AppMgr/rows/MailboxBackupSetRows.def"
@@ -112,7 +107,6 @@ TEST_F(FamilyTest, SmallMailboxAndNotesRows)
 TEST_F(FamilyTest, SubclientPolicyRows)
 {
     std::vector<tb::RowCase<SubclientPolicy>> rows;
-    std::map<std::string, int> absentStatuses;
 #define YK_CASE_ENTITY SubclientPolicy
 #define YK_ROW_SECTION(n) ((n) == 8)
 #include "AppMgr/rows/MailboxBackupSetRows.def"

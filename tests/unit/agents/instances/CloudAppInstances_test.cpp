@@ -19,7 +19,7 @@
 #include "ClientFallbackChecks.h"
 #include "InstanceBackend.h"
 #include "InstanceFamilyNames.h"
-#include "PropertyRowCases.h"
+#include "RowCases.h"
 #include "SealedText.h"
 
 namespace {
@@ -49,23 +49,16 @@ std::unique_ptr<CloudAppsInstance> makeCloud(const std::string& cls, unsigned lo
 
 using CloudRow = tb::RowCase<CloudAppsInstance>;
 
-#define CA_CASE_GET(Class, fn, T, R, name, code, absent, def, how, arg)                                        \
-    rows.push_back(tb::rowGet<CloudAppsInstance, T>(                                                          \
-        #Class, #fn, #name, keyOf(#name), code, YkAbsent::absent, static_cast<T>(def), YkHow::how,             \
-        [](CloudAppsInstance& e, T& v) { return static_cast<Class&>(e).fn(v, nullptr); },                     \
-        tb::tableEntry(static_cast<int (Class::*)(T&, void*)>(&Class::fn))));
-#define CA_CASE_SET(Class, fn, T, R, name, code, pit, how, arg)                                                \
-    rows.push_back(tb::rowSet<CloudAppsInstance, std::decay_t<T>>(                                            \
-        #Class, #fn, #name, keyOf(#name), code, YkPit::pit, YkHow::how,                                       \
-        [](CloudAppsInstance& e, std::decay_t<T> v) { return static_cast<Class&>(e).fn(v, nullptr); },        \
-        tb::tableEntry(static_cast<int (Class::*)(T, void*)>(&Class::fn))));
-
 std::vector<CloudRow> cloudRows()
 {
     std::vector<CloudRow> rows;
-#define YK_ROW_GET CA_CASE_GET
-#define YK_ROW_SET CA_CASE_SET
+#define YK_CASE_ENTITY CloudAppsInstance
+#define YK_CASE_KEY(name) keyOf(#name)
+#define YK_CASE_CTX nullptr
+#define YK_ROW_GET YK_CASE_GET
+#define YK_ROW_SET YK_CASE_SET
 #include "AppMgr/rows/CloudInstanceRows.def"
+#include "RowCasesEnd.h"
     return rows;
 }
 

@@ -21,7 +21,7 @@
 #include "ClientFallbackChecks.h"
 #include "InstanceBackend.h"
 #include "InstanceRowCases.h"
-#include "PropertyRowCases.h"
+#include "RowCases.h"
 #include "SealedText.h"
 
 namespace {
@@ -31,8 +31,6 @@ constexpr unsigned long kClient = 0x200000021UL;
 constexpr int kLoadFailure = 0xa0001;
 const char* const kEmptyProxyList = "<App_GeneralCloudProperties><proxyServers/></App_GeneralCloudProperties>";
 
-// Stored keys by the name table's ids.
-std::string keyOf(const char* id) { return tb::familyKey(id); }
 using tb::clearOf;
 
 class CloudServiceTest : public tb::EntityBackendTest {
@@ -74,26 +72,17 @@ struct CloudRows {
     CS_LIST(GoogleCloudSpannerInstance)
     CS_LIST(GitAppInstance)
 #undef CS_LIST
-    int count = 0;
 };
-
-#define CS_CASE_GET(Class, fn, T, R, name, code, absent, def, how, arg)                                           \
-    ++out.count;                                                                                                  \
-    out.Class##_rows.push_back(tb::rowGet<Class, T>(#Class, #fn, #name, keyOf(#name), code, YkAbsent::absent,    \
-                                                    static_cast<T>(def), YkHow::how,                              \
-                                                    [](Class& e, T& v) { return e.fn(v, nullptr); },              \
-                                                    tb::tableEntry(&Class::fn)));
-#define CS_CASE_SET(Class, fn, T, R, name, code, pit, how, arg)                                                   \
-    ++out.count;                                                                                                  \
-    out.Class##_rows.push_back(tb::rowSet<Class, std::decay_t<T>>(                                                \
-        #Class, #fn, #name, keyOf(#name), code, YkPit::pit, YkHow::how,                                           \
-        [](Class& e, std::decay_t<T> v) { return e.fn(v, nullptr); }, tb::tableEntry(&Class::fn)));
 
 CloudRows cloudRows()
 {
     CloudRows out;
-#define YK_ROW_GET CS_CASE_GET
-#define YK_ROW_SET CS_CASE_SET
+#undef YK_CASE_ENTITY_OF
+#undef YK_CASE_OUT_OF
+#define YK_CASE_ENTITY_OF(Class) Class
+#define YK_CASE_OUT_OF(Class) out.Class##_rows
+#define YK_ROW_GET YK_CASE_GET
+#define YK_ROW_SET YK_CASE_SET
 #include "AppMgr/rows/CloudServiceInstanceRows.def"
     return out;
 }
@@ -142,7 +131,21 @@ void walk(const std::vector<tb::RowCase<E>>& rows, tb::InstanceStore& instances)
 TEST_F(CloudServiceTest, EveryRow)
 {
     const CloudRows rows = cloudRows();
-    EXPECT_EQ(rows.count, 98);
+    size_t count = 0;
+#define CS_COUNT(Class) count += rows.Class##_rows.size();
+    CS_COUNT(AzureInstance)
+    CS_COUNT(AmazonS3Instance)
+    CS_COUNT(AmazonDynamoDBInstance)
+    CS_COUNT(OracleCloudInstance)
+    CS_COUNT(OpenstackInstance)
+    CS_COUNT(GoogleCloudInstance)
+    CS_COUNT(AzureDataLakeInstance)
+    CS_COUNT(IbmCosInstance)
+    CS_COUNT(AlibabaInstance)
+    CS_COUNT(GoogleCloudSpannerInstance)
+    CS_COUNT(GitAppInstance)
+#undef CS_COUNT
+    EXPECT_EQ(count, 98u);
     walk(rows.AzureInstance_rows, instances);
     walk(rows.AmazonS3Instance_rows, instances);
     walk(rows.AmazonDynamoDBInstance_rows, instances);

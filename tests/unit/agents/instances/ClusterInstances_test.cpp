@@ -15,7 +15,7 @@
 #include "AppMgr/InstanceFamilyPropNames.h"
 #include "InstanceBackend.h"
 #include "ClusterRowCases.h"
-#include "PropertyRowCases.h"
+#include "RowCases.h"
 #include "QMMessageClasses.h"
 
 namespace {

@@ -75,12 +75,10 @@ void DB2InstanceTest::walkDB2Rows(std::function<std::unique_ptr<E>()> make)
 {
     std::vector<tb::RowCase<DB2Instance>> rows;
 #define YK_CASE_ENTITY DB2Instance
-#define YK_OMS_SLOT(Class, fn) tb::tableEntry(&Class::fn)
-#define YK_ROW_GET YK_OMS_CASE_GET
-#define YK_ROW_SET YK_OMS_CASE_SET
+#define YK_ROW_GET YK_CASE_GET
+#define YK_ROW_SET YK_CASE_SET
 #define YK_ROW_SECTION(n) ((n) == 100 || (n) == 101)
 #include "AppMgr/rows/DB2InstanceRows.def"
-#undef YK_OMS_SLOT
 #undef YK_CASE_ENTITY
     EXPECT_EQ(rows.size(), 34u + 2u);
     std::map<std::string, long> pinned = db2Slots();
@@ -279,12 +277,10 @@ TEST_F(DB2InstanceTest, EveryDocumentumRow)
 {
     std::vector<tb::RowCase<DocumentumInstance>> rows;
 #define YK_CASE_ENTITY DocumentumInstance
-#define YK_OMS_SLOT(Class, fn) tb::tableEntry(&Class::fn)
-#define YK_ROW_GET YK_OMS_CASE_GET
-#define YK_ROW_SET YK_OMS_CASE_SET
+#define YK_ROW_GET YK_CASE_GET
+#define YK_ROW_SET YK_CASE_SET
 #define YK_ROW_SECTION(n) ((n) == 111)
 #include "AppMgr/rows/DB2InstanceRows.def"
-#undef YK_OMS_SLOT
 #undef YK_CASE_ENTITY
     EXPECT_EQ(rows.size(), 30u);
     tb::walkInstanceRows<DocumentumInstance>(rows, instances, backend(), kId,

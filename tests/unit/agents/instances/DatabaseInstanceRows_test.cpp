@@ -19,7 +19,7 @@
 #include "AppMgr/InstanceFamilyPropNames.h"
 #include "EvDebug.h"
 #include "InstanceBackend.h"
-#include "PropertyRowCases.h"
+#include "RowCases.h"
 
 namespace {
 
@@ -122,53 +122,49 @@ protected:
 TEST_F(DatabaseInstanceRowsTest, SybaseRows)
 {
     std::vector<tb::RowCase<SybaseInstance>> rows;
-    std::map<std::string, int> absentStatuses;
 #define YK_CASE_ENTITY SybaseInstance
 #define YK_ROW_GET YK_CASE_GET
 #define YK_ROW_SET YK_CASE_SET
 #define YK_ROW_SECTION(n) ((n) == 10)
 #include "AppMgr/rows/DatabaseInstanceRows.def"
 #undef YK_CASE_ENTITY
-    walkSection(rows, absentStatuses, 50);
+    walkSection(rows, tb::absentStatusesOf(rows), 50);
 }
 
 TEST_F(DatabaseInstanceRowsTest, InformixRows)
 {
     std::vector<tb::RowCase<InformixInstance>> rows;
-    std::map<std::string, int> absentStatuses;
 #define YK_CASE_ENTITY InformixInstance
 #define YK_ROW_GET YK_CASE_GET
 #define YK_ROW_SET YK_CASE_SET
 #define YK_ROW_SECTION(n) ((n) == 20)
 #include "AppMgr/rows/DatabaseInstanceRows.def"
 #undef YK_CASE_ENTITY
-    walkSection(rows, absentStatuses, 20);
+    walkSection(rows, tb::absentStatusesOf(rows), 20);
 }
 
 TEST_F(DatabaseInstanceRowsTest, MySqlRows)
 {
     std::vector<tb::RowCase<MySqlInstance>> rows;
-    std::map<std::string, int> absentStatuses;
 #define YK_CASE_ENTITY MySqlInstance
 #define YK_ROW_GET YK_CASE_GET
 #define YK_ROW_SET YK_CASE_SET
 #define YK_ROW_SECTION(n) ((n) == 30)
 #include "AppMgr/rows/DatabaseInstanceRows.def"
 #undef YK_CASE_ENTITY
-    walkSection(rows, absentStatuses, 58, {{"getMySqlBinLog", -1}});
+    walkSection(rows, tb::absentStatusesOf(rows), 58, {{"getMySqlBinLog", -1}});
 }
 
 TEST_F(DatabaseInstanceRowsTest, SapHanaRows)
 {
     std::vector<tb::RowCase<SAPHANAInstance>> rows;
-    std::map<std::string, int> absentStatuses;
 #define YK_CASE_ENTITY SAPHANAInstance
 #define YK_ROW_GET YK_CASE_GET
 #define YK_ROW_SET YK_CASE_SET
 #define YK_ROW_SECTION(n) ((n) == 40)
 #include "AppMgr/rows/DatabaseInstanceRows.def"
 #undef YK_CASE_ENTITY
-    walkSection(rows, absentStatuses, 46);
+    walkSection(rows, tb::absentStatusesOf(rows), 46);
 }
 
 // The setters of values the agent discovers, and only they, raise the

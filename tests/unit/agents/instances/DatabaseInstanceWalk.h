@@ -4,8 +4,8 @@
 // values of the object's flag, and the flag is back afterwards, also when the
 // write fails.
 //
-// An includer builds its rows with InstanceRowCases.h (YK_OMS_CASE_GET /
-// YK_OMS_CASE_SET) and calls tb::walkInstanceRows from a test of a fixture
+// An includer builds its rows with InstanceRowCases.h (YK_CASE_GET /
+// YK_CASE_SET) and calls tb::walkInstanceRows from a test of a fixture
 // derived from tb::EntityBackendTest.
 #pragma once
 

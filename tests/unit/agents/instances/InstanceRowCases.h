@@ -4,10 +4,9 @@
 //
 // An includer defines YK_CASE_ENTITY, keeps a std::vector<tb::RowCase<...>>
 // named `rows` in scope and expands the wanted sections with
-//   #define YK_ROW_GET YK_OMS_CASE_GET
-//   #define YK_ROW_SET YK_OMS_CASE_SET
-// YK_OMS_SLOT(Class, fn) gives the table entry a row is pinned to (define it
-// as tb::tableEntry(&Class::fn) for virtual runs, -1 otherwise).
+//   #define YK_ROW_GET YK_CASE_GET
+//   #define YK_ROW_SET YK_CASE_SET
+// (RowCases.h).
 #pragma once
 
 #include <map>
@@ -20,7 +19,7 @@
 #include "AppMgr/InstanceFamilyPropNames.h"
 #include "InstanceBackend.h"
 #include "InstanceFamilyNames.h"
-#include "PropertyRowCases.h"
+#include "RowCases.h"
 
 namespace tb {
 
@@ -85,15 +84,6 @@ RowHarness<E> instanceHarness(InstanceStore& store, unsigned long id, std::funct
 
 }  // namespace tb
 
-// A getter row; KeepErrors reads back like Plain for the walker.
-#define YK_OMS_HOW_Plain YkHow::Plain
-#define YK_OMS_HOW_KeepErrors YkHow::Plain
-#define YK_OMS_CASE_GET(Class, fn, T, R, name, code, absent, def, how, arg)                                 \
-    rows.push_back(tb::rowGet<YK_CASE_ENTITY, T>(#Class, #fn, #name, tb::familyKey(#name), code,             \
-                                                 YkAbsent::absent, static_cast<T>(def), YK_OMS_HOW_##how,     \
-                                                 [](YK_CASE_ENTITY& e, T& v) { return e.fn(v, nullptr); },    \
-                                                 YK_OMS_SLOT(Class, fn)));
-#define YK_OMS_CASE_SET(Class, fn, T, R, name, code, pit, how, arg)                                           \
-    rows.push_back(tb::rowSet<YK_CASE_ENTITY, std::decay_t<T>>(                                                \
-        #Class, #fn, #name, tb::familyKey(#name), code, YkPit::pit, YkHow::how,                                \
-        [](YK_CASE_ENTITY& e, std::decay_t<T> v) { return e.fn(v, nullptr); }, YK_OMS_SLOT(Class, fn)));
+// The cases of a table's rows over YK_CASE_ENTITY (set by the includer).
+#define YK_CASE_KEY(name) tb::familyKey(#name)
+#define YK_CASE_CTX nullptr

@@ -14,7 +14,7 @@
 #include "AppMgr/DerivedInstances.h"
 #include "InstanceBackend.h"
 #include "ClusterRowCases.h"
-#include "PropertyRowCases.h"
+#include "RowCases.h"
 
 namespace {
 
@@ -65,18 +65,14 @@ std::vector<MailRow> mailRowCases()
 {
     std::vector<MailRow> rows;
 #define YK_ROW_NAME(name) tb::familyKeyOf(#name)
-#define YK_ROW_GET(Class, fn, T, R, name, code, absent, def, how, arg)                                        \
-    rows.push_back(tb::rowGet<Instance, T>(#Class, #fn, #name, keyOf(#name), code, YkAbsent::absent,         \
-                                           static_cast<T>(def), YkHow::how,                                  \
-                                           [](Instance& e, T& v) { return dynamic_cast<Class&>(e).fn(v, nullptr); }, \
-                                           tb::tableEntry(&Class::fn)));
-#define YK_ROW_SET(Class, fn, T, R, name, code, pit, how, arg)                                                \
-    rows.push_back(tb::rowSet<Instance, std::decay_t<T>>(                                                   \
-        #Class, #fn, #name, keyOf(#name), code, YkPit::pit, YkHow::how,                                     \
-        [](Instance& e, std::decay_t<T> v) { return dynamic_cast<Class&>(e).fn(v, nullptr); },              \
-        tb::tableEntry(&Class::fn)));
+#define YK_CASE_ENTITY Instance
+#define YK_CASE_KEY(name) keyOf(#name)
+#define YK_CASE_CTX nullptr
+#define YK_ROW_GET YK_CASE_GET
+#define YK_ROW_SET YK_CASE_SET
 #include "AppMgr/rows/MailInstanceRows.def"
 #undef YK_ROW_NAME
+#include "RowCasesEnd.h"
     return rows;
 }
 

@@ -61,9 +61,8 @@ TEST_F(MsSqlInstanceTest, EverySettingRow)
 {
     std::vector<tb::RowCase<MsSqlInstance>> rows;
 #define YK_CASE_ENTITY MsSqlInstance
-#define YK_OMS_SLOT(Class, fn) -1
-#define YK_ROW_GET YK_OMS_CASE_GET
-#define YK_ROW_SET YK_OMS_CASE_SET
+#define YK_ROW_GET YK_CASE_GET
+#define YK_ROW_SET YK_CASE_SET
 #define YK_ROW_SECTION(n) ((n) == 70)
 #include "AppMgr/rows/OracleMsSqlInstanceRows.def"
 #undef YK_CASE_ENTITY
@@ -88,12 +87,11 @@ TEST_F(MsSqlInstanceTest, AvailabilityGroupRowsWriteThroughTheGroupWrite)
 {
     std::vector<tb::RowCase<MSSQLAGInstance>> rows;
 #define YK_CASE_ENTITY MSSQLAGInstance
-#define YK_ROW_GET YK_OMS_CASE_GET
-#define YK_ROW_SET YK_OMS_CASE_SET
+#define YK_ROW_GET YK_CASE_GET
+#define YK_ROW_SET YK_CASE_SET
 #define YK_ROW_SECTION(n) ((n) == 80)
 #include "AppMgr/rows/OracleMsSqlInstanceRows.def"
 #undef YK_CASE_ENTITY
-#undef YK_OMS_SLOT
     EXPECT_EQ(rows.size(), 10u);
     tb::RowHarness<MSSQLAGInstance> h =
         tb::instanceHarness<MSSQLAGInstance>(instances, kId, [this] { return writes(12); });

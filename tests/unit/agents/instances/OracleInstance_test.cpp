@@ -55,12 +55,10 @@ TEST_F(OracleInstanceTest, EverySettingRow)
 {
     std::vector<tb::RowCase<OracleInstance>> rows;
 #define YK_CASE_ENTITY OracleInstance
-#define YK_OMS_SLOT(Class, fn) tb::tableEntry(&Class::fn)
-#define YK_ROW_GET YK_OMS_CASE_GET
-#define YK_ROW_SET YK_OMS_CASE_SET
+#define YK_ROW_GET YK_CASE_GET
+#define YK_ROW_SET YK_CASE_SET
 #define YK_ROW_SECTION(n) ((n) == 60 || (n) == 61)
 #include "AppMgr/rows/OracleMsSqlInstanceRows.def"
-#undef YK_OMS_SLOT
 #undef YK_CASE_ENTITY
     EXPECT_EQ(rows.size(), 70u + 28u);
 

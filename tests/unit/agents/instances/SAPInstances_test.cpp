@@ -24,9 +24,8 @@ TEST_F(SAPInstanceTest, EverySapRow)
 {
     std::vector<tb::RowCase<SAPInstance>> rows;
 #define YK_CASE_ENTITY SAPInstance
-#define YK_OMS_SLOT(Class, fn) tb::tableEntry(&Class::fn)
-#define YK_ROW_GET YK_OMS_CASE_GET
-#define YK_ROW_SET YK_OMS_CASE_SET
+#define YK_ROW_GET YK_CASE_GET
+#define YK_ROW_SET YK_CASE_SET
 #define YK_ROW_SECTION(n) ((n) == 300 || (n) == 301)
 #include "AppMgr/rows/SAPInstanceRows.def"
 #undef YK_CASE_ENTITY
@@ -44,8 +43,8 @@ TEST_F(SAPInstanceTest, EveryMaxDbRow)
 {
     std::vector<tb::RowCase<SAPforSAPDBInstance>> rows;
 #define YK_CASE_ENTITY SAPforSAPDBInstance
-#define YK_ROW_GET YK_OMS_CASE_GET
-#define YK_ROW_SET YK_OMS_CASE_SET
+#define YK_ROW_GET YK_CASE_GET
+#define YK_ROW_SET YK_CASE_SET
 #define YK_ROW_SECTION(n) ((n) == 310)
 #include "AppMgr/rows/SAPInstanceRows.def"
 #undef YK_CASE_ENTITY

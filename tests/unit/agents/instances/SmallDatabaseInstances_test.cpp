@@ -27,13 +27,12 @@ protected:
     const tb::StoredProperty* stored(const char* key) { return instances.find(kId, key); }
 };
 
-#define YK_OMS_SLOT(Class, fn) tb::tableEntry(&Class::fn)
 TEST_F(SmallDatabaseInstanceTest, EveryVuzRow)
 {
     std::vector<tb::RowCase<VUZInstance>> rows;
 #define YK_CASE_ENTITY VUZInstance
-#define YK_ROW_GET YK_OMS_CASE_GET
-#define YK_ROW_SET YK_OMS_CASE_SET
+#define YK_ROW_GET YK_CASE_GET
+#define YK_ROW_SET YK_CASE_SET
 #define YK_ROW_SECTION(n) ((n) == 200)
 #include "AppMgr/rows/SmallDatabaseInstanceRows.def"
 #undef YK_CASE_ENTITY
@@ -45,8 +44,8 @@ TEST_F(SmallDatabaseInstanceTest, EveryPostgreSqlRow)
 {
     std::vector<tb::RowCase<PostgreSQLInstance>> rows;
 #define YK_CASE_ENTITY PostgreSQLInstance
-#define YK_ROW_GET YK_OMS_CASE_GET
-#define YK_ROW_SET YK_OMS_CASE_SET
+#define YK_ROW_GET YK_CASE_GET
+#define YK_ROW_SET YK_CASE_SET
 #define YK_ROW_SECTION(n) ((n) == 210)
 #include "AppMgr/rows/SmallDatabaseInstanceRows.def"
 #undef YK_CASE_ENTITY
@@ -58,8 +57,8 @@ TEST_F(SmallDatabaseInstanceTest, EverySybaseIQRow)
 {
     std::vector<tb::RowCase<SybaseIQInstance>> rows;
 #define YK_CASE_ENTITY SybaseIQInstance
-#define YK_ROW_GET YK_OMS_CASE_GET
-#define YK_ROW_SET YK_OMS_CASE_SET
+#define YK_ROW_GET YK_CASE_GET
+#define YK_ROW_SET YK_CASE_SET
 #define YK_ROW_SECTION(n) ((n) == 220)
 #include "AppMgr/rows/SmallDatabaseInstanceRows.def"
 #undef YK_CASE_ENTITY

@@ -19,7 +19,7 @@
 #include "ClientFallbackChecks.h"
 #include "InstanceBackend.h"
 #include "InstanceFamilyNames.h"
-#include "PropertyRowCases.h"
+#include "RowCases.h"
 #include "QMMessageClasses.h"
 #include "SealedText.h"
 #include "VmSubclientAnswer.h"
@@ -64,55 +64,48 @@ protected:
 
 // ---------------------------------------------------------------- rows
 
-// The rows of one section as walker cases on the row's class. AbsentOk rows
-// keep the caller's value with status 0: their absence is checked below.
+// The rows of one section as walker cases on the row's class.
 template <class E>
 struct Rows {
     std::vector<tb::RowCase<E>> rows;
     std::set<std::string> encryptingSetters;
 };
 
-#define VS_CALL_DecryptAsStored(e, fn, v) e.fn(v, nullptr, false)
-#define VS_CALL_Plain(e, fn, v) e.fn(v, nullptr)
-#define VS_CALL_AbsentOk VS_CALL_Plain
-#define VS_CALL_ClientFallback VS_CALL_Plain
-#define VS_CALL_Decrypt VS_CALL_Plain
-#define VS_CALL_DecryptClientToo VS_CALL_Plain
-#define VS_CALL_Wide VS_CALL_Plain
-#define VS_ABSENT_AbsentOk(absent) YkAbsent::Pass
-#define VS_ABSENT_Plain(absent) YkAbsent::absent
-#define VS_ABSENT_DecryptAsStored VS_ABSENT_Plain
-#define VS_ABSENT_ClientFallback VS_ABSENT_Plain
-#define VS_ABSENT_Decrypt VS_ABSENT_Plain
-#define VS_ABSENT_DecryptClientToo VS_ABSENT_Plain
-#define VS_ABSENT_Wide VS_ABSENT_Plain
+// The setters that store the cipher text of their value.
+template <class E>
+void noteEncrypting(Rows<E>& out)
+{
+    for (const tb::RowCase<E>& r : out.rows)
+        if (r.shape == tb::RowShape::Set && r.how == YkHow::Encrypt) out.encryptingSetters.insert(r.fn);
+}
 
-#define VS_CASE_GET(Class, fn, T, R, name, code, absent, def, how, arg)                                         \
-    out.rows.push_back(tb::rowGet<Class, T>(#Class, #fn, #name, keyOf(#name), code, VS_ABSENT_##how(absent),   \
-                                            static_cast<T>(def), YkHow::how,                                 \
-                                            [](Class& e, T& v) { return VS_CALL_##how(e, fn, v); }));
-#define VS_CASE_SET(Class, fn, T, R, name, code, pit, how, arg)                                                \
-    if (YkHow::how == YkHow::Encrypt) out.encryptingSetters.insert(#fn);                                    \
-    out.rows.push_back(tb::rowSet<Class, std::decay_t<T>>(                                                   \
-        #Class, #fn, #name, keyOf(#name), code, YkPit::pit, YkHow::how,                                      \
-        [](Class& e, std::decay_t<T> v) { return e.fn(v, nullptr); }));
+#define YK_CASE_KEY(name) keyOf(#name)
+#define YK_CASE_CTX nullptr
+#undef YK_CASE_OUT_OF
+#define YK_CASE_OUT_OF(Class) out.rows
 Rows<VS> vsRows()
 {
     Rows<VS> out;
-#define YK_ROW_GET VS_CASE_GET
-#define YK_ROW_SET VS_CASE_SET
+#define YK_CASE_ENTITY VS
+#define YK_ROW_GET YK_CASE_GET
+#define YK_ROW_SET YK_CASE_SET
 #define YK_ROW_SECTION(n) ((n) == 110)
 #include "AppMgr/rows/VirtualServerInstanceRows.def"
+#undef YK_CASE_ENTITY
+    noteEncrypting(out);
     return out;
 }
 
 Rows<RedHatOpenShiftInstance> openShiftRows()
 {
     Rows<RedHatOpenShiftInstance> out;
-#define YK_ROW_GET VS_CASE_GET
-#define YK_ROW_SET VS_CASE_SET
+#define YK_CASE_ENTITY RedHatOpenShiftInstance
+#define YK_ROW_GET YK_CASE_GET
+#define YK_ROW_SET YK_CASE_SET
 #define YK_ROW_SECTION(n) ((n) == 111)
 #include "AppMgr/rows/VirtualServerInstanceRows.def"
+#undef YK_CASE_ENTITY
+    noteEncrypting(out);
     return out;
 }
 

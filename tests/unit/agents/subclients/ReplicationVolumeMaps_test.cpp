@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "AppMgr/DerivedSubclients.h"
-#include "PropertyRowCases.h"
+#include "RowCases.h"
 #include "ReplicationTestBase.h"
 #include "VirtualTable.h"
 
