@@ -27,7 +27,7 @@ struct Subclient::RowAccess {
     {
         return H == YkHow::Plain || H == YkHow::Preset || H == YkHow::PresetArg || H == YkHow::WriteBack ||
                H == YkHow::Wide || H == YkHow::AbsentStatus || H == YkHow::Positive || H == YkHow::Fixed ||
-               H == YkHow::Bounded || H == YkHow::Ranged || H == YkHow::PitOff;
+               H == YkHow::Bounded || H == YkHow::Ranged || H == YkHow::PitOff || H == YkHow::DecryptAsStored;
     }
 
     // A typed read: the stored text read as R and converted to the value's
@@ -78,6 +78,17 @@ struct Subclient::RowAccess {
         } else {
             return getTyped<R, A, H>(o, name, code, value, def, arg, ctx);
         }
+    }
+
+    // A DecryptAsStored getter row: the secret as getSecret reads it, raw
+    // when the caller asks for the stored text.
+    template <class R, YkAbsent A, YkHow H, class T, class D, class P>
+    static int get(Subclient& o, const std::string& name, int, T& value, const D& def, const P&, void* ctx,
+                   bool asStored)
+    {
+        static_assert(H == YkHow::DecryptAsStored && A == YkAbsent::Default,
+                      "only a DecryptAsStored getter takes asStored");
+        return getSecret(o, name, value, def, asStored, ctx);
     }
 
     // The typed read of get for the rows without a wide text or an absent

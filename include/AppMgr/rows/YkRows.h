@@ -54,7 +54,28 @@
 // last expansion).
 #pragma once
 
+#include <string>
+#include <type_traits>
+
 #include "AppMgr/ApplProperty.h"
+
+namespace ykrows {
+
+// The key of a row from its site (a lambda giving the name column): a
+// literal becomes a text made once for that row; anything else is handed
+// on as it is.
+template <class Site>
+decltype(auto) rowKey(Site site)
+{
+    if constexpr (std::is_array<std::remove_reference_t<decltype(site())>>::value) {
+        static const std::string key(site());
+        return static_cast<const std::string&>(key);
+    } else {
+        return site();
+    }
+}
+
+}  // namespace ykrows
 
 // Several values in the one `arg` column.
 #define YK_ARGS(...) __VA_ARGS__
@@ -213,7 +234,10 @@ enum class YkHow {
 // The key a row reaches the access with: its name, or what its `how` makes
 // of it (the report server's name on demand, one application type's
 // numbered setting through the access's appTypeKey).
-#define YK_ROW_KEY_Plain(name, ...) name
+// A key the table writes as a literal is made into its text once per row
+// (each row's lambda is a type of its own); a constant or a number passes
+// as it is.
+#define YK_ROW_KEY_Plain(name, ...) ykrows::rowKey([]() -> decltype(auto) { return (name); })
 #define YK_ROW_KEY_SHAPE_ReportServer ~, ReportServer
 #define YK_ROW_KEY_ReportServer(name, ...) (reportServer ? __VA_ARGS__ : name)
 #define YK_ROW_KEY_SHAPE_AppType ~, AppType

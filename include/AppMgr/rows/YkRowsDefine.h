@@ -27,7 +27,7 @@
 // Rows by class: every row of a table is defined, unless the unit names the
 // classes it defines (a table whose classes live in several units):
 //
-//   #define YK_ROW_NAMED_ONLY YK_ROW_SELECTED
+//   #define YK_ROW_ONLY_NAMED_CLASSES YK_ROW_SELECTED
 //   #define YK_ROW_IN_SubclientPolicy YK_ROW_SELECTED
 //   #include "AppMgr/rows/MailboxBackupSetRows.def"
 //
@@ -54,7 +54,7 @@
 #define YK_ROW_TAKE_11 1
 #define YK_ROW_TAKE_(only, named) YK_ROW_CAT_(YK_ROW_TAKE_, YK_ROW_CAT_(only, named))
 #define YK_ROW_DEFINED_(Class, ...)                                                                           \
-    YK_ROW_CAT_(YK_ROW_IF_, YK_ROW_TAKE_(YK_ROW_IS_SELECTED_(YK_ROW_NAMED_ONLY),                               \
+    YK_ROW_CAT_(YK_ROW_IF_, YK_ROW_TAKE_(YK_ROW_IS_SELECTED_(YK_ROW_ONLY_NAMED_CLASSES),                               \
                                          YK_ROW_IS_SELECTED_(YK_ROW_IN_##Class)))(__VA_ARGS__)
 
 // Flags by their `write`: is, set and clear; set alone; or one switch.

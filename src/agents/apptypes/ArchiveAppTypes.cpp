@@ -15,7 +15,7 @@ YK_APPTYPE_CONSTRUCTOR(ApplicationTypeImageWindowFS, ApplicationTypeFS)
 
 // The rows of the table's file-archiving and image classes (the
 // data-classification ones live in its own unit).
-#define YK_ROW_NAMED_ONLY YK_ROW_SELECTED
+#define YK_ROW_ONLY_NAMED_CLASSES YK_ROW_SELECTED
 #define YK_ROW_IN_ApplicationTypeWinFSMovari YK_ROW_SELECTED
 #define YK_ROW_IN_ApplicationTypeNTAPMovari YK_ROW_SELECTED
 #define YK_ROW_IN_ApplicationTypeImageWindowFS YK_ROW_SELECTED

@@ -18,7 +18,7 @@ enum VolumeOp : int { kVolumeAdd = 1, kVolumePurge = 3, kVolumeDelete = 4, kVolu
 
 YK_APPTYPE_CONSTRUCTOR(ApplicationTypeDataClassification, YKApplicationType)
 
-#define YK_ROW_NAMED_ONLY YK_ROW_SELECTED
+#define YK_ROW_ONLY_NAMED_CLASSES YK_ROW_SELECTED
 #define YK_ROW_IN_ApplicationTypeDataClassification YK_ROW_SELECTED
 #include "AppMgr/rows/ArchiveAppTypeRows.def"
 

@@ -10,7 +10,7 @@ YK_APPTYPE_CONSTRUCTOR(ApplicationTypeUnixReplication, ApplicationTypeReplicatio
 #include "AppMgr/rows/ReplicationAppTypeRows.def"
 // The later includes of the table are for its Oracle settings alone: they
 // define no class's rows.
-#define YK_ROW_NAMED_ONLY YK_ROW_SELECTED
+#define YK_ROW_ONLY_NAMED_CLASSES YK_ROW_SELECTED
 
 namespace {
 

@@ -65,7 +65,7 @@ UnixDB2DatabaseBackupSet::~UnixDB2DatabaseBackupSet() = default;
 
 // The rows of the table's mailbox classes (the subclient policy's live in
 // its own unit).
-#define YK_ROW_NAMED_ONLY YK_ROW_SELECTED
+#define YK_ROW_ONLY_NAMED_CLASSES YK_ROW_SELECTED
 #define YK_ROW_IN_ExchangeMBoxBackupSet YK_ROW_SELECTED
 #define YK_ROW_IN_ExchangeSinglorBackupSet YK_ROW_SELECTED
 #define YK_ROW_IN_LotusNotesBackupSet YK_ROW_SELECTED

@@ -24,7 +24,7 @@ SubclientPolicy::SubclientPolicy(const std::string& name, int agentType) : Backu
 
 SubclientPolicy::~SubclientPolicy() = default;
 
-#define YK_ROW_NAMED_ONLY YK_ROW_SELECTED
+#define YK_ROW_ONLY_NAMED_CLASSES YK_ROW_SELECTED
 #define YK_ROW_IN_SubclientPolicy YK_ROW_SELECTED
 #include "AppMgr/rows/MailboxBackupSetRows.def"
 
