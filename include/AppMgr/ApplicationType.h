@@ -152,18 +152,9 @@ public:
 protected:
     // ---- Access helper of the rows ---------------------------------------
     // rowGet, rowSet, rowRemove, readSetting and writeSetting over the status
-    // and the write flag (AppMgr/rows/YkPropertyRows.h).
+    // and the write flag, and RowAccess over them, the row access of this
+    // class and of every agent type (AppMgr/rows/YkPropertyRows.h).
     YK_ROW_KEPT_ACCESS(status_, writeFlag_)
-
-    // A removal of one property that clears the errors first and keeps its
-    // answer as the object's status (rowRemove answers it alone).
-    int removeSetting(const std::string& name, int code, void* ctx)
-    {
-        return guarded("YKApplicationType::removeSetting", [&] {
-            clearErrors();
-            return ykrows::removeRow(*this, name, code, ctx);
-        });
-    }
 
     // ---- The road of the application-type interface ----------------------
     // One call of the interface under access and label: the object's status,

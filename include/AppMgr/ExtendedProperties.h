@@ -126,6 +126,9 @@ private:
     int readText(const std::string& name, std::string& value, void* ctx);
     int writeText(const std::string& name, int type, const std::string& value, void* ctx);
     int readList(const std::string& name, std::list<std::string>& items, void* ctx);
+    // The row access of the accessor rows over them (the library's sources,
+    // AppMgr/rows/YkRowsDefine.h).
+    struct RowAccess;
     // Of two steps that both ran: the first failure with its text, else the
     // second's status.
     int firstFailure(int first, std::string& firstText, int second);

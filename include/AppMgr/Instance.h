@@ -199,6 +199,10 @@ protected:
     {
         return writeInstanceProperty(name, code, ykrows::storedValue<R>(value), ctx, P);
     }
+    // The row access of the instance and of every instance family
+    // (AppMgr/rows/YkRowsDefine.h): rowGet and rowSet for each row.
+    static constexpr bool rowCan(YkHow how) { return ykrows::cachedRowCan(how) || how == YkHow::KeepErrors; }
+    YK_ROW_MEMBER_ACCESS(rowCan)
 
     using Pit = YkPit;
     template <class ReadAs, class T>

@@ -8,6 +8,7 @@
 #include "entities/EntityAccessors.h"
 #include "entities/TimeZoneText.h"
 #include "entities/PropertyEntity.h"
+#include "AppMgr/rows/YkRowsDefine.h"
 
 #define YK_PROPNAME_EXPORTED(id, literal) extern const std::string id = literal;
 #define YK_PROPNAME_UNIT(id, literal) static const std::string id = literal;
@@ -318,12 +319,7 @@ int YKApplicationType::writeCheck(const std::string& name, const std::string& va
                           : rowSet<std::string>(name, APPMGR_PROP_STRING, value, ctx);
 }
 
-#define YK_ROW_NAME(name) name
-#define YK_ROW_GET YK_ROW_DEFINE_GET
-#define YK_ROW_SET YK_ROW_DEFINE_SET
-#define YK_ROW_REMOVE YK_ROW_DEFINE_REMOVE
 #include "AppMgr/rows/ApplicationTypeRows.def"
-#undef YK_ROW_NAME
 
 // ---- time zone --------------------------------------------------------------
 

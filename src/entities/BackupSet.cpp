@@ -11,6 +11,7 @@
 #include "AppMgr/Subclient.h"
 #include "entities/EntityAccessors.h"
 #include "entities/PropertyEntity.h"
+#include "AppMgr/rows/YkRowsDefine.h"
 
 #define YK_PROPNAME_EXPORTED(id, literal) extern const std::string id = literal;
 #define YK_PROPNAME_UNIT(id, literal) static const std::string id = literal;
@@ -317,12 +318,7 @@ int BackupSet::setUserCentricBackupSet(void* ctx) { return changeFlagBit(YK_BS_F
 
 // ---- named settings ---------------------------------------------------------
 
-#define YK_ROW_NAME(name) name
-#define YK_ROW_GET YK_ROW_DEFINE_GET
-#define YK_ROW_SET YK_ROW_DEFINE_SET
-#define YK_ROW_REMOVE YK_ROW_DEFINE_REMOVE
 #include "AppMgr/rows/BackupSetRows.def"
-#undef YK_ROW_NAME
 
 int BackupSet::getTrueUpOptionsForSinglor(bool& enabled, int& days, void* ctx)
 {

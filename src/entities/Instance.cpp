@@ -7,6 +7,7 @@
 #include "entities/EntityAccessors.h"
 #include "EvDebug.h"
 #include "entities/PropertyEntity.h"
+#include "AppMgr/rows/YkRowsDefine.h"
 
 // ---------------------------------------------------------------- names
 
@@ -350,11 +351,25 @@ int Instance::removeProperties(const PropNameList& names, void* ctx, int* change
 
 // ---------------------------------------------------------------- settings
 
-#define YK_ROW_NAME(name) ykinst::name
-#define YK_ROW_GET YK_ROW_DEFINE_GET
-#define YK_ROW_SET YK_ROW_DEFINE_SET
+// The rows name their keys as the table writes them: the unit's own copies,
+// and the subclient's exported constants of the same texts where the
+// subclient exports one (the snapshot-to-tape settings).
+using ykinst::YK_CLOUD_DB_ACCESSNODES_XML;
+using ykinst::YK_CLOUD_DB_OVERRIDE_ACCESSNODE;
+using ykinst::YK_INSTANCE_LAST_BACKUP_SIZE;
+using ykinst::YK_INSTANCE_LAST_BACKUP_TIME;
+using ykinst::YK_LAST_DB_SYNC_TIME;
+using ykinst::YK_PROP_ASSOCIATED_PLAN;
+using ykinst::YK_PROP_DUMP_SWEEP_SCHEDULE;
+using ykinst::YK_PROP_ENABLE_SNAP_BACKUPS;
+using ykinst::YK_PROP_INSTANCE_DESCRIPTION;
+using ykinst::YK_PROP_INSTANCE_STATUS;
+using ykinst::YK_PROP_LAST_LOG_DUMP_INFO;
+using ykinst::YK_PROP_NUMBER_OF_STREAMS_FOR_SNAP_BACKUP;
+using ykinst::YK_PROP_RMAN_FOR_TAPEMOVEMENT;
+using ykinst::YK_PROP_SNAP_ENGINE;
+using ykinst::YK_PROP_USE_MULTIPLE_STREAMS_WITHIN_DRIVE_FOR_SNAP_BACKUP;
 #include "AppMgr/rows/InstanceRows.def"
-#undef YK_ROW_NAME
 
 int Instance::removePlanID(void* ctx)
 {

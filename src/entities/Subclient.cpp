@@ -24,6 +24,7 @@
 #include "foundation/LogMask.h"
 
 #include "entities/SubclientInternal.h"
+#include "AppMgr/rows/YkRowsDefine.h"
 
 // ---------------------------------------------------------------- names
 // Exported names are defined here once; the others are each unit's own
@@ -422,45 +423,8 @@ int Subclient::changeFlag(unsigned long bit, bool on, FlagWrite how, void* ctx)
 
 // ---------------------------------------------------------------- table rows
 
-// One definition per row, each one call of the row's RowAccess recipe.
-#define YK_ROW_GET(Class, fn, T, R, name, code, absent, def, how, arg)                 \
-    int Class::fn(T& value, void* ctx)                                                 \
-    {                                                                                  \
-        return RowAccess::get<R, YkAbsent::absent, YkHow::how>(*this, name, code, value, def, arg, ctx); \
-    }
-#define YK_ROW_SET(Class, fn, T, R, name, code, pit, how, arg) YK_SC_SET_##how(Class, fn, T, R, name, code, pit, arg)
-#define YK_SC_SET_Plain(Class, fn, T, R, name, code, pit, arg) \
-    int Class::fn(T value, void* ctx) { return RowAccess::set<YkPit::pit, R>(*this, name, code, value, ctx); }
-#define YK_SC_SET_Fixed(Class, fn, T, R, name, code, pit, arg) \
-    int Class::fn(void* ctx) { return RowAccess::set<YkPit::pit, R>(*this, name, code, arg, ctx); }
-#define YK_ROW_REMOVE(Class, fn, name, code, how) \
-    int Class::fn(void* ctx) { return RowAccess::remove(*this, name, code, ctx); }
-#define YK_ROW_FLAG(Class, is, set, clear, name, code, bit, write) YK_SC_FLAG_##write(Class, is, set, clear, bit, write)
-#define YK_SC_FLAG_IS_SET(Class, is, set, bit, write)                                         \
-    int Class::is(bool& value, void* ctx) { return RowAccess::test(*this, bit, value, ctx); } \
-    int Class::set(void* ctx) { return RowAccess::change<YkFlagWrite::write>(*this, bit, true, ctx); }
-#define YK_SC_FLAG_IS_SET_CLEAR(Class, is, set, clear, bit, write) \
-    YK_SC_FLAG_IS_SET(Class, is, set, bit, write)                  \
-    int Class::clear(void* ctx) { return RowAccess::change<YkFlagWrite::write>(*this, bit, false, ctx); }
-#define YK_SC_FLAG_Deferred YK_SC_FLAG_IS_SET_CLEAR
-#define YK_SC_FLAG_Immediate YK_SC_FLAG_IS_SET_CLEAR
-#define YK_SC_FLAG_ImmediateClearAnswersZero YK_SC_FLAG_IS_SET_CLEAR
-#define YK_SC_FLAG_ImmediateSetOnly(Class, is, set, clear, bit, write) YK_SC_FLAG_IS_SET(Class, is, set, bit, write)
-#define YK_SC_FLAG_DeferredSetOnly(Class, is, set, clear, bit, write) YK_SC_FLAG_IS_SET(Class, is, set, bit, write)
-#define YK_SC_FLAG_ImmediateSwitch(Class, is, set, clear, bit, write)                          \
-    int Class::is(bool& value, void* ctx) { return RowAccess::test(*this, bit, value, ctx); } \
-    int Class::set(bool on, void* ctx) { return RowAccess::change<YkFlagWrite::write>(*this, bit, on, ctx); }
+// One definition per row, each one call of RowAccess.
 #include "AppMgr/rows/SubclientRows.def"
-#undef YK_SC_SET_Plain
-#undef YK_SC_SET_Fixed
-#undef YK_SC_FLAG_IS_SET
-#undef YK_SC_FLAG_IS_SET_CLEAR
-#undef YK_SC_FLAG_Deferred
-#undef YK_SC_FLAG_Immediate
-#undef YK_SC_FLAG_ImmediateClearAnswersZero
-#undef YK_SC_FLAG_ImmediateSetOnly
-#undef YK_SC_FLAG_DeferredSetOnly
-#undef YK_SC_FLAG_ImmediateSwitch
 
 // ---------------------------------------------------------------- plain settings with logic
 

@@ -16,7 +16,9 @@
 #include "QMMessageBase.h"
 #include "XMLDecoder.h"
 #include "entities/PropertyEntity.h"
+#include "entities/SubclientRowAccess.h"
 #include "foundation/LogMask.h"
+#include "AppMgr/rows/YkRowsDefine.h"
 
 // ---------------------------------------------------------------- names
 
@@ -287,11 +289,7 @@ int SubclientConf::getFilters2(int type, BackupContent& filters, void* ctx, bool
 
 // ---------------------------------------------------------------- settings
 
-#define YK_ROW_NAME(name) name
-#define YK_ROW_GET YK_ROW_DEFINE_GET
-#define YK_ROW_SET YK_ROW_DEFINE_SET
 #include "AppMgr/rows/SubclientConfRows.def"
-#undef YK_ROW_NAME
 
 int SubclientConf::setEnableStubbing(bool value, void* ctx)
 {

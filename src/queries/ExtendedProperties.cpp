@@ -16,6 +16,7 @@
 #include "AppMgr/rows/YkRows.h"
 #include "entities/EntityAccessors.h"
 #include "entities/PropertyEntity.h"
+#include "AppMgr/rows/YkRowsDefine.h"
 
 namespace {
 
@@ -283,24 +284,33 @@ int ExtendedProperties::readList(const std::string& name, std::list<std::string>
 }
 
 // The rows: a text reads through readText, a list through readList; both
-// write their stored text through writeText.
-#define YK_ROW_GET(Class, fn, T, R, name, code, absent, def, how, arg)                                       \
-    int Class::fn(T& value, void* ctx)                                                                       \
-    {                                                                                                        \
-        static_assert(YkHow::how == YkHow::Plain && (YkAbsent::absent) == YkAbsent::Default, "not an extended row");  \
-        return [&](auto& out) {                                                                              \
-            if constexpr (std::is_same_v<std::decay_t<decltype(out)>, std::string>)                          \
-                return readText(name, out, ctx);                                                             \
-            else                                                                                             \
-                return readList(name, out, ctx);                                                             \
-        }(value);                                                                                            \
+// write their stored text through writeText. Plain rows only: nothing stored
+// reads as "" (or an untouched list) with status 0, and a write keeps the
+// preserve flag as it stands.
+struct ExtendedProperties::RowAccess {
+    template <YkHow H>
+    static constexpr bool can()
+    {
+        return H == YkHow::Plain;
     }
-#define YK_ROW_SET(Class, fn, T, R, name, code, pit, how, arg)                                                  \
-    int Class::fn(T value, void* ctx)                                                                           \
-    {                                                                                                           \
-        static_assert(YkHow::how == YkHow::Plain && (YkPit::pit) == YkPit::Keep, "not an extended row");              \
-        return writeText(name, code, storedText(value), ctx);                                                   \
+    template <class R, YkAbsent A, YkHow H, class T, class D, class P>
+    static int get(ExtendedProperties& o, const std::string& name, int, T& value, const D&, const P&, void* ctx)
+    {
+        static_assert(A == YkAbsent::Default, "an extended row reads its default when nothing is stored");
+        if constexpr (std::is_same_v<T, std::string>)
+            return o.readText(name, value, ctx);
+        else
+            return o.readList(name, value, ctx);
     }
+    template <YkHow H, YkPit P, class R, class V, class... Arg>
+    static int setRow(ExtendedProperties& o, const std::string& name, int code, const V& value, void* ctx,
+                      const Arg&...)
+    {
+        static_assert(P == YkPit::Keep, "an extended row keeps the preserve flag as it stands");
+        return o.writeText(name, code, storedText(value), ctx);
+    }
+};
+
 #include "AppMgr/rows/ExtendedPropertiesRows.def"
 
 // Both parts are read (written) whatever the first gave; the first failure,

@@ -15,5 +15,5 @@
 #define YK_ROWS_KEEP
 #define YK_ROW_GET(Class, fn, T, R, name, code, absent, def, how, arg) YK_ROW_IN(Class, int fn(T& value, void* ctx);)
 #define YK_ROW_SET(Class, fn, T, R, name, code, pit, how, arg) \
-    YK_ROW_IN(Class, int fn(YK_ROW_SET_PARAMS_##how(T));)
+    YK_ROW_IN(Class, int fn(YK_ROW_SET_PARAMS(how, T));)
 #define YK_ROW_OWN(Class, fn, params) YK_ROW_IN(Class, int fn params;)

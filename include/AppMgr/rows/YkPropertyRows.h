@@ -219,17 +219,18 @@ int writeKept(E& entity, int& status, bool& writeFlag, const std::string& name, 
 //   YK_ROW_OVERRIDE redefined as override, put back to empty after it)
 //   #define YK_ROW_SECTION(n) ((n) == 1)       then #include the table
 //   #undef YK_ROW_SECTION                      (and YK_ROW_VIRTUAL) after it
-// Its unit defines every row as one call of the
-// class's protected access helper (rowGet, rowSet, rowRemove) with
-//   #define YK_ROW_NAME(name) name             (how the unit names a key)
-//   #define YK_ROW_GET YK_ROW_DEFINE_GET       (and _SET, _REMOVE)
-// A getter takes its value by reference; a setter its value as the T column
-// writes it, or nothing when its `how` is Fixed (it writes `arg`); a remover
-// nothing.
+// Its unit defines the rows through AppMgr/rows/YkRowsDefine.h. The
+// parameters follow the row's `how` (AppMgr/rows/YkRows.h): a getter takes
+// its value by reference; a setter its value as the T column writes it, or
+// nothing when its `how` is Fixed (it writes `arg`); a remover nothing.
+//
+// YK_ROW_DEFINE_*: the older definitions over a class's rowGet, rowSet and
+// rowRemove with a unit's YK_ROW_NAME, kept for the units not yet on
+// AppMgr/rows/YkRowsDefine.h.
 #define YK_ROW_DECLARE_GET(Class, fn, T, R, name, code, absent, def, how, arg) \
-    YK_ROW_VIRTUAL int fn(T& value, void* ctx) YK_ROW_OVERRIDE;
+    YK_ROW_VIRTUAL int fn(YK_ROW_GET_PARAMS(how, T)) YK_ROW_OVERRIDE;
 #define YK_ROW_DECLARE_SET(Class, fn, T, R, name, code, pit, how, arg) \
-    YK_ROW_VIRTUAL int fn(YK_ROW_SET_PARAMS_##how(T)) YK_ROW_OVERRIDE;
+    YK_ROW_VIRTUAL int fn(YK_ROW_SET_PARAMS(how, T)) YK_ROW_OVERRIDE;
 #define YK_ROW_DECLARE_REMOVE(Class, fn, name, code, how) YK_ROW_VIRTUAL int fn(void* ctx);
 
 #define YK_ROW_DEFINE_GET(Class, fn, T, R, name, code, absent, def, how, arg)                                    \
@@ -239,18 +240,69 @@ int writeKept(E& entity, int& status, bool& writeFlag, const std::string& name, 
                                                        ctx);                                                    \
     }
 #define YK_ROW_DEFINE_SET(Class, fn, T, R, name, code, pit, how, arg) \
-    int Class::fn(YK_ROW_SET_PARAMS_##how(T))                         \
+    int Class::fn(YK_ROW_SET_PARAMS(how, T))                          \
     {                                                                 \
-        return rowSet<R, YkPit::pit>(YK_ROW_NAME(name), code, YK_ROW_SET_VALUE_##how(R, arg), ctx); \
+        return rowSet<R, YkPit::pit>(YK_ROW_NAME(name), code, YK_ROW_SET_VALUE(how, R, arg), ctx); \
     }
 #define YK_ROW_DEFINE_REMOVE(Class, fn, name, code, how) \
     int Class::fn(void* ctx) { return rowRemove(YK_ROW_NAME(name), code, ctx); }
 
-// The protected access helper of a class whose reads and writes clear its
-// errors and keep their answer in its member `status`, and whose writes send
-// its member `writeFlag` (ykrows::readKept, writeKept; removals answer the
-// removal's status alone). Reads and writes run under the class's guarded
-// (YkEntityPlumbing): an exception becomes YK_NEW_UNKNOWN_EXCEPTION, logged:
+// The row access (AppMgr/rows/YkRowsDefine.h) of a class whose rows are
+// its own member templates rowGet, rowSet and rowRemove, written inside the
+// class body; `serves` is a constexpr function of a YkHow saying which rows
+// those members serve (ykrows::cachedRowCan: the property-cache recipes).
+#define YK_ROW_MEMBER_ACCESS(serves)                                                                               \
+    struct RowAccess {                                                                                           \
+        template <YkHow H>                                                                                       \
+        static constexpr bool can()                                                                              \
+        {                                                                                                        \
+            return serves(H);                                                                                     \
+        }                                                                                                        \
+        template <class R, YkAbsent A, YkHow H, class O, class K, class T, class D, class P>                     \
+        static int get(O& o, const K& name, int code, T& value, const D& def, const P& arg, void* ctx)           \
+        {                                                                                                        \
+            return o.template rowGet<R, A, H>(name, code, value, static_cast<T>(def), arg, ctx);                 \
+        }                                                                                                        \
+        template <YkHow H, YkPit P, class R, class O, class K, class V, class... Arg>                            \
+        static int setRow(O& o, const K& name, int code, const V& value, void* ctx, const Arg&...)              \
+        {                                                                                                        \
+            return o.template rowSet<R, P>(name, code, value, ctx);                                              \
+        }                                                                                                        \
+        template <YkHow H, class O, class K>                                                                     \
+        static int removeRow(O& o, const K& name, int code, void* ctx)                                           \
+        {                                                                                                        \
+            return o.rowRemove(name, code, ctx);                                                                 \
+        }                                                                                                        \
+    };
+
+namespace ykrows {
+
+// The rows the property-cache recipes serve (readRow, writeRow, removeRow):
+// the getters' absences and readings, plain and fixed setters, removers.
+constexpr bool cachedRowCan(YkHow how)
+{
+    switch (how) {
+        case YkHow::Plain:
+        case YkHow::Preset:
+        case YkHow::Positive:
+        case YkHow::AbsentStatus:
+        case YkHow::AbsentOk:
+        case YkHow::ParseInPlace:
+        case YkHow::SignAware:
+        case YkHow::Fixed:
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace ykrows
+
+// The protected access helper of a class whose reads, writes and removals
+// clear its errors and keep their answer in its member `status`, and whose
+// writes send its member `writeFlag` (ykrows::readKept, writeKept). Each
+// runs under the class's guarded (YkEntityPlumbing): an exception becomes
+// YK_NEW_UNKNOWN_EXCEPTION, logged:
 //   rowGet<R, absent, how>  the stored value read as R, handed out as T
 //                           (ykrows::readRow); arg: the absent status of an
 //                           AbsentStatus row
@@ -259,6 +311,7 @@ int writeKept(E& entity, int& status, bool& writeFlag, const std::string& name, 
 //   rowRemove               the removal of the property
 //   readSetting, writeSetting  the same with the absent status given at run
 //                           time and the write flag as it stands
+// and the class's RowAccess over them.
 #define YK_ROW_KEPT_ACCESS(status, writeFlag)                                                                    \
     template <class R, YkAbsent A, YkHow H = YkHow::Plain, class T>                                              \
     int rowGet(const std::string& name, int /*code*/, T& value, const T& def, int arg, void* ctx)                \
@@ -272,7 +325,13 @@ int writeKept(E& entity, int& status, bool& writeFlag, const std::string& name, 
         return guarded("row accessor",                                                                           \
                        [&] { return ykrows::writeKept<R, P>(*this, status, writeFlag, name, code, value, ctx); }); \
     }                                                                                                            \
-    int rowRemove(const std::string& name, int code, void* ctx) { return ykrows::removeRow(*this, name, code, ctx); } \
+    int rowRemove(const std::string& name, int code, void* ctx)                                                  \
+    {                                                                                                            \
+        return guarded("row accessor", [&] {                                                                     \
+            clearErrors();                                                                                       \
+            return ykrows::removeRow(*this, name, code, ctx);                                                    \
+        });                                                                                                      \
+    }                                                                                                            \
     template <class ReadAs, class T>                                                                             \
     int readSetting(const std::string& name, T& out, const T& def, int absentStatus, void* ctx)                  \
     {                                                                                                            \
@@ -282,13 +341,5 @@ int writeKept(E& entity, int& status, bool& writeFlag, const std::string& name, 
     int writeSetting(const std::string& name, int type, const T& value, void* ctx)                               \
     {                                                                                                            \
         return rowSet<T>(name, type, value, ctx);                                                                \
-    }
-
-// The parameters of a setter by its `how`, and the value it writes.
-#define YK_ROW_SET_PARAMS_Plain(T) T value, void* ctx
-#define YK_ROW_SET_PARAMS_Fixed(T) void* ctx
-#define YK_ROW_SET_VALUE_Plain(R, arg) value
-#define YK_ROW_SET_VALUE_Fixed(R, arg) static_cast<R>(arg)
-// Setters that check their value take it as a Plain setter does.
-#define YK_ROW_SET_PARAMS_Bounded(T) T value, void* ctx
-#define YK_ROW_SET_PARAMS_Ranged(T) T value, void* ctx
+    }                                                                                                            \
+    YK_ROW_MEMBER_ACCESS(ykrows::cachedRowCan)

@@ -54,7 +54,28 @@
 // last expansion).
 #pragma once
 
+#include <string>
+#include <type_traits>
+
 #include "AppMgr/ApplProperty.h"
+
+namespace ykrows {
+
+// The key of a row from its site (a lambda giving the name column): a
+// literal becomes a text made once for that row; anything else is handed
+// on as it is.
+template <class Site>
+decltype(auto) rowKey(Site site)
+{
+    if constexpr (std::is_array<std::remove_reference_t<decltype(site())>>::value) {
+        static const std::string key(site());
+        return static_cast<const std::string&>(key);
+    } else {
+        return site();
+    }
+}
+
+}  // namespace ykrows
 
 // Several values in the one `arg` column.
 #define YK_ARGS(...) __VA_ARGS__
@@ -86,6 +107,11 @@ enum class YkFlagWrite {
     ImmediateSetOnly,           // Immediate, no clear accessor
     DeferredSetOnly,            // Deferred, no clear accessor
     ImmediateClearAnswersZero,  // Immediate; clear answers 0, its status kept in the object
+};
+
+// The name column of a flag row whose bit lives in the record's own flags
+// word (written Record in the tables) rather than in a stored mask.
+struct YkRecordFlags {
 };
 
 // The rarer behaviours of a row (the `how` column).
@@ -150,3 +176,70 @@ enum class YkHow {
 #define YK_ROW_IF_0(...)
 #define YK_ROW_PICK(selector, ...) YK_ROW_CAT_(YK_ROW_IF_, YK_ROW_IS_SELECTED_(selector))(__VA_ARGS__)
 #define YK_ROW_IN(Class, ...) YK_ROW_PICK(YK_ROW_IN_##Class, __VA_ARGS__)
+
+// ---- Shapes of the parameters by `how` ---------------------------------------
+// (for the declarations and the definitions of rows alike)
+// A `how` whose operation takes other parameters than the Plain ones names
+// its shape: #define YK_ROW_GET_SHAPE_<how> ~, <Shape> (and _SET_, for a
+// setter). A shape gives the parameter list and what the call passes beyond
+// the Plain arguments.
+#define YK_ROW_OR_PLAIN_(...) YK_ROW_SECOND_(__VA_ARGS__, Plain, ~)
+#define YK_ROW_SHAPE_(kind, how) YK_ROW_OR_PLAIN_(YK_ROW_CAT_(kind, how))
+#define YK_ROW_GET_PARAMS(how, T) YK_ROW_CAT_(YK_ROW_GET_PARAMS_, YK_ROW_SHAPE_(YK_ROW_GET_SHAPE_, how))(T)
+#define YK_ROW_GET_EXTRA(how) YK_ROW_CAT_(YK_ROW_GET_EXTRA_, YK_ROW_SHAPE_(YK_ROW_GET_SHAPE_, how))
+#define YK_ROW_SET_PARAMS(how, T) YK_ROW_CAT_(YK_ROW_SET_PARAMS_, YK_ROW_SHAPE_(YK_ROW_SET_SHAPE_, how))(T)
+#define YK_ROW_SET_VALUE(how, R, ...) YK_ROW_CAT_(YK_ROW_SET_VALUE_, YK_ROW_SHAPE_(YK_ROW_SET_SHAPE_, how))(R, __VA_ARGS__)
+#define YK_ROW_KEY(how, name, ...) YK_ROW_CAT_(YK_ROW_KEY_, YK_ROW_SHAPE_(YK_ROW_KEY_SHAPE_, how))(name, __VA_ARGS__)
+
+// Getters.
+#define YK_ROW_GET_PARAMS_Plain(T) T& value, void* ctx
+#define YK_ROW_GET_EXTRA_Plain
+// (list, bool withTolven, ctx): a filter list that may take its Tolven list.
+#define YK_ROW_GET_SHAPE_FilterList ~, FilterList
+#define YK_ROW_GET_PARAMS_FilterList(T) T& value, bool withTolven, void* ctx
+#define YK_ROW_GET_EXTRA_FilterList , withTolven
+// (value, bool reportServer, ctx): the report server's parameter on demand.
+#define YK_ROW_GET_SHAPE_ReportServer ~, ReportServer
+#define YK_ROW_GET_PARAMS_ReportServer(T) T& value, bool reportServer, void* ctx
+#define YK_ROW_GET_EXTRA_ReportServer
+// (appTypeId, value, ctx): one application type's numbered setting.
+#define YK_ROW_GET_SHAPE_AppType ~, AppType
+#define YK_ROW_GET_SHAPE_AppTypeFixed ~, AppType
+#define YK_ROW_GET_PARAMS_AppType(T) const int& appTypeId, T& value, void* ctx
+#define YK_ROW_GET_EXTRA_AppType
+// A value kept for the life of the process: each row passes a site of its
+// own (a lambda's type is unique), which keys the kept value.
+#define YK_ROW_GET_SHAPE_Once ~, Once
+#define YK_ROW_GET_PARAMS_Once(T) T& value, void* ctx
+#define YK_ROW_GET_EXTRA_Once , [] {}
+// (value, ctx, bool asStored): a secret handed out as stored on demand.
+#define YK_ROW_GET_SHAPE_DecryptAsStored ~, DecryptAsStored
+#define YK_ROW_GET_PARAMS_DecryptAsStored(T) T& value, void* ctx, bool asStored
+#define YK_ROW_GET_EXTRA_DecryptAsStored , asStored
+
+// Setters: the value as the T column writes it, or none for a Fixed row
+// (it writes `arg`).
+#define YK_ROW_SET_PARAMS_Plain(T) T value, void* ctx
+#define YK_ROW_SET_VALUE_Plain(R, ...) value
+#define YK_ROW_SET_SHAPE_Fixed ~, Fixed
+#define YK_ROW_SET_PARAMS_Fixed(T) void* ctx
+#define YK_ROW_SET_VALUE_Fixed(R, ...) static_cast<R>(__VA_ARGS__)
+#define YK_ROW_SET_SHAPE_ReportServer ~, ReportServer
+#define YK_ROW_SET_PARAMS_ReportServer(T) T value, bool reportServer, void* ctx
+#define YK_ROW_SET_VALUE_ReportServer(R, ...) value
+#define YK_ROW_SET_SHAPE_AppType ~, AppType
+#define YK_ROW_SET_PARAMS_AppType(T) const int& appTypeId, T value, void* ctx
+#define YK_ROW_SET_VALUE_AppType(R, ...) value
+
+// The key a row reaches the access with: its name, or what its `how` makes
+// of it (the report server's name on demand, one application type's
+// numbered setting through the access's appTypeKey).
+// A key the table writes as a literal is made into its text once per row
+// (each row's lambda is a type of its own); a constant or a number passes
+// as it is.
+#define YK_ROW_KEY_Plain(name, ...) ykrows::rowKey([]() -> decltype(auto) { return (name); })
+#define YK_ROW_KEY_SHAPE_ReportServer ~, ReportServer
+#define YK_ROW_KEY_ReportServer(name, ...) (reportServer ? __VA_ARGS__ : name)
+#define YK_ROW_KEY_SHAPE_AppType ~, AppType
+#define YK_ROW_KEY_SHAPE_AppTypeFixed ~, AppType
+#define YK_ROW_KEY_AppType(name, ...) RowAccess::appTypeKey(appTypeId, name)

@@ -6,6 +6,22 @@
 #ifndef YK_ROW
 #define YK_ROW(Shape, Class, fn, ...)
 #endif
+// A unit that includes AppMgr/rows/YkRowsDefine.h defines the rows of its
+// classes, each through its class's row access.
+#ifdef YK_ROWS_DEFINITIONS
+#ifndef YK_ROW_GET
+#define YK_ROW_GET YK_ROW_DEFINITION_GET
+#endif
+#ifndef YK_ROW_SET
+#define YK_ROW_SET YK_ROW_DEFINITION_SET
+#endif
+#ifndef YK_ROW_FLAG
+#define YK_ROW_FLAG YK_ROW_DEFINITION_FLAG
+#endif
+#ifndef YK_ROW_REMOVE
+#define YK_ROW_REMOVE YK_ROW_DEFINITION_REMOVE
+#endif
+#endif
 #ifndef YK_ROW_GET
 #define YK_ROW_GET(Class, fn, T, R, name, code, absent, def, how, arg) \
     YK_ROW(Get, Class, fn, T, R, name, code, absent, def, how, arg)

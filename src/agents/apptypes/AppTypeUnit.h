@@ -1,16 +1,16 @@
 // What every unit of the agent-type classes shares: its own copies of the
 // agent-type names (local::), the exported ones reached under the same
-// qualifier, and the definitions of the accessor rows over
-// YKApplicationType's protected access helper.
+// qualifier, and the definitions of the accessor rows (each one call of
+// YKApplicationType::RowAccess, the row access every agent type inherits).
 //
-// A unit includes this header once, then each of its tables with
-//   #define YK_ROW_GET YK_APPTYPE_ROW_GET      (and _SET, _REMOVE)
-// around the #include.
+// A unit includes this header once, then each of its tables; its rows name
+// their keys as the tables write them (seen here through local::).
 #pragma once
 
 #include <string>
 
 #include "AppMgr/DerivedAppTypes.h"
+#include "AppMgr/rows/YkRowsDefine.h"
 
 namespace {
 namespace local {
@@ -23,13 +23,8 @@ namespace local {
 }  // namespace local
 }  // namespace
 
-#define YK_ROW_NAME(name) local::name
-#define YK_APPTYPE_ROW_GET YK_ROW_DEFINE_GET
-#define YK_APPTYPE_ROW_SET YK_ROW_DEFINE_SET
-// A remover keeps its answer as the object's status, as the getters and
-// setters do.
-#define YK_APPTYPE_ROW_REMOVE(Class, fn, name, code, how) \
-    int Class::fn(void* ctx) { return removeSetting(YK_ROW_NAME(name), code, ctx); }
+// The keys of the rows, by the names the tables write.
+using namespace local;
 // Hands an operation's error text back to its caller (who may pass the
 // object's own text) and returns the operation's status; a copy that cannot
 // be made leaves the caller's text as it was rather than throwing.

@@ -13,9 +13,12 @@ YK_APPTYPE_CONSTRUCTOR(ApplicationTypeUnixFSMovari, ApplicationTypeWinFSMovari)
 YK_APPTYPE_CONSTRUCTOR(ApplicationTypeNTAPMovari, ApplicationTypeFS)
 YK_APPTYPE_CONSTRUCTOR(ApplicationTypeImageWindowFS, ApplicationTypeFS)
 
-#define YK_ROW_GET YK_APPTYPE_ROW_GET
-#define YK_ROW_SET YK_APPTYPE_ROW_SET
-#define YK_ROW_SECTION(n) ((n) >= 1 && (n) <= 4)
+// The rows of the table's file-archiving and image classes (the
+// data-classification ones live in its own unit).
+#define YK_ROW_ONLY_NAMED_CLASSES YK_ROW_SELECTED
+#define YK_ROW_IN_ApplicationTypeWinFSMovari YK_ROW_SELECTED
+#define YK_ROW_IN_ApplicationTypeNTAPMovari YK_ROW_SELECTED
+#define YK_ROW_IN_ApplicationTypeImageWindowFS YK_ROW_SELECTED
 #include "AppMgr/rows/ArchiveAppTypeRows.def"
 
 namespace {

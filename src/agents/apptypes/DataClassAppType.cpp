@@ -18,9 +18,8 @@ enum VolumeOp : int { kVolumeAdd = 1, kVolumePurge = 3, kVolumeDelete = 4, kVolu
 
 YK_APPTYPE_CONSTRUCTOR(ApplicationTypeDataClassification, YKApplicationType)
 
-#define YK_ROW_GET YK_APPTYPE_ROW_GET
-#define YK_ROW_SET YK_APPTYPE_ROW_SET
-#define YK_ROW_SECTION(n) ((n) >= 5 && (n) <= 7)
+#define YK_ROW_ONLY_NAMED_CLASSES YK_ROW_SELECTED
+#define YK_ROW_IN_ApplicationTypeDataClassification YK_ROW_SELECTED
 #include "AppMgr/rows/ArchiveAppTypeRows.def"
 
 // A domain object is made on every read that finds nothing stored; a failure

@@ -9,7 +9,4 @@ YK_APPTYPE_CONSTRUCTOR(ApplicationTypeMySQL, YKApplicationType)
 YK_APPTYPE_CONSTRUCTOR(ApplicationTypePostgres, YKApplicationType)
 YK_APPTYPE_CONSTRUCTOR(ApplicationTypeInformix, YKApplicationType)
 
-#define YK_ROW_GET YK_APPTYPE_ROW_GET
-#define YK_ROW_SET YK_APPTYPE_ROW_SET
-#define YK_ROW_REMOVE YK_APPTYPE_ROW_REMOVE
 #include "AppMgr/rows/DatabaseAppTypeRows.def"

@@ -11,9 +11,6 @@ YK_APPTYPE_CONSTRUCTOR(ApplicationTypeX2KMovari, ApplicationTypeExchange2000MB)
 YK_APPTYPE_CONSTRUCTOR(ApplicationTypeX55Movari, ApplicationTypeExchangeMB)
 YK_APPTYPE_CONSTRUCTOR(ApplicationTypeTitaniumDB, YKApplicationType)
 
-#define YK_ROW_GET YK_APPTYPE_ROW_GET
-#define YK_ROW_SET YK_APPTYPE_ROW_SET
-#define YK_ROW_REMOVE YK_APPTYPE_ROW_REMOVE
 #include "AppMgr/rows/ExchangeAppTypeRows.def"
 
 // One write of one record, "new index if fail" true. Unlike the base's

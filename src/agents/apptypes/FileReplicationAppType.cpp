@@ -4,9 +4,6 @@
 
 YK_APPTYPE_CONSTRUCTOR(ApplicationTypeFileReplication, ApplicationTypeReplication)
 
-#define YK_ROW_GET YK_APPTYPE_ROW_GET
-#define YK_ROW_SET YK_APPTYPE_ROW_SET
-#define YK_ROW_REMOVE YK_APPTYPE_ROW_REMOVE
 #include "AppMgr/rows/FileReplicationAppTypeRows.def"
 
 // The GUID goes first; the path is written even when the GUID was not, and

@@ -4,9 +4,6 @@
 
 YK_APPTYPE_CONSTRUCTOR(ApplicationTypeFS, YKApplicationType)
 
-#define YK_ROW_GET YK_APPTYPE_ROW_GET
-#define YK_ROW_SET YK_APPTYPE_ROW_SET
-#define YK_ROW_REMOVE YK_APPTYPE_ROW_REMOVE
 #include "AppMgr/rows/FsAppTypeRows.def"
 
 // Once the archive flag is stored true, this operation never writes it again

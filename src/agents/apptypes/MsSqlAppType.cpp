@@ -7,9 +7,6 @@
 
 YK_APPTYPE_CONSTRUCTOR(ApplicationTypeMSSQL, YKApplicationType)
 
-#define YK_ROW_GET YK_APPTYPE_ROW_GET
-#define YK_ROW_SET YK_APPTYPE_ROW_SET
-#define YK_ROW_REMOVE YK_APPTYPE_ROW_REMOVE
 #include "AppMgr/rows/MsSqlAppTypeRows.def"
 
 int ApplicationTypeMSSQL::getMSSQLUseWindowsAuth(unsigned long& value, void* ctx)

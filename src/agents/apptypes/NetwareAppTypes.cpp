@@ -8,7 +8,4 @@ YK_APPTYPE_CONSTRUCTOR(ApplicationTypeGroupwise, ApplicationTypeNetwareFS)
 YK_APPTYPE_CONSTRUCTOR(ApplicationTypeNASFS, ApplicationTypeNetwareFS)
 YK_APPTYPE_CONSTRUCTOR(ApplicationTypeCenteraFS, ApplicationTypeNetwareFS)
 
-#define YK_ROW_GET YK_APPTYPE_ROW_GET
-#define YK_ROW_SET YK_APPTYPE_ROW_SET
-#define YK_ROW_REMOVE YK_APPTYPE_ROW_REMOVE
 #include "AppMgr/rows/NetwareAppTypeRows.def"

@@ -9,7 +9,4 @@ YK_APPTYPE_CONSTRUCTOR(ApplicationTypeLNotes6DB, ApplicationTypeLNotesDB)
 YK_APPTYPE_CONSTRUCTOR(ApplicationTypeObjectServer, ApplicationTypeFS)
 YK_APPTYPE_CONSTRUCTOR(ApplicationTypeGranAD, ApplicationTypeFS)
 
-#define YK_ROW_GET YK_APPTYPE_ROW_GET
-#define YK_ROW_SET YK_APPTYPE_ROW_SET
-#define YK_ROW_REMOVE YK_APPTYPE_ROW_REMOVE
 #include "AppMgr/rows/NotesAppTypeRows.def"

@@ -7,10 +7,10 @@
 YK_APPTYPE_CONSTRUCTOR(ApplicationTypeReplication, ApplicationTypeFS)
 YK_APPTYPE_CONSTRUCTOR(ApplicationTypeUnixReplication, ApplicationTypeReplication)
 
-#define YK_ROW_GET YK_APPTYPE_ROW_GET
-#define YK_ROW_SET YK_APPTYPE_ROW_SET
-#define YK_ROW_REMOVE YK_APPTYPE_ROW_REMOVE
 #include "AppMgr/rows/ReplicationAppTypeRows.def"
+// The later includes of the table are for its Oracle settings alone: they
+// define no class's rows.
+#define YK_ROW_ONLY_NAMED_CLASSES YK_ROW_SELECTED
 
 namespace {
 

@@ -6,7 +6,4 @@ YK_APPTYPE_CONSTRUCTOR(ApplicationTypeSharePointV2Doc, ApplicationTypeSharePoint
 YK_APPTYPE_CONSTRUCTOR(ApplicationTypeMsSharePointV2DB, ApplicationTypeSharePointV2Doc)
 YK_APPTYPE_CONSTRUCTOR(ApplicationTypeSharePointMV, ApplicationTypeSharePointV2Doc)
 
-#define YK_ROW_GET YK_APPTYPE_ROW_GET
-#define YK_ROW_SET YK_APPTYPE_ROW_SET
-#define YK_ROW_REMOVE YK_APPTYPE_ROW_REMOVE
 #include "AppMgr/rows/SharePointAppTypeRows.def"

@@ -16,9 +16,6 @@ YK_APPTYPE_CONSTRUCTOR(ApplicationTypeExchangeSinglor, ApplicationTypeSinglor)
 YK_APPTYPE_CONSTRUCTOR(ApplicationTypeAzureActiveDirectory, ApplicationTypeExchangeSinglor)
 YK_APPTYPE_CONSTRUCTOR(ApplicationTypeDistributedSystem, YKApplicationType)
 
-#define YK_ROW_GET YK_APPTYPE_ROW_GET
-#define YK_ROW_SET YK_APPTYPE_ROW_SET
-#define YK_ROW_REMOVE YK_APPTYPE_ROW_REMOVE
 #include "AppMgr/rows/SinglorAppTypeRows.def"
 
 // ---- Exchange server list ------------------------------------------------------

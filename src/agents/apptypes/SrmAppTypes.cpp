@@ -6,9 +6,6 @@ YK_APPTYPE_CONSTRUCTOR(ApplicationTypeVirtualServer, ApplicationTypeFS)
 YK_APPTYPE_CONSTRUCTOR(ApplicationTypeSRM, ApplicationTypeFS)
 YK_APPTYPE_CONSTRUCTOR(ApplicationTypeSRMproxy, YKApplicationType)
 
-#define YK_ROW_GET YK_APPTYPE_ROW_GET
-#define YK_ROW_SET YK_APPTYPE_ROW_SET
-#define YK_ROW_REMOVE YK_APPTYPE_ROW_REMOVE
 #include "AppMgr/rows/SrmAppTypeRows.def"
 
 // Always the object's own interface getter (the interface switch is not

@@ -11,7 +11,8 @@
 #include <string>
 
 #include "AppMgr/DerivedBackpacks.h"
-#include "entities/SubclientInternal.h"
+#include "entities/SubclientRowAccess.h"
+#include "AppMgr/rows/YkRowsDefine.h"
 
 namespace {
 namespace ykbp {
@@ -20,6 +21,7 @@ namespace ykbp {
 #define YK_PROPNAME_EXPORTED(id, literal) using ::id;
 #include "names/BackpackPropNames.def"
 }  // namespace ykbp
+using namespace ykbp;
 
 // The file's named values.
 constexpr char YK_ORACLE_LOG_DEST_DELIM = '?';

@@ -72,16 +72,7 @@ YK_BP_CLASS(SAPHANABackpack, Backpack)
 
 // ---------------------------------------------------------------- table rows
 
-#define YK_ROW_GET(Class, fn, T, R, name, code, absent, def, how, arg)                                   \
-    int Class::fn(T& value, void* ctx)                                                                   \
-    {                                                                                                    \
-        return RowAccess::get<R, YkAbsent::absent, YkHow::how>(*this, ykbp::name, code, value, def, arg, ctx);     \
-    }
-#define YK_ROW_SET(Class, fn, T, R, name, code, pit, how, arg)                                            \
-    int Class::fn(T value, void* ctx)                                                                     \
-    {                                                                                                     \
-        return RowAccess::setRow<YkHow::how, YkPit::pit, R>(*this, ykbp::name, code, value, ctx, arg);          \
-    }
+// One definition per row, each one call of Subclient::RowAccess.
 #include "AppMgr/rows/BackpackRows.def"
 
 // ---------------------------------------------------------------- written by hand

@@ -1,12 +1,14 @@
 // The names of the agent-specific backup-set classes, in one namespace of
 // their own: every unit that includes this header builds its own copy of
 // each constant (internal linkage), in table order. The base's exported names
-// that these classes read are brought in by name.
+// that these classes read are brought in by name. The units define their
+// rows through BackupSet::RowAccess (AppMgr/rows/YkRowsDefine.h).
 #pragma once
 
 #include <string>
 
 #include "AppMgr/BackupSet.h"
+#include "AppMgr/rows/YkRowsDefine.h"
 
 namespace ykbsnames {
 using ::YK_FS_USE_DC_FOR_FS_BACKUPS;
@@ -17,5 +19,5 @@ using ::YK_SILO_COPY_ID;
 #include "names/BackupSetKeyPropNames.def"
 }  // namespace ykbsnames
 
-// How the units of the family name a key in their rows.
-#define YK_ROW_NAME(name) ykbsnames::name
+// The units of the family name a key in their rows as the tables write it.
+using namespace ykbsnames;

@@ -15,8 +15,6 @@ CloudAppsBackupSet::~CloudAppsBackupSet() = default;
 SalesforceBackupSet::SalesforceBackupSet(unsigned long backupSetId) : CloudAppsBackupSet(backupSetId) {}
 SalesforceBackupSet::~SalesforceBackupSet() = default;
 
-#define YK_ROW_GET YK_ROW_DEFINE_GET
-#define YK_ROW_SET YK_ROW_DEFINE_SET
 #include "AppMgr/rows/CloudBackupSetRows.def"
 
 // The stored token, deciphered when the cipher takes it. The plain text of a

@@ -14,8 +14,6 @@ constexpr int kPolicyWarning = 0x500000cb;
 DB2DatabaseBackupSet::DB2DatabaseBackupSet(unsigned long backupSetId) : BackupSet(backupSetId) {}
 DB2DatabaseBackupSet::~DB2DatabaseBackupSet() = default;
 
-#define YK_ROW_GET YK_ROW_DEFINE_GET
-#define YK_ROW_SET YK_ROW_DEFINE_SET
 #include "AppMgr/rows/DB2BackupSetRows.def"
 
 // ---- default storage policies -----------------------------------------------

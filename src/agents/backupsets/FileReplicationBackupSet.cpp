@@ -43,8 +43,6 @@ std::string FileReplicationBackupSet::lockDataPasswordDefault()
     return password;
 }
 
-#define YK_ROW_GET YK_ROW_DEFINE_GET
-#define YK_ROW_SET YK_ROW_DEFINE_SET
 #include "AppMgr/rows/FileReplicationBackupSetRows.def"
 
 int FileReplicationBackupSet::setDestinationHostId(int hostId, void* ctx)

@@ -25,8 +25,6 @@ PostgreSQLBackupSet::~PostgreSQLBackupSet() = default;
 
 // ---- named settings ---------------------------------------------------------
 
-#define YK_ROW_GET YK_ROW_DEFINE_GET
-#define YK_ROW_SET YK_ROW_DEFINE_SET
 #include "AppMgr/rows/FsBackupSetRows.def"
 
 int FsBackupSet::hasPre70SystemStateArchiveFiles(bool& value, void* ctx)

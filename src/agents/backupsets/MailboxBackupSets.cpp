@@ -63,11 +63,15 @@ LotusNotes6BackupSet::~LotusNotes6BackupSet() = default;
 UnixDB2DatabaseBackupSet::UnixDB2DatabaseBackupSet(unsigned long backupSetId) : DB2DatabaseBackupSet(backupSetId) {}
 UnixDB2DatabaseBackupSet::~UnixDB2DatabaseBackupSet() = default;
 
-#define YK_ROW_GET YK_ROW_DEFINE_GET
-#define YK_ROW_SET YK_ROW_DEFINE_SET
-#define YK_ROW_SECTION(n) ((n) <= 7)
+// The rows of the table's mailbox classes (the subclient policy's live in
+// its own unit).
+#define YK_ROW_ONLY_NAMED_CLASSES YK_ROW_SELECTED
+#define YK_ROW_IN_ExchangeMBoxBackupSet YK_ROW_SELECTED
+#define YK_ROW_IN_ExchangeSinglorBackupSet YK_ROW_SELECTED
+#define YK_ROW_IN_LotusNotesBackupSet YK_ROW_SELECTED
+#define YK_ROW_IN_SharePointDocBackupSet YK_ROW_SELECTED
+#define YK_ROW_IN_TitaniumMBoxBackupSet YK_ROW_SELECTED
 #include "AppMgr/rows/MailboxBackupSetRows.def"
-#undef YK_ROW_SECTION
 
 // ---- back-end queries -------------------------------------------------------
 

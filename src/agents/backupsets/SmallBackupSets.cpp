@@ -19,8 +19,6 @@ SharePointOffice365BackupSet::~SharePointOffice365BackupSet() = default;
 AzureActiveDirectoryBackupSet::AzureActiveDirectoryBackupSet(unsigned long backupSetId) : BackupSet(backupSetId) {}
 AzureActiveDirectoryBackupSet::~AzureActiveDirectoryBackupSet() = default;
 
-#define YK_ROW_GET YK_ROW_DEFINE_GET
-#define YK_ROW_SET YK_ROW_DEFINE_SET
 #include "AppMgr/rows/SmallBackupSetRows.def"
 
 // ---- per-user entries -------------------------------------------------------

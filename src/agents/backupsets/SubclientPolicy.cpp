@@ -24,11 +24,9 @@ SubclientPolicy::SubclientPolicy(const std::string& name, int agentType) : Backu
 
 SubclientPolicy::~SubclientPolicy() = default;
 
-#define YK_ROW_GET YK_ROW_DEFINE_GET
-#define YK_ROW_SET YK_ROW_DEFINE_SET
-#define YK_ROW_SECTION(n) ((n) == 8)
+#define YK_ROW_ONLY_NAMED_CLASSES YK_ROW_SELECTED
+#define YK_ROW_IN_SubclientPolicy YK_ROW_SELECTED
 #include "AppMgr/rows/MailboxBackupSetRows.def"
-#undef YK_ROW_SECTION
 
 int SubclientPolicy::create(void* ctx)
 {

@@ -7,6 +7,4 @@
 VirtualServerBackupSet::VirtualServerBackupSet(unsigned long backupSetId) : FsBackupSet(backupSetId) {}
 VirtualServerBackupSet::~VirtualServerBackupSet() = default;
 
-#define YK_ROW_GET YK_ROW_DEFINE_GET
-#define YK_ROW_SET YK_ROW_DEFINE_SET
 #include "AppMgr/rows/VirtualServerBackupSetRows.def"
