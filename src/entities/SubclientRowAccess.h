@@ -27,7 +27,18 @@ struct Subclient::RowAccess {
     {
         return H == YkHow::Plain || H == YkHow::Preset || H == YkHow::PresetArg || H == YkHow::WriteBack ||
                H == YkHow::Wide || H == YkHow::AbsentStatus || H == YkHow::Positive || H == YkHow::Fixed ||
-               H == YkHow::Bounded || H == YkHow::Ranged || H == YkHow::PitOff;
+               H == YkHow::Bounded || H == YkHow::Ranged || H == YkHow::PitOff || H == YkHow::DecryptAsStored;
+    }
+
+    // A DecryptAsStored getter (value, ctx, asStored): the secret of getSecret,
+    // as stored when the caller asks so.
+    template <class R, YkAbsent A, YkHow H, class T, class D, class P>
+    static int get(Subclient& o, const std::string& name, int, T& value, const D& def, const P&, void* ctx,
+                   bool asStored)
+    {
+        static_assert(H == YkHow::DecryptAsStored && A == YkAbsent::Default,
+                      "a getter taking asStored is a DecryptAsStored row, its absence Default");
+        return getSecret(o, name, value, def, asStored, ctx);
     }
 
     // A typed read: the stored text read as R and converted to the value's
