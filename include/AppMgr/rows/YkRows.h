@@ -54,7 +54,29 @@
 // last expansion).
 #pragma once
 
+#include <string>
+#include <type_traits>
+
 #include "AppMgr/ApplProperty.h"
+
+namespace ykrows {
+
+// The key of a row's name column, from a function that names it (each row's
+// own, so each row's own key): a constant or a number as it is; a literal
+// made into a text once, the first time its row runs, so that no call
+// builds a key of its own.
+template <class Name>
+decltype(auto) rowKey(Name name)
+{
+    if constexpr (std::is_array<std::remove_reference_t<decltype(name())>>::value) {
+        static const std::string key(name());
+        return static_cast<const std::string&>(key);
+    } else {
+        return name();
+    }
+}
+
+}  // namespace ykrows
 
 // Several values in the one `arg` column.
 #define YK_ARGS(...) __VA_ARGS__
@@ -210,10 +232,11 @@ enum class YkHow {
 #define YK_ROW_SET_PARAMS_AppType(T) const int& appTypeId, T value, void* ctx
 #define YK_ROW_SET_VALUE_AppType(R, ...) value
 
-// The key a row reaches the access with: its name, or what its `how` makes
-// of it (the report server's name on demand, one application type's
-// numbered setting through the access's appTypeKey).
-#define YK_ROW_KEY_Plain(name, ...) name
+// The key a row reaches the access with: its name (ykrows::rowKey: a
+// literal kept as a text of its row's own), or what its `how` makes of it
+// (the report server's name on demand, one application type's numbered
+// setting through the access's appTypeKey).
+#define YK_ROW_KEY_Plain(name, ...) ykrows::rowKey([]() -> decltype(auto) { return (name); })
 #define YK_ROW_KEY_SHAPE_ReportServer ~, ReportServer
 #define YK_ROW_KEY_ReportServer(name, ...) (reportServer ? __VA_ARGS__ : name)
 #define YK_ROW_KEY_SHAPE_AppType ~, AppType
