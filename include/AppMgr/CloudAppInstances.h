@@ -94,6 +94,10 @@ public:
     // length of text or of a run of separators splits alike.
     static void splitRegionEndPoints(const std::string& text, std::vector<std::string>& items);
 
+protected:
+    // The access of the rows: ykvs::Shapes (the library's sources).
+    using RowAccess = ykvs::Shapes;
+
 private:
     friend struct ykvs::Shapes;
 };

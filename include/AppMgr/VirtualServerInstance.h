@@ -65,6 +65,10 @@ public:
 #define YK_ROW_SECTION(n) ((n) == 110)
 #include "AppMgr/rows/VirtualServerInstanceRows.def"
 
+protected:
+    // The access of the rows: ykvs::Shapes (the library's sources).
+    using RowAccess = ykvs::Shapes;
+
 private:
     friend struct ykvs::Shapes;
 };
@@ -87,6 +91,10 @@ public:
 #define YK_ROW_SET(Class, fn, T, R, name, code, pit, how, arg) int fn(T value, void* ctx);
 #define YK_ROW_SECTION(n) ((n) == 111)
 #include "AppMgr/rows/VirtualServerInstanceRows.def"
+
+protected:
+    // The access of the rows: ykvs::Shapes (the library's sources).
+    using RowAccess = ykvs::Shapes;
 
 private:
     friend struct ykvs::Shapes;

@@ -223,29 +223,12 @@ int writeKept(E& entity, int& status, bool& writeFlag, const std::string& name, 
 // parameters follow the row's `how` (AppMgr/rows/YkRows.h): a getter takes
 // its value by reference; a setter its value as the T column writes it, or
 // nothing when its `how` is Fixed (it writes `arg`); a remover nothing.
-//
-// YK_ROW_DEFINE_*: the older definitions over a class's rowGet, rowSet and
-// rowRemove with a unit's YK_ROW_NAME, kept for the units not yet on
-// AppMgr/rows/YkRowsDefine.h.
+
 #define YK_ROW_DECLARE_GET(Class, fn, T, R, name, code, absent, def, how, arg) \
     YK_ROW_VIRTUAL int fn(YK_ROW_GET_PARAMS(how, T)) YK_ROW_OVERRIDE;
 #define YK_ROW_DECLARE_SET(Class, fn, T, R, name, code, pit, how, arg) \
     YK_ROW_VIRTUAL int fn(YK_ROW_SET_PARAMS(how, T)) YK_ROW_OVERRIDE;
 #define YK_ROW_DECLARE_REMOVE(Class, fn, name, code, how) YK_ROW_VIRTUAL int fn(void* ctx);
-
-#define YK_ROW_DEFINE_GET(Class, fn, T, R, name, code, absent, def, how, arg)                                    \
-    int Class::fn(T& value, void* ctx)                                                                          \
-    {                                                                                                           \
-        return rowGet<R, YkAbsent::absent, YkHow::how>(YK_ROW_NAME(name), code, value, static_cast<T>(def), arg, \
-                                                       ctx);                                                    \
-    }
-#define YK_ROW_DEFINE_SET(Class, fn, T, R, name, code, pit, how, arg) \
-    int Class::fn(YK_ROW_SET_PARAMS(how, T))                          \
-    {                                                                 \
-        return rowSet<R, YkPit::pit>(YK_ROW_NAME(name), code, YK_ROW_SET_VALUE(how, R, arg), ctx); \
-    }
-#define YK_ROW_DEFINE_REMOVE(Class, fn, name, code, how) \
-    int Class::fn(void* ctx) { return rowRemove(YK_ROW_NAME(name), code, ctx); }
 
 // The row access (AppMgr/rows/YkRowsDefine.h) of a class whose rows are
 // its own member templates rowGet, rowSet and rowRemove, written inside the

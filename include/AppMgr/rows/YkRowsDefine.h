@@ -101,7 +101,7 @@
 #define YK_ROW_DEFINITION_REMOVE(Class, fn, name, code, how)                                                 \
     YK_ROW_DEFINED_(Class, int Class::fn(void* ctx) {                                                       \
         YK_ROW_CAN_(Class, fn, how);                                                                        \
-        return RowAccess::removeRow<YkHow::how>(*this, name, code, ctx);                                    \
+        return RowAccess::removeRow<YkHow::how>(*this, YK_ROW_KEY(how, name, 0), code, ctx);                \
     })
 #define YK_ROW_DEFINITION_FLAG(Class, is, set, clear, name, code, bit, write) \
     YK_ROW_DEFINED_(Class, YK_ROW_FLAG_DEFINE_(write)(Class, is, set, clear, name, code, bit, write))

@@ -6,6 +6,7 @@
 #include "AppMgr/CloudAppInstances.h"
 #include "agents/instances/CloudAppsKeys.h"
 #include "agents/instances/FamilyNames.h"
+#include "agents/instances/VirtualServerShapes.h"
 
 SalesforceInstance::SalesforceInstance(unsigned long instanceId) : CloudAppsInstance(instanceId) {}
 SalesforceInstance::~SalesforceInstance() = default;
@@ -22,7 +23,11 @@ OneDriveInstance::~OneDriveInstance() = default;
 V2CloudAppsInstance::V2CloudAppsInstance(unsigned long instanceId) : CloudAppsInstance(instanceId) {}
 V2CloudAppsInstance::~V2CloudAppsInstance() = default;
 
-#define YK_ROW_GET YK_ROW_DEFINE_GET
-#define YK_ROW_SET YK_ROW_DEFINE_SET
-#define YK_ROW_SECTION(n) ((n) >= 220 && (n) <= 260)
+#include "AppMgr/rows/YkRowsDefine.h"
+#define YK_ROW_NAMED_ONLY YK_ROW_SELECTED
+#define YK_ROW_IN_SalesforceInstance YK_ROW_SELECTED
+#define YK_ROW_IN_GoogleInstance YK_ROW_SELECTED
+#define YK_ROW_IN_RDSInstance YK_ROW_SELECTED
+#define YK_ROW_IN_OneDriveInstance YK_ROW_SELECTED
+#define YK_ROW_IN_V2CloudAppsInstance YK_ROW_SELECTED
 #include "AppMgr/rows/CloudInstanceRows.def"

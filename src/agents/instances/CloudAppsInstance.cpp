@@ -133,16 +133,12 @@ int CloudAppsInstance::setProxyServers(const std::string& value, void* ctx)
     return setCloudDBAccessNodes(value, ctx);
 }
 
-#define YK_ROW_GET YK_VS_DEFINE_GET
-#define YK_ROW_SET YK_VS_DEFINE_SET
-#define YK_ROW_SECTION(n) ((n) == 200 || (n) == 201)
-#include "AppMgr/rows/CloudInstanceRows.def"
-
 CosmosDBInstance::CosmosDBInstance(unsigned long instanceId) : CloudAppsInstance(instanceId) {}
 
 CosmosDBInstance::~CosmosDBInstance() = default;
 
-#define YK_ROW_GET YK_ROW_DEFINE_GET
-#define YK_ROW_SET YK_ROW_DEFINE_SET
-#define YK_ROW_SECTION(n) ((n) == 210)
+#include "AppMgr/rows/YkRowsDefine.h"
+#define YK_ROW_NAMED_ONLY YK_ROW_SELECTED
+#define YK_ROW_IN_CloudAppsInstance YK_ROW_SELECTED
+#define YK_ROW_IN_CosmosDBInstance YK_ROW_SELECTED
 #include "AppMgr/rows/CloudInstanceRows.def"

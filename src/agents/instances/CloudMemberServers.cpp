@@ -423,16 +423,16 @@ std::unique_ptr<CloudAppsInstance> ykcloud::memberServerSource(unsigned int inst
     return route.build ? route.build(instanceId) : nullptr;
 }
 
-// The proxy-list readers of the service classes (the YK_ROW_OWN rows of the
-// override sections of their table): the proxy clients only.
-#define YK_ROW_OWN(Class, fn, params)                                                              \
-    int Class::fn params                                                                           \
-    {                                                                                              \
-        clearErrors();                                                                             \
+// The proxy-list readers of the service classes (their table's hand-written
+// getMemberServers rows): the proxy clients only.
+#define YK_PROXY_LIST_getMemberServers YK_ROW_SELECTED
+#define YK_ROW_OWN(Class, fn, params)                                                                      \
+    YK_ROW_PICK(YK_PROXY_LIST_##fn, int Class::fn params {                                                 \
+        clearErrors();                                                                                     \
         return guarded(#Class "::" #fn, [&] { return ykcloud::readProxyList(*this, clientIds, ctx, false); }); \
-    }
-#define YK_ROW_SECTION(n) ((n) >= 131 && (n) <= 241 && (n) % 10 == 1)
+    })
 #include "AppMgr/rows/CloudServiceInstanceRows.def"
+#undef YK_PROXY_LIST_getMemberServers
 
 int GoogleInstance::getMemberServers(std::list<unsigned long>& clientIds, void* ctx)
 {

@@ -7,6 +7,7 @@
 #include "AppMgr/CloudServiceInstances.h"
 
 #include "agents/instances/FamilyNames.h"
+#include "agents/instances/VirtualServerShapes.h"
 
 #define YK_CLOUDSVC_LIFECYCLE(Class, Base)                  \
     Class::Class(unsigned long instanceId) : Base(instanceId) {} \
@@ -32,8 +33,7 @@ YK_CLOUDSVC_LIFECYCLE(AzureDevopsInstance, GitAppInstance)
 #undef YK_CLOUDSVC_LIFECYCLE
 
 // The rows of every section; the hand-written ones expand to nothing here.
-#define YK_ROW_GET YK_ROW_DEFINE_GET
-#define YK_ROW_SET YK_ROW_DEFINE_SET
+#include "AppMgr/rows/YkRowsDefine.h"
 #include "AppMgr/rows/CloudServiceInstanceRows.def"
 
 // A record of the id's decimal text under the key, type code 7, removed

@@ -1,6 +1,6 @@
 // The Oracle Cloud Infrastructure instance: an Oracle cloud instance that
 // owns a virtual-server instance of the same id and forwards its credential
-// operations (the hand-written rows of section 170 of
+// operations (its hand-written rows of
 // AppMgr/rows/CloudServiceInstanceRows.def) to it.
 #include "AppMgr/CloudServiceInstances.h"
 
@@ -15,7 +15,8 @@ OracleCloudInfraInstance::~OracleCloudInfraInstance() = default;
 
 // Each forwarder answers the owned instance's status and touches nothing of
 // this object: neither its status word and error text nor its cache.
+#define YK_ROW_IN_OracleCloudInfraInstance YK_ROW_SELECTED
 #define YK_ROW_OWN(Class, fn, params) \
-    int Class::fn params { return virtualServer_->fn(value, ctx); }
-#define YK_ROW_SECTION(n) ((n) == 170)
+    YK_ROW_IN(Class, int Class::fn params { return virtualServer_->fn(value, ctx); })
 #include "AppMgr/rows/CloudServiceInstanceRows.def"
+#undef YK_ROW_IN_OracleCloudInfraInstance

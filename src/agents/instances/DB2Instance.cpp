@@ -60,7 +60,7 @@ int DB2Instance::setDefaultCommandLineSP(const int& policyId, void* ctx, int* wa
     return setStoragePolicy(ykfam::YK_DB2_DEFAULT_COMMAND_LINE_SP, policyId, ctx, warning);
 }
 
-#define YK_ROW_GET YK_ROW_DEFINE_GET
-#define YK_ROW_SET YK_ROW_DEFINE_SET
-#define YK_ROW_SECTION(n) ((n) == 100 || (n) == 101)
+#include "AppMgr/rows/YkRowsDefine.h"
+#define YK_ROW_NAMED_ONLY YK_ROW_SELECTED
+#define YK_ROW_IN_DB2Instance YK_ROW_SELECTED
 #include "AppMgr/rows/DB2InstanceRows.def"

@@ -131,7 +131,7 @@ int DistributedClusterInstance::setIntProperty(std::string name, int value, void
     return writeInstanceProperty(name, APPMGR_PROP_INT, value, ctx);
 }
 
-#define YK_ROW_GET YK_ROW_DEFINE_GET
-#define YK_ROW_SET YK_ROW_DEFINE_SET
-#define YK_ROW_SECTION(n) ((n) == 50 || (n) == 51)
+#include "AppMgr/rows/YkRowsDefine.h"
+#define YK_ROW_NAMED_ONLY YK_ROW_SELECTED
+#define YK_ROW_IN_DistributedClusterInstance YK_ROW_SELECTED
 #include "AppMgr/rows/ClusterInstanceRows.def"

@@ -88,7 +88,7 @@ int DocumentumInstance::getSQLUserPasswd(std::string& password, void* ctx)
     return DB2Instance::getDomainPassword(password, ctx);
 }
 
-#define YK_ROW_GET YK_ROW_DEFINE_GET
-#define YK_ROW_SET YK_ROW_DEFINE_SET
-#define YK_ROW_SECTION(n) ((n) == 111)
+#include "AppMgr/rows/YkRowsDefine.h"
+#define YK_ROW_NAMED_ONLY YK_ROW_SELECTED
+#define YK_ROW_IN_DocumentumInstance YK_ROW_SELECTED
 #include "AppMgr/rows/DB2InstanceRows.def"

@@ -54,25 +54,26 @@ int MsExchangeMBoxInstance::setEncodedList(const std::string& name, const std::l
 
 int MsExchangeMBoxInstance::getAllStoreAssociations(std::list<std::string>& stores, void* ctx)
 {
-    return getEncodedList(YK_ROW_NAME(YK_EXCHANGE_ALL_STORES), stores, ctx);
+    return getEncodedList(ykfam::YK_EXCHANGE_ALL_STORES, stores, ctx);
 }
 
 int MsExchangeMBoxInstance::setAllStoreAssociations(const std::list<std::string>& stores, void* ctx)
 {
-    return setEncodedList(YK_ROW_NAME(YK_EXCHANGE_ALL_STORES), stores, ctx);
+    return setEncodedList(ykfam::YK_EXCHANGE_ALL_STORES, stores, ctx);
 }
 
 int MsExchangeMBoxInstance::getADServerList(std::list<std::string>& servers, void* ctx)
 {
-    return getEncodedList(YK_ROW_NAME(YK_EXCHANGE_AD_SERVERS), servers, ctx);
+    return getEncodedList(ykfam::YK_EXCHANGE_AD_SERVERS, servers, ctx);
 }
 
 int MsExchangeMBoxInstance::setADServerList(const std::list<std::string>& servers, void* ctx)
 {
-    return setEncodedList(YK_ROW_NAME(YK_EXCHANGE_AD_SERVERS), servers, ctx);
+    return setEncodedList(ykfam::YK_EXCHANGE_AD_SERVERS, servers, ctx);
 }
 
-#define YK_ROW_GET YK_ROW_DEFINE_GET
-#define YK_ROW_SET YK_ROW_DEFINE_SET
-#define YK_ROW_SECTION(n) ((n) == 10 || (n) == 11)
+#include "AppMgr/rows/YkRowsDefine.h"
+#define YK_ROW_NAMED_ONLY YK_ROW_SELECTED
+#define YK_ROW_IN_MsExchangeMBoxInstance YK_ROW_SELECTED
+#define YK_ROW_IN_MsExchangeDbInstance YK_ROW_SELECTED
 #include "AppMgr/rows/MailInstanceRows.def"

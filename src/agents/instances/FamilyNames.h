@@ -1,7 +1,7 @@
 // The instance-family names (src/names/InstanceFamilyPropNames.def) as the
 // including unit's own constants, ykfam::X: the shared and unit rows are
 // copies of this unit, the exported rows the library's one definition. The
-// instance units define their rows with YK_ROW_NAME(name) = ykfam::name.
+// instance units see them by name, as the rows of their tables write them.
 // No include guard is needed beyond #pragma once: one copy per unit.
 #pragma once
 
@@ -14,4 +14,4 @@
 #define YK_PROPNAME_EXPORTED(id, literal) namespace ykfam { using ::id; }
 #include "names/InstanceFamilyPropNames.def"
 
-#define YK_ROW_NAME(name) ykfam::name
+using namespace ykfam;

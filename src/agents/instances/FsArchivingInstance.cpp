@@ -34,7 +34,7 @@ InstanceTypeWinFSMovari::InstanceTypeWinFSMovari(unsigned long instanceId) : Ins
 
 InstanceTypeWinFSMovari::~InstanceTypeWinFSMovari() = default;
 
-#define YK_ROW_GET YK_ROW_DEFINE_GET
-#define YK_ROW_SET YK_ROW_DEFINE_SET
-#define YK_ROW_SECTION(n) ((n) == 40 || (n) == 41)
+#include "AppMgr/rows/YkRowsDefine.h"
+#define YK_ROW_NAMED_ONLY YK_ROW_SELECTED
+#define YK_ROW_IN_InstanceTypeWinFSMovari YK_ROW_SELECTED
 #include "AppMgr/rows/MailInstanceRows.def"

@@ -18,7 +18,7 @@ int GreenplumInstance::setCoordinatorNode(const unsigned long& clientId, void* c
     return setMasterClientId(clientId, ctx);
 }
 
-#define YK_ROW_GET YK_ROW_DEFINE_GET
-#define YK_ROW_SET YK_ROW_DEFINE_SET
-#define YK_ROW_SECTION(n) ((n) == 60)
+#include "AppMgr/rows/YkRowsDefine.h"
+#define YK_ROW_NAMED_ONLY YK_ROW_SELECTED
+#define YK_ROW_IN_GreenplumInstance YK_ROW_SELECTED
 #include "AppMgr/rows/ClusterInstanceRows.def"

@@ -71,7 +71,9 @@ int LotusNotesDocInstance::removeFromDefaultViewNames(const BackupContent& names
     return removeFromFiles(kDefaultViewNames, names, ctx, nullptr);
 }
 
-#define YK_ROW_GET YK_ROW_DEFINE_GET
-#define YK_ROW_SET YK_ROW_DEFINE_SET
-#define YK_ROW_SECTION(n) ((n) == 20 || (n) == 21 || (n) == 22)
+#include "AppMgr/rows/YkRowsDefine.h"
+#define YK_ROW_NAMED_ONLY YK_ROW_SELECTED
+#define YK_ROW_IN_LotusNotesDocInstance YK_ROW_SELECTED
+#define YK_ROW_IN_LotusNotesDBInstance YK_ROW_SELECTED
+#define YK_ROW_IN_LotusNotesMVInstance YK_ROW_SELECTED
 #include "AppMgr/rows/MailInstanceRows.def"

@@ -14,7 +14,7 @@ namespace {
 // "Target Mailboxes", letter case counting.
 bool isTargetMailbox(const ApplProperty& record)
 {
-    return record.getNameString().find(YK_ROW_NAME(YK_TARGET_MAILBOXES)) != std::string::npos;
+    return record.getNameString().find(ykfam::YK_TARGET_MAILBOXES) != std::string::npos;
 }
 
 }  // namespace
@@ -50,7 +50,7 @@ int MsXchgArchiverInstance::setTargetMailboxs(const std::list<std::string>& mail
         std::string number;
         for (const std::string& mailbox : mailboxes) {
             BasicConversion::toString(index++, number);
-            std::string name = YK_ROW_NAME(YK_TARGET_MAILBOXES) + ' ' + number;
+            std::string name = ykfam::YK_TARGET_MAILBOXES + ' ' + number;
             written.addToPropList(name, APPMGR_PROP_EXCHANGE_MBOX, mailbox, 0);
             names.insert(std::move(name));
         }

@@ -225,7 +225,8 @@ int MSSQLAGInstance::setProperties(const PropertiesList& list, void* ctx, int* c
     });
 }
 
-#define YK_ROW_GET YK_ROW_DEFINE_GET
-#define YK_ROW_SET YK_ROW_DEFINE_SET
-#define YK_ROW_SECTION(n) ((n) == 70 || (n) == 80)
+#include "AppMgr/rows/YkRowsDefine.h"
+#define YK_ROW_NAMED_ONLY YK_ROW_SELECTED
+#define YK_ROW_IN_MsSqlInstance YK_ROW_SELECTED
+#define YK_ROW_IN_MSSQLAGInstance YK_ROW_SELECTED
 #include "AppMgr/rows/OracleMsSqlInstanceRows.def"

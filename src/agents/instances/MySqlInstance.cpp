@@ -7,7 +7,7 @@ MySqlInstance::MySqlInstance(unsigned long instanceId) : Instance(instanceId) {}
 
 MySqlInstance::~MySqlInstance() = default;
 
-#define YK_ROW_GET YK_ROW_DEFINE_GET
-#define YK_ROW_SET YK_ROW_DEFINE_SET
-#define YK_ROW_SECTION(n) ((n) == 30)
+#include "AppMgr/rows/YkRowsDefine.h"
+#define YK_ROW_NAMED_ONLY YK_ROW_SELECTED
+#define YK_ROW_IN_MySqlInstance YK_ROW_SELECTED
 #include "AppMgr/rows/DatabaseInstanceRows.def"

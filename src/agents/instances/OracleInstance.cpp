@@ -119,7 +119,7 @@ SAPforSAPDBInstance::SAPforSAPDBInstance(unsigned long instanceId) : Instance(in
 
 SAPforSAPDBInstance::~SAPforSAPDBInstance() = default;
 
-#define YK_ROW_GET YK_ROW_DEFINE_GET
-#define YK_ROW_SET YK_ROW_DEFINE_SET
-#define YK_ROW_SECTION(n) ((n) == 60 || (n) == 61)
+#include "AppMgr/rows/YkRowsDefine.h"
+#define YK_ROW_NAMED_ONLY YK_ROW_SELECTED
+#define YK_ROW_IN_OracleInstance YK_ROW_SELECTED
 #include "AppMgr/rows/OracleMsSqlInstanceRows.def"

@@ -9,7 +9,7 @@ PostgreSQLInstance::PostgreSQLInstance(unsigned long instanceId) : Instance(inst
 
 PostgreSQLInstance::~PostgreSQLInstance() = default;
 
-#define YK_ROW_GET YK_ROW_DEFINE_GET
-#define YK_ROW_SET YK_ROW_DEFINE_SET
-#define YK_ROW_SECTION(n) ((n) == 210)
+#include "AppMgr/rows/YkRowsDefine.h"
+#define YK_ROW_NAMED_ONLY YK_ROW_SELECTED
+#define YK_ROW_IN_PostgreSQLInstance YK_ROW_SELECTED
 #include "AppMgr/rows/SmallDatabaseInstanceRows.def"

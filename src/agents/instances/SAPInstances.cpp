@@ -8,21 +8,18 @@
 #include "AppMgr/appMgrPropDefaults.h"
 #include "entities/PasswordCipher.h"
 
-namespace ykfam {
-static const std::string kSapDataHome = "SAP Data Home";
-static const std::string kSapExeFolder = "SAP Exe Folder";
-static const std::string kSapSecureStore = "Use SAP Secure Store";
-static const std::string kMaxDbOsUser = "SAP MAXDB OS User";
-static const std::string kMaxDbOsUserPassword = "SAP MAXDB OS User Password";
-static const std::string kMaxDbDbUser = "SAP MAXDB DB User";
-static const std::string kMaxDbDbUserPassword = "SAP MAXDB DB User Password";
-static const std::string kMaxDbBinDir = "SAP MAXDB Bin Dir";
-static const std::string kMaxDbDbmcliPath = "SAP MAXDB dbmcli path";
-}  // namespace ykfam
-
-#define YK_ROW_NAME(name) ykfam::name
-
 namespace {
+
+// The keys of the SAP table's rows.
+const std::string kSapDataHome = "SAP Data Home";
+const std::string kSapExeFolder = "SAP Exe Folder";
+const std::string kSapSecureStore = "Use SAP Secure Store";
+const std::string kMaxDbOsUser = "SAP MAXDB OS User";
+const std::string kMaxDbOsUserPassword = "SAP MAXDB OS User Password";
+const std::string kMaxDbDbUser = "SAP MAXDB DB User";
+const std::string kMaxDbDbUserPassword = "SAP MAXDB DB User Password";
+const std::string kMaxDbBinDir = "SAP MAXDB Bin Dir";
+const std::string kMaxDbDbmcliPath = "SAP MAXDB dbmcli path";
 
 // The buffer the password cipher works in, and the length word it is given.
 constexpr std::size_t kCipherBuffer = 1024;
@@ -52,17 +49,15 @@ int SAPforSAPDBInstance::readDeciphered(const std::string& name, const char* op,
 
 int SAPforSAPDBInstance::getOsUserPwd(std::string& password, void* ctx)
 {
-    return readDeciphered(ykfam::kMaxDbOsUserPassword, "getOsUserPwd", "Failed to decrypt the OS User password",
+    return readDeciphered(kMaxDbOsUserPassword, "getOsUserPwd", "Failed to decrypt the OS User password",
                           password, ctx);
 }
 
 int SAPforSAPDBInstance::getSapDBUserPwd(std::string& password, void* ctx)
 {
-    return readDeciphered(ykfam::kMaxDbDbUserPassword, "getSapDBUserPwd", "Failed to decrypt the DB User password",
+    return readDeciphered(kMaxDbDbUserPassword, "getSapDBUserPwd", "Failed to decrypt the DB User password",
                           password, ctx);
 }
 
-#define YK_ROW_GET YK_ROW_DEFINE_GET
-#define YK_ROW_SET YK_ROW_DEFINE_SET
-#define YK_ROW_SECTION(n) ((n) == 300 || (n) == 301 || (n) == 310)
+#include "AppMgr/rows/YkRowsDefine.h"
 #include "AppMgr/rows/SAPInstanceRows.def"

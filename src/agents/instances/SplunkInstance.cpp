@@ -1,37 +1,15 @@
-// The Splunk instance: each of its rows is one call of the cluster
-// instance's generic accessors under the row's name.
+// The Splunk instance: its settings, rows of the cluster instances' table
+// read and written as the cluster instance's generic accessors do (absent:
+// "" or 0 with status 0; written with the object's preserve-PIT flag).
 #include "AppMgr/ClusterInstances.h"
 
 #include "agents/instances/FamilyNames.h"
-
-namespace {
-
-int readByName(DistributedClusterInstance& self, const std::string& name, std::string& value, void* ctx)
-{
-    return self.getStringProperty(name, value, ctx);
-}
-int readByName(DistributedClusterInstance& self, const std::string& name, int& value, void* ctx)
-{
-    return self.getIntProperty(name, value, ctx);
-}
-int writeByName(DistributedClusterInstance& self, const std::string& name, std::string value, void* ctx)
-{
-    return self.setStringProperty(name, std::move(value), ctx);
-}
-int writeByName(DistributedClusterInstance& self, const std::string& name, int value, void* ctx)
-{
-    return self.setIntProperty(name, value, ctx);
-}
-
-}  // namespace
 
 SplunkInstance::SplunkInstance(unsigned long instanceId) : DistributedClusterInstance(instanceId) {}
 
 SplunkInstance::~SplunkInstance() = default;
 
-#define YK_ROW_GET(Class, fn, T, R, name, code, absent, def, how, arg) \
-    int Class::fn(T& value, void* ctx) { return readByName(*this, YK_ROW_NAME(name), value, ctx); }
-#define YK_ROW_SET(Class, fn, T, R, name, code, pit, how, arg) \
-    int Class::fn(T value, void* ctx) { return writeByName(*this, YK_ROW_NAME(name), std::move(value), ctx); }
-#define YK_ROW_SECTION(n) ((n) == 100)
+#include "AppMgr/rows/YkRowsDefine.h"
+#define YK_ROW_NAMED_ONLY YK_ROW_SELECTED
+#define YK_ROW_IN_SplunkInstance YK_ROW_SELECTED
 #include "AppMgr/rows/ClusterInstanceRows.def"

@@ -77,7 +77,7 @@ int InstanceTypeSRMAgent::setXMLprops(const std::wstring& xml, void* ctx)
     return setXMLpropsScrambled(sealed, ctx);
 }
 
-#define YK_ROW_GET YK_ROW_DEFINE_GET
-#define YK_ROW_SET YK_ROW_DEFINE_SET
-#define YK_ROW_SECTION(n) ((n) == 30)
+#include "AppMgr/rows/YkRowsDefine.h"
+#define YK_ROW_NAMED_ONLY YK_ROW_SELECTED
+#define YK_ROW_IN_InstanceTypeSRMAgent YK_ROW_SELECTED
 #include "AppMgr/rows/MailInstanceRows.def"

@@ -9,7 +9,7 @@ SybaseIQInstance::SybaseIQInstance(unsigned long instanceId) : Instance(instance
 
 SybaseIQInstance::~SybaseIQInstance() = default;
 
-#define YK_ROW_GET YK_ROW_DEFINE_GET
-#define YK_ROW_SET YK_ROW_DEFINE_SET
-#define YK_ROW_SECTION(n) ((n) == 220)
+#include "AppMgr/rows/YkRowsDefine.h"
+#define YK_ROW_NAMED_ONLY YK_ROW_SELECTED
+#define YK_ROW_IN_SybaseIQInstance YK_ROW_SELECTED
 #include "AppMgr/rows/SmallDatabaseInstanceRows.def"

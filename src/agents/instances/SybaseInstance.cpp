@@ -100,7 +100,7 @@ int SybaseInstance::setBackupServerList(std::list<unsigned long> numbers1, std::
     });
 }
 
-#define YK_ROW_GET YK_ROW_DEFINE_GET
-#define YK_ROW_SET YK_ROW_DEFINE_SET
-#define YK_ROW_SECTION(n) ((n) == 10)
+#include "AppMgr/rows/YkRowsDefine.h"
+#define YK_ROW_NAMED_ONLY YK_ROW_SELECTED
+#define YK_ROW_IN_SybaseInstance YK_ROW_SELECTED
 #include "AppMgr/rows/DatabaseInstanceRows.def"

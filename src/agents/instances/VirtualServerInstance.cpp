@@ -101,9 +101,9 @@ int InstanceTypeVirtualServer::isCreateClientGroupSet(bool& value, void* ctx)
     });
 }
 
-#define YK_ROW_GET YK_VS_DEFINE_GET
-#define YK_ROW_SET YK_VS_DEFINE_SET
-#define YK_ROW_SECTION(n) ((n) == 110)
+#include "AppMgr/rows/YkRowsDefine.h"
+#define YK_ROW_NAMED_ONLY YK_ROW_SELECTED
+#define YK_ROW_IN_InstanceTypeVirtualServer YK_ROW_SELECTED
 #include "AppMgr/rows/VirtualServerInstanceRows.def"
 
 bool CreateInstanceTypeVirtualServerObject(unsigned long instanceId, unsigned long backupSetId,

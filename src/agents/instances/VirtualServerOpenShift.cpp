@@ -9,7 +9,7 @@ RedHatOpenShiftInstance::RedHatOpenShiftInstance(unsigned long instanceId) : Ins
 
 RedHatOpenShiftInstance::~RedHatOpenShiftInstance() = default;
 
-#define YK_ROW_GET YK_VS_DEFINE_GET
-#define YK_ROW_SET YK_VS_DEFINE_SET
-#define YK_ROW_SECTION(n) ((n) == 111)
+#include "AppMgr/rows/YkRowsDefine.h"
+#define YK_ROW_NAMED_ONLY YK_ROW_SELECTED
+#define YK_ROW_IN_RedHatOpenShiftInstance YK_ROW_SELECTED
 #include "AppMgr/rows/VirtualServerInstanceRows.def"

@@ -1,8 +1,8 @@
-// The accessor shapes of the virtual-server instance, written once and used
-// by every row of AppMgr/rows/VirtualServerInstanceRows.def whose `how` is
-// not a plain one (and by the OpenShift instance, whose accessors are the
-// same): text reads with decryption and client fallback, text writes with
-// encryption, wide-text reads and writes.
+// The row access of the virtual-server instance, the OpenShift instance and
+// the cloud-app instances (`using RowAccess = ykvs::Shapes` in their
+// classes): the instance's own access for the plain rows, and the shapes of
+// their rarer rows: text reads with decryption and client fallback, text
+// writes with encryption, wide-text reads and writes.
 //
 // Each shape clears the entity's errors, runs under its guarded (no
 // exception leaves) and keeps the status of the property road in the entity.
@@ -15,9 +15,11 @@
 #include <string>
 
 #include "AppMgr/ClientProperties.h"
+#include "AppMgr/Instance.h"
 #include "AppMgr/Properties.h"
 #include "AppMgr/appMgrStructDefines.h"
 #include "AppMgr/utilities.h"
+#include "AppMgr/rows/YkRows.h"
 
 namespace ykvs {
 
@@ -132,43 +134,54 @@ struct Shapes {
         if (converted != YK_UTF_SUCCESS) return converted;
         return e.template rowSet<std::string>(name, APPMGR_PROP_STRING, text, ctx);
     }
+
+    // ---- The rows (AppMgr/rows/YkRowsDefine.h) ---------------------------
+    // Getters: ClientFallback (arg: the client's getter), Decrypt and
+    // DecryptClientToo (arg: a client getter or 0), DecryptAsStored (a
+    // secret getter of the client or 0; the caller's asStored skips the
+    // cipher on both sides), Wide; setters: Encrypt, Wide. Every other row is
+    // the instance's own.
+    template <YkHow H>
+    static constexpr bool can()
+    {
+        return ownShape(H) || Instance::RowAccess::template can<H>();
+    }
+
+    template <class R, YkAbsent A, YkHow H, class E, class T, class D, class P>
+    static int get(E& e, const std::string& name, int code, T& value, const D& def, const P& arg, void* ctx)
+    {
+        if constexpr (H == YkHow::ClientFallback || H == YkHow::Decrypt || H == YkHow::DecryptClientToo)
+            return readText(e, name, value, H != YkHow::ClientFallback, clientRead(arg),
+                            H == YkHow::DecryptClientToo, ctx);
+        else if constexpr (H == YkHow::Wide)
+            return readWide(e, name, value, ctx);
+        else
+            return Instance::RowAccess::template get<R, A, H>(e, name, code, value, def, arg, ctx);
+    }
+    template <class R, YkAbsent A, YkHow H, class E, class T, class D, class P>
+    static int get(E& e, const std::string& name, int, T& value, const D&, const P& arg, void* ctx, bool asStored)
+    {
+        static_assert(H == YkHow::DecryptAsStored, "only a DecryptAsStored getter takes asStored");
+        return readText(e, name, value, !asStored, clientRead(arg, asStored), false, ctx);
+    }
+
+    template <YkHow H, YkPit P, class R, class E, class V, class... Arg>
+    static int setRow(E& e, const std::string& name, int code, const V& value, void* ctx, const Arg&... arg)
+    {
+        if constexpr (H == YkHow::Encrypt)
+            return writeText(e, name, value, true, ctx);
+        else if constexpr (H == YkHow::Wide)
+            return writeWide(e, name, value, ctx);
+        else
+            return Instance::RowAccess::template setRow<H, P, R>(e, name, code, value, ctx, arg...);
+    }
+
+private:
+    static constexpr bool ownShape(YkHow how)
+    {
+        return how == YkHow::ClientFallback || how == YkHow::Decrypt || how == YkHow::DecryptClientToo ||
+               how == YkHow::DecryptAsStored || how == YkHow::Wide || how == YkHow::Encrypt;
+    }
 };
 
 }  // namespace ykvs
-
-// Definitions of the rows by their `how` (YK_ROW_NAME gives a name's key).
-#define YK_VS_DEFINE_GET(Class, fn, T, R, name, code, absent, def, how, arg) \
-    YK_VS_DEFINE_GET_##how(Class, fn, T, R, name, code, absent, def, how, arg)
-#define YK_VS_DEFINE_GET_Plain YK_ROW_DEFINE_GET
-#define YK_VS_DEFINE_GET_AbsentOk YK_ROW_DEFINE_GET
-#define YK_VS_DEFINE_GET_ClientFallback(Class, fn, T, R, name, code, absent, def, how, arg)                    \
-    int Class::fn(T& value, void* ctx)                                                                        \
-    {                                                                                                         \
-        return ykvs::Shapes::readText(*this, YK_ROW_NAME(name), value, false, ykvs::clientRead(arg), false, ctx); \
-    }
-#define YK_VS_DEFINE_GET_Decrypt(Class, fn, T, R, name, code, absent, def, how, arg)                           \
-    int Class::fn(T& value, void* ctx)                                                                        \
-    {                                                                                                         \
-        return ykvs::Shapes::readText(*this, YK_ROW_NAME(name), value, true, ykvs::clientRead(arg), false, ctx); \
-    }
-#define YK_VS_DEFINE_GET_DecryptClientToo(Class, fn, T, R, name, code, absent, def, how, arg)                  \
-    int Class::fn(T& value, void* ctx)                                                                        \
-    {                                                                                                         \
-        return ykvs::Shapes::readText(*this, YK_ROW_NAME(name), value, true, ykvs::clientRead(arg), true, ctx); \
-    }
-#define YK_VS_DEFINE_GET_DecryptAsStored(Class, fn, T, R, name, code, absent, def, how, arg)                   \
-    int Class::fn(T& value, void* ctx, bool asStored)                                                         \
-    {                                                                                                         \
-        return ykvs::Shapes::readText(*this, YK_ROW_NAME(name), value, !asStored, ykvs::clientRead(arg, asStored), \
-                                      false, ctx);                                                            \
-    }
-#define YK_VS_DEFINE_GET_Wide(Class, fn, T, R, name, code, absent, def, how, arg) \
-    int Class::fn(T& value, void* ctx) { return ykvs::Shapes::readWide(*this, YK_ROW_NAME(name), value, ctx); }
-
-#define YK_VS_DEFINE_SET(Class, fn, T, R, name, code, pit, how, arg) \
-    YK_VS_DEFINE_SET_##how(Class, fn, T, R, name, code, pit, how, arg)
-#define YK_VS_DEFINE_SET_Plain YK_ROW_DEFINE_SET
-#define YK_VS_DEFINE_SET_Encrypt(Class, fn, T, R, name, code, pit, how, arg) \
-    int Class::fn(T value, void* ctx) { return ykvs::Shapes::writeText(*this, YK_ROW_NAME(name), value, true, ctx); }
-#define YK_VS_DEFINE_SET_Wide(Class, fn, T, R, name, code, pit, how, arg) \
-    int Class::fn(T value, void* ctx) { return ykvs::Shapes::writeWide(*this, YK_ROW_NAME(name), value, ctx); }

@@ -21,7 +21,7 @@ VUZInstance::VUZInstance(unsigned long instanceId) : Instance(instanceId) {}
 
 VUZInstance::~VUZInstance() = default;
 
-#define YK_ROW_GET YK_ROW_DEFINE_GET
-#define YK_ROW_SET YK_ROW_DEFINE_SET
-#define YK_ROW_SECTION(n) ((n) == 200)
+#include "AppMgr/rows/YkRowsDefine.h"
+#define YK_ROW_NAMED_ONLY YK_ROW_SELECTED
+#define YK_ROW_IN_VUZInstance YK_ROW_SELECTED
 #include "AppMgr/rows/SmallDatabaseInstanceRows.def"

@@ -28,9 +28,7 @@ YK_SC_CLASS(OneDriveSubclient, MailboxCloudSubclient)
 YK_SC_CLASS(V2CloudAppsSubclient, MailboxCloudSubclient)
 #undef YK_SC_CLASS
 
-#define YK_ROW_GET YK_SC_DEFINE_GET
-#define YK_ROW_SET YK_SC_DEFINE_SET
-#define YK_ROW_REMOVE YK_SC_DEFINE_REMOVE
+#include "AppMgr/rows/YkRowsDefine.h"
 #include "AppMgr/rows/CloudAppSubclientRows.def"
 
 int CloudAppsSubclient::getDynamicContent(std::string& content, void* ctx)

@@ -10,8 +10,7 @@ VUZSubclient::~VUZSubclient() = default;
 ObjectServerSubclient::ObjectServerSubclient(unsigned long subclientId) : SubclientConf(subclientId) {}
 ObjectServerSubclient::~ObjectServerSubclient() = default;
 
-#define YK_ROW_GET YK_SCD_DEFINE_GET
-#define YK_ROW_SET YK_SCD_DEFINE_SET
+#include "AppMgr/rows/YkRowsDefine.h"
 #include "AppMgr/rows/DiscoverySubclientRows.def"
 
 // ---------------------------------------------------------------- id lists

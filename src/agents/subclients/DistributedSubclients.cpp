@@ -46,11 +46,8 @@ YK_DS_CLASS(CosmosDBSubclient, AmazonDynamoDBSubclient)
 
 // ---------------------------------------------------------------- table rows
 
-#define YK_ROW_NAME(name) name
-#define YK_ROW_GET YK_SC_ROW_DEFINE_GET
-#define YK_ROW_SET YK_SC_ROW_DEFINE_SET
+#include "AppMgr/rows/YkRowsDefine.h"
 #include "AppMgr/rows/DistributedSubclientRows.def"
-#undef YK_ROW_NAME
 
 // ---------------------------------------------------------------- node lists
 

@@ -13,8 +13,7 @@
 DocumentumSubclient::DocumentumSubclient(unsigned long subclientId) : SubclientConf(subclientId) {}
 DocumentumSubclient::~DocumentumSubclient() = default;
 
-#define YK_ROW_GET YK_SCD_DEFINE_GET
-#define YK_ROW_SET YK_SCD_DEFINE_SET
+#include "AppMgr/rows/YkRowsDefine.h"
 #include "AppMgr/rows/DocumentumSubclientRows.def"
 
 // ---------------------------------------------------------------- lists

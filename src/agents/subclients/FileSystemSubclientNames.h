@@ -2,7 +2,7 @@
 // every unit that includes this holds its own copies of the derived-subclient
 // and file-system subclient names beside `using` declarations of the
 // exported ones and of the subclient's own keys, so that a row names any of
-// them as ykfs::<id>.
+// them as ykfs::<id>, or bare.
 #pragma once
 
 #include <string>
@@ -29,3 +29,5 @@ const std::string& YK_PROP_NTAP_MV_USER_NAME = NTAPMovariSubclientConfiguration:
 const std::string& YK_PROP_NTAP_MV_USER_PASSWORD = NTAPMovariSubclientConfiguration::YK_PROP_NTAP_MV_USER_PASSWORD;
 }  // namespace ykfs
 }  // namespace
+
+using namespace ykfs;

@@ -70,12 +70,8 @@ MiningSubclientConf::~MiningSubclientConf() = default;
 
 // ---------------------------------------------------------------- table rows
 
-#define YK_ROW_NAME(name) ykfs::name
-#define YK_ROW_GET YK_SC_ROW_DEFINE_GET
-#define YK_ROW_SET YK_SC_ROW_DEFINE_SET
-#define YK_ROW_REMOVE YK_SC_ROW_DEFINE_REMOVE
+#include "AppMgr/rows/YkRowsDefine.h"
 #include "AppMgr/rows/FileSystemSubclientRows.def"
-#undef YK_ROW_NAME
 
 // ---------------------------------------------------------------- Windows file systems
 

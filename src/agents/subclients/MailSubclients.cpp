@@ -55,18 +55,8 @@ YK_MAIL_CLASS(TitaniumMBoxPubFolderSubclient, MSXchg2KMBoxPubFolderSubclient)
 
 // ---------------------------------------------------------------- table rows
 
-// A key from the name column: a name constant or a literal, made once.
-#define YK_ROW_NAME(name)                                  \
-    ([]() -> const std::string& {                          \
-        static const std::string key(name);                \
-        return key;                                        \
-    }())
-#define YK_ROW_GET YK_SC_ROW_DEFINE_GET
-#define YK_ROW_SET YK_SC_ROW_DEFINE_SET
-#define YK_ROW_REMOVE(Class, fn, name, code, how) \
-    int Class::fn(void* ctx) { return RowAccess::remove<YkPit::Off>(*this, YK_ROW_NAME(name), code, ctx); }
+#include "AppMgr/rows/YkRowsDefine.h"
 #include "AppMgr/rows/MailSubclientRows.def"
-#undef YK_ROW_NAME
 
 // ---------------------------------------------------------------- backup options
 

@@ -9,6 +9,5 @@ MySqlSubclient::~MySqlSubclient() = default;
 PostgreSQLSubclient::PostgreSQLSubclient(unsigned long subclientId) : SubclientConf(subclientId) {}
 PostgreSQLSubclient::~PostgreSQLSubclient() = default;
 
-#define YK_ROW_GET YK_SCD_DEFINE_GET
-#define YK_ROW_SET YK_SCD_DEFINE_SET
+#include "AppMgr/rows/YkRowsDefine.h"
 #include "AppMgr/rows/MySqlSubclientRows.def"

@@ -9,6 +9,7 @@
 #include "AppMgr/ReplicationSubclients.h"
 #include "EvDebug.h"
 #include "agents/subclients/IdListCodec.h"
+#include "entities/SubclientInternal.h"
 
 namespace {
 
@@ -19,6 +20,7 @@ namespace names {
 using ::YK_NOT_ALLOW_INCREMENTAL;
 using ::YK_REPLICATION_POLICY;
 }  // namespace names
+using namespace names;
 
 // The separator of the fields of a volume entry.
 constexpr char kFieldSeparator = '\x15';
@@ -202,11 +204,8 @@ int ReplicationSubclientConfiguration::getOverlappingSubclientList(std::list<uns
         .run([&](SCInterface& sc) { return sc.readOverlappingSubclients(subclientId_, ids, errorText_, ctx); });
 }
 
-#define YK_ROW_NAME(name) names::name
-#define YK_ROW_GET YK_ROW_DEFINE_GET
-#define YK_ROW_SET YK_ROW_DEFINE_SET
+#include "AppMgr/rows/YkRowsDefine.h"
 #include "AppMgr/rows/ReplicationSubclientRows.def"
-#undef YK_ROW_NAME
 
 // ---- SnapshotVolSubclient ---------------------------------------------------
 

@@ -7,6 +7,5 @@
 SybaseSubclient::SybaseSubclient(unsigned long subclientId) : SubclientConf(subclientId) {}
 SybaseSubclient::~SybaseSubclient() = default;
 
-#define YK_ROW_GET YK_SCD_DEFINE_GET
-#define YK_ROW_SET YK_SCD_DEFINE_SET
+#include "AppMgr/rows/YkRowsDefine.h"
 #include "AppMgr/rows/SybaseSubclientRows.def"

@@ -14,8 +14,7 @@ VirtualServerSubclientConfiguration::VirtualServerSubclientConfiguration(unsigne
 
 VirtualServerSubclientConfiguration::~VirtualServerSubclientConfiguration() = default;
 
-#define YK_ROW_GET YK_SC_DEFINE_GET
-#define YK_ROW_SET YK_SC_DEFINE_SET
+#include "AppMgr/rows/YkRowsDefine.h"
 #include "AppMgr/rows/VirtualMachineSubclientRows.def"
 
 namespace {
