@@ -8,6 +8,6 @@ CassandraInstance::CassandraInstance(unsigned long instanceId) : DistributedClus
 CassandraInstance::~CassandraInstance() = default;
 
 #include "AppMgr/rows/YkRowsDefine.h"
-#define YK_ROW_NAMED_ONLY YK_ROW_SELECTED
+#define YK_ROW_ONLY_NAMED_CLASSES YK_ROW_SELECTED
 #define YK_ROW_IN_CassandraInstance YK_ROW_SELECTED
 #include "AppMgr/rows/ClusterInstanceRows.def"

@@ -24,7 +24,7 @@ V2CloudAppsInstance::V2CloudAppsInstance(unsigned long instanceId) : CloudAppsIn
 V2CloudAppsInstance::~V2CloudAppsInstance() = default;
 
 #include "AppMgr/rows/YkRowsDefine.h"
-#define YK_ROW_NAMED_ONLY YK_ROW_SELECTED
+#define YK_ROW_ONLY_NAMED_CLASSES YK_ROW_SELECTED
 #define YK_ROW_IN_SalesforceInstance YK_ROW_SELECTED
 #define YK_ROW_IN_GoogleInstance YK_ROW_SELECTED
 #define YK_ROW_IN_RDSInstance YK_ROW_SELECTED

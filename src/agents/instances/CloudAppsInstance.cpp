@@ -138,7 +138,7 @@ CosmosDBInstance::CosmosDBInstance(unsigned long instanceId) : CloudAppsInstance
 CosmosDBInstance::~CosmosDBInstance() = default;
 
 #include "AppMgr/rows/YkRowsDefine.h"
-#define YK_ROW_NAMED_ONLY YK_ROW_SELECTED
+#define YK_ROW_ONLY_NAMED_CLASSES YK_ROW_SELECTED
 #define YK_ROW_IN_CloudAppsInstance YK_ROW_SELECTED
 #define YK_ROW_IN_CosmosDBInstance YK_ROW_SELECTED
 #include "AppMgr/rows/CloudInstanceRows.def"

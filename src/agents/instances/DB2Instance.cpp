@@ -61,6 +61,6 @@ int DB2Instance::setDefaultCommandLineSP(const int& policyId, void* ctx, int* wa
 }
 
 #include "AppMgr/rows/YkRowsDefine.h"
-#define YK_ROW_NAMED_ONLY YK_ROW_SELECTED
+#define YK_ROW_ONLY_NAMED_CLASSES YK_ROW_SELECTED
 #define YK_ROW_IN_DB2Instance YK_ROW_SELECTED
 #include "AppMgr/rows/DB2InstanceRows.def"

@@ -132,6 +132,6 @@ int DistributedClusterInstance::setIntProperty(std::string name, int value, void
 }
 
 #include "AppMgr/rows/YkRowsDefine.h"
-#define YK_ROW_NAMED_ONLY YK_ROW_SELECTED
+#define YK_ROW_ONLY_NAMED_CLASSES YK_ROW_SELECTED
 #define YK_ROW_IN_DistributedClusterInstance YK_ROW_SELECTED
 #include "AppMgr/rows/ClusterInstanceRows.def"

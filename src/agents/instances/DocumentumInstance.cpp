@@ -89,6 +89,6 @@ int DocumentumInstance::getSQLUserPasswd(std::string& password, void* ctx)
 }
 
 #include "AppMgr/rows/YkRowsDefine.h"
-#define YK_ROW_NAMED_ONLY YK_ROW_SELECTED
+#define YK_ROW_ONLY_NAMED_CLASSES YK_ROW_SELECTED
 #define YK_ROW_IN_DocumentumInstance YK_ROW_SELECTED
 #include "AppMgr/rows/DB2InstanceRows.def"

@@ -73,7 +73,7 @@ int MsExchangeMBoxInstance::setADServerList(const std::list<std::string>& server
 }
 
 #include "AppMgr/rows/YkRowsDefine.h"
-#define YK_ROW_NAMED_ONLY YK_ROW_SELECTED
+#define YK_ROW_ONLY_NAMED_CLASSES YK_ROW_SELECTED
 #define YK_ROW_IN_MsExchangeMBoxInstance YK_ROW_SELECTED
 #define YK_ROW_IN_MsExchangeDbInstance YK_ROW_SELECTED
 #include "AppMgr/rows/MailInstanceRows.def"

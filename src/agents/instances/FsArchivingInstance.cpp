@@ -35,6 +35,6 @@ InstanceTypeWinFSMovari::InstanceTypeWinFSMovari(unsigned long instanceId) : Ins
 InstanceTypeWinFSMovari::~InstanceTypeWinFSMovari() = default;
 
 #include "AppMgr/rows/YkRowsDefine.h"
-#define YK_ROW_NAMED_ONLY YK_ROW_SELECTED
+#define YK_ROW_ONLY_NAMED_CLASSES YK_ROW_SELECTED
 #define YK_ROW_IN_InstanceTypeWinFSMovari YK_ROW_SELECTED
 #include "AppMgr/rows/MailInstanceRows.def"

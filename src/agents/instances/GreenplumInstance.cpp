@@ -19,6 +19,6 @@ int GreenplumInstance::setCoordinatorNode(const unsigned long& clientId, void* c
 }
 
 #include "AppMgr/rows/YkRowsDefine.h"
-#define YK_ROW_NAMED_ONLY YK_ROW_SELECTED
+#define YK_ROW_ONLY_NAMED_CLASSES YK_ROW_SELECTED
 #define YK_ROW_IN_GreenplumInstance YK_ROW_SELECTED
 #include "AppMgr/rows/ClusterInstanceRows.def"

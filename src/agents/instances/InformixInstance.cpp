@@ -8,6 +8,6 @@ InformixInstance::InformixInstance(unsigned long instanceId) : Instance(instance
 InformixInstance::~InformixInstance() = default;
 
 #include "AppMgr/rows/YkRowsDefine.h"
-#define YK_ROW_NAMED_ONLY YK_ROW_SELECTED
+#define YK_ROW_ONLY_NAMED_CLASSES YK_ROW_SELECTED
 #define YK_ROW_IN_InformixInstance YK_ROW_SELECTED
 #include "AppMgr/rows/DatabaseInstanceRows.def"

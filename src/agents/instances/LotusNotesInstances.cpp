@@ -72,7 +72,7 @@ int LotusNotesDocInstance::removeFromDefaultViewNames(const BackupContent& names
 }
 
 #include "AppMgr/rows/YkRowsDefine.h"
-#define YK_ROW_NAMED_ONLY YK_ROW_SELECTED
+#define YK_ROW_ONLY_NAMED_CLASSES YK_ROW_SELECTED
 #define YK_ROW_IN_LotusNotesDocInstance YK_ROW_SELECTED
 #define YK_ROW_IN_LotusNotesDBInstance YK_ROW_SELECTED
 #define YK_ROW_IN_LotusNotesMVInstance YK_ROW_SELECTED

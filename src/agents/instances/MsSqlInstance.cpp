@@ -226,7 +226,7 @@ int MSSQLAGInstance::setProperties(const PropertiesList& list, void* ctx, int* c
 }
 
 #include "AppMgr/rows/YkRowsDefine.h"
-#define YK_ROW_NAMED_ONLY YK_ROW_SELECTED
+#define YK_ROW_ONLY_NAMED_CLASSES YK_ROW_SELECTED
 #define YK_ROW_IN_MsSqlInstance YK_ROW_SELECTED
 #define YK_ROW_IN_MSSQLAGInstance YK_ROW_SELECTED
 #include "AppMgr/rows/OracleMsSqlInstanceRows.def"

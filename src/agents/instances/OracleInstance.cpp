@@ -120,6 +120,6 @@ SAPforSAPDBInstance::SAPforSAPDBInstance(unsigned long instanceId) : Instance(in
 SAPforSAPDBInstance::~SAPforSAPDBInstance() = default;
 
 #include "AppMgr/rows/YkRowsDefine.h"
-#define YK_ROW_NAMED_ONLY YK_ROW_SELECTED
+#define YK_ROW_ONLY_NAMED_CLASSES YK_ROW_SELECTED
 #define YK_ROW_IN_OracleInstance YK_ROW_SELECTED
 #include "AppMgr/rows/OracleMsSqlInstanceRows.def"

@@ -10,6 +10,6 @@ PostgreSQLInstance::PostgreSQLInstance(unsigned long instanceId) : Instance(inst
 PostgreSQLInstance::~PostgreSQLInstance() = default;
 
 #include "AppMgr/rows/YkRowsDefine.h"
-#define YK_ROW_NAMED_ONLY YK_ROW_SELECTED
+#define YK_ROW_ONLY_NAMED_CLASSES YK_ROW_SELECTED
 #define YK_ROW_IN_PostgreSQLInstance YK_ROW_SELECTED
 #include "AppMgr/rows/SmallDatabaseInstanceRows.def"

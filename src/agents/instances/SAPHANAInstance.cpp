@@ -8,6 +8,6 @@ SAPHANAInstance::SAPHANAInstance(unsigned long instanceId) : Instance(instanceId
 SAPHANAInstance::~SAPHANAInstance() = default;
 
 #include "AppMgr/rows/YkRowsDefine.h"
-#define YK_ROW_NAMED_ONLY YK_ROW_SELECTED
+#define YK_ROW_ONLY_NAMED_CLASSES YK_ROW_SELECTED
 #define YK_ROW_IN_SAPHANAInstance YK_ROW_SELECTED
 #include "AppMgr/rows/DatabaseInstanceRows.def"

@@ -10,6 +10,6 @@ SplunkInstance::SplunkInstance(unsigned long instanceId) : DistributedClusterIns
 SplunkInstance::~SplunkInstance() = default;
 
 #include "AppMgr/rows/YkRowsDefine.h"
-#define YK_ROW_NAMED_ONLY YK_ROW_SELECTED
+#define YK_ROW_ONLY_NAMED_CLASSES YK_ROW_SELECTED
 #define YK_ROW_IN_SplunkInstance YK_ROW_SELECTED
 #include "AppMgr/rows/ClusterInstanceRows.def"

@@ -78,6 +78,6 @@ int InstanceTypeSRMAgent::setXMLprops(const std::wstring& xml, void* ctx)
 }
 
 #include "AppMgr/rows/YkRowsDefine.h"
-#define YK_ROW_NAMED_ONLY YK_ROW_SELECTED
+#define YK_ROW_ONLY_NAMED_CLASSES YK_ROW_SELECTED
 #define YK_ROW_IN_InstanceTypeSRMAgent YK_ROW_SELECTED
 #include "AppMgr/rows/MailInstanceRows.def"

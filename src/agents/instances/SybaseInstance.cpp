@@ -101,6 +101,6 @@ int SybaseInstance::setBackupServerList(std::list<unsigned long> numbers1, std::
 }
 
 #include "AppMgr/rows/YkRowsDefine.h"
-#define YK_ROW_NAMED_ONLY YK_ROW_SELECTED
+#define YK_ROW_ONLY_NAMED_CLASSES YK_ROW_SELECTED
 #define YK_ROW_IN_SybaseInstance YK_ROW_SELECTED
 #include "AppMgr/rows/DatabaseInstanceRows.def"

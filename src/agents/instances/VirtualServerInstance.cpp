@@ -102,7 +102,7 @@ int InstanceTypeVirtualServer::isCreateClientGroupSet(bool& value, void* ctx)
 }
 
 #include "AppMgr/rows/YkRowsDefine.h"
-#define YK_ROW_NAMED_ONLY YK_ROW_SELECTED
+#define YK_ROW_ONLY_NAMED_CLASSES YK_ROW_SELECTED
 #define YK_ROW_IN_InstanceTypeVirtualServer YK_ROW_SELECTED
 #include "AppMgr/rows/VirtualServerInstanceRows.def"
 

@@ -10,6 +10,6 @@ RedHatOpenShiftInstance::RedHatOpenShiftInstance(unsigned long instanceId) : Ins
 RedHatOpenShiftInstance::~RedHatOpenShiftInstance() = default;
 
 #include "AppMgr/rows/YkRowsDefine.h"
-#define YK_ROW_NAMED_ONLY YK_ROW_SELECTED
+#define YK_ROW_ONLY_NAMED_CLASSES YK_ROW_SELECTED
 #define YK_ROW_IN_RedHatOpenShiftInstance YK_ROW_SELECTED
 #include "AppMgr/rows/VirtualServerInstanceRows.def"

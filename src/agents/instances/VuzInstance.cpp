@@ -22,6 +22,6 @@ VUZInstance::VUZInstance(unsigned long instanceId) : Instance(instanceId) {}
 VUZInstance::~VUZInstance() = default;
 
 #include "AppMgr/rows/YkRowsDefine.h"
-#define YK_ROW_NAMED_ONLY YK_ROW_SELECTED
+#define YK_ROW_ONLY_NAMED_CLASSES YK_ROW_SELECTED
 #define YK_ROW_IN_VUZInstance YK_ROW_SELECTED
 #include "AppMgr/rows/SmallDatabaseInstanceRows.def"
