@@ -5,6 +5,8 @@
 //   YK_CASE_ENTITY      the type the walk runs on: the rows' class, a base or
 //                       a derived class of it, or a type with a member
 //                       template as<Class>() that hands out the row's object
+//                       (and, if it wants to choose what setters send, a
+//                       member template valueFor<V>(sample); see rowValue)
 //   YK_CASE_KEY(name)   the stored key of a row's name (tb::rowKey(name) for
 //                       the constant's text, or a number)
 //   YK_CASE_CTX         the context pointer the operations take
@@ -47,6 +49,24 @@ C& rowObject(E& e)
         return dynamic_cast<C&>(e);
     else
         return e.template as<C>();
+}
+
+// The value a setter sends: the walker's sample, unless the walked type has
+// a member template valueFor<V>(sample) that hands out the value to send in
+// its place (a test that writes values of its own choosing through the rows).
+template <class E, class V, class = void>
+struct HasValueFor : std::false_type {};
+template <class E, class V>
+struct HasValueFor<E, V, std::void_t<decltype(std::declval<E&>().template valueFor<V>(std::declval<const V&>()))>>
+    : std::true_type {};
+
+template <class E, class V>
+V rowValue(E& e, V sample)
+{
+    if constexpr (HasValueFor<E, V>::value)
+        return e.template valueFor<V>(sample);
+    else
+        return sample;
 }
 
 // The call shapes of the rows by `how`: the extra arguments a getter or
@@ -143,7 +163,11 @@ template <class E, class C, class V, YkHow H, class Op>
 RowCase<E> caseSet(const RowColumns& c, YkPit pit, void* ctx, Op op, long slot)
 {
     RowCase<E> r = rowSet<E, V>(c.cls, c.fn, c.nameId, c.key, c.code, pit, H,
-                                [op, ctx](E& e, V v) { return op(rowObject<C>(e), v, ctx); }, slot);
+                                [op, ctx](E& e, V v) {
+                                    V value = rowValue(e, std::move(v));
+                                    return op(rowObject<C>(e), value, ctx);
+                                },
+                                slot);
     r.argText = c.arg;
     return r;
 }
