@@ -160,7 +160,7 @@ RowCase<E> caseGet(const RowColumns& c, YkAbsent absent, const T& def, void* ctx
 }
 
 template <class E, class C, class V, YkHow H, class Op>
-RowCase<E> caseSet(const RowColumns& c, YkPit pit, void* ctx, Op op, long slot)
+RowCase<E> caseSet(const RowColumns& c, YkPit pit, void* ctx, Op op, std::vector<long> bounds, long slot)
 {
     RowCase<E> r = rowSet<E, V>(c.cls, c.fn, c.nameId, c.key, c.code, pit, H,
                                 [op, ctx](E& e, V v) {
@@ -169,6 +169,7 @@ RowCase<E> caseSet(const RowColumns& c, YkPit pit, void* ctx, Op op, long slot)
                                 },
                                 slot);
     r.argText = c.arg;
+    r.bounds = std::move(bounds);
     return r;
 }
 
@@ -220,11 +221,15 @@ RowCase<E> caseFlag(const RowColumns& c, void* ctx, Is is, On on, Off off, long 
 
 // A call of member fn with whatever arguments the row's call shape gives.
 #define YK_CASE_OP(fn) [](auto& o, auto&&... a) -> int { return o.fn(std::forward<decltype(a)>(a)...); }
-#define YK_CASE_COLUMNS(Class, fn, name, code, arg) \
-    tb::RowColumns { #Class, #fn, #name, YK_CASE_KEY(name), static_cast<unsigned long>(code), #arg }
+#define YK_CASE_COLUMNS(Class, fn, name, code, ...) \
+    tb::RowColumns { #Class, #fn, #name, YK_CASE_KEY(name), static_cast<unsigned long>(code), #__VA_ARGS__ }
 
 // The `how` values whose `arg` the cases take as a value.
 #define YK_CASE_IS_AbsentStatus YK_ROW_SELECTED
+// The setters whose `arg` is their range (low, high), kept in the case's
+// `bounds`.
+#define YK_CASE_BOUNDS_Bounded YK_ROW_SELECTED
+#define YK_CASE_BOUNDS_Ranged YK_ROW_SELECTED
 
 #define YK_CASE(Shape, Class, fn, ...) YK_CASE_##Shape(Class, fn, __VA_ARGS__)
 #define YK_CASE_Get YK_CASE_GET
@@ -238,7 +243,8 @@ RowCase<E> caseFlag(const RowColumns& c, void* ctx, Is is, On on, Off off, long 
         YK_CASE_COLUMNS(Class, fn, name, code, arg), YkAbsent::absent, static_cast<T>(def), YK_CASE_CTX,       \
         tb::rowAbsentStatus(YK_ROW_PICK(YK_CASE_IS_##how, arg)), YK_CASE_OP(fn),                                                  \
         tb::tableEntry(static_cast<typename tb::RowCall<YkHow::how>::template Getter<Class, T>>(&Class::fn))));
-#define YK_CASE_SET(Class, fn, T, R, name, code, pit, how, arg) YK_CASE_SET_##how(Class, fn, T, R, name, code, pit, how, arg)
+#define YK_CASE_SET(Class, fn, T, R, name, code, pit, how, ...) \
+    YK_CASE_SET_##how(Class, fn, T, R, name, code, pit, how, __VA_ARGS__)
 #define YK_CASE_REMOVE(Class, fn, name, code, how)                                                   \
     YK_CASE_OUT_OF(Class).push_back(tb::caseRemove<YK_CASE_ENTITY_OF(Class), Class>(YK_CASE_COLUMNS(Class, fn, name, code, 0), \
                                                                 YkHow::how, YK_CASE_CTX, YK_CASE_OP(fn), \
@@ -249,9 +255,10 @@ RowCase<E> caseFlag(const RowColumns& c, void* ctx, Is is, On on, Off off, long 
         YK_CASE_OP(clear), tb::tableEntry(&Class::is)));
 #define YK_CASE_OWN(Class, fn, params)
 
-#define YK_CASE_SET_ROW(Class, fn, T, R, name, code, pit, how, arg)                                           \
+#define YK_CASE_SET_ROW(Class, fn, T, R, name, code, pit, how, ...)                                           \
     YK_CASE_OUT_OF(Class).push_back(tb::caseSet<YK_CASE_ENTITY_OF(Class), Class, std::decay_t<T>, YkHow::how>(                  \
-        YK_CASE_COLUMNS(Class, fn, name, code, arg), YkPit::pit, YK_CASE_CTX, YK_CASE_OP(fn),               \
+        YK_CASE_COLUMNS(Class, fn, name, code, __VA_ARGS__), YkPit::pit, YK_CASE_CTX, YK_CASE_OP(fn),               \
+        std::vector<long>{YK_ROW_PICK(YK_CASE_BOUNDS_##how, __VA_ARGS__)},                                  \
         tb::tableEntry(static_cast<typename tb::RowCall<YkHow::how>::template Setter<Class, T>>(&Class::fn))));
 #define YK_CASE_SET_Fixed(Class, fn, T, R, name, code, pit, how, arg)                                       \
     YK_CASE_OUT_OF(Class).push_back(tb::caseFixed<YK_CASE_ENTITY_OF(Class), Class>(                                             \
