@@ -23,8 +23,10 @@
 // (extra arguments of the operation), and for the setters without a value
 // (Fixed) the value sent. Every case keeps its `arg` as written (argText);
 // an AbsentStatus getter also carries the status its absence answers, which
-// the walker checks. A test that checks more of a `how` does it in its
-// harness's `extra` or `ownCheck`, reading the case's columns.
+// the walker checks, and a Bounded or Ranged setter its range (`bounds`).
+// A test that checks more of a `how` does it in its harness's `extra` or
+// `ownCheck`, reading the case's columns; one that sends values of its own
+// gives its entity a valueFor<V>(sample).
 #pragma once
 
 #include <map>
