@@ -5,6 +5,8 @@
 //   YK_CASE_ENTITY      the type the walk runs on: the rows' class, a base or
 //                       a derived class of it, or a type with a member
 //                       template as<Class>() that hands out the row's object
+//                       (and, if it wants to choose what setters send, a
+//                       member template valueFor<V>(sample); see rowValue)
 //   YK_CASE_KEY(name)   the stored key of a row's name (tb::rowKey(name) for
 //                       the constant's text, or a number)
 //   YK_CASE_CTX         the context pointer the operations take
@@ -21,8 +23,10 @@
 // (extra arguments of the operation), and for the setters without a value
 // (Fixed) the value sent. Every case keeps its `arg` as written (argText);
 // an AbsentStatus getter also carries the status its absence answers, which
-// the walker checks. A test that checks more of a `how` does it in its
-// harness's `extra` or `ownCheck`, reading the case's columns.
+// the walker checks, and a Bounded or Ranged setter its range (`bounds`).
+// A test that checks more of a `how` does it in its harness's `extra` or
+// `ownCheck`, reading the case's columns; one that sends values of its own
+// gives its entity a valueFor<V>(sample).
 #pragma once
 
 #include <map>
@@ -47,6 +51,24 @@ C& rowObject(E& e)
         return dynamic_cast<C&>(e);
     else
         return e.template as<C>();
+}
+
+// The value a setter sends: the walker's sample, unless the walked type has
+// a member template valueFor<V>(sample) that hands out the value to send in
+// its place (a test that writes values of its own choosing through the rows).
+template <class E, class V, class = void>
+struct HasValueFor : std::false_type {};
+template <class E, class V>
+struct HasValueFor<E, V, std::void_t<decltype(std::declval<E&>().template valueFor<V>(std::declval<const V&>()))>>
+    : std::true_type {};
+
+template <class E, class V>
+V rowValue(E& e, V sample)
+{
+    if constexpr (HasValueFor<E, V>::value)
+        return e.template valueFor<V>(sample);
+    else
+        return sample;
 }
 
 // The call shapes of the rows by `how`: the extra arguments a getter or
@@ -140,11 +162,16 @@ RowCase<E> caseGet(const RowColumns& c, YkAbsent absent, const T& def, void* ctx
 }
 
 template <class E, class C, class V, YkHow H, class Op>
-RowCase<E> caseSet(const RowColumns& c, YkPit pit, void* ctx, Op op, long slot)
+RowCase<E> caseSet(const RowColumns& c, YkPit pit, void* ctx, Op op, std::vector<long> bounds, long slot)
 {
     RowCase<E> r = rowSet<E, V>(c.cls, c.fn, c.nameId, c.key, c.code, pit, H,
-                                [op, ctx](E& e, V v) { return op(rowObject<C>(e), v, ctx); }, slot);
+                                [op, ctx](E& e, V v) {
+                                    V value = rowValue(e, std::move(v));
+                                    return op(rowObject<C>(e), value, ctx);
+                                },
+                                slot);
     r.argText = c.arg;
+    r.bounds = std::move(bounds);
     return r;
 }
 
@@ -196,11 +223,15 @@ RowCase<E> caseFlag(const RowColumns& c, void* ctx, Is is, On on, Off off, long 
 
 // A call of member fn with whatever arguments the row's call shape gives.
 #define YK_CASE_OP(fn) [](auto& o, auto&&... a) -> int { return o.fn(std::forward<decltype(a)>(a)...); }
-#define YK_CASE_COLUMNS(Class, fn, name, code, arg) \
-    tb::RowColumns { #Class, #fn, #name, YK_CASE_KEY(name), static_cast<unsigned long>(code), #arg }
+#define YK_CASE_COLUMNS(Class, fn, name, code, ...) \
+    tb::RowColumns { #Class, #fn, #name, YK_CASE_KEY(name), static_cast<unsigned long>(code), #__VA_ARGS__ }
 
 // The `how` values whose `arg` the cases take as a value.
 #define YK_CASE_IS_AbsentStatus YK_ROW_SELECTED
+// The setters whose `arg` is their range (low, high), kept in the case's
+// `bounds`.
+#define YK_CASE_BOUNDS_Bounded YK_ROW_SELECTED
+#define YK_CASE_BOUNDS_Ranged YK_ROW_SELECTED
 
 #define YK_CASE(Shape, Class, fn, ...) YK_CASE_##Shape(Class, fn, __VA_ARGS__)
 #define YK_CASE_Get YK_CASE_GET
@@ -214,7 +245,8 @@ RowCase<E> caseFlag(const RowColumns& c, void* ctx, Is is, On on, Off off, long 
         YK_CASE_COLUMNS(Class, fn, name, code, arg), YkAbsent::absent, static_cast<T>(def), YK_CASE_CTX,       \
         tb::rowAbsentStatus(YK_ROW_PICK(YK_CASE_IS_##how, arg)), YK_CASE_OP(fn),                                                  \
         tb::tableEntry(static_cast<typename tb::RowCall<YkHow::how>::template Getter<Class, T>>(&Class::fn))));
-#define YK_CASE_SET(Class, fn, T, R, name, code, pit, how, arg) YK_CASE_SET_##how(Class, fn, T, R, name, code, pit, how, arg)
+#define YK_CASE_SET(Class, fn, T, R, name, code, pit, how, ...) \
+    YK_CASE_SET_##how(Class, fn, T, R, name, code, pit, how, __VA_ARGS__)
 #define YK_CASE_REMOVE(Class, fn, name, code, how)                                                   \
     YK_CASE_OUT_OF(Class).push_back(tb::caseRemove<YK_CASE_ENTITY_OF(Class), Class>(YK_CASE_COLUMNS(Class, fn, name, code, 0), \
                                                                 YkHow::how, YK_CASE_CTX, YK_CASE_OP(fn), \
@@ -225,9 +257,10 @@ RowCase<E> caseFlag(const RowColumns& c, void* ctx, Is is, On on, Off off, long 
         YK_CASE_OP(clear), tb::tableEntry(&Class::is)));
 #define YK_CASE_OWN(Class, fn, params)
 
-#define YK_CASE_SET_ROW(Class, fn, T, R, name, code, pit, how, arg)                                           \
+#define YK_CASE_SET_ROW(Class, fn, T, R, name, code, pit, how, ...)                                           \
     YK_CASE_OUT_OF(Class).push_back(tb::caseSet<YK_CASE_ENTITY_OF(Class), Class, std::decay_t<T>, YkHow::how>(                  \
-        YK_CASE_COLUMNS(Class, fn, name, code, arg), YkPit::pit, YK_CASE_CTX, YK_CASE_OP(fn),               \
+        YK_CASE_COLUMNS(Class, fn, name, code, __VA_ARGS__), YkPit::pit, YK_CASE_CTX, YK_CASE_OP(fn),               \
+        std::vector<long>{YK_ROW_PICK(YK_CASE_BOUNDS_##how, __VA_ARGS__)},                                  \
         tb::tableEntry(static_cast<typename tb::RowCall<YkHow::how>::template Setter<Class, T>>(&Class::fn))));
 #define YK_CASE_SET_Fixed(Class, fn, T, R, name, code, pit, how, arg)                                       \
     YK_CASE_OUT_OF(Class).push_back(tb::caseFixed<YK_CASE_ENTITY_OF(Class), Class>(                                             \

@@ -120,6 +120,8 @@ struct RowCase {
     std::string argText;  // the `arg` column as written
     // An AbsentStatus getter: the status its absence answers.
     std::optional<long> absentStatus;
+    // A Bounded or Ranged setter: its range (low, high).
+    std::vector<long> bounds;
 
     // Get: reads into a value that holds rowOther(def) first; hands out the
     // value as text and whether it is still that sentinel.

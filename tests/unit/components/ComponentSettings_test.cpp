@@ -13,7 +13,7 @@
 #include "AppMgr/ClientGroupSettings.h"
 #include "AppMgr/ContentIndexEngine.h"
 #include "ComponentFixture.h"
-#include "RowWalker.h"
+#include "RowCases.h"
 
 namespace {
 
@@ -63,47 +63,45 @@ std::unique_ptr<C> makeObject(unsigned long id)
 }
 
 // The entity the walker hands to a row: the rows belong to several classes,
-// so each call makes its own object of the row's class for component id,
-// runs `before` on it, and leaves the object's stored status and text in
-// `stored` and `err`. A setter writes `value` in place of the walker's
-// sample when one is given.
+// so each call makes its own object of the row's class for component id
+// (as<Class>()), runs `before` on it, and keeps it so that its stored status
+// and text can be read after the call (status(), error()). A setter writes
+// `value` in place of the walker's sample when one is given (valueFor).
 struct Setting {
     unsigned long id = 0;
     Before before;
     std::optional<Value> value;
-    int stored = 0;
-    std::string err;
-};
+    std::shared_ptr<ComponentLookup> object;
 
-template <class C, class Op>
-int runRow(Setting& s, Op&& op)
-{
-    auto o = makeObject<C>(s.id);
-    tb::ScriptableBackend::instance().reset();
-    if (s.before) s.before(*o);
-    int rc = op(*o);
-    s.stored = o->getStatus();
-    s.err = o->getErrorString();
-    return rc;
-}
+    template <class C>
+    C& as()
+    {
+        std::shared_ptr<C> o = makeObject<C>(id);
+        tb::ScriptableBackend::instance().reset();
+        if (before) before(*o);
+        object = o;
+        return *o;
+    }
+    template <class V>
+    V valueFor(const V& sample) const
+    {
+        return value ? toT<V>(*value) : sample;
+    }
+    int status() const { return object ? object->getStatus() : 0; }
+    std::string error() const { return object ? object->getErrorString() : std::string(); }
+};
 
 using RowCase = tb::RowCase<Setting>;
 
 std::vector<RowCase> settingRows()
 {
     std::vector<RowCase> rows;
-#define YK_ROW_GET(Class, fn, T, R, name, code, absent, def, how, arg)                                            \
-    rows.push_back(tb::rowGet<Setting, T>(#Class, #fn, #name, tb::rowKey(name), code, YkAbsent::absent, static_cast<T>(def), \
-                                          YkHow::how, [](Setting& s, T& value) {                                 \
-                                              return runRow<Class>(s, [&](Class& o) { return o.fn(value, kCtx); }); \
-                                          }));
-#define YK_ROW_SET(Class, fn, T, R, name, code, pit, how, arg)                                               \
-    rows.push_back(tb::rowSet<Setting, R>(#Class, #fn, #name, tb::rowKey(name), code, YkPit::pit, YkHow::how,        \
-                                          [](Setting& s, const R& sample) {                                 \
-                                              R value = s.value ? toT<R>(*s.value) : sample;                \
-                                              return runRow<Class>(s, [&](Class& o) { return o.fn(value, kCtx); }); \
-                                          }));
+#define YK_CASE_ENTITY Setting
+#define YK_CASE_KEY(name) tb::rowKey(name)
+#define YK_CASE_CTX kCtx
+#define YK_ROW YK_CASE
 #include "AppMgr/rows/ComponentSettingsRows.def"
+#include "RowCasesEnd.h"
     return rows;
 }
 
@@ -192,7 +190,7 @@ protected:
             backend().reset();
             store_.clear();
         };
-        h.make = [this] { return std::make_unique<Setting>(Setting{12, store(), {}, 0, {}}); };
+        h.make = [this] { return std::make_unique<Setting>(Setting{12, store(), {}, {}}); };
         h.stored = [this](const std::string& key) -> std::optional<tb::RowStored> {
             for (const auto& [k, v] : store_)
                 if (std::get<0>(k) == std::stoul(key))
@@ -222,7 +220,7 @@ protected:
     void getterReadsTheOutputOfItsKind(const RowCase& r)
     {
         backend().reset();
-        Setting s{31, [this](ComponentLookup&) { serveValues(); }, {}, 0, {}};
+        Setting s{31, [this](ComponentLookup&) { serveValues(); }, {}, {}};
         std::string shown;
         bool kept = false;
         EXPECT_EQ(r.read(s, shown, kept), 0);
@@ -243,20 +241,20 @@ protected:
         for (int absentStatus : {YK_PROP_NOT_FOUND, 100}) {
             SCOPED_TRACE("status " + std::to_string(absentStatus));
             backend().reset();
-            Setting s{31, answer(111, absentStatus, "missing"), {}, 0, {}};
+            Setting s{31, answer(111, absentStatus, "missing"), {}, {}};
             std::string shown;
             bool kept = false;
             int rc = r.read(s, shown, kept);
             if (r.absent == YkAbsent::Pass) {
                 EXPECT_EQ(rc, absentStatus);
-                EXPECT_EQ(s.stored, absentStatus);
+                EXPECT_EQ(s.status(), absentStatus);
                 // The variable keeps what the back end left (here: nothing).
                 EXPECT_TRUE(kept) << shown;
             } else {
                 EXPECT_EQ(rc, 0);
-                EXPECT_EQ(s.stored, 0);
+                EXPECT_EQ(s.status(), 0);
                 EXPECT_EQ(shown, r.defText);
-                EXPECT_EQ(s.err, r.absent == YkAbsent::DefaultClearText ? "" : "missing");
+                EXPECT_EQ(s.error(), r.absent == YkAbsent::DefaultClearText ? "" : "missing");
             }
         }
     }
@@ -264,20 +262,20 @@ protected:
     void getterPassesOtherFailuresThrough(const RowCase& r)
     {
         backend().reset();
-        Setting s{31, answer(111, 0x5555, "database down"), {}, 0, {}};
+        Setting s{31, answer(111, 0x5555, "database down"), {}, {}};
         std::string shown;
         bool kept = false;
         EXPECT_EQ(r.read(s, shown, kept), 0x5555);
-        EXPECT_EQ(s.err, "database down");
+        EXPECT_EQ(s.error(), "database down");
     }
 
     void setterWritesTheArgumentOfItsKind(const RowCase& r)
     {
         backend().reset();
-        Setting s{31, answer(112, 0x4321, "write refused"), Value{-1, "new text"}, 0, {}};
+        Setting s{31, answer(112, 0x4321, "write refused"), Value{-1, "new text"}, {}};
         std::string sent;
         EXPECT_EQ(r.write(s, 0, sent), 0x4321);
-        EXPECT_EQ(s.err, "write refused");
+        EXPECT_EQ(s.error(), "write refused");
         auto calls = writes();
         ASSERT_EQ(calls.size(), 1u);
         const tb::Call& c = calls[0];
@@ -308,10 +306,10 @@ protected:
         const PROPERTY_ENUM kind = kindOf(r);
         Value v{isText(kind) ? 0 : static_cast<long long>(propOf(r)) * 3, "value of " + r.key};
         if (isWide(kind)) v.num = -v.num;
-        Setting writer{12, store(), v, 0, {}};
+        Setting writer{12, store(), v, {}};
         std::string sent;
         ASSERT_EQ(r.write(writer, 0, sent), 0);
-        Setting reader{12, store(), {}, 0, {}};
+        Setting reader{12, store(), {}, {}};
         std::string shown;
         bool kept = false;
         EXPECT_EQ(getter->read(reader, shown, kept), 0);
@@ -323,15 +321,15 @@ protected:
     void missingTargetIsRefusedWithoutACall(const RowCase& r)
     {
         backend().reset();
-        Setting s{0, earlierFailure(), Value{1, "x"}, 0, {}};
+        Setting s{0, earlierFailure(), Value{1, "x"}, {}};
         std::string out;
         bool kept = false;
         const bool getter = r.shape == tb::RowShape::Get;
         const int rc = getter ? r.read(s, out, kept) : r.write(s, 0, out);
         if (onCloud(r) || !getter) {
             EXPECT_EQ(rc, YK_INVALID_DATA);
-            EXPECT_EQ(s.stored, 0x1234);
-            EXPECT_EQ(s.err, "earlier failure");
+            EXPECT_EQ(s.status(), 0x1234);
+            EXPECT_EQ(s.error(), "earlier failure");
             EXPECT_TRUE(backend().calls().empty());
         } else {
             EXPECT_EQ(rc, 0);

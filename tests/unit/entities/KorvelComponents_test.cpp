@@ -11,7 +11,7 @@
 
 #include "AppMgr/ComponentLookup.h"
 #include "AppMgr/Korvel.h"
-#include "RowWalker.h"
+#include "RowCases.h"
 #include "ScriptableBackend.h"
 
 namespace {
@@ -24,16 +24,13 @@ using RowCase = tb::RowCase<YKKorvel>;
 std::vector<RowCase> componentRows()
 {
     std::vector<RowCase> rows;
+#define YK_CASE_ENTITY YKKorvel
+#define YK_CASE_KEY(name) tb::rowKey(name)
+#define YK_CASE_CTX kCtx
+#define YK_ROW YK_CASE
 #define YK_ROW_SECTION(n) ((n) == 0)
-#define YK_ROW_GET(Class, fn, T, R, name, code, absent, def, how, arg)                                      \
-    rows.push_back(tb::rowGet<Class, T>(#Class, #fn, #name, tb::rowKey(name), code, YkAbsent::absent, static_cast<T>(def), \
-                                        YkHow::how, [](Class& o, T& value) { return o.fn(value, kCtx); }, \
-                                        tb::tableEntry(&Class::fn)));
-#define YK_ROW_SET(Class, fn, T, R, name, code, pit, how, arg)                            \
-    rows.push_back(tb::rowSet<Class, R>(#Class, #fn, #name, tb::rowKey(name), code, YkPit::pit, YkHow::how, \
-                                        [](Class& o, const R& value) { return o.fn(value, kCtx); }, \
-                                        tb::tableEntry(&Class::fn)));
 #include "AppMgr/rows/KorvelRows.def"
+#include "RowCasesEnd.h"
     return rows;
 }
 

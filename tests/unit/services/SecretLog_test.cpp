@@ -30,6 +30,7 @@
 #include "AppMgr/SubclientMessages.h"
 #include "AppMgr/ykGlobalParam.h"
 #include "FailingAllocation.h"
+#include "GlobalParamStore.h"
 #include "QMMessageClasses.h"
 #include "ContentBackend.h"
 #include "ServiceFixture.h"
@@ -152,12 +153,9 @@ protected:
             text3 = text;
             return status;
         });
-        backend().on<GlobalParamInterface, 2>(
-            [](const std::string& name, std::string& value, std::string&, long, void*) -> int {
-                if (name != "bDisableDataAgingOnFileAnomaly") return YK_DB_NODATA;
-                value = "true";
-                return 0;
-            });
+        params.clear();
+        params.stored["bDisableDataAgingOnFileAnomaly"] = "true";
+        params.serve(backend());
         const auto sp = [text, status](unsigned long, const std::string&, std::string& response, std::string&,
                                        void*) {
             response = text;
@@ -177,6 +175,7 @@ protected:
     }
 
     tb::SubclientStore subclients;
+    tb::GlobalParamStore params;
 };
 
 struct Operation {

@@ -17,6 +17,7 @@
 #include "AppMgr/ServiceHelpers.h"
 #include "ClientBackend.h"
 #include "ClientFallbackChecks.h"
+#include "GlobalParamStore.h"
 #include "InstanceBackend.h"
 #include "InstanceFamilyNames.h"
 #include "RowCases.h"
@@ -635,23 +636,18 @@ TEST_F(VirtualServerTest, CreateClientGroupFlagFallsBackToTheDomain)
         instances.clear();
         if (c.own) instances.put(kId, "Create Client Group for VS Discovered Clients", APPMGR_PROP_BOOL, *c.own);
         if (c.ownFailure) instances.fail(6, c.ownFailure, "no database");
-        int domainReads = 0;
-        backend().on<GlobalParamInterface, 2>(
-            [&](const std::string& name, std::string& value, std::string&, long, void*) -> int {
-                ++domainReads;
-                EXPECT_EQ(name, "CreateClientGroupForVSDiscoveredClients");
-                if (c.domainFailure) return c.domainFailure;
-                if (!c.domain) return YK_DB_NODATA;
-                value = *c.domain;
-                return 0;
-            });
+        tb::GlobalParamStore domain;
+        domain.serve(backend());
+        if (c.domain) domain.stored["CreateClientGroupForVSDiscoveredClients"] = *c.domain;
+        if (c.domainFailure) domain.failRead["CreateClientGroupForVSDiscoveredClients"] = c.domainFailure;
         VS vs(kId);
         const bool before = c.expect == 0 ? !c.value : true;
         bool value = before;
         EXPECT_EQ(vs.isCreateClientGroupSet(value, nullptr), c.expect);
         EXPECT_EQ(vs.getStatus(), c.expect);
         EXPECT_EQ(value, c.expect == 0 ? c.value : before);
-        EXPECT_EQ(domainReads > 0, c.domainRead);
+        EXPECT_EQ(!domain.reads.empty(), c.domainRead);
+        for (const std::string& name : domain.reads) EXPECT_EQ(name, "CreateClientGroupForVSDiscoveredClients");
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include "AppMgr/GlobalParamCacheLRU.h"
 #include "AppMgr/SubclientConf.h"
+#include "GlobalParamStore.h"
 #include "InstanceBackend.h"
 
 namespace {
@@ -20,17 +21,7 @@ protected:
     {
         EntityBackendTest::SetUp();
         GlobalParamCacheLRU::getInstance()->clearLru();
-        backend().on<GlobalParamInterface, 2>([this](const std::string& n, std::string& v, std::string& err, long,
-                                                     void*) {
-            if (n == "MiniBrandId" && brandFails != 0) {
-                err = "brand unreadable";
-                return brandFails;
-            }
-            auto it = globals.find(n);
-            if (it == globals.end()) return YK_DB_NODATA;
-            v = it->second;
-            return 0;
-        });
+        params.serve(backend());
     }
     void TearDown() override
     {
@@ -44,8 +35,7 @@ protected:
     }
     bool lastWritePit() { return last(SCInterfaceType, 6).arg<bool>(2); }
 
-    std::map<std::string, std::string> globals;
-    int brandFails = 0;
+    tb::GlobalParamStore params;
 };
 
 TEST_F(ArchivingRulesTest, AbsentRetentionAndRuleFlagReadTheirOwnDefaults)
@@ -156,10 +146,10 @@ TEST_F(ArchivingRulesTest, AdvancedFsDefaultsByBrand)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.brand ? c.brand : "absent");
         subclients.clear();
-        globals.clear();
+        params.clear();
         GlobalParamCacheLRU::getInstance()->clearLru();
-        if (c.brand) globals["MiniBrandId"] = c.brand;
-        brandFails = c.brandFails;
+        if (c.brand) params.stored["MiniBrandId"] = c.brand;
+        if (c.brandFails) params.failRead["MiniBrandId"] = c.brandFails;
         SubclientConf sc(kId);
         const int writesBefore = count(SCInterfaceType, 6);
         const int status = sc.setAdvancedFSDefaultsFromTKR(nullptr);

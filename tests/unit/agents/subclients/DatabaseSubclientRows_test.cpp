@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "AppMgr/DerivedSubclients.h"
-#include "RowWalker.h"
+#include "RowCases.h"
 #include "SubclientBackend.h"
 #include "agents/subclients/DatabaseSubclientInternal.h"
 
@@ -25,7 +25,8 @@ namespace {
 
 constexpr unsigned long kId = 33;
 
-// One object of every class over the same subclient.
+// One object of every class over the same subclient. A setter of a number
+// sends `number` in place of the walker's sample when one is given.
 struct Pack {
     Pack() : classes(kId, kId, kId, kId, kId, kId, kId) {}
     template <class C>
@@ -33,63 +34,54 @@ struct Pack {
     {
         return std::get<C>(classes);
     }
+    template <class V>
+    V valueFor(const V& sample) const
+    {
+        if constexpr (std::is_arithmetic_v<V>)
+            return number ? static_cast<V>(*number) : sample;
+        else
+            return sample;
+    }
+    // The object of the row's class, as a subclient.
+    Subclient& object(const std::string& cls)
+    {
+        Subclient* found = nullptr;
+        std::apply([&](auto&... o) { ((found = found ? found : (cls == typeName(o) ? &o : nullptr)), ...); },
+                   classes);
+        EXPECT_NE(found, nullptr) << cls;
+        return found ? *found : std::get<0>(classes);
+    }
     std::tuple<MsSqlSubclient, SybaseSubclient, MySqlSubclient, PostgreSQLSubclient, VUZSubclient,
                ObjectServerSubclient, DocumentumSubclient>
         classes;
+    std::optional<long> number;
+
+private:
+    static const char* typeName(const MsSqlSubclient&) { return "MsSqlSubclient"; }
+    static const char* typeName(const SybaseSubclient&) { return "SybaseSubclient"; }
+    static const char* typeName(const MySqlSubclient&) { return "MySqlSubclient"; }
+    static const char* typeName(const PostgreSQLSubclient&) { return "PostgreSQLSubclient"; }
+    static const char* typeName(const VUZSubclient&) { return "VUZSubclient"; }
+    static const char* typeName(const ObjectServerSubclient&) { return "ObjectServerSubclient"; }
+    static const char* typeName(const DocumentumSubclient&) { return "DocumentumSubclient"; }
 };
 
-// What the walker's rows leave out, per row (class and operation).
-struct RowInfo {
-    std::vector<long> bounds;  // a Bounded or Ranged setter's (low, high); a Fixed one's value
-    std::function<Subclient&(Pack&)> object;
-    std::function<int(Pack&, long value)> writeNumber;  // setters of a number
-    std::function<int(Pack&)> writeFixed;               // Fixed setters
-};
-
-std::string rowId(const std::string& cls, const std::string& fn) { return cls + "::" + fn; }
-
-struct Table {
-    std::vector<tb::RowCase<Pack>> rows;
-    std::map<std::string, RowInfo> info;
-};
-
-// A Fixed setter's case: walked by the test's own check (it writes `arg`).
-#define TEST_SET_Fixed(Class, fn, T, R, name, code, pit, how, ...)                                              \
-    {                                                                                                          \
-        t.rows.push_back(tb::rowSet<Pack, R>(#Class, #fn, #name, tb::rowKey(ykscd::name), code, YkPit::pit, YkHow::how, \
-                                             [](Pack& p, R&) { return p.as<Class>().fn(nullptr); }));          \
-        RowInfo& i = t.info[rowId(#Class, #fn)];                                                              \
-        i.bounds = std::vector<long>{__VA_ARGS__};                                                            \
-        i.object = [](Pack& p) -> Subclient& { return p.as<Class>(); };                                       \
-        i.writeFixed = [](Pack& p) { return p.as<Class>().fn(nullptr); };                                     \
-    }
-#define TEST_SET_VALUE(Class, fn, T, R, name, code, pit, how, ...)                                              \
-    {                                                                                                          \
-        t.rows.push_back(tb::rowSet<Pack, R>(#Class, #fn, #name, tb::rowKey(ykscd::name), code, YkPit::pit, YkHow::how, \
-                                             [](Pack& p, R& v) { return p.as<Class>().fn(v, nullptr); }));     \
-        RowInfo& i = t.info[rowId(#Class, #fn)];                                                              \
-        i.bounds = std::vector<long>{__VA_ARGS__};                                                            \
-        i.object = [](Pack& p) -> Subclient& { return p.as<Class>(); };                                       \
-        i.writeNumber = tb::rowNumberWriter<R, Pack>(                                                         \
-            [](Pack& p, auto& v) { return p.as<Class>().fn(v, nullptr); });                                   \
-    }
-#define TEST_SET_Plain TEST_SET_VALUE
-#define TEST_SET_Bounded TEST_SET_VALUE
-#define TEST_SET_Ranged TEST_SET_VALUE
-
-const Table& table()
+// A write of `value` through a setter of a number.
+int writeNumber(const tb::RowCase<Pack>& row, Pack& p, long value)
 {
-    static const Table t = [] {
-        Table t;
-#define YK_ROW_GET(Class, fn, T, R, name, code, absent, def, how, arg)                                         \
-    {                                                                                                          \
-        t.rows.push_back(tb::rowGet<Pack, T>(#Class, #fn, #name, tb::rowKey(ykscd::name), code, YkAbsent::absent,        \
-                                             static_cast<T>(def), YkHow::how,                                  \
-                                             [](Pack& p, T& v) { return p.as<Class>().fn(v, nullptr); }));     \
-        t.info[rowId(#Class, #fn)].object = [](Pack& p) -> Subclient& { return p.as<Class>(); };              \
-    }
-#define YK_ROW_SET(Class, fn, T, R, name, code, pit, how, arg) TEST_SET_##how(Class, fn, T, R, name, code, pit, how, arg)
-#define YK_ROW_OWN(Class, fn, params)
+    p.number = value;
+    std::string sent;
+    return row.write(p, 0, sent);
+}
+
+const std::vector<tb::RowCase<Pack>>& table()
+{
+    static const std::vector<tb::RowCase<Pack>> rows = [] {
+        std::vector<tb::RowCase<Pack>> rows;
+#define YK_CASE_ENTITY Pack
+#define YK_CASE_KEY(name) tb::rowKey(ykscd::name)
+#define YK_CASE_CTX nullptr
+#define YK_ROW YK_CASE
 #define YK_ROWS_KEEP
 #include "AppMgr/rows/MsSqlSubclientRows.def"
 #include "AppMgr/rows/SybaseSubclientRows.def"
@@ -98,22 +90,23 @@ const Table& table()
 #include "AppMgr/rows/DocumentumSubclientRows.def"
 #undef YK_ROWS_KEEP
 #include "AppMgr/rows/YkRowsEnd.h"
-        return t;
+#include "RowCasesEnd.h"
+        return rows;
     }();
-    return t;
+    return rows;
 }
 
 class DatabaseSubclientRowsTest : public tb::OneSubclientTest {
 protected:
     DatabaseSubclientRowsTest() : OneSubclientTest({kId, "database", "GUID-33", 0, 0, 0, 0}) {}
     tb::RowHarness<Pack> harness();
-    void checkGet(const tb::RowCase<Pack>& row, const RowInfo& info);
-    void checkSet(const tb::RowCase<Pack>& row, const RowInfo& info);
-    void checkChecked(const tb::RowCase<Pack>& row, const RowInfo& info);
-    void checkFixed(const tb::RowCase<Pack>& row, const RowInfo& info);
+    void checkGet(const tb::RowCase<Pack>& row);
+    void checkSet(const tb::RowCase<Pack>& row);
+    void checkChecked(const tb::RowCase<Pack>& row);
+    void checkFixed(const tb::RowCase<Pack>& row);
     const tb::RowCase<Pack>& getterOf(const tb::RowCase<Pack>& row)
     {
-        for (const tb::RowCase<Pack>& r : table().rows)
+        for (const tb::RowCase<Pack>& r : table())
             if (r.shape == tb::RowShape::Get && r.cls == row.cls && r.key == row.key) return r;
         ADD_FAILURE() << "no getter for " << row.key;
         return row;
@@ -143,46 +136,45 @@ tb::RowHarness<Pack> DatabaseSubclientRowsTest::harness()
     };
     h.ownCheck = [](const tb::RowCase<Pack>& row) { return checked(row.how); };
     h.extra = [this](const tb::RowCase<Pack>& row) {
-        const RowInfo& info = table().info.at(rowId(row.cls, row.fn));
-        if (row.shape == tb::RowShape::Get) checkGet(row, info);
-        if (row.shape == tb::RowShape::Set && !checked(row.how)) checkSet(row, info);
-        if (row.how == YkHow::Bounded || row.how == YkHow::Ranged) checkChecked(row, info);
-        if (row.how == YkHow::Fixed) checkFixed(row, info);
+        if (row.shape == tb::RowShape::Get) checkGet(row);
+        if (row.shape == tb::RowShape::Set && !checked(row.how)) checkSet(row);
+        if (row.how == YkHow::Bounded || row.how == YkHow::Ranged) checkChecked(row);
+        if (row.how == YkHow::Fixed) checkFixed(row);
     };
     return h;
 }
 
 // A failing load answers its status and text and leaves the value as it was
 // (the dump sweep cache's getter empties it first).
-void DatabaseSubclientRowsTest::checkGet(const tb::RowCase<Pack>& row, const RowInfo& info)
+void DatabaseSubclientRowsTest::checkGet(const tb::RowCase<Pack>& row)
 {
     restart();
     Pack p;
-    tb::rowLoadFails(row, p, store, info.object(p), row.defText);
+    tb::rowLoadFails(row, p, store, p.object(row.cls), row.defText);
 }
 
 // The stored text is the value's own; the preserve-PIT flag the write carried
 // is the row's, and the object's flag is as it was after the write, whether
 // it succeeded or failed.
-void DatabaseSubclientRowsTest::checkSet(const tb::RowCase<Pack>& row, const RowInfo& info)
+void DatabaseSubclientRowsTest::checkSet(const tb::RowCase<Pack>& row)
 {
     for (bool before : {true, false}) {
         SCOPED_TRACE(before ? "flag raised before" : "flag lowered before");
         restart();
         {
             Pack p;
-            info.object(p).setPreservePIT(before);
+            p.object(row.cls).setPreservePIT(before);
             tb::rowWriteStores(row, p, store, kId);
             ASSERT_FALSE(store.history().empty());
             EXPECT_EQ(store.history().back().preservePIT, row.pit == YkPit::Off ? false : before);
-            EXPECT_EQ(info.object(p).getPreservePIT(), before);
+            EXPECT_EQ(p.object(row.cls).getPreservePIT(), before);
         }
         restart();
         {
             Pack p;
-            info.object(p).setPreservePIT(before);
-            tb::rowWriteFails(row, p, store, kId, info.object(p));
-            EXPECT_EQ(info.object(p).getPreservePIT(), before);
+            p.object(row.cls).setPreservePIT(before);
+            tb::rowWriteFails(row, p, store, kId, p.object(row.cls));
+            EXPECT_EQ(p.object(row.cls).getPreservePIT(), before);
         }
     }
 }
@@ -190,15 +182,15 @@ void DatabaseSubclientRowsTest::checkSet(const tb::RowCase<Pack>& row, const Row
 // Inside the range a value is written; outside it a Bounded setter answers
 // -1 with status 0 and no text, a Ranged one YK_INVALID_DATA with "Invalid
 // data.", both with nothing written.
-void DatabaseSubclientRowsTest::checkChecked(const tb::RowCase<Pack>& row, const RowInfo& info)
+void DatabaseSubclientRowsTest::checkChecked(const tb::RowCase<Pack>& row)
 {
-    ASSERT_EQ(info.bounds.size(), 2u);
-    const long low = info.bounds[0], high = info.bounds[1];
+    ASSERT_EQ(row.bounds.size(), 2u);
+    const long low = row.bounds[0], high = row.bounds[1];
     for (long value = low; value <= high; ++value) {
         SCOPED_TRACE(value);
         restart();
         Pack p;
-        EXPECT_EQ(info.writeNumber(p, value), 0);
+        EXPECT_EQ(writeNumber(row, p, value), 0);
         const tb::StoredProperty* s = store.find(kId, row.key);
         ASSERT_NE(s, nullptr);
         EXPECT_EQ(s->value, std::to_string(value));
@@ -211,42 +203,42 @@ void DatabaseSubclientRowsTest::checkChecked(const tb::RowCase<Pack>& row, const
         restart();
         Pack p;
         store.fail(6, 0x6161, "write failed");
-        EXPECT_EQ(info.writeNumber(p, low), 0x6161) << "a value inside the range reaches the back end";
+        EXPECT_EQ(writeNumber(row, p, low), 0x6161) << "a value inside the range reaches the back end";
         const int writesBefore = writes();
-        const int answer = info.writeNumber(p, value);
+        const int answer = writeNumber(row, p, value);
         EXPECT_EQ(writes(), writesBefore) << "nothing sent";
         EXPECT_EQ(store.find(kId, row.key), nullptr);
         if (row.how == YkHow::Bounded) {
             EXPECT_EQ(answer, -1);
-            EXPECT_EQ(info.object(p).getStatus(), 0);
-            EXPECT_EQ(info.object(p).getErrorString(), "");
+            EXPECT_EQ(p.object(row.cls).getStatus(), 0);
+            EXPECT_EQ(p.object(row.cls).getErrorString(), "");
         } else {
             EXPECT_EQ(answer, YK_INVALID_DATA);
-            EXPECT_EQ(info.object(p).getStatus(), YK_INVALID_DATA);
-            EXPECT_EQ(info.object(p).getErrorString(), "Invalid data.");
+            EXPECT_EQ(p.object(row.cls).getStatus(), YK_INVALID_DATA);
+            EXPECT_EQ(p.object(row.cls).getErrorString(), "Invalid data.");
         }
     }
 }
 
 // A clear operation writes its value (the property stays present) and the
 // getter reads it back.
-void DatabaseSubclientRowsTest::checkFixed(const tb::RowCase<Pack>& row, const RowInfo& info)
+void DatabaseSubclientRowsTest::checkFixed(const tb::RowCase<Pack>& row)
 {
-    ASSERT_EQ(info.bounds.size(), 1u);
     restart();
     store.put(kId, row.key, row.code, "1");
     Pack p;
-    EXPECT_EQ(info.writeFixed(p), 0);
+    std::string sent;
+    EXPECT_EQ(row.write(p, 0, sent), 0);
     const tb::StoredProperty* s = store.find(kId, row.key);
     ASSERT_NE(s, nullptr) << "a clear writes, it never removes";
-    EXPECT_EQ(s->value, std::to_string(info.bounds[0]));
+    EXPECT_EQ(s->value, sent);
     EXPECT_EQ(s->type, row.code);
-    EXPECT_EQ(readBack(row), std::to_string(info.bounds[0]));
+    EXPECT_EQ(readBack(row), sent);
 }
 
 TEST_F(DatabaseSubclientRowsTest, WalkEveryRow)
 {
-    tb::walkRows(table().rows, harness());
+    tb::walkRows(table(), harness());
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "AppMgr/GlobalParamCacheLRU.h"
 #include "AppMgr/ykGlobalParam.h"
 #include "EvDebug.h"
+#include "GlobalParamStore.h"
 #include "InstanceBackend.h"
 
 namespace {
@@ -25,16 +26,7 @@ protected:
     {
         EntityBackendTest::SetUp();
         newDomain();
-        backend().on<GlobalParamInterface, 2>([this](const std::string& n, std::string& v, std::string& err, long,
-                                                     void*) {
-            if (n == "ZSFirstReleaseId" && releaseFails != 0) {
-                err = "release unreadable";
-                return releaseFails;
-            }
-            if (n != "ZSFirstReleaseId" || !release) return YK_DB_NODATA;
-            v = *release;
-            return 0;
-        });
+        params.serve(backend());
     }
     void TearDown() override
     {
@@ -54,8 +46,8 @@ protected:
     }
     int writes() { return count(SCInterfaceType, 6); }
 
-    std::optional<std::string> release;
-    int releaseFails = 0;
+    // The domain's settings ("ZSFirstReleaseId").
+    tb::GlobalParamStore params;
 };
 
 TEST_F(FileSystemSubclientsTest, AbsentShadowCopyIsWrittenForSystemStateOnly)
@@ -149,7 +141,8 @@ TEST_F(FileSystemSubclientsTest, ChangeJournalAndDcFollowTheFirstRelease)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.release.value_or("absent"));
         newDomain();
-        release = c.release;
+        params.clear();
+        if (c.release) params.stored["ZSFirstReleaseId"] = *c.release;
         Win2KFsSubclientConfiguration sc(kId);
         bool journal = !c.journal, dc = !c.dc;
         EXPECT_EQ(sc.isUseChangeJournal(journal, nullptr), 0);
@@ -165,7 +158,7 @@ TEST_F(FileSystemSubclientsTest, ChangeJournalAndDcFollowTheFirstRelease)
     EXPECT_EQ(stored.isUseChangeJournal(journal, nullptr), 0);
     EXPECT_FALSE(journal);
     newDomain();
-    releaseFails = 0x7a7a;
+    params.failRead["ZSFirstReleaseId"] = 0x7a7a;
     bool dc = true;
     EXPECT_EQ(stored.isUseDCforBackup(dc, nullptr), 0x7a7a);
     EXPECT_FALSE(dc);
