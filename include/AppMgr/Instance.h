@@ -47,6 +47,12 @@ enum : unsigned long {
     YK_INST_FLAG_ORACLE_STATUS_TRANSIENT = 0x800000000UL,
 };
 
+// The row access of the virtual-server style families, which hands their
+// plain rows to the instance's own access.
+namespace ykvs {
+struct Shapes;
+}
+
 class Instance : public virtual ApplBackupContent,
                  public virtual ApplProperties,
                  public virtual ContentCallBack,
@@ -203,6 +209,7 @@ protected:
     // (AppMgr/rows/YkRowsDefine.h): rowGet and rowSet for each row.
     static constexpr bool rowCan(YkHow how) { return ykrows::cachedRowCan(how) || how == YkHow::KeepErrors; }
     YK_ROW_MEMBER_ACCESS(rowCan)
+    friend struct ykvs::Shapes;
 
     using Pit = YkPit;
     template <class ReadAs, class T>
