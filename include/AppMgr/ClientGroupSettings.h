@@ -23,27 +23,28 @@
 class ClientGroupAuth : public ComponentLookup {
 public:
     explicit ClientGroupAuth(uint64_t gid = 0) : m_clientGroupId(gid) {}
-#define YK_COMP_IN_ClientGroupAuth YK_COMP_SELECTED
+#define YK_ROW_IN_ClientGroupAuth YK_ROW_SELECTED
 #define YK_ROW_GET YK_COMP_DECLARE_GET
 #define YK_ROW_SET YK_COMP_DECLARE_SET
 #include "AppMgr/rows/ComponentSettingsRows.def"
-#undef YK_COMP_IN_ClientGroupAuth
+#undef YK_ROW_IN_ClientGroupAuth
 
     uint64_t m_clientGroupId;
 
 private:
     friend struct ComponentSettingAccess;
+    using RowAccess = ComponentSettingAccess;
 };
 
 // The group's web search server, and the list of web search servers.
 class ClientGroupWebSearchServer : public ComponentLookup {
 public:
     explicit ClientGroupWebSearchServer(uint64_t gid = 0) : m_clientGroupId(gid) {}
-#define YK_COMP_IN_ClientGroupWebSearchServer YK_COMP_SELECTED
+#define YK_ROW_IN_ClientGroupWebSearchServer YK_ROW_SELECTED
 #define YK_ROW_GET YK_COMP_DECLARE_GET
 #define YK_ROW_SET YK_COMP_DECLARE_SET
 #include "AppMgr/rows/ComponentSettingsRows.def"
-#undef YK_COMP_IN_ClientGroupWebSearchServer
+#undef YK_ROW_IN_ClientGroupWebSearchServer
     // Adapters operation 155 for the group given here (not m_clientGroupId):
     // group 0 is refused with YK_INVALID_DATA after the stored status and
     // text are cleared; never repeated.
@@ -53,6 +54,7 @@ public:
 
 private:
     friend struct ComponentSettingAccess;
+    using RowAccess = ComponentSettingAccess;
 };
 
 // The single sign-on URL (property 1035), written together with a number
@@ -60,17 +62,18 @@ private:
 class YkAccountsSSOLogin : public ComponentLookup {
 public:
     explicit YkAccountsSSOLogin(uint64_t gid = 0) : m_clientGroupId(gid) {}
-#define YK_COMP_IN_YkAccountsSSOLogin YK_COMP_SELECTED
+#define YK_ROW_IN_YkAccountsSSOLogin YK_ROW_SELECTED
 #define YK_ROW_GET YK_COMP_DECLARE_GET
 #define YK_ROW_SET YK_COMP_DECLARE_SET
 #include "AppMgr/rows/ComponentSettingsRows.def"
-#undef YK_COMP_IN_YkAccountsSSOLogin
+#undef YK_ROW_IN_YkAccountsSSOLogin
     int setYkAccountsSSOUrl(const std::string& url, bool flag, void* ctx);
 
     uint64_t m_clientGroupId;
 
 private:
     friend struct ComponentSettingAccess;
+    using RowAccess = ComponentSettingAccess;
 };
 
 // Client-side caching of the group, and the caching question for one
@@ -78,11 +81,11 @@ private:
 class ClientGroupCachingParams : public ComponentLookup {
 public:
     explicit ClientGroupCachingParams(uint64_t gid = 0) : m_clientGroupId(gid) {}
-#define YK_COMP_IN_ClientGroupCachingParams YK_COMP_SELECTED
+#define YK_ROW_IN_ClientGroupCachingParams YK_ROW_SELECTED
 #define YK_ROW_GET YK_COMP_DECLARE_GET
 #define YK_ROW_SET YK_COMP_DECLARE_SET
 #include "AppMgr/rows/ComponentSettingsRows.def"
-#undef YK_COMP_IN_ClientGroupCachingParams
+#undef YK_ROW_IN_ClientGroupCachingParams
     // Asks the Ruvadare (message App::GetCachingParameters through the
     // stored-procedure gateway) whether caching is enabled on the client.
     // 0 on success (enabled set), 1 when both client id and name are
@@ -94,6 +97,7 @@ public:
 
 private:
     friend struct ComponentSettingAccess;
+    using RowAccess = ComponentSettingAccess;
 };
 
 // The group's update agent (property 1300). Both operations refuse group 0
@@ -112,48 +116,51 @@ public:
 class ClientGroupQuotaLimit : public ComponentLookup {
 public:
     explicit ClientGroupQuotaLimit(uint64_t gid = 0) : m_clientGroupId(gid) {}
-#define YK_COMP_IN_ClientGroupQuotaLimit YK_COMP_SELECTED
+#define YK_ROW_IN_ClientGroupQuotaLimit YK_ROW_SELECTED
 #define YK_ROW_GET YK_COMP_DECLARE_GET
 #define YK_ROW_SET YK_COMP_DECLARE_SET
 #include "AppMgr/rows/ComponentSettingsRows.def"
-#undef YK_COMP_IN_ClientGroupQuotaLimit
+#undef YK_ROW_IN_ClientGroupQuotaLimit
 
     uint64_t m_clientGroupId;
 
 private:
     friend struct ComponentSettingAccess;
+    using RowAccess = ComponentSettingAccess;
 };
 
 // The show-DLP switch of the group.
 class ClientGroupAdminControl : public ComponentLookup {
 public:
     explicit ClientGroupAdminControl(uint64_t gid = 0) : m_clientGroupId(gid) {}
-#define YK_COMP_IN_ClientGroupAdminControl YK_COMP_SELECTED
+#define YK_ROW_IN_ClientGroupAdminControl YK_ROW_SELECTED
 #define YK_ROW_GET YK_COMP_DECLARE_GET
 #define YK_ROW_SET YK_COMP_DECLARE_SET
 #include "AppMgr/rows/ComponentSettingsRows.def"
-#undef YK_COMP_IN_ClientGroupAdminControl
+#undef YK_ROW_IN_ClientGroupAdminControl
 
     uint64_t m_clientGroupId;
 
 private:
     friend struct ComponentSettingAccess;
+    using RowAccess = ComponentSettingAccess;
 };
 
 // The group's service-level agreement settings.
 class ClientGroupSLAParams : public ComponentLookup {
 public:
     explicit ClientGroupSLAParams(uint64_t gid = 0) : m_clientGroupId(gid) {}
-#define YK_COMP_IN_ClientGroupSLAParams YK_COMP_SELECTED
+#define YK_ROW_IN_ClientGroupSLAParams YK_ROW_SELECTED
 #define YK_ROW_GET YK_COMP_DECLARE_GET
 #define YK_ROW_SET YK_COMP_DECLARE_SET
 #include "AppMgr/rows/ComponentSettingsRows.def"
-#undef YK_COMP_IN_ClientGroupSLAParams
+#undef YK_ROW_IN_ClientGroupSLAParams
 
     uint64_t m_clientGroupId;
 
 private:
     friend struct ComponentSettingAccess;
+    using RowAccess = ComponentSettingAccess;
 };
 
 // The group's job throttling: the throttle word with its two flag bits and
@@ -162,11 +169,11 @@ private:
 class ClientGroupJobThrottleParams : public ComponentLookup {
 public:
     explicit ClientGroupJobThrottleParams(uint64_t gid = 0) : m_clientGroupId(gid) {}
-#define YK_COMP_IN_ClientGroupJobThrottleParams YK_COMP_SELECTED
+#define YK_ROW_IN_ClientGroupJobThrottleParams YK_ROW_SELECTED
 #define YK_ROW_GET YK_COMP_DECLARE_GET
 #define YK_ROW_SET YK_COMP_DECLARE_SET
 #include "AppMgr/rows/ComponentSettingsRows.def"
-#undef YK_COMP_IN_ClientGroupJobThrottleParams
+#undef YK_ROW_IN_ClientGroupJobThrottleParams
     // Set or clear one bit of the word (an absent word counts as 0).
     int excludeImmediateJobsForThrottle(bool on, void* ctx);
     int setLimitRunningJobs(bool on, void* ctx);
@@ -178,6 +185,7 @@ public:
 
 private:
     friend struct ComponentSettingAccess;
+    using RowAccess = ComponentSettingAccess;
     int setFlag(uint64_t mask, bool on, void* ctx);
     int testFlag(uint64_t mask, bool& on, void* ctx);
 };
@@ -186,14 +194,15 @@ private:
 class ClientGroupJobParams : public ComponentLookup {
 public:
     explicit ClientGroupJobParams(uint64_t gid = 0) : m_clientGroupId(gid) {}
-#define YK_COMP_IN_ClientGroupJobParams YK_COMP_SELECTED
+#define YK_ROW_IN_ClientGroupJobParams YK_ROW_SELECTED
 #define YK_ROW_GET YK_COMP_DECLARE_GET
 #define YK_ROW_SET YK_COMP_DECLARE_SET
 #include "AppMgr/rows/ComponentSettingsRows.def"
-#undef YK_COMP_IN_ClientGroupJobParams
+#undef YK_ROW_IN_ClientGroupJobParams
 
     uint64_t m_clientGroupId;
 
 private:
     friend struct ComponentSettingAccess;
+    using RowAccess = ComponentSettingAccess;
 };

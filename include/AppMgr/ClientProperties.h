@@ -15,7 +15,7 @@
 // code beside the error text. No exception leaves a public operation.
 //
 // Typed accessors are one line each over the access helper of this class
-// (ClientProperties::Access, below), which reads and writes through the
+// (ClientProperties::RowAccess, below), which reads and writes through the
 // property cache; the protected recipes getProp, getPropAs, getPropNoDefault,
 // getPropFalseFirst, setProp, setPropNative, setPropLogged,
 // setPropPreservePIT, removeProp and deleteProp are thin adaptors over it for
@@ -54,15 +54,11 @@
 // there and AppMgr/rows/YkRows.h for the shapes). YK_CP_VIRTUAL is set per
 // section before each expansion; a setter's parameters follow its `how` (a
 // Fixed row takes no value).
-#define YK_CP_SET_PARAMS_Plain(T) T value, void* ctx
-#define YK_CP_SET_PARAMS_Logged(T) T value, void* ctx
-#define YK_CP_SET_PARAMS_RemoveOn(T) T value, void* ctx
-#define YK_CP_SET_PARAMS_Fixed(T) void* ctx
-#define YK_ROW_GET(Class, fn, T, R, name, code, absent, def, how, arg) YK_CP_VIRTUAL int fn(T& value, void* ctx);
-#define YK_ROW_SET(Class, fn, T, R, name, code, pit, how, arg) YK_CP_VIRTUAL int fn(YK_CP_SET_PARAMS_##how(T));
+#define YK_ROW_GET(Class, fn, T, R, name, code, absent, def, how, arg) YK_CP_VIRTUAL int fn(YK_ROW_GET_PARAMS(how, T));
+#define YK_ROW_SET(Class, fn, T, R, name, code, pit, how, arg) YK_CP_VIRTUAL int fn(YK_ROW_SET_PARAMS(how, T));
 #define YK_ROW_FLAG(Class, is, set, clear, name, code, bit, write) \
     YK_CP_VIRTUAL int is(bool& value, void* ctx);                  \
-    YK_CP_VIRTUAL int set(bool on, void* ctx);
+    YK_CP_VIRTUAL int set(bool on, void* ctx);  // every flag row of this class is one switch
 #define YK_ROW_REMOVE(Class, fn, name, code, how) YK_CP_VIRTUAL int fn(void* ctx);
 #define YK_ROW_OWN(Class, fn, params) YK_CP_VIRTUAL int fn params;
 #define YK_CP_VIRTUAL virtual
@@ -276,10 +272,6 @@ public:
 #define YK_ROW_SECTION(n) ((n) == 0)
 #include "AppMgr/rows/ClientPropertiesRows.def"
 #undef YK_CP_VIRTUAL
-#undef YK_CP_SET_PARAMS_Plain
-#undef YK_CP_SET_PARAMS_Logged
-#undef YK_CP_SET_PARAMS_RemoveOn
-#undef YK_CP_SET_PARAMS_Fixed
 
     // ---- Other operations -------------------------------------------------
     // Loads the cache, then runs initAll.
@@ -520,7 +512,22 @@ protected:
     // reads (nothing stored). `name` is the stored key; `type` travels with
     // written records and plays no part in a read (a read matches by name
     // alone, without regard to case).
-    struct Access {
+    struct RowAccess {
+        // The behaviours these recipes serve.
+        template <YkHow How>
+        static constexpr bool can()
+        {
+            switch (How) {
+                case YkHow::Plain: case YkHow::Preset: case YkHow::FailedValue: case YkHow::ClientIdDefault:
+                case YkHow::NonZero: case YkHow::NotEqual: case YkHow::Equals: case YkHow::NotFoundText:
+                case YkHow::ByType: case YkHow::Logged: case YkHow::RemoveOn: case YkHow::Fixed:
+                case YkHow::Delete:
+                    return true;
+                default:
+                    return false;
+            }
+        }
+
         // A row's value as T; no copy when it already is a T.
         template <class T, class D>
         static decltype(auto) as(const D& value)
@@ -588,18 +595,18 @@ protected:
         // A setter row (shape YK_ROW_SET): the value written as R (a null
         // text as ""), in an event-log scope when How is Logged, with the
         // preserve-PIT flag raised for this one write when Pit is On.
-        template <YkPit Pit, YkHow How, class R, class V, class A>
-        static int set(ClientProperties& o, const std::string& name, int type, const V& value, const A& arg,
-                       void* ctx)
+        template <YkHow How, YkPit Pit, class R, class V, class A>
+        static int setRow(ClientProperties& o, const std::string& name, int type, const V& value, void* ctx,
+                          const A& arg)
         {
             static_assert(Pit != YkPit::Off, "no row of this class lowers the flag");
             (void)arg;
             if constexpr (How == YkHow::Logged) {
                 EvEvent scope;  // opened and closed around the write; no text of its own
-                return set<Pit, YkHow::Plain, R>(o, name, type, value, arg, ctx);
+                return setRow<YkHow::Plain, Pit, R>(o, name, type, value, ctx, arg);
             } else if constexpr (Pit == YkPit::On) {
                 PreservePIT on(o);
-                return set<YkPit::Keep, How, R>(o, name, type, value, arg, ctx);
+                return setRow<How, YkPit::Keep, R>(o, name, type, value, ctx, arg);
             } else if constexpr (How == YkHow::RemoveOn) {
                 if (value != arg) return o.setProp(name, type, as<R>(value), ctx);
                 o.clearErrors();
@@ -614,7 +621,7 @@ protected:
 
         // A remover row (shape YK_ROW_REMOVE).
         template <YkHow How>
-        static int remove(ClientProperties& o, const std::string& name, int type, void* ctx)
+        static int removeRow(ClientProperties& o, const std::string& name, int type, void* ctx)
         {
             if constexpr (How == YkHow::Delete) return o.deleteProp(name, type, ctx);
             else return o.removeProp(name, type, ctx);
@@ -634,9 +641,11 @@ protected:
         // Sets or clears the bit and writes the low 32 bits back ("%u"); an
         // absent mask starts empty. A read that fails writes nothing and
         // returns its status, so the other bits are never lost.
+        template <YkFlagWrite Write>
         static int changeBit(ClientProperties& o, const std::string& name, int type, bool on,
                              unsigned long long bit, void* ctx)
         {
+            static_assert(Write == YkFlagWrite::ImmediateSwitch, "a mask bit is one switch, written at once");
             unsigned long mask = 0;
             int status = o.getProp(name, type, mask, 0UL, ctx);
             if (status != 0) return status;
@@ -646,7 +655,7 @@ protected:
         }
     };
 
-    // ---- The typed reads and writes under Access ------------------------------
+    // ---- The typed reads and writes under RowAccess ------------------------------
     // Each clears the errors first, stores its status and returns it, except
     // removeProp and deleteProp (see there). The operations written by hand
     // use them directly.
@@ -663,7 +672,7 @@ protected:
     //   setProp            write of the value's text with the given code
     //   removeProp         ApplProperties::removeProperty of (name, type)
     //   deleteProp         removeProperties of a one-record list
-    // and thin adaptors over Access, for the operations written by hand:
+    // and thin adaptors over RowAccess, for the operations written by hand:
     //   getPropFalseFirst  bool read that sets value false before anything
     //   getPropZeroFirst   numeric read that sets value to 0 before anything
     //   setPropNative      write with the code of the value's own type
@@ -718,12 +727,12 @@ protected:
     }
     int getPropFalseFirst(const std::string& name, int type, bool& value, void* ctx)
     {
-        return Access::get<bool, YkAbsent::Default, YkHow::Preset>(*this, name, type, value, false, 0, ctx);
+        return RowAccess::get<bool, YkAbsent::Default, YkHow::Preset>(*this, name, type, value, false, 0, ctx);
     }
     template <class T>
     int getPropZeroFirst(const std::string& name, int type, T& value, void* ctx)
     {
-        return Access::get<T, YkAbsent::Default, YkHow::Preset>(*this, name, type, value, T{}, 0, ctx);
+        return RowAccess::get<T, YkAbsent::Default, YkHow::Preset>(*this, name, type, value, T{}, 0, ctx);
     }
     template <class T>
     int setPropNative(const std::string& name, const T& value, void* ctx)
@@ -733,12 +742,12 @@ protected:
     template <class T>
     int setPropLogged(const std::string& name, int type, const T& value, void* ctx)
     {
-        return Access::set<YkPit::Keep, YkHow::Logged, T>(*this, name, type, value, 0, ctx);
+        return RowAccess::setRow<YkHow::Logged, YkPit::Keep, T>(*this, name, type, value, ctx, 0);
     }
     template <class T>
     int setPropPreservePIT(const std::string& name, int type, const T& value, void* ctx)
     {
-        return Access::set<YkPit::On, YkHow::Plain, T>(*this, name, type, value, 0, ctx);
+        return RowAccess::setRow<YkHow::Plain, YkPit::On, T>(*this, name, type, value, ctx, 0);
     }
     // Not cleared or stored here: removeProperties clears and stores.
     int removeProp(const std::string& name, int type, void* ctx);

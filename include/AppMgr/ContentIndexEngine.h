@@ -72,14 +72,15 @@ public:
     unsigned long getCloudId() const { return cloudId_; }
 
     // The cloud's settings and counters, one row each.
-#define YK_COMP_IN_ContentIndexEngine YK_COMP_SELECTED
+#define YK_ROW_IN_ContentIndexEngine YK_ROW_SELECTED
 #define YK_ROW_GET YK_COMP_DECLARE_GET
 #define YK_ROW_SET YK_COMP_DECLARE_SET
 #include "AppMgr/rows/ComponentSettingsRows.def"
-#undef YK_COMP_IN_ContentIndexEngine
+#undef YK_ROW_IN_ContentIndexEngine
 
 private:
     friend struct ComponentSettingAccess;
+    using RowAccess = ComponentSettingAccess;
     // The road of the dedicated operations: clears the errors; refuse:
     // YK_INVALID_DATA, not stored, nothing called.
     template <class Op>

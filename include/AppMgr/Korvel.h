@@ -19,6 +19,7 @@
 
 #include "AppMgr/KorvelInterface.h"
 #include "AppMgr/TimeZoneData.h"
+#include "AppMgr/rows/YkRows.h"
 
 // Separator of the Korvel's time-zone text, and its default zone name.
 extern const std::string korvel_tz_delimiter;        // ":"
@@ -105,17 +106,11 @@ public:
     // answers YK_PROP_NOT_FOUND when none of the lists it read is stored; a
     // setter replaces the stored list with `list` (AppMgr/rows/KorvelRows.def,
     // section 1; a FilterList getter takes the flag withTolven).
-#define YK_KORVEL_TOLVEN_FLAG_FilterList bool withTolven,
-#define YK_KORVEL_TOLVEN_FLAG_TolvenList
-#define YK_KORVEL_TOLVEN_FLAG_Remembered
 #define YK_ROW_SECTION(n) ((n) == 1)
 #define YK_ROW_GET(Class, fn, T, R, name, code, absent, def, how, arg) \
-    virtual int fn(T& value, YK_KORVEL_TOLVEN_FLAG_##how void* ctx);
-#define YK_ROW_SET(Class, fn, T, R, name, code, pit, how, arg) virtual int fn(T value, void* ctx);
+    virtual int fn(YK_ROW_GET_PARAMS(how, T));
+#define YK_ROW_SET(Class, fn, T, R, name, code, pit, how, arg) virtual int fn(YK_ROW_SET_PARAMS(how, T));
 #include "AppMgr/rows/KorvelRows.def"
-#undef YK_KORVEL_TOLVEN_FLAG_FilterList
-#undef YK_KORVEL_TOLVEN_FLAG_TolvenList
-#undef YK_KORVEL_TOLVEN_FLAG_Remembered
 
     virtual int getKorvelLocale(unsigned long& locale, void* ctx);
     virtual int setKorvelLocale(unsigned long locale, void* ctx);
@@ -177,6 +172,8 @@ public:
     };
 
 private:
+    // The recipes of the rows of AppMgr/rows/KorvelRows.def (entities/KorvelRows.cpp).
+    struct RowAccess;
     // Global-parameter recipes of the mail and interval settings.
     template <class Out, class SetArg>
     int getWithDefault(const std::string& name, Out& out, const Out& def,
@@ -189,6 +186,9 @@ private:
                    int (YKKorvel::*tolven)(BackupContent&, void*), void* ctx);
     int getTolvenFilters(KorvelFilterFamily family, BackupContent& list, void* ctx);
     int setFilters(KorvelFilterFamily family, const BackupContent& list, void* ctx);
+    // The Tolven switch, remembered once read.
+    int getRememberedSwitch(const char* name, unsigned long& value, void* ctx);
+    int setSwitch(const char* name, int value, bool preservePIT, void* ctx);
     // Component-property recipes.
     int resolveKorvelId(void* ctx);
     int getComponentText(unsigned long propId, std::string& value, void* ctx);

@@ -33,16 +33,6 @@ namespace ykvs {
 struct Shapes;
 }
 
-// Parameters of the rows of AppMgr/rows/VirtualServerInstanceRows.def by
-// their `how`.
-#define YK_VS_GET_PARAMS_Plain(T) T& value, void* ctx
-#define YK_VS_GET_PARAMS_AbsentOk(T) T& value, void* ctx
-#define YK_VS_GET_PARAMS_ClientFallback(T) T& value, void* ctx
-#define YK_VS_GET_PARAMS_Decrypt(T) T& value, void* ctx
-#define YK_VS_GET_PARAMS_DecryptClientToo(T) T& value, void* ctx
-#define YK_VS_GET_PARAMS_DecryptAsStored(T) T& value, void* ctx, bool asStored
-#define YK_VS_GET_PARAMS_Wide(T) T& value, void* ctx
-
 // The virtual-server instance. Its own accessors:
 //   getProp / setProp   any text property by name; isEncrypted true
 //                       deciphers the stored text (getProp) or stores the
@@ -59,7 +49,7 @@ public:
     explicit InstanceTypeVirtualServer(unsigned long instanceId);
     ~InstanceTypeVirtualServer() override;
 
-#define YK_ROW_GET(Class, fn, T, R, name, code, absent, def, how, arg) int fn(YK_VS_GET_PARAMS_##how(T));
+#define YK_ROW_GET(Class, fn, T, R, name, code, absent, def, how, arg) int fn(YK_ROW_GET_PARAMS(how, T));
 #define YK_ROW_SET(Class, fn, T, R, name, code, pit, how, arg) int fn(T value, void* ctx);
 #define YK_ROW_OWN(Class, fn, params) int fn params;
 #define YK_ROW_SECTION(n) ((n) == 110)
@@ -87,7 +77,7 @@ public:
     explicit RedHatOpenShiftInstance(unsigned long instanceId);
     ~RedHatOpenShiftInstance() override;
 
-#define YK_ROW_GET(Class, fn, T, R, name, code, absent, def, how, arg) int fn(YK_VS_GET_PARAMS_##how(T));
+#define YK_ROW_GET(Class, fn, T, R, name, code, absent, def, how, arg) int fn(YK_ROW_GET_PARAMS(how, T));
 #define YK_ROW_SET(Class, fn, T, R, name, code, pit, how, arg) int fn(T value, void* ctx);
 #define YK_ROW_SECTION(n) ((n) == 111)
 #include "AppMgr/rows/VirtualServerInstanceRows.def"

@@ -73,16 +73,6 @@ struct YkOnceValue {
 unsigned ykOnceGeneration();
 void ykResetOnceValuesForTesting();
 
-// The parameter list of a named accessor row by its `how` column: the
-// report-server rows take the server choice before ctx.
-#define YK_GP_PARAMS(how, V) YK_GP_PARAMS_##how(V)
-#define YK_GP_PARAMS_Plain(V) V value, void* ctx
-#define YK_GP_PARAMS_AbsentOk(V) V value, void* ctx
-#define YK_GP_PARAMS_Trim(V) V value, void* ctx
-#define YK_GP_PARAMS_Once(V) V value, void* ctx
-#define YK_GP_PARAMS_Ranged(V) V value, void* ctx
-#define YK_GP_PARAMS_ReportServer(V) V value, bool reportServer, void* ctx
-
 class YKGlobalParam {
 public:
     YKGlobalParam();
@@ -125,15 +115,15 @@ public:
     // Settings per application type (index: the numbered property).
     int getAppProperty(unsigned long appTypeId, unsigned long index, std::string& value, void* ctx);
     int setAppProperty(unsigned long appTypeId, unsigned long index, const std::string& value, void* ctx);
-#define YK_ROW_GET(Class, fn, T, R, name, code, absent, def, how, arg) int fn(const int& appTypeId, T& value, void* ctx);
-#define YK_ROW_SET(Class, fn, T, R, name, code, pit, how, arg) int fn(const int& appTypeId, T value, void* ctx);
+#define YK_ROW_GET(Class, fn, T, R, name, code, absent, def, how, arg) int fn(YK_ROW_GET_PARAMS(how, T));
+#define YK_ROW_SET(Class, fn, T, R, name, code, pit, how, arg) int fn(YK_ROW_SET_PARAMS(how, T));
 #include "AppMgr/rows/AppTypeGlobalParamRows.def"
     // "0" for every application type.
     int getUpdateIntervalMB(const int& appTypeId, std::string& value, void* ctx);
 
     // ---- named accessors
-#define YK_ROW_GET(Class, fn, T, R, name, code, absent, def, how, arg) int fn(YK_GP_PARAMS(how, T&));
-#define YK_ROW_SET(Class, fn, T, R, name, code, pit, how, arg) int fn(YK_GP_PARAMS(how, T));
+#define YK_ROW_GET(Class, fn, T, R, name, code, absent, def, how, arg) int fn(YK_ROW_GET_PARAMS(how, T));
+#define YK_ROW_SET(Class, fn, T, R, name, code, pit, how, arg) int fn(YK_ROW_SET_PARAMS(how, T));
 #include "AppMgr/rows/GlobalParamRows.def"
 
     // Audit-trail retention in days by severity (1 critical, 2 high, 3
@@ -296,6 +286,43 @@ protected:
     // Writes value converted to R under key with type code `code`.
     template <YkPit P, YkHow H, class R, class Key, class T, class... Arg>
     int rowSet(const Key& key, int code, const T& value, void* ctx, const Arg&... arg);
+
+    // The row access of both tables (AppMgr/rows/YkRowsDefine.h): every
+    // row is one call of rowGet or rowSet. A once-per-process row keeps its
+    // value in a static of its own, keyed by the row's site.
+    struct RowAccess {
+        template <YkHow H>
+        static constexpr bool can()
+        {
+            switch (H) {
+                case YkHow::Plain: case YkHow::AbsentOk: case YkHow::Trim: case YkHow::Once:
+                case YkHow::Ranged: case YkHow::ReportServer: case YkHow::AppType: case YkHow::AppTypeFixed:
+                    return true;
+                default:
+                    return false;
+            }
+        }
+        static AppKey appTypeKey(int appTypeId, unsigned long index) { return AppKey{appTypeId, index}; }
+        template <class R, class Site>
+        static YkOnceValue<R>& onceOf()
+        {
+            static YkOnceValue<R> once;
+            return once;
+        }
+        template <class R, YkAbsent A, YkHow H, class K, class T, class D, class P, class... Site>
+        static int get(YKGlobalParam& o, const K& key, int, T& value, const D& def, const P& arg, void* ctx, Site...)
+        {
+            if constexpr (H == YkHow::Once)
+                return o.rowGet<A, H, R>(OnceKey<R>{key, onceOf<R, Site...>()}, value, def, ctx, arg);
+            else
+                return o.rowGet<A, H, R>(key, value, def, ctx, arg);
+        }
+        template <YkHow H, YkPit P, class R, class K, class V, class... Arg>
+        static int setRow(YKGlobalParam& o, const K& key, int code, const V& value, void* ctx, const Arg&... arg)
+        {
+            return o.rowSet<P, H, R>(key, code, value, ctx, arg...);
+        }
+    };
 
 private:
     // Reads name and converts it into out on status 0. With absentIsOk,

@@ -5,22 +5,8 @@
 const uint64_t YK_PROP_JOB_THROTTLE_ENABLED = 1;
 const uint64_t YK_PROP_JOB_THROTTLE_EXCLUDE_IMMD_JOBS = 2;
 
-// Every row is one call of its recipe; the row's behaviours are constants
-// of the call. A setting row reads plainly and raises the preserve flag or
-// keeps it (the recipe cannot lower it).
-#define YK_ROW_GET(Class, fn, T, R, name, code, absent, def, how, arg)                                     \
-    int Class::fn(T& value, void* ctx)                                                                     \
-    {                                                                                                      \
-        static_assert(YkHow::how == YkHow::Plain && std::is_same_v<T, R>, "not a setting row");            \
-        return ComponentSettingAccess::get(*this, #Class "::" #fn, name, code, YkAbsent::absent, static_cast<T>(def), \
-                                           value, ctx);                                                    \
-    }
-#define YK_ROW_SET(Class, fn, T, R, name, code, pit, how, arg)                                                    \
-    int Class::fn(T value, void* ctx)                                                                             \
-    {                                                                                                             \
-        static_assert(YkHow::how == YkHow::Plain && (YkPit::pit) != YkPit::Off, "not a setting row");                   \
-        return ComponentSettingAccess::set(*this, #Class "::" #fn, name, code, (YkPit::pit) == YkPit::On, value, ctx); \
-    }
+// Every row is one call of ComponentSettingAccess (components/ComponentSettings.h).
+#include "AppMgr/rows/YkRowsDefine.h"
 #include "AppMgr/rows/ComponentSettingsRows.def"
 
 namespace {

@@ -11,6 +11,29 @@
 #include "AppMgr/ContentIndexEngine.h"
 
 struct ComponentSettingAccess {
+    // The row access of the setting classes (AppMgr/rows/YkRowsDefine.h):
+    // a setting row reads plainly and raises the preserve flag or keeps it
+    // (the recipe cannot lower it).
+    template <YkHow H>
+    static constexpr bool can()
+    {
+        return H == YkHow::Plain;
+    }
+    template <class R, YkAbsent A, YkHow H, class C, class T, class D, class P>
+    static int get(C& o, unsigned long prop, int code, T& value, const D& def, const P&, void* ctx)
+    {
+        static_assert(std::is_same_v<T, R>, "a setting is read as the caller's type");
+        return get(o, "ComponentSettingAccess::get", prop, static_cast<PROPERTY_ENUM>(code), A,
+                   static_cast<T>(def), value, ctx);
+    }
+    template <YkHow H, YkPit P, class R, class C, class V, class... Arg>
+    static int setRow(C& o, unsigned long prop, int code, const V& value, void* ctx, const Arg&...)
+    {
+        static_assert(P != YkPit::Off, "a setting is not written with the preserve flag lowered");
+        return set(o, "ComponentSettingAccess::set", prop, static_cast<PROPERTY_ENUM>(code), P == YkPit::On, value,
+                   ctx);
+    }
+
     // The bound cloud; nothing while none is bound.
     static int target(const ContentIndexEngine& o, bool /*write*/, ComponentTypeEnum& type, unsigned long& id)
     {

@@ -376,42 +376,9 @@ std::string defaultServicePassword()
     return password;
 }
 
-// Each row is one call of the access helper; its YkAbsent, YkPit and YkHow
-// values are template arguments. A setter's parameters and the value it
-// writes follow its `how` (a Fixed row writes its arg).
-#define YK_CP_SET_PARAMS_Plain(T) T value, void* ctx
-#define YK_CP_SET_PARAMS_Logged(T) T value, void* ctx
-#define YK_CP_SET_PARAMS_RemoveOn(T) T value, void* ctx
-#define YK_CP_SET_PARAMS_Fixed(T) void* ctx
-#define YK_CP_SET_VALUE_Plain(arg) value
-#define YK_CP_SET_VALUE_Logged(arg) value
-#define YK_CP_SET_VALUE_RemoveOn(arg) value
-#define YK_CP_SET_VALUE_Fixed(arg) arg
-#define YK_ROW_GET(Class, fn, T, R, name, code, absent, def, how, arg)                                \
-    int Class::fn(T& value, void* ctx)                                                                \
-    {                                                                                                 \
-        return Access::get<R, YkAbsent::absent, YkHow::how>(*this, name, code, value, def, arg, ctx); \
-    }
-#define YK_ROW_SET(Class, fn, T, R, name, code, pit, how, arg)                                             \
-    int Class::fn(YK_CP_SET_PARAMS_##how(T))                                                              \
-    {                                                                                                     \
-        return Access::set<YkPit::pit, YkHow::how, R>(*this, name, code, YK_CP_SET_VALUE_##how(arg), arg,  \
-                                                      ctx);                                               \
-    }
-#define YK_ROW_FLAG(Class, is, set, clear, name, code, bit, write)                                        \
-    int Class::is(bool& value, void* ctx) { return Access::testBit(*this, name, code, value, bit, ctx); } \
-    int Class::set(bool on, void* ctx) { return Access::changeBit(*this, name, code, on, bit, ctx); }
-#define YK_ROW_REMOVE(Class, fn, name, code, how) \
-    int Class::fn(void* ctx) { return Access::remove<YkHow::how>(*this, name, code, ctx); }
+// Each row is one call of ClientProperties::RowAccess (AppMgr/ClientProperties.h).
+#include "AppMgr/rows/YkRowsDefine.h"
 #include "AppMgr/rows/ClientPropertiesRows.def"
-#undef YK_CP_SET_PARAMS_Plain
-#undef YK_CP_SET_PARAMS_Logged
-#undef YK_CP_SET_PARAMS_RemoveOn
-#undef YK_CP_SET_PARAMS_Fixed
-#undef YK_CP_SET_VALUE_Plain
-#undef YK_CP_SET_VALUE_Logged
-#undef YK_CP_SET_VALUE_RemoveOn
-#undef YK_CP_SET_VALUE_Fixed
 
 int ClientProperties::setVorticDriverInstalled(unsigned int value, int, void* ctx)
 {

@@ -5,7 +5,6 @@
 
 #include "AppMgr/ComponentLookup.h"
 #include "AppMgr/Korvel.h"
-#include "AppMgr/rows/YkRows.h"
 
 // An object that was built without an id (by name, say) finds its id in the
 // record first: the settings of component 0 belong to no domain, so nothing
@@ -72,27 +71,3 @@ int YKKorvel::setComponentNumber(unsigned long propId, unsigned long value, void
     return status_ = lookup.setComponentProp(newId, propId, COMPONENT_TYPE_KORVEL, rec_.korvelId, APPMGR_PROP_UINT,
                                              value, 0, std::string(), errorString_, false, nullptr);
 }
-
-// The rows of section 0 of AppMgr/rows/KorvelRows.def: each is one call of
-// the recipe of its value kind (a text, an unsigned number), whose absence
-// and preserve flag the row must state as the recipe behaves.
-#define YK_KORVEL_GET_APPMGR_PROP_STRING(name, value, def, ctx) getComponentText(name, value, ctx)
-#define YK_KORVEL_GET_APPMGR_PROP_UINT(name, value, def, ctx) getComponentNumber(name, value, def, ctx)
-#define YK_KORVEL_SET_APPMGR_PROP_STRING(name, value, ctx) setComponentText(name, value, ctx)
-#define YK_KORVEL_SET_APPMGR_PROP_UINT(name, value, ctx) setComponentNumber(name, value, ctx)
-#define YK_ROW_SECTION(n) ((n) == 0)
-#define YK_ROW_GET(Class, fn, T, R, name, code, absent, def, how, arg)                                     \
-    int Class::fn(T& value, void* ctx)                                                                     \
-    {                                                                                                      \
-        static_assert(YkHow::how == YkHow::Plain && (YkAbsent::absent) == YkAbsent::Default, "not a component row"); \
-        return YK_KORVEL_GET_##code(name, value, def, ctx);                                                \
-    }
-#define YK_ROW_SET(Class, fn, T, R, name, code, pit, how, arg)                                               \
-    int Class::fn(T value, void* ctx)                                                                        \
-    {                                                                                                        \
-        static_assert(YkHow::how == YkHow::Plain &&                                                          \
-                          (YkPit::pit) == ((code) == APPMGR_PROP_STRING ? YkPit::Off : YkPit::On),                  \
-                      "not a component row");                                                                \
-        return YK_KORVEL_SET_##code(name, value, ctx);                                                       \
-    }
-#include "AppMgr/rows/KorvelRows.def"

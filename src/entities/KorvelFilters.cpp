@@ -9,7 +9,6 @@
 #include "AppMgr/BasicConversion.h"
 #include "AppMgr/Content.h"
 #include "AppMgr/Korvel.h"
-#include "AppMgr/rows/YkRows.h"
 #include "AppMgr/ykGlobalParam.h"
 
 namespace {
@@ -24,7 +23,7 @@ const FilterFamily kFamilies[] = {
 #include "AppMgr/KorvelFilterFamilies.def"
 };
 
-#define YK_KORVEL_FILTER_NAME(id, text) const char* const id = text;
+#define YK_KORVEL_FILTER_NAME(id, text) [[maybe_unused]] const char* const id = text;
 #include "AppMgr/KorvelFilterFamilies.def"
 
 const FilterFamily& familyOf(KorvelFilterFamily family) { return kFamilies[static_cast<int>(family)]; }
@@ -103,7 +102,7 @@ int YKKorvel::setFilters(KorvelFilterFamily family, const BackupContent& list, v
 // The switch is read from the store until a read succeeds (or finds it not
 // set) with a value of 0 or more; that value then answers for the life of
 // the object. A failed read is not remembered: the next call reads again.
-int YKKorvel::getUseTolvenGlobalFilters(unsigned long& useTolven, void* ctx)
+int YKKorvel::getRememberedSwitch(const char* name, unsigned long& useTolven, void* ctx)
 {
     if (useTolven_ >= 0) {
         useTolven = static_cast<unsigned long>(useTolven_);
@@ -114,44 +113,13 @@ int YKKorvel::getUseTolvenGlobalFilters(unsigned long& useTolven, void* ctx)
     {
         YKGlobalParam gp;
         gp.setRefTime(getRefTime());
-        status_ = gp.get(kUseTolvenParam, stored, ctx);
+        status_ = gp.get(name, stored, ctx);
     }
     const long long value = status_ == 0 ? stored : 0;
     useTolven = static_cast<unsigned long>(value);
     if (!isFailure(status_)) useTolven_ = value;
     return status_;
 }
-
-// The rows of section 1 of AppMgr/rows/KorvelRows.def, by their `how`: the
-// family lists and their Tolven lists, and the Tolven switch's setter (its
-// getter, remembered once read, is written above).
-#define YK_KORVEL_FILTER_GET_FilterList(fn, T, name, tolven)                                   \
-    int YKKorvel::fn(T& list, bool withTolven, void* ctx)                                      \
-    {                                                                                          \
-        return getFilters(KorvelFilterFamily::name, list, withTolven, &YKKorvel::tolven, ctx); \
-    }
-#define YK_KORVEL_FILTER_GET_TolvenList(fn, T, name, arg) \
-    int YKKorvel::fn(T& list, void* ctx) { return getTolvenFilters(KorvelFilterFamily::name, list, ctx); }
-#define YK_KORVEL_FILTER_GET_Remembered(fn, T, name, arg)
-#define YK_KORVEL_FILTER_SET_FilterList(fn, T, R, name, pit)                                  \
-    int YKKorvel::fn(T list, void* ctx)                                                       \
-    {                                                                                         \
-        static_assert((YkPit::pit) == YkPit::On, "a filter list is written with the preserve flag"); \
-        return setFilters(KorvelFilterFamily::name, list, ctx);                               \
-    }
-#define YK_KORVEL_FILTER_SET_Plain(fn, T, R, name, pit)                                          \
-    int YKKorvel::fn(T value, void* ctx)                                                         \
-    {                                                                                            \
-        static_assert((YkPit::pit) != YkPit::Off, "a parameter is not written with the flag lowered"); \
-        clearErrors();                                                                           \
-        YKGlobalParam gp;                                                                        \
-        if constexpr ((YkPit::pit) == YkPit::On) gp.setPreservePIT();                                   \
-        return status_ = gp.set(name, static_cast<R>(value), ctx);                               \
-    }
-#define YK_ROW_SECTION(n) ((n) == 1)
-#define YK_ROW_GET(Class, fn, T, R, name, code, absent, def, how, arg) YK_KORVEL_FILTER_GET_##how(fn, T, name, arg)
-#define YK_ROW_SET(Class, fn, T, R, name, code, pit, how, arg) YK_KORVEL_FILTER_SET_##how(fn, T, R, name, pit)
-#include "AppMgr/rows/KorvelRows.def"
 
 // The IBM i and OpenVMS lists have no Tolven list of their own: they take
 // the Unix file system one.
@@ -172,4 +140,12 @@ int YKKorvel::getOpenVMSExcludeFilters(BackupContent& list, bool withTolven, voi
 {
     return getFilters(KorvelFilterFamily::OpenVMSExclude, list, withTolven, &YKKorvel::getTolvenUnixFSExcludeFilters,
                       ctx);
+}
+
+int YKKorvel::setSwitch(const char* name, int value, bool preservePIT, void* ctx)
+{
+    clearErrors();
+    YKGlobalParam gp;
+    if (preservePIT) gp.setPreservePIT();
+    return status_ = gp.set(name, value, ctx);
 }

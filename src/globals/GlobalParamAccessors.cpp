@@ -86,28 +86,7 @@ std::string ykSSODefaultPassword()
 
 // ---- rows of the table
 
-// The key a row hands the helper: its name, the report server's name when
-// the caller asks for that server, or, for a once-per-process row, its name
-// with the value the row keeps (a static of the row's own).
-#define YK_GP_KEY(how, R, name, ...) YK_GP_KEY_##how(R, name, __VA_ARGS__)
-#define YK_GP_KEY_Plain(R, name, ...) name
-#define YK_GP_KEY_AbsentOk(R, name, ...) name
-#define YK_GP_KEY_Trim(R, name, ...) name
-#define YK_GP_KEY_Ranged(R, name, ...) name
-#define YK_GP_KEY_ReportServer(R, name, reportName) (reportServer ? reportName : name)
-#define YK_GP_KEY_Once(R, name, ...) \
-    OnceKey<R>{name, []() -> YkOnceValue<R>& { static YkOnceValue<R> once; return once; }()}
-
-#define YK_ROW_GET(Class, fn, T, R, name, code, absent, def, how, arg)                                   \
-    int Class::fn(YK_GP_PARAMS(how, T&))                                                                 \
-    {                                                                                                    \
-        return rowGet<YkAbsent::absent, YkHow::how, R>(YK_GP_KEY(how, R, name, arg), value, def, ctx, arg); \
-    }
-#define YK_ROW_SET(Class, fn, T, R, name, code, pit, how, arg)                                        \
-    int Class::fn(YK_GP_PARAMS(how, T))                                                               \
-    {                                                                                                 \
-        return rowSet<YkPit::pit, YkHow::how, R>(YK_GP_KEY(how, R, name, arg), code, value, ctx, arg); \
-    }
+#include "AppMgr/rows/YkRowsDefine.h"
 #include "AppMgr/rows/GlobalParamRows.def"
 
 // ---- recipes private to this unit

@@ -255,16 +255,7 @@ int YKGlobalParam::appTextGet(const int& appTypeId, unsigned long index, const c
                                                                                          : YK_INVALID_GLOBAL_PROP;
 }
 
-#define YK_ROW_GET(Class, fn, T, R, name, code, absent, def, how, arg)                            \
-    int Class::fn(const int& appTypeId, T& value, void* ctx)                                      \
-    {                                                                                             \
-        return rowGet<YkAbsent::absent, YkHow::how, R>(AppKey{appTypeId, name}, value, def, ctx, arg); \
-    }
-#define YK_ROW_SET(Class, fn, T, R, name, code, pit, how, arg)                                 \
-    int Class::fn(const int& appTypeId, T value, void* ctx)                                    \
-    {                                                                                          \
-        return rowSet<YkPit::pit, YkHow::how, R>(AppKey{appTypeId, name}, code, value, ctx, arg); \
-    }
+#include "AppMgr/rows/YkRowsDefine.h"
 #include "AppMgr/rows/AppTypeGlobalParamRows.def"
 
 int YKGlobalParam::getUpdateIntervalMB(const int&, std::string& value, void*)
