@@ -3,6 +3,7 @@
 // sends, failures, and an object that does not know its id yet.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <optional>
@@ -20,17 +21,26 @@ void* const kCtx = reinterpret_cast<void*>(0x105);
 
 using RowCase = tb::RowCase<YKKorvel>;
 
-// Section 0 of the table: the component-property rows.
+// The component-property rows of the class: the rows that name a property
+// by its number. Its other rows, the global filter lists (their getters take
+// the Tolven switch) and the switch itself, are walked with the filters.
 std::vector<RowCase> componentRows()
 {
     std::vector<RowCase> rows;
 #define YK_CASE_ENTITY YKKorvel
-#define YK_CASE_KEY(name) tb::rowKey(name)
+// The name as written: a property number, or the name of a filter setting.
+#define YK_CASE_KEY(name) std::string(#name)
 #define YK_CASE_CTX kCtx
+#define YK_CASE_LEAVE_FilterList YK_ROW_SELECTED
+#define YK_CASE_LEAVE_TolvenList YK_ROW_SELECTED
 #define YK_ROW YK_CASE
-#define YK_ROW_SECTION(n) ((n) == 0)
 #include "AppMgr/rows/KorvelRows.def"
+#undef YK_CASE_LEAVE_FilterList
+#undef YK_CASE_LEAVE_TolvenList
 #include "RowCasesEnd.h"
+    rows.erase(std::remove_if(rows.begin(), rows.end(),
+                              [](const RowCase& r) { return r.key.find_first_not_of("0123456789") != std::string::npos; }),
+               rows.end());
     return rows;
 }
 

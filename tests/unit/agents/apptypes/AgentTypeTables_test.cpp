@@ -17,7 +17,6 @@ TEST_F(AgentTypeTablesTest, SqlServerRows)
 #define YK_CASE_ENTITY ApplicationTypeMSSQL
 #define YK_ROWS_KEEP
 #include "AppMgr/rows/MsSqlAppTypeRows.def"
-#undef YK_ROW_SECTION
 #undef YK_CASE_ENTITY
     // The Windows-authentication getter is written by hand (it writes its
     // default back); it reads what its setter row wrote.
@@ -35,7 +34,6 @@ TEST_F(AgentTypeTablesTest, FileReplicationRows)
 #define YK_CASE_ENTITY ApplicationTypeFileReplication
 #define YK_ROWS_KEEP
 #include "AppMgr/rows/FileReplicationAppTypeRows.def"
-#undef YK_ROW_SECTION
 #undef YK_CASE_ENTITY
     walk(rows);
 }
@@ -46,7 +44,6 @@ TEST_F(AgentTypeTablesTest, StorageResourceRows)
 #define YK_CASE_ENTITY ApplicationTypeSRM
 #define YK_ROWS_KEEP
 #include "AppMgr/rows/SrmAppTypeRows.def"
-#undef YK_ROW_SECTION
 #undef YK_CASE_ENTITY
     walk(rows);
 }
@@ -56,9 +53,11 @@ TEST_F(AgentTypeTablesTest, ExchangeDatabaseDagRows)
     std::vector<tb::RowCase<ApplicationTypeTitaniumDB>> rows;
 #define YK_CASE_ENTITY ApplicationTypeTitaniumDB
 #define YK_ROWS_KEEP
-#define YK_ROW_SECTION(n) ((n) == 1)
+#define YK_ROW_ONLY_NAMED_CLASSES YK_ROW_SELECTED
+#define YK_ROW_IN_ApplicationTypeTitaniumDB YK_ROW_SELECTED
 #include "AppMgr/rows/DatabaseAppTypeRows.def"
-#undef YK_ROW_SECTION
+#undef YK_ROW_IN_ApplicationTypeTitaniumDB
+#undef YK_ROW_ONLY_NAMED_CLASSES
 #undef YK_CASE_ENTITY
     walk(rows);
 }
@@ -68,9 +67,11 @@ TEST_F(AgentTypeTablesTest, OracleRows)
     std::vector<tb::RowCase<ApplicationTypeOracle>> rows;
 #define YK_CASE_ENTITY ApplicationTypeOracle
 #define YK_ROWS_KEEP
-#define YK_ROW_SECTION(n) ((n) == 2)
+#define YK_ROW_ONLY_NAMED_CLASSES YK_ROW_SELECTED
+#define YK_ROW_IN_ApplicationTypeOracle YK_ROW_SELECTED
 #include "AppMgr/rows/DatabaseAppTypeRows.def"
-#undef YK_ROW_SECTION
+#undef YK_ROW_IN_ApplicationTypeOracle
+#undef YK_ROW_ONLY_NAMED_CLASSES
 #undef YK_CASE_ENTITY
     walk(rows);
 }
@@ -80,9 +81,11 @@ TEST_F(AgentTypeTablesTest, Db2Rows)
     std::vector<tb::RowCase<ApplicationTypeDB2>> rows;
 #define YK_CASE_ENTITY ApplicationTypeDB2
 #define YK_ROWS_KEEP
-#define YK_ROW_SECTION(n) ((n) == 3)
+#define YK_ROW_ONLY_NAMED_CLASSES YK_ROW_SELECTED
+#define YK_ROW_IN_ApplicationTypeDB2 YK_ROW_SELECTED
 #include "AppMgr/rows/DatabaseAppTypeRows.def"
-#undef YK_ROW_SECTION
+#undef YK_ROW_IN_ApplicationTypeDB2
+#undef YK_ROW_ONLY_NAMED_CLASSES
 #undef YK_CASE_ENTITY
     walk(rows);
 }
@@ -92,9 +95,11 @@ TEST_F(AgentTypeTablesTest, MySqlRows)
     std::vector<tb::RowCase<ApplicationTypeMySQL>> rows;
 #define YK_CASE_ENTITY ApplicationTypeMySQL
 #define YK_ROWS_KEEP
-#define YK_ROW_SECTION(n) ((n) == 4)
+#define YK_ROW_ONLY_NAMED_CLASSES YK_ROW_SELECTED
+#define YK_ROW_IN_ApplicationTypeMySQL YK_ROW_SELECTED
 #include "AppMgr/rows/DatabaseAppTypeRows.def"
-#undef YK_ROW_SECTION
+#undef YK_ROW_IN_ApplicationTypeMySQL
+#undef YK_ROW_ONLY_NAMED_CLASSES
 #undef YK_CASE_ENTITY
     walk(rows);
 }
@@ -104,9 +109,11 @@ TEST_F(AgentTypeTablesTest, PostgresRows)
     std::vector<tb::RowCase<ApplicationTypePostgres>> rows;
 #define YK_CASE_ENTITY ApplicationTypePostgres
 #define YK_ROWS_KEEP
-#define YK_ROW_SECTION(n) ((n) == 5)
+#define YK_ROW_ONLY_NAMED_CLASSES YK_ROW_SELECTED
+#define YK_ROW_IN_ApplicationTypePostgres YK_ROW_SELECTED
 #include "AppMgr/rows/DatabaseAppTypeRows.def"
-#undef YK_ROW_SECTION
+#undef YK_ROW_IN_ApplicationTypePostgres
+#undef YK_ROW_ONLY_NAMED_CLASSES
 #undef YK_CASE_ENTITY
     walk(rows);
 }
@@ -116,9 +123,11 @@ TEST_F(AgentTypeTablesTest, InformixRows)
     std::vector<tb::RowCase<ApplicationTypeInformix>> rows;
 #define YK_CASE_ENTITY ApplicationTypeInformix
 #define YK_ROWS_KEEP
-#define YK_ROW_SECTION(n) ((n) == 6)
+#define YK_ROW_ONLY_NAMED_CLASSES YK_ROW_SELECTED
+#define YK_ROW_IN_ApplicationTypeInformix YK_ROW_SELECTED
 #include "AppMgr/rows/DatabaseAppTypeRows.def"
-#undef YK_ROW_SECTION
+#undef YK_ROW_IN_ApplicationTypeInformix
+#undef YK_ROW_ONLY_NAMED_CLASSES
 #undef YK_CASE_ENTITY
     walk(rows);
 }
@@ -128,9 +137,11 @@ TEST_F(AgentTypeTablesTest, CombinedMailAgentRows)
     std::vector<tb::RowCase<ApplicationTypeSinglor>> rows;
 #define YK_CASE_ENTITY ApplicationTypeSinglor
 #define YK_ROWS_KEEP
-#define YK_ROW_SECTION(n) ((n) == 1)
+#define YK_ROW_ONLY_NAMED_CLASSES YK_ROW_SELECTED
+#define YK_ROW_IN_ApplicationTypeSinglor YK_ROW_SELECTED
 #include "AppMgr/rows/SinglorAppTypeRows.def"
-#undef YK_ROW_SECTION
+#undef YK_ROW_IN_ApplicationTypeSinglor
+#undef YK_ROW_ONLY_NAMED_CLASSES
 #undef YK_CASE_ENTITY
     walk(rows);
 }
@@ -140,9 +151,11 @@ TEST_F(AgentTypeTablesTest, ExchangeCombinedMailAgentRows)
     std::vector<tb::RowCase<ApplicationTypeExchangeSinglor>> rows;
 #define YK_CASE_ENTITY ApplicationTypeExchangeSinglor
 #define YK_ROWS_KEEP
-#define YK_ROW_SECTION(n) ((n) == 2)
+#define YK_ROW_ONLY_NAMED_CLASSES YK_ROW_SELECTED
+#define YK_ROW_IN_ApplicationTypeExchangeSinglor YK_ROW_SELECTED
 #include "AppMgr/rows/SinglorAppTypeRows.def"
-#undef YK_ROW_SECTION
+#undef YK_ROW_IN_ApplicationTypeExchangeSinglor
+#undef YK_ROW_ONLY_NAMED_CLASSES
 #undef YK_CASE_ENTITY
     walk(rows);
 }
@@ -152,9 +165,11 @@ TEST_F(AgentTypeTablesTest, DirectoryCloudRows)
     std::vector<tb::RowCase<ApplicationTypeAzureActiveDirectory>> rows;
 #define YK_CASE_ENTITY ApplicationTypeAzureActiveDirectory
 #define YK_ROWS_KEEP
-#define YK_ROW_SECTION(n) ((n) == 3)
+#define YK_ROW_ONLY_NAMED_CLASSES YK_ROW_SELECTED
+#define YK_ROW_IN_ApplicationTypeAzureActiveDirectory YK_ROW_SELECTED
 #include "AppMgr/rows/SinglorAppTypeRows.def"
-#undef YK_ROW_SECTION
+#undef YK_ROW_IN_ApplicationTypeAzureActiveDirectory
+#undef YK_ROW_ONLY_NAMED_CLASSES
 #undef YK_CASE_ENTITY
     walk(rows);
 }
@@ -164,9 +179,11 @@ TEST_F(AgentTypeTablesTest, DistributedSystemRows)
     std::vector<tb::RowCase<ApplicationTypeDistributedSystem>> rows;
 #define YK_CASE_ENTITY ApplicationTypeDistributedSystem
 #define YK_ROWS_KEEP
-#define YK_ROW_SECTION(n) ((n) == 4)
+#define YK_ROW_ONLY_NAMED_CLASSES YK_ROW_SELECTED
+#define YK_ROW_IN_ApplicationTypeDistributedSystem YK_ROW_SELECTED
 #include "AppMgr/rows/SinglorAppTypeRows.def"
-#undef YK_ROW_SECTION
+#undef YK_ROW_IN_ApplicationTypeDistributedSystem
+#undef YK_ROW_ONLY_NAMED_CLASSES
 #undef YK_CASE_ENTITY
     walk(rows);
 }

@@ -6,6 +6,7 @@
 // declares them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <map>
 #include <memory>
@@ -46,8 +47,8 @@ std::map<std::string, std::string> nameTable()
 
 #define YK_CASE_KEY(name) names::name
 #define YK_CASE_CTX kCtx
-// (Each table's end undefines the row macros and YK_ROW_SECTION: every
-// include below defines the ones it expands.)
+// (Each table's end undefines the row macros: every include below defines
+// the ones it expands.)
 
 template <class E>
 using Rows = std::vector<tb::RowCase<E>>;
@@ -149,14 +150,30 @@ const std::map<std::string, long>& netwareEntries()
     return entries;
 }
 
+// A class's rows that override the NetWare account operations (overrides),
+// or its own others.
+template <class E>
+Rows<E> netwareOverrides(Rows<E> rows, bool overrides)
+{
+    rows.erase(std::remove_if(rows.begin(), rows.end(),
+                              [overrides](const tb::RowCase<E>& r) {
+                                  return (netwareEntries().count(r.fn) != 0) != overrides;
+                              }),
+               rows.end());
+    return rows;
+}
+
 TEST_F(AppTypeRowsTest, NetwareAccountRowsAnswerEmptyTextsOnThreeClasses)
 {
     Rows<ApplicationTypeNetwareFS> rows;
 #define YK_CASE_ENTITY ApplicationTypeNetwareFS
 #define YK_ROW_GET YK_CASE_GET
 #define YK_ROW_SET YK_CASE_SET
-#define YK_ROW_SECTION(n) ((n) == 1)
+#define YK_ROW_ONLY_NAMED_CLASSES YK_ROW_SELECTED
+#define YK_ROW_IN_ApplicationTypeNetwareFS YK_ROW_SELECTED
 #include "AppMgr/rows/NetwareAppTypeRows.def"
+#undef YK_ROW_IN_ApplicationTypeNetwareFS
+#undef YK_ROW_ONLY_NAMED_CLASSES
 #undef YK_CASE_ENTITY
     ASSERT_EQ(rows.size(), 4u);
     walk(rows, maker<ApplicationTypeNetwareFS, ApplicationTypeNetwareFS>(), netwareEntries());
@@ -173,14 +190,21 @@ TEST_F(AppTypeRowsTest, NasAndCenteraOverridesAnswerRootThroughTheBase)
     {
         auto& rows = nas;
 #define YK_ROW_GET YK_CASE_GET
-#define YK_ROW_SECTION(n) ((n) == 3)
+#define YK_ROW_ONLY_NAMED_CLASSES YK_ROW_SELECTED
+#define YK_ROW_IN_ApplicationTypeNASFS YK_ROW_SELECTED
 #include "AppMgr/rows/NetwareAppTypeRows.def"
+#undef YK_ROW_IN_ApplicationTypeNASFS
+#undef YK_ROW_ONLY_NAMED_CLASSES
     }
     {
         auto& rows = centera;
 #define YK_ROW_GET YK_CASE_GET
-#define YK_ROW_SECTION(n) ((n) == 5)
+#define YK_ROW_ONLY_NAMED_CLASSES YK_ROW_SELECTED
+#define YK_ROW_IN_ApplicationTypeCenteraFS YK_ROW_SELECTED
 #include "AppMgr/rows/NetwareAppTypeRows.def"
+#undef YK_ROW_IN_ApplicationTypeCenteraFS
+#undef YK_ROW_ONLY_NAMED_CLASSES
+        rows = netwareOverrides(std::move(rows), true);
     }
 #undef YK_CASE_ENTITY
     ASSERT_EQ(nas.size(), 2u);
@@ -200,8 +224,11 @@ TEST_F(AppTypeRowsTest, DirectoryTreeAndCenteraNames)
 #define YK_CASE_ENTITY ApplicationTypeNDS
 #define YK_ROW_GET YK_CASE_GET
 #define YK_ROW_SET YK_CASE_SET
-#define YK_ROW_SECTION(n) ((n) == 2)
+#define YK_ROW_ONLY_NAMED_CLASSES YK_ROW_SELECTED
+#define YK_ROW_IN_ApplicationTypeNDS YK_ROW_SELECTED
 #include "AppMgr/rows/NetwareAppTypeRows.def"
+#undef YK_ROW_IN_ApplicationTypeNDS
+#undef YK_ROW_ONLY_NAMED_CLASSES
 #undef YK_CASE_ENTITY
     }
     {
@@ -209,9 +236,13 @@ TEST_F(AppTypeRowsTest, DirectoryTreeAndCenteraNames)
 #define YK_CASE_ENTITY ApplicationTypeCenteraFS
 #define YK_ROW_GET YK_CASE_GET
 #define YK_ROW_SET YK_CASE_SET
-#define YK_ROW_SECTION(n) ((n) == 4)
+#define YK_ROW_ONLY_NAMED_CLASSES YK_ROW_SELECTED
+#define YK_ROW_IN_ApplicationTypeCenteraFS YK_ROW_SELECTED
 #include "AppMgr/rows/NetwareAppTypeRows.def"
+#undef YK_ROW_IN_ApplicationTypeCenteraFS
+#undef YK_ROW_ONLY_NAMED_CLASSES
 #undef YK_CASE_ENTITY
+        rows = netwareOverrides(std::move(rows), false);
     }
     walk(nds, maker<ApplicationTypeNDS, ApplicationTypeNDS>(),
          entriesFrom(kFirstNetware + 4, {"getTreeName", "setTreeName"}));
@@ -228,8 +259,11 @@ TEST_F(AppTypeRowsTest, MailboxRowsOnEveryMailboxClass)
 #define YK_CASE_ENTITY ApplicationTypeExchangeMB
 #define YK_ROW_GET YK_CASE_GET
 #define YK_ROW_SET YK_CASE_SET
-#define YK_ROW_SECTION(n) ((n) == 1)
+#define YK_ROW_ONLY_NAMED_CLASSES YK_ROW_SELECTED
+#define YK_ROW_IN_ApplicationTypeExchangeMB YK_ROW_SELECTED
 #include "AppMgr/rows/ExchangeAppTypeRows.def"
+#undef YK_ROW_IN_ApplicationTypeExchangeMB
+#undef YK_ROW_ONLY_NAMED_CLASSES
 #undef YK_CASE_ENTITY
     ASSERT_EQ(rows.size(), 8u);
     const auto entries = entriesFrom(
@@ -251,8 +285,11 @@ TEST_F(AppTypeRowsTest, ExchangeDatabaseRows)
 #define YK_CASE_ENTITY ApplicationTypeTitaniumDB
 #define YK_ROW_GET YK_CASE_GET
 #define YK_ROW_SET YK_CASE_SET
-#define YK_ROW_SECTION(n) ((n) == 2)
+#define YK_ROW_ONLY_NAMED_CLASSES YK_ROW_SELECTED
+#define YK_ROW_IN_ApplicationTypeTitaniumDB YK_ROW_SELECTED
 #include "AppMgr/rows/ExchangeAppTypeRows.def"
+#undef YK_ROW_IN_ApplicationTypeTitaniumDB
+#undef YK_ROW_ONLY_NAMED_CLASSES
 #undef YK_CASE_ENTITY
     ASSERT_EQ(rows.size(), 18u);
     walk(rows, maker<ApplicationTypeTitaniumDB, ApplicationTypeTitaniumDB>(),
@@ -278,8 +315,11 @@ TEST_F(AppTypeRowsTest, NotesObjectServerAndDirectoryRows)
 #define YK_CASE_ENTITY ApplicationTypeLNotes6Doc
 #define YK_ROW_GET YK_CASE_GET
 #define YK_ROW_SET YK_CASE_SET
-#define YK_ROW_SECTION(n) ((n) == 0)
+#define YK_ROW_ONLY_NAMED_CLASSES YK_ROW_SELECTED
+#define YK_ROW_IN_ApplicationTypeLNotes6Doc YK_ROW_SELECTED
 #include "AppMgr/rows/NotesAppTypeRows.def"
+#undef YK_ROW_IN_ApplicationTypeLNotes6Doc
+#undef YK_ROW_ONLY_NAMED_CLASSES
 #undef YK_CASE_ENTITY
     }
     {
@@ -287,8 +327,11 @@ TEST_F(AppTypeRowsTest, NotesObjectServerAndDirectoryRows)
 #define YK_CASE_ENTITY ApplicationTypeObjectServer
 #define YK_ROW_GET YK_CASE_GET
 #define YK_ROW_SET YK_CASE_SET
-#define YK_ROW_SECTION(n) ((n) == 2)
+#define YK_ROW_ONLY_NAMED_CLASSES YK_ROW_SELECTED
+#define YK_ROW_IN_ApplicationTypeObjectServer YK_ROW_SELECTED
 #include "AppMgr/rows/NotesAppTypeRows.def"
+#undef YK_ROW_IN_ApplicationTypeObjectServer
+#undef YK_ROW_ONLY_NAMED_CLASSES
 #undef YK_CASE_ENTITY
     }
     {
@@ -296,8 +339,11 @@ TEST_F(AppTypeRowsTest, NotesObjectServerAndDirectoryRows)
 #define YK_CASE_ENTITY ApplicationTypeGranAD
 #define YK_ROW_GET YK_CASE_GET
 #define YK_ROW_SET YK_CASE_SET
-#define YK_ROW_SECTION(n) ((n) == 1)
+#define YK_ROW_ONLY_NAMED_CLASSES YK_ROW_SELECTED
+#define YK_ROW_IN_ApplicationTypeGranAD YK_ROW_SELECTED
 #include "AppMgr/rows/NotesAppTypeRows.def"
+#undef YK_ROW_IN_ApplicationTypeGranAD
+#undef YK_ROW_ONLY_NAMED_CLASSES
 #undef YK_CASE_ENTITY
     }
     walk(notes, maker<ApplicationTypeLNotes6Doc, ApplicationTypeLNotes6Doc>(),
@@ -316,8 +362,11 @@ TEST_F(AppTypeRowsTest, SharePointRowsOnTheSecondGenerationAndBelow)
 #define YK_CASE_ENTITY ApplicationTypeSharePointV2Doc
 #define YK_ROW_GET YK_CASE_GET
 #define YK_ROW_SET YK_CASE_SET
-#define YK_ROW_SECTION(n) ((n) == 1 || (n) == 0)
+#define YK_ROW_ONLY_NAMED_CLASSES YK_ROW_SELECTED
+#define YK_ROW_IN_ApplicationTypeSharePointV2Doc YK_ROW_SELECTED
 #include "AppMgr/rows/SharePointAppTypeRows.def"
+#undef YK_ROW_IN_ApplicationTypeSharePointV2Doc
+#undef YK_ROW_ONLY_NAMED_CLASSES
 #undef YK_CASE_ENTITY
     ASSERT_EQ(rows.size(), 28u);
     std::map<std::string, long> entries = entriesFrom(
@@ -341,8 +390,11 @@ TEST_F(AppTypeRowsTest, SharePointRowsOnTheSecondGenerationAndBelow)
 #define YK_CASE_ENTITY ApplicationTypeSharePointMV
 #define YK_ROW_GET YK_CASE_GET
 #define YK_ROW_SET YK_CASE_SET
-#define YK_ROW_SECTION(n) ((n) == 2)
+#define YK_ROW_ONLY_NAMED_CLASSES YK_ROW_SELECTED
+#define YK_ROW_IN_ApplicationTypeSharePointMV YK_ROW_SELECTED
 #include "AppMgr/rows/SharePointAppTypeRows.def"
+#undef YK_ROW_IN_ApplicationTypeSharePointMV
+#undef YK_ROW_ONLY_NAMED_CLASSES
 #undef YK_CASE_ENTITY
     }
     ASSERT_EQ(archiving.size(), 2u);
@@ -361,8 +413,11 @@ TEST_F(AppTypeRowsTest, ReplicationDeviceDetectionRows)
 #define YK_CASE_ENTITY ApplicationTypeReplication
 #define YK_ROW_GET YK_CASE_GET
 #define YK_ROW_SET YK_CASE_SET
-#define YK_ROW_SECTION(n) ((n) == 1)
+#define YK_ROW_ONLY_NAMED_CLASSES YK_ROW_SELECTED
+#define YK_ROW_IN_ApplicationTypeReplication YK_ROW_SELECTED
 #include "AppMgr/rows/ReplicationAppTypeRows.def"
+#undef YK_ROW_IN_ApplicationTypeReplication
+#undef YK_ROW_ONLY_NAMED_CLASSES
 #undef YK_CASE_ENTITY
     ASSERT_EQ(rows.size(), 6u);
     const auto entries = entriesFrom(kFirstReplication + 24,

@@ -93,8 +93,11 @@ std::vector<tb::RowCase<E>> fsArchiveRows()
 #define YK_CASE_ENTITY E
 #define YK_ROW_GET YK_CASE_GET
 #define YK_ROW_SET YK_CASE_SET
-#define YK_ROW_SECTION(n) ((n) == 1 || (n) == 2)
+#define YK_ROW_ONLY_NAMED_CLASSES YK_ROW_SELECTED
+#define YK_ROW_IN_ApplicationTypeWinFSMovari YK_ROW_SELECTED
 #include "AppMgr/rows/ArchiveAppTypeRows.def"
+#undef YK_ROW_IN_ApplicationTypeWinFSMovari
+#undef YK_ROW_ONLY_NAMED_CLASSES
 #undef YK_CASE_ENTITY
     return rows;
 }
@@ -120,17 +123,23 @@ TEST_F(ArchiveAppTypesTest, FilerAndImageRows)
 #define YK_CASE_ENTITY ApplicationTypeNTAPMovari
 #define YK_ROW_GET YK_CASE_GET
 #define YK_ROW_SET YK_CASE_SET
-#define YK_ROW_SECTION(n) ((n) == 3)
+#define YK_ROW_ONLY_NAMED_CLASSES YK_ROW_SELECTED
+#define YK_ROW_IN_ApplicationTypeNTAPMovari YK_ROW_SELECTED
 #define rows filer
 #include "AppMgr/rows/ArchiveAppTypeRows.def"
+#undef YK_ROW_IN_ApplicationTypeNTAPMovari
+#undef YK_ROW_ONLY_NAMED_CLASSES
 #undef rows
 #undef YK_CASE_ENTITY
 #define YK_CASE_ENTITY ApplicationTypeImageWindowFS
 #define YK_ROW_GET YK_CASE_GET
 #define YK_ROW_SET YK_CASE_SET
-#define YK_ROW_SECTION(n) ((n) == 4)
+#define YK_ROW_ONLY_NAMED_CLASSES YK_ROW_SELECTED
+#define YK_ROW_IN_ApplicationTypeImageWindowFS YK_ROW_SELECTED
 #define rows image
 #include "AppMgr/rows/ArchiveAppTypeRows.def"
+#undef YK_ROW_IN_ApplicationTypeImageWindowFS
+#undef YK_ROW_ONLY_NAMED_CLASSES
 #undef rows
 #undef YK_CASE_ENTITY
     const long first = tb::tableEntry(&ApplicationTypeFS::setIsArchiverDriverEnabled) + 1;
@@ -147,8 +156,11 @@ TEST_F(ArchiveAppTypesTest, DataClassificationRows)
 #define YK_CASE_ENTITY ApplicationTypeDataClassification
 #define YK_ROW_GET YK_CASE_GET
 #define YK_ROW_SET YK_CASE_SET
-#define YK_ROW_SECTION(n) ((n) >= 5)
+#define YK_ROW_ONLY_NAMED_CLASSES YK_ROW_SELECTED
+#define YK_ROW_IN_ApplicationTypeDataClassification YK_ROW_SELECTED
 #include "AppMgr/rows/ArchiveAppTypeRows.def"
+#undef YK_ROW_IN_ApplicationTypeDataClassification
+#undef YK_ROW_ONLY_NAMED_CLASSES
 #undef YK_CASE_ENTITY
     EXPECT_EQ(rows.size(), 17u);
     // Its own run follows the base's directly, as the file-system type's does.

@@ -67,6 +67,7 @@ protected:
 }  // namespace bsfamily
 
 // The expansion of a family table for one class (RowCases.h): the includer
-// defines YK_CASE_ENTITY to that class and YK_ROW_SECTION to its sections.
+// defines YK_CASE_ENTITY to that class and picks its rows by class
+// (YK_ROW_ONLY_NAMED_CLASSES, YK_ROW_IN_<Class>).
 #define YK_CASE_KEY(name) bsfamily::names::name
 #define YK_CASE_CTX bsfamily::kCtx

@@ -30,9 +30,11 @@ TEST_F(FamilyTest, FileSystemRows)
 {
     std::vector<tb::RowCase<FsBackupSet>> rows;
 #define YK_CASE_ENTITY FsBackupSet
-#define YK_ROW_SECTION(n) ((n) != 5)
+#define YK_ROW_ONLY_NAMED_CLASSES YK_ROW_SELECTED
+#define YK_ROW_IN_FsBackupSet YK_ROW_SELECTED
 #include "AppMgr/rows/FsBackupSetRows.def"
-#undef YK_ROW_SECTION
+#undef YK_ROW_IN_FsBackupSet
+#undef YK_ROW_ONLY_NAMED_CLASSES
 #undef YK_CASE_ENTITY
     ASSERT_EQ(rows.size(), 28u);
     tb::RowHarness<FsBackupSet> h = harness<FsBackupSet>();
@@ -58,9 +60,11 @@ TEST_F(FamilyTest, PostgreSQLRows)
 {
     std::vector<tb::RowCase<PostgreSQLBackupSet>> rows;
 #define YK_CASE_ENTITY PostgreSQLBackupSet
-#define YK_ROW_SECTION(n) ((n) == 5)
+#define YK_ROW_ONLY_NAMED_CLASSES YK_ROW_SELECTED
+#define YK_ROW_IN_PostgreSQLBackupSet YK_ROW_SELECTED
 #include "AppMgr/rows/FsBackupSetRows.def"
-#undef YK_ROW_SECTION
+#undef YK_ROW_IN_PostgreSQLBackupSet
+#undef YK_ROW_ONLY_NAMED_CLASSES
 #undef YK_CASE_ENTITY
     ASSERT_EQ(rows.size(), 4u);
     tb::RowHarness<PostgreSQLBackupSet> h = harness<PostgreSQLBackupSet>();
@@ -72,9 +76,11 @@ TEST_F(FamilyTest, DB2Rows)
 {
     std::vector<tb::RowCase<DB2DatabaseBackupSet>> rows;
 #define YK_CASE_ENTITY DB2DatabaseBackupSet
-#define YK_ROW_SECTION(n) 1
+#define YK_ROW_ONLY_NAMED_CLASSES YK_ROW_SELECTED
+#define YK_ROW_IN_DB2DatabaseBackupSet YK_ROW_SELECTED
 #include "AppMgr/rows/DB2BackupSetRows.def"
-#undef YK_ROW_SECTION
+#undef YK_ROW_IN_DB2DatabaseBackupSet
+#undef YK_ROW_ONLY_NAMED_CLASSES
 #undef YK_CASE_ENTITY
     ASSERT_EQ(rows.size(), 20u);
     tb::RowHarness<DB2DatabaseBackupSet> h = harness<DB2DatabaseBackupSet>();
@@ -100,9 +106,11 @@ TEST_F(FamilyTest, VirtualServerRows)
 {
     std::vector<tb::RowCase<VirtualServerBackupSet>> rows;
 #define YK_CASE_ENTITY VirtualServerBackupSet
-#define YK_ROW_SECTION(n) 1
+#define YK_ROW_ONLY_NAMED_CLASSES YK_ROW_SELECTED
+#define YK_ROW_IN_VirtualServerBackupSet YK_ROW_SELECTED
 #include "AppMgr/rows/VirtualServerBackupSetRows.def"
-#undef YK_ROW_SECTION
+#undef YK_ROW_IN_VirtualServerBackupSet
+#undef YK_ROW_ONLY_NAMED_CLASSES
 #undef YK_CASE_ENTITY
     ASSERT_EQ(rows.size(), 27u);
     tb::RowHarness<VirtualServerBackupSet> h = harness<VirtualServerBackupSet>();
@@ -121,7 +129,7 @@ TEST_F(FamilyTest, VirtualServerRows)
 }
 
 template <class E>
-void walkCloudSection(FamilyTest& t, std::vector<tb::RowCase<E>>& rows, size_t count, tb::RowHarness<E> h)
+void walkPlainRows(FamilyTest& t, std::vector<tb::RowCase<E>>& rows, size_t count, tb::RowHarness<E> h)
 {
     ASSERT_EQ(rows.size(), count);
     for (const auto& r : rows) h.pinnedSlots[r.fn] = -1;
@@ -134,29 +142,35 @@ TEST_F(FamilyTest, CloudRows)
     {
         std::vector<tb::RowCase<CloudConnectorBackupSet>> rows;
 #define YK_CASE_ENTITY CloudConnectorBackupSet
-#define YK_ROW_SECTION(n) ((n) == 1)
+#define YK_ROW_ONLY_NAMED_CLASSES YK_ROW_SELECTED
+#define YK_ROW_IN_CloudConnectorBackupSet YK_ROW_SELECTED
 #include "AppMgr/rows/CloudBackupSetRows.def"
-#undef YK_ROW_SECTION
+#undef YK_ROW_IN_CloudConnectorBackupSet
+#undef YK_ROW_ONLY_NAMED_CLASSES
 #undef YK_CASE_ENTITY
-        walkCloudSection(*this, rows, 22, harness<CloudConnectorBackupSet>());
+        walkPlainRows(*this, rows, 22, harness<CloudConnectorBackupSet>());
     }
     {
         std::vector<tb::RowCase<CloudAppsBackupSet>> rows;
 #define YK_CASE_ENTITY CloudAppsBackupSet
-#define YK_ROW_SECTION(n) ((n) == 2)
+#define YK_ROW_ONLY_NAMED_CLASSES YK_ROW_SELECTED
+#define YK_ROW_IN_CloudAppsBackupSet YK_ROW_SELECTED
 #include "AppMgr/rows/CloudBackupSetRows.def"
-#undef YK_ROW_SECTION
+#undef YK_ROW_IN_CloudAppsBackupSet
+#undef YK_ROW_ONLY_NAMED_CLASSES
 #undef YK_CASE_ENTITY
-        walkCloudSection(*this, rows, 2, harness<CloudAppsBackupSet>());
+        walkPlainRows(*this, rows, 2, harness<CloudAppsBackupSet>());
     }
     {
         std::vector<tb::RowCase<SalesforceBackupSet>> rows;
 #define YK_CASE_ENTITY SalesforceBackupSet
-#define YK_ROW_SECTION(n) ((n) == 3)
+#define YK_ROW_ONLY_NAMED_CLASSES YK_ROW_SELECTED
+#define YK_ROW_IN_SalesforceBackupSet YK_ROW_SELECTED
 #include "AppMgr/rows/CloudBackupSetRows.def"
-#undef YK_ROW_SECTION
+#undef YK_ROW_IN_SalesforceBackupSet
+#undef YK_ROW_ONLY_NAMED_CLASSES
 #undef YK_CASE_ENTITY
-        walkCloudSection(*this, rows, 22, harness<SalesforceBackupSet>());
+        walkPlainRows(*this, rows, 22, harness<SalesforceBackupSet>());
     }
 }
 
@@ -166,30 +180,36 @@ TEST_F(FamilyTest, HanaHadoopDirectoryRows)
         std::vector<tb::RowCase<SAPHANABackupSet>> rows;
 #define YK_ROW_NAME(name) bsfamily::names::name
 #define YK_CASE_ENTITY SAPHANABackupSet
-#define YK_ROW_SECTION(n) ((n) == 1)
+#define YK_ROW_ONLY_NAMED_CLASSES YK_ROW_SELECTED
+#define YK_ROW_IN_SAPHANABackupSet YK_ROW_SELECTED
 #include "AppMgr/rows/SmallBackupSetRows.def"
-#undef YK_ROW_SECTION
+#undef YK_ROW_IN_SAPHANABackupSet
+#undef YK_ROW_ONLY_NAMED_CLASSES
 #undef YK_CASE_ENTITY
-        walkCloudSection(*this, rows, 14, harness<SAPHANABackupSet>());
+        walkPlainRows(*this, rows, 14, harness<SAPHANABackupSet>());
     }
     {
         std::vector<tb::RowCase<HadoopAppsBackupSet>> rows;
 #define YK_CASE_ENTITY HadoopAppsBackupSet
-#define YK_ROW_SECTION(n) ((n) == 2)
+#define YK_ROW_ONLY_NAMED_CLASSES YK_ROW_SELECTED
+#define YK_ROW_IN_HadoopAppsBackupSet YK_ROW_SELECTED
 #include "AppMgr/rows/SmallBackupSetRows.def"
-#undef YK_ROW_SECTION
+#undef YK_ROW_IN_HadoopAppsBackupSet
+#undef YK_ROW_ONLY_NAMED_CLASSES
 #undef YK_CASE_ENTITY
-        walkCloudSection(*this, rows, 2, harness<HadoopAppsBackupSet>());
+        walkPlainRows(*this, rows, 2, harness<HadoopAppsBackupSet>());
     }
     {
         std::vector<tb::RowCase<AzureActiveDirectoryBackupSet>> rows;
 #define YK_CASE_ENTITY AzureActiveDirectoryBackupSet
-#define YK_ROW_SECTION(n) ((n) == 3)
+#define YK_ROW_ONLY_NAMED_CLASSES YK_ROW_SELECTED
+#define YK_ROW_IN_AzureActiveDirectoryBackupSet YK_ROW_SELECTED
 #include "AppMgr/rows/SmallBackupSetRows.def"
-#undef YK_ROW_SECTION
+#undef YK_ROW_IN_AzureActiveDirectoryBackupSet
+#undef YK_ROW_ONLY_NAMED_CLASSES
 #undef YK_CASE_ENTITY
 #undef YK_ROW_NAME
-        walkCloudSection(*this, rows, 2, harness<AzureActiveDirectoryBackupSet>());
+        walkPlainRows(*this, rows, 2, harness<AzureActiveDirectoryBackupSet>());
     }
 }
 

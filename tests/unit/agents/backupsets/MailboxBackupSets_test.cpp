@@ -21,9 +21,9 @@ std::map<std::string, long> slotsFrom(long first, std::initializer_list<const ch
     for (const char* fn : order) slots[fn] = slot++;
     return slots;
 }
-// Walks a section of rows, pinning the given slots (none: plain members).
+// Walks the rows of one class, pinning the given slots (none: plain members).
 template <class E>
-void walkSection(std::vector<tb::RowCase<E>>& rows, size_t count, tb::RowHarness<E> h,
+void walkClassRows(std::vector<tb::RowCase<E>>& rows, size_t count, tb::RowHarness<E> h,
                  std::map<std::string, long> slots = {})
 {
     ASSERT_EQ(rows.size(), count);
@@ -40,9 +40,11 @@ TEST_F(FamilyTest, MailboxRows)
 {
     std::vector<tb::RowCase<ExchangeMBoxBackupSet>> rows;
 #define YK_CASE_ENTITY ExchangeMBoxBackupSet
-#define YK_ROW_SECTION(n) ((n) <= 3)
+#define YK_ROW_ONLY_NAMED_CLASSES YK_ROW_SELECTED
+#define YK_ROW_IN_ExchangeMBoxBackupSet YK_ROW_SELECTED
 #include "AppMgr/rows/MailboxBackupSetRows.def"
-#undef YK_ROW_SECTION
+#undef YK_ROW_IN_ExchangeMBoxBackupSet
+#undef YK_ROW_ONLY_NAMED_CLASSES
 #undef YK_CASE_ENTITY
     ASSERT_EQ(rows.size(), 10u);
     tb::RowHarness<ExchangeMBoxBackupSet> h = harness<ExchangeMBoxBackupSet>();
@@ -66,41 +68,49 @@ TEST_F(FamilyTest, SmallMailboxAndNotesRows)
     {
         std::vector<tb::RowCase<ExchangeSinglorBackupSet>> rows;
 #define YK_CASE_ENTITY ExchangeSinglorBackupSet
-#define YK_ROW_SECTION(n) ((n) == 4)
+#define YK_ROW_ONLY_NAMED_CLASSES YK_ROW_SELECTED
+#define YK_ROW_IN_ExchangeSinglorBackupSet YK_ROW_SELECTED
 #include "AppMgr/rows/MailboxBackupSetRows.def"
-#undef YK_ROW_SECTION
+#undef YK_ROW_IN_ExchangeSinglorBackupSet
+#undef YK_ROW_ONLY_NAMED_CLASSES
 #undef YK_CASE_ENTITY
-        walkSection(rows, 2, harness<ExchangeSinglorBackupSet>());
+        walkClassRows(rows, 2, harness<ExchangeSinglorBackupSet>());
     }
     {
         std::vector<tb::RowCase<LotusNotesBackupSet>> rows;
 #define YK_CASE_ENTITY LotusNotesBackupSet
-#define YK_ROW_SECTION(n) ((n) == 5)
+#define YK_ROW_ONLY_NAMED_CLASSES YK_ROW_SELECTED
+#define YK_ROW_IN_LotusNotesBackupSet YK_ROW_SELECTED
 #include "AppMgr/rows/MailboxBackupSetRows.def"
-#undef YK_ROW_SECTION
+#undef YK_ROW_IN_LotusNotesBackupSet
+#undef YK_ROW_ONLY_NAMED_CLASSES
 #undef YK_CASE_ENTITY
-        walkSection(rows, 2, harness<LotusNotesBackupSet>(),
+        walkClassRows(rows, 2, harness<LotusNotesBackupSet>(),
                     slotsFrom(afterBase(), {"isEnableDiscovery", "setEnableDiscovery"}));
     }
     {
         std::vector<tb::RowCase<SharePointDocBackupSet>> rows;
 #define YK_CASE_ENTITY SharePointDocBackupSet
-#define YK_ROW_SECTION(n) ((n) == 6)
+#define YK_ROW_ONLY_NAMED_CLASSES YK_ROW_SELECTED
+#define YK_ROW_IN_SharePointDocBackupSet YK_ROW_SELECTED
 #include "AppMgr/rows/MailboxBackupSetRows.def"
-#undef YK_ROW_SECTION
+#undef YK_ROW_IN_SharePointDocBackupSet
+#undef YK_ROW_ONLY_NAMED_CLASSES
 #undef YK_CASE_ENTITY
-        walkSection(rows, 2, harness<SharePointDocBackupSet>(),
+        walkClassRows(rows, 2, harness<SharePointDocBackupSet>(),
                     slotsFrom(tb::tableEntry(&ExchangeMBoxBackupSet::setDCDBFileLocation) + 1,
                               {"isSPDBBackupsetV2", "setSPDBBackupsetV2"}));
     }
     {
         std::vector<tb::RowCase<TitaniumMBoxBackupSet>> rows;
 #define YK_CASE_ENTITY TitaniumMBoxBackupSet
-#define YK_ROW_SECTION(n) ((n) == 7)
+#define YK_ROW_ONLY_NAMED_CLASSES YK_ROW_SELECTED
+#define YK_ROW_IN_TitaniumMBoxBackupSet YK_ROW_SELECTED
 #include "AppMgr/rows/MailboxBackupSetRows.def"
-#undef YK_ROW_SECTION
+#undef YK_ROW_IN_TitaniumMBoxBackupSet
+#undef YK_ROW_ONLY_NAMED_CLASSES
 #undef YK_CASE_ENTITY
-        walkSection(rows, 2, harness<TitaniumMBoxBackupSet>());
+        walkClassRows(rows, 2, harness<TitaniumMBoxBackupSet>());
     }
 }
 
@@ -108,11 +118,13 @@ TEST_F(FamilyTest, SubclientPolicyRows)
 {
     std::vector<tb::RowCase<SubclientPolicy>> rows;
 #define YK_CASE_ENTITY SubclientPolicy
-#define YK_ROW_SECTION(n) ((n) == 8)
+#define YK_ROW_ONLY_NAMED_CLASSES YK_ROW_SELECTED
+#define YK_ROW_IN_SubclientPolicy YK_ROW_SELECTED
 #include "AppMgr/rows/MailboxBackupSetRows.def"
-#undef YK_ROW_SECTION
+#undef YK_ROW_IN_SubclientPolicy
+#undef YK_ROW_ONLY_NAMED_CLASSES
 #undef YK_CASE_ENTITY
-    walkSection(rows, 9, harness<SubclientPolicy>());
+    walkClassRows(rows, 9, harness<SubclientPolicy>());
     const std::map<std::string, long> own = slotsFrom(afterBase(), {"create", "remove", "getSubclientPolicyName"});
     EXPECT_EQ(tb::tableEntry(&SubclientPolicy::create), own.at("create"));
     EXPECT_EQ(tb::tableEntry(&SubclientPolicy::remove), own.at("remove"));

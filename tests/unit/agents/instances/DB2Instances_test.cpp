@@ -77,8 +77,11 @@ void DB2InstanceTest::walkDB2Rows(std::function<std::unique_ptr<E>()> make)
 #define YK_CASE_ENTITY DB2Instance
 #define YK_ROW_GET YK_CASE_GET
 #define YK_ROW_SET YK_CASE_SET
-#define YK_ROW_SECTION(n) ((n) == 100 || (n) == 101)
+#define YK_ROW_ONLY_NAMED_CLASSES YK_ROW_SELECTED
+#define YK_ROW_IN_DB2Instance YK_ROW_SELECTED
 #include "AppMgr/rows/DB2InstanceRows.def"
+#undef YK_ROW_IN_DB2Instance
+#undef YK_ROW_ONLY_NAMED_CLASSES
 #undef YK_CASE_ENTITY
     EXPECT_EQ(rows.size(), 34u + 2u);
     std::map<std::string, long> pinned = db2Slots();
@@ -279,8 +282,11 @@ TEST_F(DB2InstanceTest, EveryDocumentumRow)
 #define YK_CASE_ENTITY DocumentumInstance
 #define YK_ROW_GET YK_CASE_GET
 #define YK_ROW_SET YK_CASE_SET
-#define YK_ROW_SECTION(n) ((n) == 111)
+#define YK_ROW_ONLY_NAMED_CLASSES YK_ROW_SELECTED
+#define YK_ROW_IN_DocumentumInstance YK_ROW_SELECTED
 #include "AppMgr/rows/DB2InstanceRows.def"
+#undef YK_ROW_IN_DocumentumInstance
+#undef YK_ROW_ONLY_NAMED_CLASSES
 #undef YK_CASE_ENTITY
     EXPECT_EQ(rows.size(), 30u);
     tb::walkInstanceRows<DocumentumInstance>(rows, instances, backend(), kId,

@@ -46,7 +46,7 @@ protected:
 
     bool lastWritePit() { return last(InstInterfaceType, 7).arg<bool>(2); }
 
-    // The rows of one class's section: their number, the getters whose
+    // The rows of one class: their number, the getters whose
     // absence answers a status of their own, then the walk.
     template <class E>
     void walkSection(const std::vector<tb::RowCase<E>>& rows, const std::map<std::string, int>& absentStatuses,
@@ -125,8 +125,11 @@ TEST_F(DatabaseInstanceRowsTest, SybaseRows)
 #define YK_CASE_ENTITY SybaseInstance
 #define YK_ROW_GET YK_CASE_GET
 #define YK_ROW_SET YK_CASE_SET
-#define YK_ROW_SECTION(n) ((n) == 10)
+#define YK_ROW_ONLY_NAMED_CLASSES YK_ROW_SELECTED
+#define YK_ROW_IN_SybaseInstance YK_ROW_SELECTED
 #include "AppMgr/rows/DatabaseInstanceRows.def"
+#undef YK_ROW_IN_SybaseInstance
+#undef YK_ROW_ONLY_NAMED_CLASSES
 #undef YK_CASE_ENTITY
     walkSection(rows, tb::absentStatusesOf(rows), 50);
 }
@@ -137,8 +140,11 @@ TEST_F(DatabaseInstanceRowsTest, InformixRows)
 #define YK_CASE_ENTITY InformixInstance
 #define YK_ROW_GET YK_CASE_GET
 #define YK_ROW_SET YK_CASE_SET
-#define YK_ROW_SECTION(n) ((n) == 20)
+#define YK_ROW_ONLY_NAMED_CLASSES YK_ROW_SELECTED
+#define YK_ROW_IN_InformixInstance YK_ROW_SELECTED
 #include "AppMgr/rows/DatabaseInstanceRows.def"
+#undef YK_ROW_IN_InformixInstance
+#undef YK_ROW_ONLY_NAMED_CLASSES
 #undef YK_CASE_ENTITY
     walkSection(rows, tb::absentStatusesOf(rows), 20);
 }
@@ -149,8 +155,11 @@ TEST_F(DatabaseInstanceRowsTest, MySqlRows)
 #define YK_CASE_ENTITY MySqlInstance
 #define YK_ROW_GET YK_CASE_GET
 #define YK_ROW_SET YK_CASE_SET
-#define YK_ROW_SECTION(n) ((n) == 30)
+#define YK_ROW_ONLY_NAMED_CLASSES YK_ROW_SELECTED
+#define YK_ROW_IN_MySqlInstance YK_ROW_SELECTED
 #include "AppMgr/rows/DatabaseInstanceRows.def"
+#undef YK_ROW_IN_MySqlInstance
+#undef YK_ROW_ONLY_NAMED_CLASSES
 #undef YK_CASE_ENTITY
     walkSection(rows, tb::absentStatusesOf(rows), 58, {{"getMySqlBinLog", -1}});
 }
@@ -161,8 +170,11 @@ TEST_F(DatabaseInstanceRowsTest, SapHanaRows)
 #define YK_CASE_ENTITY SAPHANAInstance
 #define YK_ROW_GET YK_CASE_GET
 #define YK_ROW_SET YK_CASE_SET
-#define YK_ROW_SECTION(n) ((n) == 40)
+#define YK_ROW_ONLY_NAMED_CLASSES YK_ROW_SELECTED
+#define YK_ROW_IN_SAPHANAInstance YK_ROW_SELECTED
 #include "AppMgr/rows/DatabaseInstanceRows.def"
+#undef YK_ROW_IN_SAPHANAInstance
+#undef YK_ROW_ONLY_NAMED_CLASSES
 #undef YK_CASE_ENTITY
     walkSection(rows, tb::absentStatusesOf(rows), 46);
 }

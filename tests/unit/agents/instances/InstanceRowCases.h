@@ -3,7 +3,8 @@
 // values, and the harness over tb::InstanceStore.
 //
 // An includer defines YK_CASE_ENTITY, keeps a std::vector<tb::RowCase<...>>
-// named `rows` in scope and expands the wanted sections with
+// named `rows` in scope, names the classes it walks
+// (YK_ROW_ONLY_NAMED_CLASSES, YK_ROW_IN_<Class>) and expands their rows with
 //   #define YK_ROW_GET YK_CASE_GET
 //   #define YK_ROW_SET YK_CASE_SET
 // (RowCases.h).

@@ -63,8 +63,11 @@ TEST_F(MsSqlInstanceTest, EverySettingRow)
 #define YK_CASE_ENTITY MsSqlInstance
 #define YK_ROW_GET YK_CASE_GET
 #define YK_ROW_SET YK_CASE_SET
-#define YK_ROW_SECTION(n) ((n) == 70)
+#define YK_ROW_ONLY_NAMED_CLASSES YK_ROW_SELECTED
+#define YK_ROW_IN_MsSqlInstance YK_ROW_SELECTED
 #include "AppMgr/rows/OracleMsSqlInstanceRows.def"
+#undef YK_ROW_IN_MsSqlInstance
+#undef YK_ROW_ONLY_NAMED_CLASSES
 #undef YK_CASE_ENTITY
     EXPECT_EQ(rows.size(), 65u);
     tb::RowHarness<MsSqlInstance> h =
@@ -89,8 +92,11 @@ TEST_F(MsSqlInstanceTest, AvailabilityGroupRowsWriteThroughTheGroupWrite)
 #define YK_CASE_ENTITY MSSQLAGInstance
 #define YK_ROW_GET YK_CASE_GET
 #define YK_ROW_SET YK_CASE_SET
-#define YK_ROW_SECTION(n) ((n) == 80)
+#define YK_ROW_ONLY_NAMED_CLASSES YK_ROW_SELECTED
+#define YK_ROW_IN_MSSQLAGInstance YK_ROW_SELECTED
 #include "AppMgr/rows/OracleMsSqlInstanceRows.def"
+#undef YK_ROW_IN_MSSQLAGInstance
+#undef YK_ROW_ONLY_NAMED_CLASSES
 #undef YK_CASE_ENTITY
     EXPECT_EQ(rows.size(), 10u);
     tb::RowHarness<MSSQLAGInstance> h =

@@ -48,7 +48,7 @@ TEST_F(OracleInstanceTest, DatabaseIdAndName)
     }
 }
 
-// Every row of sections 60 and 61: absent values, round trips under the
+// Every row of the class: absent values, round trips under the
 // exact key with the row's type code, the name table's text as the key, and
 // the preserve-PIT flag each setter sends and puts back.
 TEST_F(OracleInstanceTest, EverySettingRow)
@@ -57,8 +57,11 @@ TEST_F(OracleInstanceTest, EverySettingRow)
 #define YK_CASE_ENTITY OracleInstance
 #define YK_ROW_GET YK_CASE_GET
 #define YK_ROW_SET YK_CASE_SET
-#define YK_ROW_SECTION(n) ((n) == 60 || (n) == 61)
+#define YK_ROW_ONLY_NAMED_CLASSES YK_ROW_SELECTED
+#define YK_ROW_IN_OracleInstance YK_ROW_SELECTED
 #include "AppMgr/rows/OracleMsSqlInstanceRows.def"
+#undef YK_ROW_IN_OracleInstance
+#undef YK_ROW_ONLY_NAMED_CLASSES
 #undef YK_CASE_ENTITY
     EXPECT_EQ(rows.size(), 70u + 28u);
 
@@ -108,9 +111,13 @@ TEST_F(OracleInstanceTest, VirtualOperationsKeepTheirOrder)
         "getOrvaneSbtLibName", "setOrvaneSbtLibName", "getDisableRMANCrossCheck", "setDisableRMANCrossCheck",
         "getOracleASMInstance", "setOracleASMInstance", "getCrosscheckTimeout", "setCrosscheckTimeout"};
     std::map<std::string, long> slots;
-#define YK_ROW(Shape, Class, fn, ...) slots[#fn] = tb::tableEntry(&Class::fn);
-#define YK_ROW_SECTION(n) ((n) == 60)
+    // The class's rows that are virtual operations (a plain member has no
+    // table entry).
+#define YK_ROW_IN_OracleInstance YK_ROW_SELECTED
+#define YK_ROW(Shape, Class, fn, ...) \
+    YK_ROW_IN(Class, if (const long entry = tb::tableEntry(&Class::fn); entry >= 0) slots[#fn] = entry;)
 #include "AppMgr/rows/OracleMsSqlInstanceRows.def"
+#undef YK_ROW_IN_OracleInstance
     // The class's table starts with the two entries of its primary base, the
     // content callbacks (a base with nothing but its table pointer).
     constexpr long kFirstOwn = 2;

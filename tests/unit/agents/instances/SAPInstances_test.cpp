@@ -26,8 +26,11 @@ TEST_F(SAPInstanceTest, EverySapRow)
 #define YK_CASE_ENTITY SAPInstance
 #define YK_ROW_GET YK_CASE_GET
 #define YK_ROW_SET YK_CASE_SET
-#define YK_ROW_SECTION(n) ((n) == 300 || (n) == 301)
+#define YK_ROW_ONLY_NAMED_CLASSES YK_ROW_SELECTED
+#define YK_ROW_IN_SAPInstance YK_ROW_SELECTED
 #include "AppMgr/rows/SAPInstanceRows.def"
+#undef YK_ROW_IN_SAPInstance
+#undef YK_ROW_ONLY_NAMED_CLASSES
 #undef YK_CASE_ENTITY
     EXPECT_EQ(rows.size(), 6u);
     // Behind the Oracle instance's table and its destructor.
@@ -45,8 +48,11 @@ TEST_F(SAPInstanceTest, EveryMaxDbRow)
 #define YK_CASE_ENTITY SAPforSAPDBInstance
 #define YK_ROW_GET YK_CASE_GET
 #define YK_ROW_SET YK_CASE_SET
-#define YK_ROW_SECTION(n) ((n) == 310)
+#define YK_ROW_ONLY_NAMED_CLASSES YK_ROW_SELECTED
+#define YK_ROW_IN_SAPforSAPDBInstance YK_ROW_SELECTED
 #include "AppMgr/rows/SAPInstanceRows.def"
+#undef YK_ROW_IN_SAPforSAPDBInstance
+#undef YK_ROW_ONLY_NAMED_CLASSES
 #undef YK_CASE_ENTITY
     EXPECT_EQ(rows.size(), 10u);
     tb::walkInstanceRows<SAPforSAPDBInstance>(rows, instances, backend(), kId,

@@ -65,7 +65,7 @@ protected:
 
 // ---------------------------------------------------------------- rows
 
-// The rows of one section as walker cases on the row's class.
+// The rows of one class as walker cases on that class.
 template <class E>
 struct Rows {
     std::vector<tb::RowCase<E>> rows;
@@ -90,8 +90,11 @@ Rows<VS> vsRows()
 #define YK_CASE_ENTITY VS
 #define YK_ROW_GET YK_CASE_GET
 #define YK_ROW_SET YK_CASE_SET
-#define YK_ROW_SECTION(n) ((n) == 110)
+#define YK_ROW_ONLY_NAMED_CLASSES YK_ROW_SELECTED
+#define YK_ROW_IN_InstanceTypeVirtualServer YK_ROW_SELECTED
 #include "AppMgr/rows/VirtualServerInstanceRows.def"
+#undef YK_ROW_IN_InstanceTypeVirtualServer
+#undef YK_ROW_ONLY_NAMED_CLASSES
 #undef YK_CASE_ENTITY
     noteEncrypting(out);
     return out;
@@ -103,8 +106,11 @@ Rows<RedHatOpenShiftInstance> openShiftRows()
 #define YK_CASE_ENTITY RedHatOpenShiftInstance
 #define YK_ROW_GET YK_CASE_GET
 #define YK_ROW_SET YK_CASE_SET
-#define YK_ROW_SECTION(n) ((n) == 111)
+#define YK_ROW_ONLY_NAMED_CLASSES YK_ROW_SELECTED
+#define YK_ROW_IN_RedHatOpenShiftInstance YK_ROW_SELECTED
 #include "AppMgr/rows/VirtualServerInstanceRows.def"
+#undef YK_ROW_IN_RedHatOpenShiftInstance
+#undef YK_ROW_ONLY_NAMED_CLASSES
 #undef YK_CASE_ENTITY
     noteEncrypting(out);
     return out;
