@@ -219,6 +219,24 @@ RowCase<E> caseFlag(const RowColumns& c, void* ctx, Is is, On on, Off off, long 
     return r;
 }
 
+// ---- Rows with their class's object ------------------------------------------
+// The cases of a walk whose checks reach the object a row runs on (as its
+// base B) by the row's class: `#define YK_CASE_OUT_OF(Class) t.of<Class>(#Class)`
+// (with t a RowsByClass) notes the way to each class's object.
+template <class E, class B>
+struct RowsByClass {
+    std::vector<RowCase<E>> rows;
+    std::map<std::string, std::function<B&(E&)>> object;  // by the Class column
+
+    template <class C>
+    std::vector<RowCase<E>>& of(const char* cls)
+    {
+        object[cls] = [](E& e) -> B& { return rowObject<C>(e); };
+        return rows;
+    }
+};
+// ---- (end of rows with their class's object)
+
 }  // namespace tb
 
 #ifndef YK_CASE_OUT
