@@ -132,6 +132,28 @@ std::map<std::string, int> absentStatusesOf(const std::vector<RowCase<E>>& rows)
     return statuses;
 }
 
+// ---- The stored form of a secret, on the walk's choice --------------------
+// A DecryptAsStored getter reads the clear text, unless the walked type's
+// member template callArg<YkHow::DecryptAsStored>() answers true (a walk
+// whose setters store the samples as given): then the text as stored.
+template <class E, class = void>
+struct ChoosesAsStored : std::false_type {};
+template <class E>
+struct ChoosesAsStored<E, std::void_t<decltype(std::declval<E&>().template callArg<YkHow::DecryptAsStored>())>>
+    : std::true_type {};
+
+template <YkHow H, class E, class Op>
+auto rowReadOp(E& e, const Op& op)
+{
+    if constexpr (H == YkHow::DecryptAsStored && ChoosesAsStored<E>::value) {
+        const bool asStored = e.template callArg<YkHow::DecryptAsStored>();
+        return [op, asStored](auto& o, auto& v, void* ctx, bool) -> int { return op(o, v, ctx, asStored); };
+    } else {
+        return op;
+    }
+}
+// ---- (end of the stored form of a secret)
+
 // The columns every shape shares.
 struct RowColumns {
     const char* cls;
@@ -163,7 +185,7 @@ RowCase<E> caseGet(const RowColumns& c, YkAbsent absent, const T& def, void* ctx
 {
     RowCase<E> r = rowGet<E, T>(c.cls, c.fn, c.nameId, c.key, c.code, absent, def, H,
                                 [op, ctx](E& e, T& v) {
-                                    return RowCall<H>::get(op, rowObject<C>(e), v, ctx);
+                                    return RowCall<H>::get(rowReadOp<H>(e, op), rowObject<C>(e), v, ctx);
                                 },
                                 slot);
     r.argText = c.arg;
