@@ -374,8 +374,9 @@ RowCase<E> flagColumns(RowCase<E> r, YkFlagWrite write, unsigned long bit, std::
 #define YK_CASE_FLAG_Plain(Class, is, set, clear, name, code, bit, write)                                \
     YK_CASE_FLAG_ROW(Class, is, name, code, bit, write, YK_CASE_OP(set), YK_CASE_OP(clear),             \
                      ({YK_CASE_CHANGE_SLOT(Class, set, (void*)), YK_CASE_CHANGE_SLOT(Class, clear, (void*))}))
-#define YK_CASE_FLAG_SetOnly(Class, is, set, clear, name, code, bit, write) \
-    YK_CASE_FLAG_ROW(Class, is, name, code, bit, write, YK_CASE_OP(set), nullptr, ({YK_CASE_CHANGE_SLOT(Class, set, (void*))}))
+#define YK_CASE_FLAG_SetOnly(Class, is, set, clear, name, code, bit, write)         \
+    YK_CASE_FLAG_ROW(Class, is, name, code, bit, write, YK_CASE_OP(set), nullptr, \
+                     ({YK_CASE_CHANGE_SLOT(Class, set, (void*))}))
 #define YK_CASE_FLAG_Switch(Class, is, set, clear, name, code, bit, write)                                   \
     YK_CASE_FLAG_ROW(Class, is, name, code, bit, write,                                                     \
                      [](auto& o, void* ctx) -> int { return o.set(true, ctx); },                            \
