@@ -132,6 +132,28 @@ std::map<std::string, int> absentStatusesOf(const std::vector<RowCase<E>>& rows)
     return statuses;
 }
 
+// ---- The stored form of a secret, on the walk's choice --------------------
+// A DecryptAsStored getter reads the clear text, unless the walked type's
+// member template callArg<YkHow::DecryptAsStored>() answers true (a walk
+// whose setters store the samples as given): then the text as stored.
+template <class E, class = void>
+struct ChoosesAsStored : std::false_type {};
+template <class E>
+struct ChoosesAsStored<E, std::void_t<decltype(std::declval<E&>().template callArg<YkHow::DecryptAsStored>())>>
+    : std::true_type {};
+
+template <YkHow H, class E, class Op>
+auto rowReadOp(E& e, const Op& op)
+{
+    if constexpr (H == YkHow::DecryptAsStored && ChoosesAsStored<E>::value) {
+        const bool asStored = e.template callArg<YkHow::DecryptAsStored>();
+        return [op, asStored](auto& o, auto& v, void* ctx, bool) -> int { return op(o, v, ctx, asStored); };
+    } else {
+        return op;
+    }
+}
+// ---- (end of the stored form of a secret)
+
 // The columns every shape shares.
 struct RowColumns {
     const char* cls;
@@ -163,7 +185,7 @@ RowCase<E> caseGet(const RowColumns& c, YkAbsent absent, const T& def, void* ctx
 {
     RowCase<E> r = rowGet<E, T>(c.cls, c.fn, c.nameId, c.key, c.code, absent, def, H,
                                 [op, ctx](E& e, T& v) {
-                                    return RowCall<H>::get(op, rowObject<C>(e), v, ctx);
+                                    return RowCall<H>::get(rowReadOp<H>(e, op), rowObject<C>(e), v, ctx);
                                 },
                                 slot);
     r.argText = c.arg;
@@ -215,9 +237,48 @@ RowCase<E> caseFlag(const RowColumns& c, void* ctx, Is is, On on, Off off, long 
     RowCase<E> r = rowColumns<E>(RowShape::Flag, c, slot);
     r.test = [is, ctx](E& e, bool& v) { return is(rowObject<C>(e), v, ctx); };
     r.on = [on, ctx](E& e) { return on(rowObject<C>(e), ctx); };
-    r.off = [off, ctx](E& e) { return off(rowObject<C>(e), ctx); };
+    if constexpr (!std::is_same_v<Off, std::nullptr_t>)  // a flag without a clear: no `off`
+        r.off = [off, ctx](E& e) { return off(rowObject<C>(e), ctx); };
     return r;
 }
+
+// ---- Rows with their class's object ------------------------------------------
+// The cases of a walk whose checks reach the object a row runs on (as its
+// base B) by the row's class: `#define YK_CASE_OUT_OF(Class) t.of<Class>(#Class)`
+// (with t a RowsByClass) notes the way to each class's object.
+template <class E, class B>
+struct RowsByClass {
+    std::vector<RowCase<E>> rows;
+    std::map<std::string, std::function<B&(E&)>> object;  // by the Class column
+
+    template <class C>
+    std::vector<RowCase<E>>& of(const char* cls)
+    {
+        object[cls] = [](E& e) -> B& { return rowObject<C>(e); };
+        return rows;
+    }
+};
+// ---- (end of rows with their class's object)
+
+// ---- Columns a walk reads beyond the walker's checks ----------------------
+// Get and Set rows keep their T and R columns as written; a Flag row its
+// `write`, its bit and the table entries of its changes (see RowCase).
+template <class E>
+void rowTypes(RowCase<E>& r, const char* type, const char* storedType)
+{
+    r.typeText = type;
+    r.storedTypeText = storedType;
+}
+
+template <class E>
+RowCase<E> flagColumns(RowCase<E> r, YkFlagWrite write, unsigned long bit, std::map<std::string, long> changeSlots)
+{
+    r.flagWrite = write;
+    r.bit = bit;
+    r.changeSlots = std::move(changeSlots);
+    return r;
+}
+// ---- (end of columns a walk reads beyond the walker's checks)
 
 }  // namespace tb
 
@@ -275,17 +336,18 @@ RowCase<E> caseFlag(const RowColumns& c, void* ctx, Is is, On on, Off off, long 
     YK_CASE_TAKEN_HOW_(Class, how, YK_CASE_OUT_OF(Class).push_back(tb::caseGet<YK_CASE_ENTITY_OF(Class), Class, T, YkHow::how>(                                   \
         YK_CASE_COLUMNS(Class, fn, name, code, arg), YkAbsent::absent, static_cast<T>(def), YK_CASE_CTX,       \
         tb::rowAbsentStatus(YK_ROW_PICK(YK_CASE_IS_##how, arg)), YK_CASE_OP(fn),                                                  \
-        tb::tableEntry(static_cast<typename tb::RowCall<YkHow::how>::template Getter<Class, T>>(&Class::fn)))));
+        tb::tableEntry(static_cast<typename tb::RowCall<YkHow::how>::template Getter<Class, T>>(&Class::fn)))); \
+        tb::rowTypes(YK_CASE_OUT_OF(Class).back(), #T, #R);)
 #define YK_CASE_SET(Class, fn, T, R, name, code, pit, how, ...) \
-    YK_CASE_TAKEN_HOW_(Class, how, YK_CASE_SET_##how(Class, fn, T, R, name, code, pit, how, __VA_ARGS__))
+    YK_CASE_TAKEN_HOW_(Class, how, YK_CASE_SET_##how(Class, fn, T, R, name, code, pit, how, __VA_ARGS__) \
+                              tb::rowTypes(YK_CASE_OUT_OF(Class).back(), #T, #R);)
 #define YK_CASE_REMOVE(Class, fn, name, code, how)                                                   \
     YK_CASE_TAKEN_HOW_(Class, how, YK_CASE_OUT_OF(Class).push_back(tb::caseRemove<YK_CASE_ENTITY_OF(Class), Class>(YK_CASE_COLUMNS(Class, fn, name, code, 0), \
                                                                 YkHow::how, YK_CASE_CTX, YK_CASE_OP(fn), \
                                                                 tb::tableEntry(&Class::fn))));
-#define YK_CASE_FLAG(Class, is, set, clear, name, code, bit, write)                                        \
-    YK_CASE_TAKEN_(Class, YK_CASE_OUT_OF(Class).push_back(tb::caseFlag<YK_CASE_ENTITY_OF(Class), Class>(                                           \
-        YK_CASE_COLUMNS(Class, is, name, code, bit), YK_CASE_CTX, YK_CASE_OP(is), YK_CASE_OP(set),       \
-        YK_CASE_OP(clear), tb::tableEntry(&Class::is))));
+#define YK_CASE_FLAG(Class, is, set, clear, name, code, bit, write) \
+    YK_CASE_TAKEN_(Class, YK_ROW_CAT_(YK_CASE_FLAG_, YK_ROW_SHAPE_(YK_CASE_FLAG_SHAPE_, write))(                  \
+                              Class, is, set, clear, name, code, bit, write))
 #define YK_CASE_OWN(Class, fn, params)
 
 #define YK_CASE_SET_ROW(Class, fn, T, R, name, code, pit, how, ...)                                           \
@@ -306,3 +368,29 @@ RowCase<E> caseFlag(const RowColumns& c, void* ctx, Is is, On on, Off off, long 
 #define YK_CASE_SET_Bounded YK_CASE_SET_ROW
 #define YK_CASE_SET_RemoveOn YK_CASE_SET_ROW
 #define YK_CASE_SET_ByType YK_CASE_SET_ROW
+
+// ---- Flags by their `write` -------------------------------------------------
+// is(bool&, ctx) and set(ctx), clear(ctx); set alone (no `off`); or one
+// switch set(bool on, ctx) for both. The case keeps the `write`, the bit and
+// the table entries of the changes by name.
+#define YK_CASE_FLAG_SHAPE_ImmediateSetOnly ~, SetOnly
+#define YK_CASE_FLAG_SHAPE_DeferredSetOnly ~, SetOnly
+#define YK_CASE_FLAG_SHAPE_ImmediateSwitch ~, Switch
+#define YK_CASE_CHANGE_SLOT(Class, fn, params) {#fn, tb::tableEntry(static_cast<int(Class::*) params>(&Class::fn))}
+#define YK_CASE_FLAG_ROW(Class, is, name, code, bit, write, on, off, slots)                                    \
+    YK_CASE_OUT_OF(Class).push_back(tb::flagColumns(                                                            \
+        tb::caseFlag<YK_CASE_ENTITY_OF(Class), Class>(YK_CASE_COLUMNS(Class, is, name, code, bit), YK_CASE_CTX,   \
+                                                      YK_CASE_OP(is), on, off, tb::tableEntry(&Class::is)),       \
+        YkFlagWrite::write, static_cast<unsigned long>(bit), std::map<std::string, long> slots));
+#define YK_CASE_FLAG_Plain(Class, is, set, clear, name, code, bit, write)                                \
+    YK_CASE_FLAG_ROW(Class, is, name, code, bit, write, YK_CASE_OP(set), YK_CASE_OP(clear),             \
+                     ({YK_CASE_CHANGE_SLOT(Class, set, (void*)), YK_CASE_CHANGE_SLOT(Class, clear, (void*))}))
+#define YK_CASE_FLAG_SetOnly(Class, is, set, clear, name, code, bit, write)         \
+    YK_CASE_FLAG_ROW(Class, is, name, code, bit, write, YK_CASE_OP(set), nullptr, \
+                     ({YK_CASE_CHANGE_SLOT(Class, set, (void*))}))
+#define YK_CASE_FLAG_Switch(Class, is, set, clear, name, code, bit, write)                                   \
+    YK_CASE_FLAG_ROW(Class, is, name, code, bit, write,                                                     \
+                     [](auto& o, void* ctx) -> int { return o.set(true, ctx); },                            \
+                     [](auto& o, void* ctx) -> int { return o.set(false, ctx); },                           \
+                     ({YK_CASE_CHANGE_SLOT(Class, set, (bool, void*))}))
+// ---- (end of flags by their `write`)

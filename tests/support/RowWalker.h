@@ -133,6 +133,15 @@ struct RowCase {
     std::function<int(E&)> on, off;
     // Remove.
     std::function<int(E&)> remove;
+
+    // ---- Columns a walk reads beyond the walker's checks (RowCases.h).
+    // Get and Set: the T and R columns as written.
+    std::string typeText, storedTypeText;
+    // Flag: when a change reaches the back end, the bit, and the table
+    // entries of the set and clear operations by name.
+    YkFlagWrite flagWrite = YkFlagWrite::Deferred;
+    unsigned long bit = 0;
+    std::map<std::string, long> changeSlots;
 };
 
 // A stored value as the harness sees it.

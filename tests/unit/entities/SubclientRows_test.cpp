@@ -8,17 +8,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
-#include <type_traits>
 #include <vector>
 
 #include "AppMgr/Subclient.h"
-#include "RowWalker.h"
+#include "RowCases.h"
 #include "SubclientBackend.h"
 #include "VirtualTable.h"
 #include "entities/SubclientInternal.h"
@@ -40,179 +38,70 @@ public:
 
 using tb::tableEntry;
 
-// A stored text as a getter's reader takes it: numbers from the start of
-// the text, flags by the bool rule, texts unchanged.
-template <class R>
-R readAs(const std::string& text)
+// A stored text as a getter reads it through its R column and hands it out
+// as its T column (both as written): numbers from the start of the text,
+// flags by the bool rule, texts unchanged; the value's text.
+std::string readAs(const tb::RowCase<Probe>& getter, const std::string& text)
 {
-    if constexpr (std::is_same<R, std::string>::value)
-        return text;
-    else if constexpr (std::is_same<R, bool>::value)
-        return !(text.empty() || text[0] == '0' || text == "false");
-    else if constexpr (std::is_signed<R>::value)
-        return static_cast<R>(std::strtoll(text.c_str(), nullptr, 10));
-    else
-        return static_cast<R>(std::strtoull(text.c_str(), nullptr, 10));
-}
-
-// The code a typed constructor of ApplNativeProperty fixes for a value type.
-template <class V>
-int typedCode()
-{
-    if constexpr (std::is_same<V, bool>::value) return APPMGR_PROP_BOOL;
-    if constexpr (std::is_same<V, int>::value) return APPMGR_PROP_INT;
-    if constexpr (std::is_same<V, unsigned int>::value) return APPMGR_PROP_UINT;
-    if constexpr (std::is_same<V, long>::value) return APPMGR_PROP_LONG;
-    if constexpr (std::is_same<V, unsigned long>::value) return APPMGR_PROP_ULONG;
-    return -1;
-}
-
-// The text of a getter's `arg` as T (what PresetArg puts first); "" where
-// the column holds nothing of T.
-template <class T, class A>
-std::string argText(const A& arg)
-{
-    if constexpr (std::is_constructible<T, A>::value)
-        return tb::rowText(static_cast<T>(arg));
-    else
-        return std::string();
-}
-
-// What the walker's rows leave out: per operation.
-struct RowInfo {
-    bool inVirtualRun = false;
-    // Get rows.
-    std::string argText;
-    bool lossy = false;  // read as bool into a wider type
-    std::function<int(Probe&, const std::string& text, bool& asStored)> readStored;
-    // Set rows.
-    int typedCodeOfValue = -1;
-    // Flag rows.
-    unsigned long bit = 0;
-    YkFlagWrite write = YkFlagWrite::Deferred;
-    std::map<std::string, long> changeSlots;  // set and clear by name
-};
-
-struct Table {
-    std::vector<tb::RowCase<Probe>> rows;
-    std::map<std::string, RowInfo> info;
-    bool inVirtualRun = false;
-
-    void add(tb::RowCase<Probe> row, RowInfo i)
-    {
-        i.inVirtualRun = inVirtualRun;
-        info[row.fn] = std::move(i);
-        rows.push_back(std::move(row));
+    const std::string& r = getter.storedTypeText;
+    if (r == "std::string") return text;
+    if (r == "bool" || getter.typeText == "bool") {
+        const bool on = r == "bool" ? !(text.empty() || text[0] == '0' || text == "false")
+                                    : std::strtoll(text.c_str(), nullptr, 10) != 0;
+        return on ? "1" : "0";
     }
-};
-
-template <class T, class R>
-RowInfo getInfo(YkHow how, std::string arg, std::function<int(Probe&, const std::string&, bool&)> readStored)
-{
-    RowInfo i;
-    if (how == YkHow::PresetArg) i.argText = std::move(arg);
-    i.lossy = std::is_same<R, bool>::value && !std::is_same<T, bool>::value;
-    i.readStored = std::move(readStored);
-    return i;
+    if (r.rfind("unsigned", 0) == 0) return std::to_string(std::strtoull(text.c_str(), nullptr, 10));
+    return std::to_string(std::strtoll(text.c_str(), nullptr, 10));
 }
 
-RowInfo flagInfo(unsigned long bit, YkFlagWrite write, std::map<std::string, long> changeSlots)
+// The code a typed constructor of ApplNativeProperty fixes for a value type
+// (an R column as written).
+int typedCode(const std::string& type)
 {
-    RowInfo i;
-    i.bit = bit;
-    i.write = write;
-    i.changeSlots = std::move(changeSlots);
-    return i;
+    static const std::map<std::string, int> codes = {{"bool", APPMGR_PROP_BOOL},
+                                                     {"int", APPMGR_PROP_INT},
+                                                     {"unsigned int", APPMGR_PROP_UINT},
+                                                     {"long", APPMGR_PROP_LONG},
+                                                     {"unsigned long", APPMGR_PROP_ULONG}};
+    auto found = codes.find(type);
+    return found == codes.end() ? -1 : found->second;
 }
 
-// Every row of the table, the plain members' first, then the virtual runs'.
-const Table& table()
+// The text of a getter's `arg` as its T (what PresetArg puts first).
+std::string argAsValue(const tb::RowCase<Probe>& getter)
 {
-    static const Table t = [] {
-        Table t;
-#define YK_ROWS_KEEP
-#define YK_ROW_SECTION(n) (((n) != 0) == YK_TEST_VIRTUAL_RUNS)
-#define YK_ROW_GET(Class, fn, T, R, name, code, absent, def, how, arg)                                       \
-    t.add(tb::rowGet<Probe, T>(#Class, #fn, #name, tb::rowKey(name), code, YkAbsent::absent, static_cast<T>(def),      \
-                               YkHow::how, [](Probe& e, T& v) { return e.fn(v, nullptr); },                 \
-                               tableEntry(static_cast<int (Class::*)(T&, void*)>(&Class::fn))),             \
-          getInfo<T, R>(YkHow::how, argText<T>(arg), [](Probe& e, const std::string& text, bool& asStored) { \
-              T v{};                                                                                         \
-              const int status = e.fn(v, nullptr);                                                           \
-              asStored = v == static_cast<T>(readAs<R>(text));                                               \
-              return status;                                                                                 \
-          }));
-#define YK_ROW_SET(Class, fn, T, R, name, code, pit, how, arg) YK_TEST_SET_##how(Class, fn, T, R, name, code, pit, arg)
-#define YK_TEST_SET_Plain(Class, fn, T, R, name, code, pit, arg)                                       \
-    {                                                                                                 \
-        RowInfo i;                                                                                    \
-        i.typedCodeOfValue = typedCode<R>();                                                          \
-        t.add(tb::rowSet<Probe, R>(#Class, #fn, #name, tb::rowKey(name), code, YkPit::pit, YkHow::Plain,     \
-                                   [](Probe& e, R& v) { return e.fn(v, nullptr); },                   \
-                                   tableEntry(static_cast<int (Class::*)(T, void*)>(&Class::fn))),    \
-              i);                                                                                     \
-    }
-#define YK_TEST_SET_Fixed(Class, fn, T, R, name, code, pit, arg)                                       \
-    {                                                                                                 \
-        tb::RowCase<Probe> c = tb::rowSet<Probe, R>(                                                  \
-            #Class, #fn, #name, tb::rowKey(name), code, YkPit::pit, YkHow::Fixed,                            \
-            [](Probe& e, R&) { return e.fn(nullptr); },                                               \
-            tableEntry(static_cast<int (Class::*)(void*)>(&Class::fn)));                              \
-        c.write = [](Probe& e, int, std::string& sent) {                                              \
-            sent = tb::rowText(static_cast<R>(arg));                                                  \
-            return e.fn(nullptr);                                                                     \
-        };                                                                                            \
-        t.add(c, RowInfo{});                                                                          \
-    }
-#define YK_ROW_REMOVE(Class, fn, name, code, how)                                                       \
-    t.add(tb::rowRemove<Probe>(#Class, #fn, #name, tb::rowKey(name), code,                             \
-                               [](Probe& e) { return e.fn(nullptr); },                                 \
-                               tableEntry(static_cast<int (Class::*)(void*)>(&Class::fn))),            \
-          RowInfo{});
-#define YK_ROW_FLAG(Class, is, set, clear, name, code, bit, write) \
-    YK_TEST_FLAG_##write(Class, is, set, clear, name, code, bit, YkFlagWrite::write)
-#define YK_TEST_FLAG(Class, is, name, code, bit, write, on, off, slots)                                      \
-    t.add(tb::rowFlag<Probe>(#Class, #is, #name, "", code, [](Probe& e, bool& v) { return e.is(v, nullptr); }, \
-                             on, off, tableEntry(static_cast<int (Class::*)(bool&, void*)>(&Class::is))),     \
-          flagInfo(bit, write, slots));
-#define YK_TEST_SLOT(Class, fn, Params) {#fn, tableEntry(static_cast<int (Class::*) Params>(&Class::fn))}
-#define YK_TEST_FLAG_Deferred(Class, is, set, clear, name, code, bit, write)                               \
-    YK_TEST_FLAG(Class, is, name, code, bit, write, [](Probe& e) { return e.set(nullptr); },               \
-                 [](Probe& e) { return e.clear(nullptr); },                                                \
-                 (std::map<std::string, long>{YK_TEST_SLOT(Class, set, (void*)), YK_TEST_SLOT(Class, clear, (void*))}))
-#define YK_TEST_FLAG_Immediate YK_TEST_FLAG_Deferred
-#define YK_TEST_FLAG_ImmediateClearAnswersZero YK_TEST_FLAG_Deferred
-#define YK_TEST_FLAG_ImmediateSetOnly(Class, is, set, clear, name, code, bit, write)             \
-    YK_TEST_FLAG(Class, is, name, code, bit, write, [](Probe& e) { return e.set(nullptr); }, nullptr, \
-                 (std::map<std::string, long>{YK_TEST_SLOT(Class, set, (void*))}))
-#define YK_TEST_FLAG_DeferredSetOnly YK_TEST_FLAG_ImmediateSetOnly
-#define YK_TEST_FLAG_ImmediateSwitch(Class, is, set, clear, name, code, bit, write)                        \
-    YK_TEST_FLAG(Class, is, name, code, bit, write, [](Probe& e) { return e.set(true, nullptr); },         \
-                 [](Probe& e) { return e.set(false, nullptr); },                                           \
-                 (std::map<std::string, long>{YK_TEST_SLOT(Class, set, (bool, void*))}))
-#define YK_TEST_VIRTUAL_RUNS 0
-        t.inVirtualRun = false;
+    if (getter.typeText == "bool") return getter.argText == "true" || getter.argText == "1" ? "1" : "0";
+    return std::to_string(std::strtoll(getter.argText.c_str(), nullptr, 10));
+}
+
+// A getter that reads a flag into a wider type.
+bool lossy(const tb::RowCase<Probe>& getter)
+{
+    return getter.storedTypeText == "bool" && getter.typeText != "bool";
+}
+
+// The stored key of a row's name; a bit of the record's flags word has none.
+template <class N>
+std::string keyOf(const N& name)
+{
+    return tb::rowKey(name);
+}
+std::string keyOf(YkRecordFlags) { return std::string(); }
+
+// Every row of the table.
+const std::vector<tb::RowCase<Probe>>& table()
+{
+    static const std::vector<tb::RowCase<Probe>> rows = [] {
+        std::vector<tb::RowCase<Probe>> rows;
+#define YK_CASE_ENTITY Probe
+#define YK_CASE_KEY(name) keyOf(name)
+#define YK_CASE_CTX nullptr
+#define YK_ROW YK_CASE
 #include "AppMgr/rows/SubclientRows.def"
-#undef YK_TEST_VIRTUAL_RUNS
-#define YK_TEST_VIRTUAL_RUNS 1
-        t.inVirtualRun = true;
-#include "AppMgr/rows/SubclientRows.def"
-#undef YK_TEST_VIRTUAL_RUNS
-#undef YK_ROWS_KEEP
-#include "AppMgr/rows/YkRowsEnd.h"
-#undef YK_TEST_SLOT
-#undef YK_TEST_SET_Plain
-#undef YK_TEST_SET_Fixed
-#undef YK_TEST_FLAG
-#undef YK_TEST_FLAG_Deferred
-#undef YK_TEST_FLAG_Immediate
-#undef YK_TEST_FLAG_ImmediateClearAnswersZero
-#undef YK_TEST_FLAG_ImmediateSetOnly
-#undef YK_TEST_FLAG_DeferredSetOnly
-#undef YK_TEST_FLAG_ImmediateSwitch
-        return t;
+#include "RowCasesEnd.h"
+        return rows;
     }();
-    return t;
+    return rows;
 }
 
 // The table slot of every row operation that is a virtual operation.
@@ -291,10 +180,6 @@ const std::set<std::string> kTypedSetters = {
     "setBigFileSize",        "setFileBackedupInExtent", "setGenSignatureOnIBMi",     "setCADestClient",
     "setSubclientTimeZoneId"};
 
-bool hasClear(YkFlagWrite w)
-{
-    return w != YkFlagWrite::ImmediateSetOnly && w != YkFlagWrite::DeferredSetOnly;
-}
 bool deferred(YkFlagWrite w) { return w == YkFlagWrite::Deferred || w == YkFlagWrite::DeferredSetOnly; }
 
 class SubclientRowsTest : public tb::SubclientBackendTest {
@@ -312,9 +197,18 @@ protected:
     const tb::SubclientPropertyOp& lastOp() { return store.history().back(); }
 
     tb::RowHarness<Probe> harness();
-    void checkGet(const tb::RowCase<Probe>& row, const RowInfo& info);
-    void checkSet(const tb::RowCase<Probe>& row, const RowInfo& info);
-    void checkFlag(const tb::RowCase<Probe>& row, const RowInfo& info);
+    void checkGet(const tb::RowCase<Probe>& row);
+    void checkSet(const tb::RowCase<Probe>& row);
+    void checkFlag(const tb::RowCase<Probe>& row);
+    // A read of `text` stored under the getter's key, on a fresh object.
+    void readsStored(const tb::RowCase<Probe>& getter, const std::string& text)
+    {
+        Probe fresh(kId);
+        std::string shown;
+        bool kept = false;
+        EXPECT_EQ(getter.read(fresh, shown, kept), 0) << getter.fn;
+        EXPECT_EQ(shown, readAs(getter, text)) << getter.fn << " reads back " << text;
+    }
 };
 
 tb::RowHarness<Probe> SubclientRowsTest::harness()
@@ -339,24 +233,21 @@ tb::RowHarness<Probe> SubclientRowsTest::harness()
     // whose getter reads a flag into a wider type read back 1, not the
     // sample: checkFlag and checkSet hold their whole check.
     h.ownCheck = [](const tb::RowCase<Probe>& row) {
-        if (row.shape == tb::RowShape::Flag) return !hasClear(table().info.at(row.fn).write);
+        if (row.shape == tb::RowShape::Flag) return !row.off;
         if (row.shape != tb::RowShape::Set) return false;
-        for (const tb::RowCase<Probe>& getter : table().rows)  // the getter the walker reads back with
+        for (const tb::RowCase<Probe>& getter : table())  // the getter the walker reads back with
             if (getter.shape == tb::RowShape::Get && getter.cls == row.cls && getter.key == row.key &&
                 (getter.how == YkHow::Plain || getter.how == YkHow::Preset || getter.how == YkHow::WriteBack))
-                return table().info.at(getter.fn).lossy;
+                return lossy(getter);
         return false;
     };
     h.extra = [this](const tb::RowCase<Probe>& row) {
-        const RowInfo& info = table().info.at(row.fn);
-        EXPECT_EQ(row.slot >= 0, info.inVirtualRun) << "virtual exactly in the virtual runs";
-        if (row.slot >= 0) {
-            EXPECT_EQ(kPinnedSlots.count(row.fn), 1u) << "a virtual row without a pinned slot";
-        }
+        // Virtual exactly where pinned (the walker checks the entry).
+        EXPECT_EQ(row.slot >= 0, kPinnedSlots.count(row.fn) == 1) << "table entry " << row.slot;
         switch (row.shape) {
-        case tb::RowShape::Get: checkGet(row, info); break;
-        case tb::RowShape::Set: checkSet(row, info); break;
-        case tb::RowShape::Flag: checkFlag(row, info); break;
+        case tb::RowShape::Get: checkGet(row); break;
+        case tb::RowShape::Set: checkSet(row); break;
+        case tb::RowShape::Flag: checkFlag(row); break;
         default: break;
         }
     };
@@ -365,7 +256,7 @@ tb::RowHarness<Probe> SubclientRowsTest::harness()
 
 // A failing load answers its status and text and leaves the value as it was
 // (or as preset); a stored text is read through the row's reader.
-void SubclientRowsTest::checkGet(const tb::RowCase<Probe>& row, const RowInfo& info)
+void SubclientRowsTest::checkGet(const tb::RowCase<Probe>& row)
 {
     restart();
     {
@@ -378,24 +269,20 @@ void SubclientRowsTest::checkGet(const tb::RowCase<Probe>& row, const RowInfo& i
         if (row.how == YkHow::Preset)
             EXPECT_EQ(shown, row.defText) << "a failing read leaves the preset default";
         else if (row.how == YkHow::PresetArg)
-            EXPECT_EQ(shown, info.argText) << "a failing read leaves the preset";
+            EXPECT_EQ(shown, argAsValue(row)) << "a failing read leaves the preset";
         else
             EXPECT_TRUE(kept) << "a failing read changed the value to " << shown;
     }
     store.put(kId, row.key, APPMGR_PROP_STRING, "5");
-    Probe stored(kId);
-    bool asStored = false;
-    EXPECT_EQ(info.readStored(stored, "5", asStored), 0);
-    EXPECT_TRUE(asStored) << "a stored \"5\" read through the row's reader";
+    readsStored(row, "5");
     restart();
 }
 
 // Each write is one record of the row's key, code and text, with the
 // object's preserve-PIT flag unless the row lowers it, and the object's flag
 // as it was afterwards, whether or not the write succeeded.
-void SubclientRowsTest::checkSet(const tb::RowCase<Probe>& row, const RowInfo& info)
+void SubclientRowsTest::checkSet(const tb::RowCase<Probe>& row)
 {
-    (void)info;
     for (bool pit : {true, false}) {
         SCOPED_TRACE(pit ? "preserve-PIT on" : "preserve-PIT off");
         restart();
@@ -413,13 +300,8 @@ void SubclientRowsTest::checkSet(const tb::RowCase<Probe>& row, const RowInfo& i
         EXPECT_EQ(op.preservePIT, row.pit == YkPit::Keep ? pit : row.pit == YkPit::On);
         EXPECT_EQ(sc.getPreservePIT(), pit);
         // Read back by every getter of the key on a fresh object.
-        for (const tb::RowCase<Probe>& getter : table().rows) {
-            if (getter.shape != tb::RowShape::Get || getter.key != row.key) continue;
-            Probe fresh(kId);
-            bool asStored = false;
-            EXPECT_EQ(table().info.at(getter.fn).readStored(fresh, sent, asStored), 0) << getter.fn;
-            EXPECT_TRUE(asStored) << getter.fn << " reads back " << sent;
-        }
+        for (const tb::RowCase<Probe>& getter : table())
+            if (getter.shape == tb::RowShape::Get && getter.key == row.key) readsStored(getter, sent);
         store.fail(6, 0x5252, "write failed");
         EXPECT_EQ(row.write(sc, 1, sent), 0x5252);
         EXPECT_EQ(sc.getErrorString(), "write failed");
@@ -433,15 +315,15 @@ void SubclientRowsTest::checkSet(const tb::RowCase<Probe>& row, const RowInfo& i
 // word unchanged until update), Immediate kinds through one update at once
 // (again when the bit already has the value); a failed update puts the word
 // back; a failed lookup changes nothing.
-void SubclientRowsTest::checkFlag(const tb::RowCase<Probe>& row, const RowInfo& info)
+void SubclientRowsTest::checkFlag(const tb::RowCase<Probe>& row)
 {
-    EXPECT_EQ(info.bit, kBits.at(row.fn)) << "flags-word bit";
-    for (const auto& slot : info.changeSlots) {
+    EXPECT_EQ(row.bit, kBits.at(row.fn)) << "flags-word bit";
+    for (const auto& slot : row.changeSlots) {
         auto pinned = kPinnedSlots.find(slot.first);
         EXPECT_EQ(slot.second, pinned != kPinnedSlots.end() ? pinned->second : -1) << slot.first << " table entry";
-        EXPECT_EQ(slot.second >= 0, info.inVirtualRun) << slot.first;
+        EXPECT_EQ(slot.second >= 0, row.slot >= 0) << slot.first << " in the run of " << row.fn;
     }
-    const bool later = deferred(info.write);
+    const bool later = deferred(row.flagWrite);
     restart(kForeignBits);
     {
         Probe sc(kId);
@@ -450,7 +332,7 @@ void SubclientRowsTest::checkFlag(const tb::RowCase<Probe>& row, const RowInfo& 
         EXPECT_FALSE(on);
         const int updates = count<4>();
         ASSERT_EQ(row.on(sc), 0);
-        EXPECT_EQ(sc.flags(), kForeignBits | info.bit);
+        EXPECT_EQ(sc.flags(), kForeignBits | row.bit);
         ASSERT_EQ(row.test(sc, on), 0);
         EXPECT_TRUE(on);
         if (later) {
@@ -465,7 +347,7 @@ void SubclientRowsTest::checkFlag(const tb::RowCase<Probe>& row, const RowInfo& 
             EXPECT_EQ(count<4>(), updates + 1);
             EXPECT_FALSE(sc.modified());
         }
-        EXPECT_EQ(store.record(kId)->flags, kForeignBits | info.bit);
+        EXPECT_EQ(store.record(kId)->flags, kForeignBits | row.bit);
         // Setting a set flag still marks or writes.
         const int again = count<4>();
         ASSERT_EQ(row.on(sc), 0);
@@ -500,7 +382,7 @@ void SubclientRowsTest::checkFlag(const tb::RowCase<Probe>& row, const RowInfo& 
         store.fail(2, 0x68);
         EXPECT_EQ(row.on(sc), 0x68);
         EXPECT_FALSE(sc.modified());
-        if (row.off && info.write != YkFlagWrite::ImmediateClearAnswersZero) {
+        if (row.off && row.flagWrite != YkFlagWrite::ImmediateClearAnswersZero) {
             store.fail(2, 0x69);
             EXPECT_EQ(row.off(sc), 0x69);
         }
@@ -511,7 +393,7 @@ void SubclientRowsTest::checkFlag(const tb::RowCase<Probe>& row, const RowInfo& 
 
 TEST_F(SubclientRowsTest, EveryRowOfTheTableWalks)
 {
-    tb::walkRows(table().rows, harness());
+    tb::walkRows(table(), harness());
 }
 
 // One row per accessor of the two tables the table replaced, by shape.
@@ -519,7 +401,7 @@ TEST_F(SubclientRowsTest, TheTableHoldsEveryAccessor)
 {
     std::map<tb::RowShape, int> shapes;
     int pitOff = 0;
-    for (const tb::RowCase<Probe>& row : table().rows) {
+    for (const tb::RowCase<Probe>& row : table()) {
         ++shapes[row.shape];
         pitOff += row.shape == tb::RowShape::Set && row.pit == YkPit::Off;
     }
@@ -530,9 +412,9 @@ TEST_F(SubclientRowsTest, TheTableHoldsEveryAccessor)
     EXPECT_EQ(pitOff, 29);
     // Every pinned slot is a row operation's.
     std::size_t virtualOps = 0;
-    for (const tb::RowCase<Probe>& row : table().rows) {
+    for (const tb::RowCase<Probe>& row : table()) {
         virtualOps += row.slot >= 0;
-        for (const auto& slot : table().info.at(row.fn).changeSlots) virtualOps += slot.second >= 0;
+        for (const auto& slot : row.changeSlots) virtualOps += slot.second >= 0;
     }
     EXPECT_EQ(virtualOps, kPinnedSlots.size());
 }
@@ -542,11 +424,11 @@ TEST_F(SubclientRowsTest, TheTableHoldsEveryAccessor)
 TEST_F(SubclientRowsTest, TypedSettersCarryTheirValueTypesCode)
 {
     int typed = 0;
-    for (const tb::RowCase<Probe>& row : table().rows) {
+    for (const tb::RowCase<Probe>& row : table()) {
         if (row.shape != tb::RowShape::Set || kTypedSetters.count(row.fn) == 0) continue;
         SCOPED_TRACE(row.fn);
         ++typed;
-        EXPECT_EQ(static_cast<int>(row.code), table().info.at(row.fn).typedCodeOfValue);
+        EXPECT_EQ(static_cast<int>(row.code), typedCode(row.storedTypeText));
     }
     EXPECT_EQ(typed, 17);
 }

@@ -16,9 +16,8 @@
 
 #include "AppMgr/DerivedSubclients.h"
 #include "DerivedSubclientNames.h"
-#include "RowWalker.h"
+#include "RowCases.h"
 #include "SubclientBackend.h"
-#include "VirtualTable.h"
 
 namespace {
 
@@ -42,30 +41,20 @@ struct Family {
         classes;
 };
 
-struct Table {
-    std::vector<tb::RowCase<Family>> rows;
-    std::map<std::string, std::function<Subclient&(Family&)>> object;
-};
+using Table = tb::RowsByClass<Family, Subclient>;
 
 const Table& table()
 {
     static const Table t = [] {
         Table t;
-#define YK_ROW_GET(Class, fn, T, R, name, code, absent, def, how, arg)                                              \
-    t.rows.push_back(tb::rowGet<Family, T>(#Class, #fn, #name, tb::rowKey(name), code, YkAbsent::absent, static_cast<T>(def), \
-                                           YkHow::how, [](Family& f, T& v) { return f.as<Class>().fn(v, nullptr); }, \
-                                           tb::tableEntry(static_cast<int (Class::*)(T&, void*)>(&Class::fn))));    \
-    t.object[#Class] = [](Family& f) -> Subclient& { return f.as<Class>(); };
-#define YK_ROW_SET(Class, fn, T, R, name, code, pit, how, arg)                                                      \
-    t.rows.push_back(tb::rowSet<Family, std::decay_t<T>>(                                                          \
-        #Class, #fn, #name, tb::rowKey(name), code, YkPit::pit, YkHow::how,                                               \
-        [](Family& f, std::decay_t<T>& v) { return f.as<Class>().fn(v, nullptr); }, tb::tableEntry(&Class::fn)));   \
-    t.object[#Class] = [](Family& f) -> Subclient& { return f.as<Class>(); };
-#define YK_ROW_REMOVE(Class, fn, name, code, how)                                                             \
-    t.rows.push_back(tb::rowRemove<Family>(#Class, #fn, #name, tb::rowKey(name), code,                       \
-                                           [](Family& f) { return f.as<Class>().fn(nullptr); },              \
-                                           tb::tableEntry(&Class::fn)));
+#define YK_CASE_ENTITY Family
+#define YK_CASE_KEY(name) tb::rowKey(name)
+#define YK_CASE_CTX nullptr
+#undef YK_CASE_OUT_OF
+#define YK_CASE_OUT_OF(Class) t.of<Class>(#Class)
+#define YK_ROW YK_CASE
 #include "AppMgr/rows/CloudAppSubclientRows.def"
+#include "RowCasesEnd.h"
         return t;
     }();
     return t;
@@ -93,8 +82,6 @@ TEST_F(CloudSubclientTest, WalkEveryRow)
     h.make = [] { return std::make_unique<Family>(); };
     tb::rowStoreOf(h, store, kId);
     h.literalOf = tb::derivedSubclientLiteral;
-    h.notFoundStatus = YK_CONTENT_NOT_FOUND;  // the one Keep row: the GitHub subclient type
-    h.readsBack = [](const tb::RowCase<Family>& getter) { return getter.how == YkHow::AbsentStatus; };
     h.extra = [this](const tb::RowCase<Family>& row) {
         EXPECT_EQ(row.slot, -1) << "a plain member";
         Family f;

@@ -17,7 +17,7 @@
 #include "AppMgr/DerivedSubclients.h"
 #include "InstanceBackend.h"
 #include "QMMessageClasses.h"
-#include "RowWalker.h"
+#include "RowCases.h"
 #include "SubclientBackend.h"
 #include "VirtualTable.h"
 #include "entities/SubclientInternal.h"
@@ -46,32 +46,19 @@ struct Objects {
         classes;
 };
 
-std::vector<tb::RowCase<Objects>> rows(std::vector<std::string>& virtualRun)
+const std::vector<tb::RowCase<Objects>>& table()
 {
-    std::vector<tb::RowCase<Objects>> t;
-    int run = 0;
-#define YK_ROW_GET(Class, fn, T, R, name, code, absent, def, how, arg)                                           \
-    t.push_back(tb::rowGet<Objects, T>(#Class, #fn, #name, tb::rowKey(name), code, YkAbsent::absent,              \
-                                       static_cast<T>(def), YkHow::how,                                          \
-                                       [](Objects& o, T& v) { return o.as<Class>().fn(v, nullptr); },            \
-                                       run == 1 ? tb::tableEntry(&Class::fn) : -1));                            \
-    if (run == 1) virtualRun.push_back(#fn);
-#define YK_ROW_SET(Class, fn, T, R, name, code, pit, how, arg)                                                   \
-    t.push_back(tb::rowSet<Objects, std::decay_t<T>>(                                                           \
-        #Class, #fn, #name, tb::rowKey(name), code, YkPit::pit, YkHow::how,                                     \
-        [](Objects& o, std::decay_t<T> v) { return o.as<Class>().fn(v, nullptr); },                            \
-        run == 1 ? tb::tableEntry(&Class::fn) : -1));                                                           \
-    if (run == 1) virtualRun.push_back(#fn);
-#define YK_ROWS_KEEP
-#define YK_ROW_SECTION(n) ((n) == 0)
+    static const std::vector<tb::RowCase<Objects>> rows = [] {
+        std::vector<tb::RowCase<Objects>> rows;
+#define YK_CASE_ENTITY Objects
+#define YK_CASE_KEY(name) tb::rowKey(name)
+#define YK_CASE_CTX nullptr
+#define YK_ROW YK_CASE
 #include "AppMgr/rows/DistributedSubclientRows.def"
-#undef YK_ROW_SECTION
-#define YK_ROW_SECTION(n) ((n) == 1)
-    run = 1;
-#include "AppMgr/rows/DistributedSubclientRows.def"
-#undef YK_ROWS_KEEP
-#include "AppMgr/rows/YkRowsEnd.h"
-    return t;
+#include "RowCasesEnd.h"
+        return rows;
+    }();
+    return rows;
 }
 
 class DistributedRowsTest : public tb::OneSubclientTest, public ::testing::WithParamInterface<bool> {
@@ -81,10 +68,20 @@ protected:
 
 TEST_P(DistributedRowsTest, WalkEveryRow)
 {
-    std::vector<std::string> virtualRun;
-    const std::vector<tb::RowCase<Objects>> table = rows(virtualRun);
     const bool derived = GetParam();
     tb::RowHarness<Objects> h = rowHarness<Objects>(derived);
+    // DistributedSubclient's rows are its new virtual operations, in table
+    // order after SubclientConf's; the other classes' rows are plain members.
+    const long first = tb::tableEntry(&SubclientConf::getFilters) + 1;
+    std::vector<std::string> declaring;
+    for (const tb::RowCase<Objects>& row : table()) {
+        if (row.cls != "DistributedSubclient") {
+            h.pinnedSlots[row.fn] = -1;
+            continue;
+        }
+        h.pinnedSlots[row.fn] = first + static_cast<long>(declaring.size());
+        declaring.push_back(row.fn);
+    }
     h.literalOf = tb::rowLiterals([](std::map<std::string, std::string>& m) {
 #define YK_PROPNAME(id, literal) m[#id] = literal;
 #include "AppMgr/names/DistributedSubclientNames.def"
@@ -106,10 +103,9 @@ TEST_P(DistributedRowsTest, WalkEveryRow)
             EXPECT_EQ(o.as<CassandraSubclient>().getPreservePIT(), before);
         }
     };
-    tb::walkRows(table, h);
+    tb::walkRows(table(), h);
 
-    const long first = tb::tableEntry(&SubclientConf::getFilters) + 1;
-    EXPECT_EQ(virtualRun, (std::vector<std::string>{"setDataAccessNodes", "getDataAccessNodes", "setSolrAccessNodes"}));
+    EXPECT_EQ(declaring, (std::vector<std::string>{"setDataAccessNodes", "getDataAccessNodes", "setSolrAccessNodes"}));
     EXPECT_EQ(tb::tableEntry(&DistributedSubclient::setDataAccessNodes), first);
     EXPECT_EQ(tb::tableEntry(&DistributedSubclient::setSolrAccessNodes), first + 2);
     EXPECT_EQ(tb::tableEntry(&DistributedSubclient::getSolrIndexNodes), -1);

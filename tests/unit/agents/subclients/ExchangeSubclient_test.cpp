@@ -19,7 +19,7 @@
 #include "AppMgr/appMgrInterfaces.h"
 #include "CWyLibrary.h"
 #include "ContentBackend.h"
-#include "RowWalker.h"
+#include "RowCases.h"
 #include "SubclientBackend.h"
 
 namespace {
@@ -74,46 +74,18 @@ struct Pack {
     }
 };
 
-// A new virtual operation of a class: its name and its table entry.
-struct Slot {
-    std::string cls;
-    std::string fn;
-    long entry;
-};
-
-// The rows of every section; the entries of run 1 (new virtual operations,
-// hand-written ones included) in table order into `run1`.
-std::vector<tb::RowCase<Pack>> table(std::vector<Slot>* run1 = nullptr)
+const std::vector<tb::RowCase<Pack>>& table()
 {
-    std::vector<tb::RowCase<Pack>> rows;
-    std::vector<Slot> slots;
-    int run = 0;
-#define YK_ROW_GET(Class, fn, T, R, name, code, absent, def, how, arg)                                          \
-    rows.push_back(tb::rowGet<Pack, T>(#Class, #fn, #name, MAIL_KEY(name), code, YkAbsent::absent,               \
-                                       static_cast<T>(def), YkHow::how,                                          \
-                                       [](Pack& p, T& v) { return p.as<Class>().fn(v, nullptr); },               \
-                                       run == 1 ? tb::tableEntry(&Class::fn) : -1));                            \
-    if (run == 1) slots.push_back({#Class, #fn, tb::tableEntry(&Class::fn)});
-#define YK_ROW_SET(Class, fn, T, R, name, code, pit, how, arg)                                                   \
-    rows.push_back(tb::rowSet<Pack, R>(#Class, #fn, #name, MAIL_KEY(name), code, YkPit::pit, YkHow::how,         \
-                                       [](Pack& p, R& v) { return p.as<Class>().fn(v, nullptr); },               \
-                                       run == 1 ? tb::tableEntry(&Class::fn) : -1));                            \
-    if (run == 1) slots.push_back({#Class, #fn, tb::tableEntry(&Class::fn)});
-#define YK_ROW_REMOVE(Class, fn, name, code, how)                                                                \
-    rows.push_back(tb::rowRemove<Pack>(#Class, #fn, #name, MAIL_KEY(name), code,                                 \
-                                       [](Pack& p) { return p.as<Class>().fn(nullptr); }));
-#define YK_ROW_OWN(Class, fn, params) \
-    if (run == 1) slots.push_back({#Class, #fn, tb::tableEntry(&Class::fn)});
-#define YK_ROWS_KEEP
-#define YK_ROW_SECTION(n) ((n) == 0 || (n) == 2)
+    static const std::vector<tb::RowCase<Pack>> rows = [] {
+        std::vector<tb::RowCase<Pack>> rows;
+#define YK_CASE_ENTITY Pack
+#define YK_CASE_KEY(name) MAIL_KEY(name)
+#define YK_CASE_CTX nullptr
+#define YK_ROW YK_CASE
 #include "AppMgr/rows/MailSubclientRows.def"
-#undef YK_ROW_SECTION
-#define YK_ROW_SECTION(n) ((n) == 1)
-    run = 1;
-#include "AppMgr/rows/MailSubclientRows.def"
-#undef YK_ROWS_KEEP
-#include "AppMgr/rows/YkRowsEnd.h"
-    if (run1 != nullptr) *run1 = slots;
+#include "RowCasesEnd.h"
+        return rows;
+    }();
     return rows;
 }
 
@@ -172,15 +144,38 @@ TEST_F(ExchangeSubclientTest, WalkEveryRow)
 // two follow them; the overrides take their base's entries.
 TEST_F(ExchangeSubclientTest, VirtualOperationsKeepTheirEntries)
 {
-    std::vector<Slot> run1;
-    table(&run1);
-    long next = tb::tableEntry(&SubclientConf::getFilters) + 1;
-    ASSERT_EQ(run1.size(), 46u);
-    for (const Slot& s : run1) {
-        SCOPED_TRACE(s.cls + "::" + s.fn);
-        EXPECT_EQ(s.entry, next++);
+    using Archiving = MsXchg55MBoxMovariSubclient;
+    const long first = tb::tableEntry(&SubclientConf::getFilters) + 1;
+    // Every operation at an entry past SubclientConf's: the rows', in table
+    // order, and the hand-written attachment filters, which stand between
+    // the minimum message size and the PST file location.
+    std::map<long, std::string> placed;
+    long last = first - 1;
+    for (const tb::RowCase<Pack>& row : table()) {
+        if (row.slot < first) continue;
+        SCOPED_TRACE(row.cls + "::" + row.fn);
+        EXPECT_GT(row.slot, last) << "table order";
+        last = row.slot;
+        EXPECT_TRUE(placed.emplace(row.slot, row.cls + "::" + row.fn).second);
     }
-    EXPECT_EQ(run1.back().cls, "MsXchgArchiverSubclient");
+    const long filters[] = {tb::tableEntry(&Archiving::getIncAttachmentsFilter),
+                            tb::tableEntry(&Archiving::updateIncAttachmentsFilter),
+                            tb::tableEntry(&Archiving::addToIncAttachmentsFilter),
+                            tb::tableEntry(&Archiving::removeFromIncAttachmentsFilter),
+                            tb::tableEntry(&Archiving::getExcAttachmentsFilter),
+                            tb::tableEntry(&Archiving::updateExcAttachmentsFilter),
+                            tb::tableEntry(&Archiving::addToExcAttachmentsFilter),
+                            tb::tableEntry(&Archiving::removeFromExcAttachmentsFilter)};
+    const long minMsgSize = tb::tableEntry(&Archiving::setMinMsgSize);
+    for (long i = 0; i < 8; ++i) {
+        EXPECT_EQ(filters[i], minMsgSize + 1 + i) << "attachment filter " << i;
+        EXPECT_TRUE(placed.emplace(filters[i], "attachment filter").second);
+    }
+    EXPECT_EQ(tb::tableEntry(&Archiving::getPSTFileLocation), minMsgSize + 9);
+    ASSERT_EQ(placed.size(), 46u);
+    EXPECT_EQ(placed.begin()->first, first);
+    EXPECT_EQ(placed.rbegin()->first, first + 45);
+    EXPECT_EQ(placed.rbegin()->second.rfind("MsXchgArchiverSubclient::", 0), 0u);
     EXPECT_EQ(tb::tableEntry(&MsExchangeSubclient::getMVRuleFlag), tb::tableEntry(&SubclientConf::getMVRuleFlag));
     EXPECT_EQ(tb::tableEntry(&MsExchangeSubclient::setMVRuleFlag), tb::tableEntry(&SubclientConf::setMVRuleFlag));
     EXPECT_EQ(tb::tableEntry(&MsExchangeSubclient::getStubRetentionTime),

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "AppMgr/DerivedSubclients.h"
-#include "RowWalker.h"
+#include "RowCases.h"
 #include "SubclientBackend.h"
 #include "VirtualTable.h"
 #include "agents/subclients/FileSystemSubclientNames.h"
@@ -55,82 +55,20 @@ struct Objects {
         classes;
 };
 
-struct Table {
-    std::vector<tb::RowCase<Objects>> rows;
-    std::map<std::string, std::function<Subclient&(Objects&)>> object;  // by class::fn
-    std::map<std::string, std::vector<std::string>> virtualRun;        // by class, in table order
-};
-
-std::string rowId(const std::string& cls, const std::string& fn) { return cls + "::" + fn; }
+using Table = tb::RowsByClass<Objects, Subclient>;
 
 const Table& table()
 {
     static const Table t = [] {
         Table t;
-        int run = 0;
-#define YK_FS_SET_Plain(Class, fn, V, R, arg)                                                        \
-    tb::rowSet<Objects, V>(#Class, #fn, "", "", 0, YkPit::Keep, YkHow::Plain,                        \
-                           [](Objects& o, V v) { return o.as<Class>().fn(v, nullptr); })
-#define YK_FS_SET_Fixed(Class, fn, V, R, arg)                                                        \
-    [] {                                                                                             \
-        tb::RowCase<Objects> c = tb::rowSet<Objects, V>(#Class, #fn, "", "", 0, YkPit::Keep,          \
-                                                        YkHow::Fixed, [](Objects&, V) { return 0; }); \
-        c.write = [](Objects& o, int, std::string& sent) {                                           \
-            sent = tb::rowText(static_cast<R>(arg));                                                 \
-            return o.as<Class>().fn(nullptr);                                                        \
-        };                                                                                           \
-        return c;                                                                                    \
-    }()
-#define YK_FS_SLOT_Plain(Class, fn, T) static_cast<int (Class::*)(T, void*)>(&Class::fn)
-#define YK_FS_SLOT_Fixed(Class, fn, T) static_cast<int (Class::*)(void*)>(&Class::fn)
-#define YK_FS_NOTE(Class, fn)                                                                       \
-    t.object[rowId(#Class, #fn)] = [](Objects& o) -> Subclient& { return o.as<Class>(); };          \
-    if (run == 1) t.virtualRun[#Class].push_back(#fn);
-#define YK_ROW_GET(Class, fn, T, R, name, code, absent, def, how, arg)                                        \
-    {                                                                                                         \
-        t.rows.push_back(tb::rowGet<Objects, T>(#Class, #fn, #name, tb::rowKey(ykfs::name), code,             \
-                                                YkAbsent::absent, static_cast<T>(def), YkHow::how,            \
-                                                [](Objects& o, T& v) { return o.as<Class>().fn(v, nullptr); }, \
-                                                run == 1 ? tb::tableEntry(static_cast<int (Class::*)(T&, void*)>(&Class::fn)) : -1)); \
-        YK_FS_NOTE(Class, fn)                                                                                 \
-    }
-#define YK_ROW_SET(Class, fn, T, R, name, code_, pit_, how, arg)                               \
-    {                                                                                            \
-        tb::RowCase<Objects> c = YK_FS_SET_##how(Class, fn, std::decay_t<T>, R, arg);            \
-        c.nameId = #name;                                                                        \
-        c.key = tb::rowKey(ykfs::name);                                                          \
-        c.code = code_;                                                                          \
-        c.pit = YkPit::pit_;                                                                     \
-        c.slot = run == 1 ? tb::tableEntry(YK_FS_SLOT_##how(Class, fn, T)) : -1;                 \
-        t.rows.push_back(c);                                                                     \
-        YK_FS_NOTE(Class, fn)                                                                    \
-    }
-#define YK_ROW_REMOVE(Class, fn, name, code, how)                                                             \
-    {                                                                                                         \
-        t.rows.push_back(tb::rowRemove<Objects>(#Class, #fn, #name, tb::rowKey(ykfs::name), code,             \
-                                                [](Objects& o) { return o.as<Class>().fn(nullptr); }));       \
-        YK_FS_NOTE(Class, fn)                                                                                 \
-    }
-#define YK_ROW_OWN(Class, fn, params) \
-    if (run == 1) t.virtualRun[#Class].push_back(#fn);
-#define YK_ROWS_KEEP
-#define YK_ROW_SECTION(n) ((n) == 0)
+#define YK_CASE_ENTITY Objects
+#define YK_CASE_KEY(name) tb::rowKey(ykfs::name)
+#define YK_CASE_CTX nullptr
+#undef YK_CASE_OUT_OF
+#define YK_CASE_OUT_OF(Class) t.of<Class>(#Class)
+#define YK_ROW YK_CASE
 #include "AppMgr/rows/FileSystemSubclientRows.def"
-#undef YK_ROW_SECTION
-#define YK_ROW_SECTION(n) ((n) == 1)
-        run = 1;
-#include "AppMgr/rows/FileSystemSubclientRows.def"
-#undef YK_ROW_SECTION
-#define YK_ROW_SECTION(n) ((n) == 2)
-        run = 2;
-#include "AppMgr/rows/FileSystemSubclientRows.def"
-#undef YK_ROWS_KEEP
-#include "AppMgr/rows/YkRowsEnd.h"
-#undef YK_FS_NOTE
-#undef YK_FS_SLOT_Plain
-#undef YK_FS_SLOT_Fixed
-#undef YK_FS_SET_Plain
-#undef YK_FS_SET_Fixed
+#include "RowCasesEnd.h"
         return t;
     }();
     return t;
@@ -156,7 +94,7 @@ TEST_P(FileSystemSubclientRowsTest, WalkEveryRow)
 #include "AppMgr/names/SubclientPropNamesExported.def"
     });
     h.extra = [this, derived](const tb::RowCase<Objects>& row) {
-        const auto object = table().object.at(rowId(row.cls, row.fn));
+        const auto& object = table().object.at(row.cls);
         if (row.shape == tb::RowShape::Get) {
             // A failing load answers its status and text, the value kept.
             restart();
@@ -181,7 +119,8 @@ INSTANTIATE_TEST_SUITE_P(DeclaringAndDerivedClasses, FileSystemSubclientRowsTest
                          });
 
 // Each class's new virtual operations follow the last one of SubclientConf,
-// in table order; the rows of run 0 are plain members.
+// in table order; every other row is a plain member or an override of a
+// base's operation (an entry of the base's table).
 TEST(FileSystemSubclientVirtualRuns, NewOperationsFollowSubclientConfsTable)
 {
     const long first = tb::tableEntry(&SubclientConf::setNumDaysOldCreated) + 2;  // after getFilters
@@ -208,17 +147,34 @@ TEST(FileSystemSubclientVirtualRuns, NewOperationsFollowSubclientConfsTable)
          {"getFilerUserName", "setFilerUserName", "getFilerPassword", "setFilerPassword", "getFilerName",
           "setFilerName"}},
     };
-    EXPECT_EQ(table().virtualRun, expected);
-    for (const tb::RowCase<Objects>& row : table().rows) {
-        SCOPED_TRACE(row.cls + "::" + row.fn);
-        auto run = expected.find(row.cls);
-        long slot = -1;
-        if (run != expected.end())
-            for (size_t i = 0; i < run->second.size(); ++i)
-                if (run->second[i] == row.fn) slot = first + static_cast<long>(i);
-        if (row.cls == "UnixProxyHostSubclientConfiguration" && slot >= 0) slot += 9;  // after the proxy host's
-        EXPECT_EQ(row.slot, slot);
-    }
+    // Every operation at an entry past SubclientConf's, by its class: the
+    // rows', and the hand-written ones of the runs.
+    std::map<std::string, std::vector<std::string>> placed;
+    auto place = [&](const std::string& cls, const std::string& fn, long entry) {
+        if (entry < first) return;
+        // The Unix proxy host's follow the proxy host's nine.
+        const long at = entry - first - (cls == "UnixProxyHostSubclientConfiguration" ? 9 : 0);
+        ASSERT_GE(at, 0) << cls << "::" << fn;
+        std::vector<std::string>& run = placed[cls];
+        if (run.size() <= static_cast<size_t>(at)) run.resize(static_cast<size_t>(at) + 1);
+        EXPECT_EQ(run[at], "") << "two operations at entry " << entry;
+        run[at] = fn;
+    };
+    for (const tb::RowCase<Objects>& row : table().rows) place(row.cls, row.fn, row.slot);
+    place("NASFsSubclientConfiguration", "updateFilters", tb::tableEntry(&NASFsSubclientConfiguration::updateFilters));
+    using ProxyHost = ProxyHostSubclientConfiguration;
+    place("ProxyHostSubclientConfiguration", "getAlternatePaths", tb::tableEntry(&ProxyHost::getAlternatePaths));
+    place("ProxyHostSubclientConfiguration", "getFiles",
+          tb::tableEntry(static_cast<int (ProxyHost::*)(BackupContent&, void*)>(&ProxyHost::getFiles)));
+    place("ProxyHostSubclientConfiguration", "updateFiles",
+          tb::tableEntry(static_cast<int (ProxyHost::*)(const BackupContent&, const BackupContent&, void*, int*)>(
+              &ProxyHost::updateFiles)));
+    place("ProxyHostSubclientConfiguration", "setAlternatePaths", tb::tableEntry(&ProxyHost::setAlternatePaths));
+    place("UnixProxyHostSubclientConfiguration", "updateFiles",
+          tb::tableEntry(static_cast<int (UnixProxyHostSubclientConfiguration::*)(
+                             const BackupContent&, const BackupContent&, void*)>(
+              &UnixProxyHostSubclientConfiguration::updateFiles)));
+    EXPECT_EQ(placed, expected);
     // Overrides of SubclientConf's operations take their base's entry; an
     // override of the content base's own takes a new one in its place;
     // hand-written members are plain.

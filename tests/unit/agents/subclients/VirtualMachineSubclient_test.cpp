@@ -15,10 +15,9 @@
 
 #include "AppMgr/DerivedSubclients.h"
 #include "DerivedSubclientNames.h"
-#include "RowWalker.h"
+#include "RowCases.h"
 #include "SealedText.h"
 #include "SubclientBackend.h"
-#include "VirtualTable.h"
 
 namespace {
 
@@ -30,40 +29,50 @@ constexpr unsigned long kId = 0x100000041UL;  // all 64 bits travel
 using VM = VirtualServerSubclientConfiguration;
 using tb::sealedOf;
 
-// A getter's call by its `how`: a password getter is walked raw (the
-// stored form), its deciphering is checked on its own below.
-#define YK_VMT_GET_Plain(fn) [](VM& o, auto& v) { return o.fn(v, nullptr); }
-#define YK_VMT_GET_Preset YK_VMT_GET_Plain
-#define YK_VMT_GET_Wide YK_VMT_GET_Plain
-#define YK_VMT_GET_DecryptAsStored(fn) [](VM& o, auto& v) { return o.fn(v, nullptr, true); }
-
-struct Table {
-    std::vector<tb::RowCase<VM>> rows;
-    std::set<std::string> pitOff;                 // setters that lower the preserve-PIT flag
-    std::vector<std::string> passwordGetters;     // in table order
-    std::map<std::string, std::string> keyOf;     // operation -> stored key
+// The walked object: the rows' class, its password getters read as stored
+// (the walk's setters store the samples as given; the deciphering is checked
+// on its own below).
+struct RawVM : VM {
+    using VM::VM;
+    template <YkHow H>
+    bool callArg() const
+    {
+        return H == YkHow::DecryptAsStored;
+    }
 };
 
-const Table& table()
+const std::vector<tb::RowCase<RawVM>>& table()
 {
-    static const Table t = [] {
-        Table t;
-#define YK_ROW_GET(Class, fn, T, R, name, code, absent, def, how, arg)                                        \
-    t.rows.push_back(tb::rowGet<VM, T>(#Class, #fn, #name, tb::rowKey(name), code, YkAbsent::absent, static_cast<T>(def), \
-                                       YkHow::how, YK_VMT_GET_##how(fn)));                                    \
-    t.keyOf[#fn] = tb::rowKey(name);                                                                          \
-    if (YkHow::how == YkHow::DecryptAsStored) t.passwordGetters.push_back(#fn);
-#define YK_ROW_SET(Class, fn, T, R, name, code, pit, how, arg)                                                 \
-    t.rows.push_back(tb::rowSet<VM, std::decay_t<T>>(#Class, #fn, #name, tb::rowKey(name), code, YkPit::pit,          \
-                                                     YkHow::how,                                               \
-                                                     [](VM& o, std::decay_t<T>& v) { return o.fn(v, nullptr); }, \
-                                                     tb::tableEntry(&Class::fn)));                             \
-    t.keyOf[#fn] = tb::rowKey(name);                                                                           \
-    if (YkPit::pit == YkPit::Off) t.pitOff.insert(#fn);
+    static const std::vector<tb::RowCase<RawVM>> rows = [] {
+        std::vector<tb::RowCase<RawVM>> rows;
+#define YK_CASE_ENTITY RawVM
+#define YK_CASE_KEY(name) tb::rowKey(name)
+#define YK_CASE_CTX nullptr
+#define YK_ROW YK_CASE
 #include "AppMgr/rows/VirtualMachineSubclientRows.def"
-        return t;
+#include "RowCasesEnd.h"
+        return rows;
     }();
-    return t;
+    return rows;
+}
+
+// The stored key of an operation's row.
+std::string keyOf(const std::string& fn)
+{
+    for (const tb::RowCase<RawVM>& r : table())
+        if (r.fn == fn) return r.key;
+    ADD_FAILURE() << "no row " << fn;
+    return std::string();
+}
+
+// The operations of the rows that satisfy `pick`, in table order.
+template <class Pick>
+std::vector<std::string> rowsWhere(Pick pick)
+{
+    std::vector<std::string> fns;
+    for (const tb::RowCase<RawVM>& r : table())
+        if (pick(r)) fns.push_back(r.fn);
+    return fns;
 }
 
 class VmSubclientTest : public tb::OneSubclientTest {
@@ -74,28 +83,28 @@ protected:
 
 TEST_F(VmSubclientTest, WalkEveryRow)
 {
-    tb::RowHarness<VM> h = rowHarness<VM>(kId);
+    tb::RowHarness<RawVM> h = rowHarness<RawVM>(kId);
     h.literalOf = tb::derivedSubclientLiteral;
     h.lastWritePit = [this]() -> std::optional<bool> {
         if (store.history().empty()) return std::nullopt;
         return store.history().back().preservePIT;
     };
-    h.readsBack = [](const tb::RowCase<VM>& getter) {
+    h.readsBack = [](const tb::RowCase<RawVM>& getter) {
         return getter.how == YkHow::Wide || getter.how == YkHow::DecryptAsStored;
     };
-    h.extra = [this](const tb::RowCase<VM>& row) {
+    h.extra = [this](const tb::RowCase<RawVM>& row) {
         EXPECT_EQ(row.slot, -1) << "a plain member";
         if (row.shape == tb::RowShape::Get) {
             // A failing load answers its status and leaves the value, except
             // the disk-filter switch, whose default is put in first.
             restart();
-            VM o(kId);
+            RawVM o(kId);
             tb::rowLoadFails(row, o, store, o, std::string("1"));
         } else if (row.shape == tb::RowShape::Set) {
             // The stored text is the value's own; a failing write stores
             // nothing and puts the preserve-PIT flag back.
             restart();
-            VM o(kId);
+            RawVM o(kId);
             tb::rowWriteStores(row, o, store, kId);
             EXPECT_TRUE(o.getPreservePIT());
             restart();
@@ -103,10 +112,11 @@ TEST_F(VmSubclientTest, WalkEveryRow)
             EXPECT_TRUE(o.getPreservePIT()) << "the flag is put back after a failed write";
         }
     };
-    tb::walkRows(table().rows, h);
-    EXPECT_EQ(table().pitOff, (std::set<std::string>{"setVMDynamicContent", "setVMFilters", "setVMDiskFilters",
-                                                      "setVSSnapInfo", "setVMBlockLevelReplicationRestoreXML",
-                                                      "setReplicationOptionsXML"}));
+    tb::walkRows(table(), h);
+    auto lowersPit = [](const tb::RowCase<RawVM>& r) { return r.shape == tb::RowShape::Set && r.pit == YkPit::Off; };
+    EXPECT_EQ(rowsWhere(lowersPit),
+              (std::vector<std::string>{"setVMDynamicContent", "setVMFilters", "setVMDiskFilters", "setVSSnapInfo",
+                                        "setVMBlockLevelReplicationRestoreXML", "setReplicationOptionsXML"}));
 }
 
 // The view level is written as int text under the 64-bit code and read back;
@@ -169,7 +179,7 @@ TEST_F(VmSubclientTest, PasswordsDecipheredUnlessRaw)
     const std::vector<std::string> getters = {"getVMQuiesceUserPassword", "getVirtualMachineSSHKeyPassPhrase",
                                               "getVirtualMachineApplicationPassword",
                                               "getUNCScriptQuiesceUserPassword"};
-    ASSERT_EQ(table().passwordGetters, getters);
+    ASSERT_EQ(rowsWhere([](const tb::RowCase<RawVM>& r) { return r.how == YkHow::DecryptAsStored; }), getters);
     using Getter = int (VM::*)(std::string&, void*, bool);
     const std::map<std::string, Getter> call = {
         {"getVMQuiesceUserPassword", &VM::getVMQuiesceUserPassword},
@@ -180,7 +190,7 @@ TEST_F(VmSubclientTest, PasswordsDecipheredUnlessRaw)
     const std::string sealed = sealedOf(secret);
     for (const std::string& fn : getters) {
         SCOPED_TRACE(fn);
-        const std::string& key = table().keyOf.at(fn);
+        const std::string key = keyOf(fn);
         Getter get = call.at(fn);
         restart();
         store.put(kId, key, APPMGR_PROP_STRING, sealed);
