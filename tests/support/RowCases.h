@@ -19,6 +19,16 @@
 // wants: `#define YK_ROW_GET YK_CASE_GET` (and _SET, _FLAG, _REMOVE, _OWN).
 // RowCasesEnd.h undefines the includer's three macros after an expansion.
 //
+// Rows by class: every row of a table makes a case, unless the walk names
+// the classes it takes, with the names and meaning a unit of the library
+// uses (AppMgr/rows/YkRowsDefine.h):
+//   #define YK_ROW_ONLY_NAMED_CLASSES YK_ROW_SELECTED
+//   #define YK_ROW_IN_VUZInstance YK_ROW_SELECTED
+// and a row of any other class makes none. RowCasesEnd.h undefines
+// YK_ROW_ONLY_NAMED_CLASSES with the includer's other macros; the includer
+// undefines its own YK_ROW_IN_<Class> names (and, when it does not include
+// RowCasesEnd.h, YK_ROW_ONLY_NAMED_CLASSES too) before the next expansion.
+//
 // What a row's `how` changes lives in tb::RowCall below: the call's shape
 // (extra arguments of the operation), and for the setters without a value
 // (Fixed) the value sent. Every case keeps its `arg` as written (argText);
@@ -221,6 +231,16 @@ RowCase<E> caseFlag(const RowColumns& c, void* ctx, Is is, On on, Off off, long 
 #define YK_CASE_ENTITY_OF(Class) YK_CASE_ENTITY
 #endif
 
+// ---- Rows by class ------------------------------------------------------------
+// YK_CASE_TAKE_<named only><named>: every row, or only the named classes'.
+#define YK_CASE_TAKE_00 1
+#define YK_CASE_TAKE_01 1
+#define YK_CASE_TAKE_10 0
+#define YK_CASE_TAKE_11 1
+#define YK_CASE_TAKEN_(Class, ...)                                                                     \
+    YK_ROW_CAT_(YK_ROW_IF_, YK_ROW_CAT_(YK_CASE_TAKE_, YK_ROW_CAT_(YK_ROW_IS_SELECTED_(YK_ROW_ONLY_NAMED_CLASSES), \
+                                                                YK_ROW_IS_SELECTED_(YK_ROW_IN_##Class))))(__VA_ARGS__)
+
 // A call of member fn with whatever arguments the row's call shape gives.
 #define YK_CASE_OP(fn) [](auto& o, auto&&... a) -> int { return o.fn(std::forward<decltype(a)>(a)...); }
 #define YK_CASE_COLUMNS(Class, fn, name, code, ...) \
@@ -241,20 +261,20 @@ RowCase<E> caseFlag(const RowColumns& c, void* ctx, Is is, On on, Off off, long 
 #define YK_CASE_Own YK_CASE_OWN
 
 #define YK_CASE_GET(Class, fn, T, R, name, code, absent, def, how, arg)                                          \
-    YK_CASE_OUT_OF(Class).push_back(tb::caseGet<YK_CASE_ENTITY_OF(Class), Class, T, YkHow::how>(                                   \
+    YK_CASE_TAKEN_(Class, YK_CASE_OUT_OF(Class).push_back(tb::caseGet<YK_CASE_ENTITY_OF(Class), Class, T, YkHow::how>(                                   \
         YK_CASE_COLUMNS(Class, fn, name, code, arg), YkAbsent::absent, static_cast<T>(def), YK_CASE_CTX,       \
         tb::rowAbsentStatus(YK_ROW_PICK(YK_CASE_IS_##how, arg)), YK_CASE_OP(fn),                                                  \
-        tb::tableEntry(static_cast<typename tb::RowCall<YkHow::how>::template Getter<Class, T>>(&Class::fn))));
+        tb::tableEntry(static_cast<typename tb::RowCall<YkHow::how>::template Getter<Class, T>>(&Class::fn)))));
 #define YK_CASE_SET(Class, fn, T, R, name, code, pit, how, ...) \
-    YK_CASE_SET_##how(Class, fn, T, R, name, code, pit, how, __VA_ARGS__)
+    YK_CASE_TAKEN_(Class, YK_CASE_SET_##how(Class, fn, T, R, name, code, pit, how, __VA_ARGS__))
 #define YK_CASE_REMOVE(Class, fn, name, code, how)                                                   \
-    YK_CASE_OUT_OF(Class).push_back(tb::caseRemove<YK_CASE_ENTITY_OF(Class), Class>(YK_CASE_COLUMNS(Class, fn, name, code, 0), \
+    YK_CASE_TAKEN_(Class, YK_CASE_OUT_OF(Class).push_back(tb::caseRemove<YK_CASE_ENTITY_OF(Class), Class>(YK_CASE_COLUMNS(Class, fn, name, code, 0), \
                                                                 YkHow::how, YK_CASE_CTX, YK_CASE_OP(fn), \
-                                                                tb::tableEntry(&Class::fn)));
+                                                                tb::tableEntry(&Class::fn))));
 #define YK_CASE_FLAG(Class, is, set, clear, name, code, bit, write)                                        \
-    YK_CASE_OUT_OF(Class).push_back(tb::caseFlag<YK_CASE_ENTITY_OF(Class), Class>(                                           \
+    YK_CASE_TAKEN_(Class, YK_CASE_OUT_OF(Class).push_back(tb::caseFlag<YK_CASE_ENTITY_OF(Class), Class>(                                           \
         YK_CASE_COLUMNS(Class, is, name, code, bit), YK_CASE_CTX, YK_CASE_OP(is), YK_CASE_OP(set),       \
-        YK_CASE_OP(clear), tb::tableEntry(&Class::is)));
+        YK_CASE_OP(clear), tb::tableEntry(&Class::is))));
 #define YK_CASE_OWN(Class, fn, params)
 
 #define YK_CASE_SET_ROW(Class, fn, T, R, name, code, pit, how, ...)                                           \

@@ -31,10 +31,13 @@ TEST_F(SmallDatabaseInstanceTest, EveryVuzRow)
 {
     std::vector<tb::RowCase<VUZInstance>> rows;
 #define YK_CASE_ENTITY VUZInstance
+#define YK_ROW_ONLY_NAMED_CLASSES YK_ROW_SELECTED
+#define YK_ROW_IN_VUZInstance YK_ROW_SELECTED
 #define YK_ROW_GET YK_CASE_GET
 #define YK_ROW_SET YK_CASE_SET
-#define YK_ROW_SECTION(n) ((n) == 200)
 #include "AppMgr/rows/SmallDatabaseInstanceRows.def"
+#undef YK_ROW_IN_VUZInstance
+#undef YK_ROW_ONLY_NAMED_CLASSES
 #undef YK_CASE_ENTITY
     EXPECT_EQ(rows.size(), 18u);
     walk(rows);
@@ -44,10 +47,13 @@ TEST_F(SmallDatabaseInstanceTest, EveryPostgreSqlRow)
 {
     std::vector<tb::RowCase<PostgreSQLInstance>> rows;
 #define YK_CASE_ENTITY PostgreSQLInstance
+#define YK_ROW_ONLY_NAMED_CLASSES YK_ROW_SELECTED
+#define YK_ROW_IN_PostgreSQLInstance YK_ROW_SELECTED
 #define YK_ROW_GET YK_CASE_GET
 #define YK_ROW_SET YK_CASE_SET
-#define YK_ROW_SECTION(n) ((n) == 210)
 #include "AppMgr/rows/SmallDatabaseInstanceRows.def"
+#undef YK_ROW_IN_PostgreSQLInstance
+#undef YK_ROW_ONLY_NAMED_CLASSES
 #undef YK_CASE_ENTITY
     EXPECT_EQ(rows.size(), 50u);
     walk(rows);
@@ -57,10 +63,13 @@ TEST_F(SmallDatabaseInstanceTest, EverySybaseIQRow)
 {
     std::vector<tb::RowCase<SybaseIQInstance>> rows;
 #define YK_CASE_ENTITY SybaseIQInstance
+#define YK_ROW_ONLY_NAMED_CLASSES YK_ROW_SELECTED
+#define YK_ROW_IN_SybaseIQInstance YK_ROW_SELECTED
 #define YK_ROW_GET YK_CASE_GET
 #define YK_ROW_SET YK_CASE_SET
-#define YK_ROW_SECTION(n) ((n) == 220)
 #include "AppMgr/rows/SmallDatabaseInstanceRows.def"
+#undef YK_ROW_IN_SybaseIQInstance
+#undef YK_ROW_ONLY_NAMED_CLASSES
 #undef YK_CASE_ENTITY
     EXPECT_EQ(rows.size(), 26u);
     walk(rows);
