@@ -107,10 +107,15 @@ TEST_F(OracleInstanceTest, VirtualOperationsKeepTheirOrder)
         "setBlockSize", "getAutobackupCtrlFile", "setAutobackupCtrlFile", "getOracleDBRole", "setOracleDBRole",
         "getOrvaneSbtLibName", "setOrvaneSbtLibName", "getDisableRMANCrossCheck", "setDisableRMANCrossCheck",
         "getOracleASMInstance", "setOracleASMInstance", "getCrosscheckTimeout", "setCrosscheckTimeout"};
-    std::map<std::string, long> slots;
-#define YK_ROW(Shape, Class, fn, ...) slots[#fn] = tb::tableEntry(&Class::fn);
+    std::vector<tb::RowCase<OracleInstance>> rows;
+#define YK_CASE_ENTITY OracleInstance
+#define YK_ROW YK_CASE
+#define YK_ROW_OWN YK_CASE_OWN_ENTRY
 #define YK_ROW_SECTION(n) ((n) == 60)
 #include "AppMgr/rows/OracleMsSqlInstanceRows.def"
+#undef YK_CASE_ENTITY
+    std::map<std::string, long> slots;
+    for (const tb::RowCase<OracleInstance>& row : rows) slots[row.fn] = row.slot;
     // The class's table starts with the two entries of its primary base, the
     // content callbacks (a base with nothing but its table pointer).
     constexpr long kFirstOwn = 2;
