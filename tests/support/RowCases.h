@@ -36,9 +36,16 @@
 // the walker checks, and a Bounded or Ranged setter its range (`bounds`).
 // A test that checks more of a `how` does it in its harness's `extra` or
 // `ownCheck`, reading the case's columns; one that sends values of its own
-// gives its entity a valueFor<V>(sample).
+// gives its entity a valueFor<V>(sample). An operation that takes an argument
+// beyond the value (a filter list's withTolven, the report server, the
+// application type) takes the entity's callArg<H>(); a type the walker cannot
+// sample travels through a view (YK_CASE_VIEW), which may also make typed
+// checks of each row; a case keeps its operation (`op`); YK_CASE_OWN_ENTRY
+// keeps the hand-written rows' table entries (see "Calls with an argument of
+// the walk's choosing" below).
 #pragma once
 
+#include <any>
 #include <map>
 #include <optional>
 #include <string>
@@ -116,6 +123,227 @@ struct RowCall<YkHow::Fixed> {
     using Setter = int (C::*)(void*);
 };
 
+// ---- Calls with an argument of the walk's choosing; values seen through a
+// view; hand-written rows' table entries -------------------------------------
+//
+// Call shapes (YkRows.h's YK_ROW_GET_SHAPE_*) that pass one argument beyond the
+// value and the context: a RowCall with an `Arg` passes it, taken from the
+// walked type's member template callArg<H>() when it has one, else from the
+// shape's byDefault() (a shape without one needs the walked type's choice).
+template <YkHow H, class = void>
+struct RowTakesArg : std::false_type {};
+template <YkHow H>
+struct RowTakesArg<H, std::void_t<typename RowCall<H>::Arg>> : std::true_type {};
+template <YkHow H, class E, class = void>
+struct HasCallArg : std::false_type {};
+template <YkHow H, class E>
+struct HasCallArg<H, E, std::void_t<decltype(std::declval<E&>().template callArg<H>())>> : std::true_type {};
+
+template <YkHow H, class E>
+typename RowCall<H>::Arg rowCallArg(E& e)
+{
+    if constexpr (HasCallArg<H, E>::value)
+        return e.template callArg<H>();
+    else
+        return RowCall<H>::byDefault();
+}
+
+// The call of a shape that passes its argument `Arg` after the value or
+// (Before) ahead of it; InSet: the shape's setter takes it too.
+template <class A, bool Before, bool InSet = true>
+struct RowArgCall {
+    using Arg = A;
+    static constexpr bool argInSet = InSet;
+    template <class Op, class C, class T>
+    static int call(const Op& op, C& o, T& v, void* ctx, Arg a)
+    {
+        if constexpr (Before)
+            return op(o, a, v, ctx);
+        else
+            return op(o, v, a, ctx);
+    }
+};
+
+template <YkHow H, class Op, class E, class C, class T>
+int rowGetCall(const Op& op, E& e, C& o, T& v, void* ctx)
+{
+    if constexpr (RowTakesArg<H>::value)
+        return RowCall<H>::call(op, o, v, ctx, rowCallArg<H>(e));
+    else
+        return RowCall<H>::get(op, o, v, ctx);
+}
+
+template <YkHow H, class Op, class E, class C, class V>
+int rowSetCall(const Op& op, E& e, C& o, V& v, void* ctx)
+{
+    if constexpr (RowTakesArg<H>::value) {
+        if constexpr (RowCall<H>::argInSet)
+            return RowCall<H>::call(op, o, v, ctx, rowCallArg<H>(e));
+        else
+            return op(o, v, ctx);
+    } else {
+        return op(o, v, ctx);
+    }
+}
+
+// (list, bool withTolven, ctx): a filter list, without its Tolven list unless
+// the walk asks; its setter is (list, ctx).
+template <>
+struct RowCall<YkHow::FilterList> : RowArgCall<bool, false, false> {
+    static Arg byDefault() { return false; }
+    template <class C, class T>
+    using Getter = int (C::*)(T&, bool, void*);
+    template <class C, class T>
+    using Setter = int (C::*)(T, void*);
+};
+
+// (value, bool reportServer, ctx): the main server's parameter unless the
+// walk asks for the report server's.
+template <>
+struct RowCall<YkHow::ReportServer> : RowArgCall<bool, false> {
+    static Arg byDefault() { return false; }
+    template <class C, class T>
+    using Getter = int (C::*)(T&, bool, void*);
+    template <class C, class T>
+    using Setter = int (C::*)(T, bool, void*);
+};
+
+// (appTypeId, value, ctx): one application type's setting; the walked type
+// chooses the type (callArg).
+template <>
+struct RowCall<YkHow::AppType> : RowArgCall<int, true> {
+    template <class C, class T>
+    using Getter = int (C::*)(const int&, T&, void*);
+    template <class C, class T>
+    using Setter = int (C::*)(const int&, T, void*);
+};
+template <>
+struct RowCall<YkHow::AppTypeFixed> : RowCall<YkHow::AppType> {};
+
+// A caller's type the walker cannot sample (a list) travels through the walk
+// as another (its text): the includer names a view in YK_CASE_VIEW (#undef it
+// first), a type with
+//   template <class T> using Of = <what the walker sees for T>;
+//   template <class T> static int read(Of<T>& seen, call)    call(T&) reads
+//   template <class T> static int write(Of<T>& value, call)  call(T&) writes
+// RowSame, the default, shows every type as it is.
+struct RowSame {
+    template <class T>
+    using Of = T;
+    template <class T, class Call>
+    static int read(T& seen, const Call& call)
+    {
+        return call(seen);
+    }
+    template <class T, class Call>
+    static int write(T& value, const Call& call)
+    {
+        return call(value);
+    }
+};
+template <class View, class T>
+using RowSeen = typename View::template Of<std::decay_t<T>>;
+
+// The view of one type L (a list) as a text, through Text's static members
+// show(const L& read, int status, std::string& seen) and make(text) -> L;
+// every other type as it is.
+template <class L, class Text>
+struct RowTextView {
+    template <class T>
+    using Of = std::conditional_t<std::is_same_v<T, L>, std::string, T>;
+    template <class T, class Call>
+    static int read(Of<T>& seen, const Call& call)
+    {
+        if constexpr (std::is_same_v<T, L>) {
+            L value;
+            const int status = call(value);
+            Text::show(value, status, seen);
+            return status;
+        } else {
+            return call(seen);
+        }
+    }
+    template <class T, class Call>
+    static int write(Of<T>& text, const Call& call)
+    {
+        if constexpr (std::is_same_v<T, L>) {
+            L value = Text::make(text);
+            return call(value);
+        } else {
+            return call(text);
+        }
+    }
+};
+
+// A view may also make something of each getter's and setter's types: a
+// static member template typed<Shape, T, R>(const RowCase<E>&) (Shape Get or
+// Set; T the caller's type, decayed for a setter; R the stored type), whose
+// answer the case keeps in `typed` for the walk's `extra` (checks that need
+// the row's types).
+template <class View, RowShape S, class T, class R, class E, class = void>
+struct HasTyped : std::false_type {};
+template <class View, RowShape S, class T, class R, class E>
+struct HasTyped<View, S, T, R, E,
+                std::void_t<decltype(View::template typed<S, T, R>(std::declval<const RowCase<E>&>()))>>
+    : std::true_type {};
+template <class View, RowShape S, class T, class R, class E>
+std::any rowTyped(const RowCase<E>& r)
+{
+    if constexpr (HasTyped<View, S, T, R, E>::value)
+        return View::template typed<S, T, R>(r);
+    else
+        return {};
+}
+
+// A row's def as the view shows it.
+template <class View, class T, class D>
+RowSeen<View, T> rowDef(const D& def)
+{
+    return static_cast<RowSeen<View, T>>(def);
+}
+
+// A hand-written row (YK_ROW_OWN) as a case of its own: its table entry, for
+// a walk that pins the entries in table order.
+template <class E>
+RowCase<E> caseOwn(const char* cls, const char* fn, long slot)
+{
+    RowCase<E> r;
+    r.shape = RowShape::Own;
+    r.cls = cls;
+    r.fn = fn;
+    r.slot = slot;
+    return r;
+}
+// A base of a walked type whose setters of a number send `number`, when one
+// is given, in place of the walker's sample (range checks), and such a write.
+struct RowNumberChoice {
+    std::optional<long> number;
+    template <class V>
+    V valueFor(const V& sample) const
+    {
+        if constexpr (std::is_arithmetic_v<V>)
+            return number ? static_cast<V>(*number) : sample;
+        else
+            return sample;
+    }
+};
+template <class E>
+int rowWriteNumber(const RowCase<E>& row, E& e, long value)
+{
+    e.number = value;
+    std::string sent;
+    return row.write(e, 0, sent);
+}
+
+// A case with its operation (a flag row that switches: its set accessor).
+template <class E>
+RowCase<E> withOp(RowCase<E> r, std::any op)
+{
+    r.op = std::move(op);
+    return r;
+}
+// ---- (end of the calls, views and hand-written rows)
+
 // The status an AbsentStatus getter's absence answers (its `arg`); the
 // other rows pass no argument (their `arg` may name what the test does not
 // declare).
@@ -179,31 +407,40 @@ RowCase<E> rowColumns(RowShape shape, const RowColumns& c, long slot)
     return r;
 }
 
-template <class E, class C, class T, YkHow H, class Op>
-RowCase<E> caseGet(const RowColumns& c, YkAbsent absent, const T& def, void* ctx, std::optional<long> absentStatus,
-                   Op op, long slot)
+template <class E, class C, class T, YkHow H, class View = RowSame, class R = T, class Op, class M>
+RowCase<E> caseGet(const RowColumns& c, YkAbsent absent, const RowSeen<View, T>& def, const char* defColumn,
+                   void* ctx, std::optional<long> absentStatus, Op op, M member)
 {
-    RowCase<E> r = rowGet<E, T>(c.cls, c.fn, c.nameId, c.key, c.code, absent, def, H,
-                                [op, ctx](E& e, T& v) {
-                                    return RowCall<H>::get(rowReadOp<H>(e, op), rowObject<C>(e), v, ctx);
+    RowCase<E> r = rowGet<E, RowSeen<View, T>>(c.cls, c.fn, c.nameId, c.key, c.code, absent, def, H,
+                                [op, ctx](E& e, RowSeen<View, T>& w) {
+                                    return View::template read<T>(w, [&](T& v) {
+                                        return rowGetCall<H>(rowReadOp<H>(e, op), e, rowObject<C>(e), v, ctx);
+                                    });
                                 },
-                                slot);
+                                tableEntry(member));
     r.argText = c.arg;
     r.absentStatus = absentStatus;
+    r.op = member;
+    r.defColumn = defColumn;
+    r.typed = rowTyped<View, RowShape::Get, T, R>(r);
     return r;
 }
 
-template <class E, class C, class V, YkHow H, class Op>
-RowCase<E> caseSet(const RowColumns& c, YkPit pit, void* ctx, Op op, std::vector<long> bounds, long slot)
+template <class E, class C, class V, YkHow H, class View = RowSame, class R = V, class Op, class M>
+RowCase<E> caseSet(const RowColumns& c, YkPit pit, void* ctx, Op op, std::vector<long> bounds, M member)
 {
-    RowCase<E> r = rowSet<E, V>(c.cls, c.fn, c.nameId, c.key, c.code, pit, H,
-                                [op, ctx](E& e, V v) {
-                                    V value = rowValue(e, std::move(v));
-                                    return op(rowObject<C>(e), value, ctx);
+    RowCase<E> r = rowSet<E, RowSeen<View, V>>(c.cls, c.fn, c.nameId, c.key, c.code, pit, H,
+                                [op, ctx](E& e, RowSeen<View, V> w) {
+                                    RowSeen<View, V> value = rowValue(e, std::move(w));
+                                    return View::template write<V>(value, [&](auto& v) {
+                                        return rowSetCall<H>(op, e, rowObject<C>(e), v, ctx);
+                                    });
                                 },
-                                slot);
+                                tableEntry(member));
     r.argText = c.arg;
     r.bounds = std::move(bounds);
+    r.op = member;
+    r.typed = rowTyped<View, RowShape::Set, V, R>(r);
     return r;
 }
 
@@ -333,10 +570,10 @@ RowCase<E> flagColumns(RowCase<E> r, YkFlagWrite write, unsigned long bit, std::
 #define YK_CASE_Own YK_CASE_OWN
 
 #define YK_CASE_GET(Class, fn, T, R, name, code, absent, def, how, arg)                                          \
-    YK_CASE_TAKEN_HOW_(Class, how, YK_CASE_OUT_OF(Class).push_back(tb::caseGet<YK_CASE_ENTITY_OF(Class), Class, T, YkHow::how>(                                   \
-        YK_CASE_COLUMNS(Class, fn, name, code, arg), YkAbsent::absent, static_cast<T>(def), YK_CASE_CTX,       \
+    YK_CASE_TAKEN_HOW_(Class, how, YK_CASE_OUT_OF(Class).push_back(tb::caseGet<YK_CASE_ENTITY_OF(Class), Class, T, YkHow::how, YK_CASE_VIEW, R>(                                   \
+        YK_CASE_COLUMNS(Class, fn, name, code, arg), YkAbsent::absent, tb::rowDef<YK_CASE_VIEW, T>(def), #def, YK_CASE_CTX,       \
         tb::rowAbsentStatus(YK_ROW_PICK(YK_CASE_IS_##how, arg)), YK_CASE_OP(fn),                                                  \
-        tb::tableEntry(static_cast<typename tb::RowCall<YkHow::how>::template Getter<Class, T>>(&Class::fn)))); \
+        static_cast<typename tb::RowCall<YkHow::how>::template Getter<Class, T>>(&Class::fn))); \
         tb::rowTypes(YK_CASE_OUT_OF(Class).back(), #T, #R);)
 #define YK_CASE_SET(Class, fn, T, R, name, code, pit, how, ...) \
     YK_CASE_TAKEN_HOW_(Class, how, YK_CASE_SET_##how(Class, fn, T, R, name, code, pit, how, __VA_ARGS__) \
@@ -351,10 +588,10 @@ RowCase<E> flagColumns(RowCase<E> r, YkFlagWrite write, unsigned long bit, std::
 #define YK_CASE_OWN(Class, fn, params)
 
 #define YK_CASE_SET_ROW(Class, fn, T, R, name, code, pit, how, ...)                                           \
-    YK_CASE_OUT_OF(Class).push_back(tb::caseSet<YK_CASE_ENTITY_OF(Class), Class, std::decay_t<T>, YkHow::how>(                  \
+    YK_CASE_OUT_OF(Class).push_back(tb::caseSet<YK_CASE_ENTITY_OF(Class), Class, std::decay_t<T>, YkHow::how, YK_CASE_VIEW, R>(                  \
         YK_CASE_COLUMNS(Class, fn, name, code, __VA_ARGS__), YkPit::pit, YK_CASE_CTX, YK_CASE_OP(fn),               \
         std::vector<long>{YK_ROW_PICK(YK_CASE_BOUNDS_##how, __VA_ARGS__)},                                  \
-        tb::tableEntry(static_cast<typename tb::RowCall<YkHow::how>::template Setter<Class, T>>(&Class::fn))));
+        static_cast<typename tb::RowCall<YkHow::how>::template Setter<Class, T>>(&Class::fn)));
 #define YK_CASE_SET_Fixed(Class, fn, T, R, name, code, pit, how, arg)                                       \
     YK_CASE_OUT_OF(Class).push_back(tb::caseFixed<YK_CASE_ENTITY_OF(Class), Class>(                                             \
         YK_CASE_COLUMNS(Class, fn, name, code, arg), YkPit::pit, YK_CASE_CTX, static_cast<R>(arg),          \
@@ -372,25 +609,41 @@ RowCase<E> flagColumns(RowCase<E> r, YkFlagWrite write, unsigned long bit, std::
 // ---- Flags by their `write` -------------------------------------------------
 // is(bool&, ctx) and set(ctx), clear(ctx); set alone (no `off`); or one
 // switch set(bool on, ctx) for both. The case keeps the `write`, the bit and
-// the table entries of the changes by name.
+// the table entries of the changes by name; a switch keeps its set accessor
+// as its `op`.
 #define YK_CASE_FLAG_SHAPE_ImmediateSetOnly ~, SetOnly
 #define YK_CASE_FLAG_SHAPE_DeferredSetOnly ~, SetOnly
 #define YK_CASE_FLAG_SHAPE_ImmediateSwitch ~, Switch
 #define YK_CASE_CHANGE_SLOT(Class, fn, params) {#fn, tb::tableEntry(static_cast<int(Class::*) params>(&Class::fn))}
-#define YK_CASE_FLAG_ROW(Class, is, name, code, bit, write, on, off, slots)                                    \
-    YK_CASE_OUT_OF(Class).push_back(tb::flagColumns(                                                            \
+#define YK_CASE_FLAG_ROW(Class, is, name, code, bit, write, on, off, slots, op)                                \
+    YK_CASE_OUT_OF(Class).push_back(tb::withOp(tb::flagColumns(                                                 \
         tb::caseFlag<YK_CASE_ENTITY_OF(Class), Class>(YK_CASE_COLUMNS(Class, is, name, code, bit), YK_CASE_CTX,   \
                                                       YK_CASE_OP(is), on, off, tb::tableEntry(&Class::is)),       \
-        YkFlagWrite::write, static_cast<unsigned long>(bit), std::map<std::string, long> slots));
+        YkFlagWrite::write, static_cast<unsigned long>(bit), std::map<std::string, long> slots), op));
 #define YK_CASE_FLAG_Plain(Class, is, set, clear, name, code, bit, write)                                \
     YK_CASE_FLAG_ROW(Class, is, name, code, bit, write, YK_CASE_OP(set), YK_CASE_OP(clear),             \
-                     ({YK_CASE_CHANGE_SLOT(Class, set, (void*)), YK_CASE_CHANGE_SLOT(Class, clear, (void*))}))
+                     ({YK_CASE_CHANGE_SLOT(Class, set, (void*)), YK_CASE_CHANGE_SLOT(Class, clear, (void*))}), std::any())
 #define YK_CASE_FLAG_SetOnly(Class, is, set, clear, name, code, bit, write)         \
     YK_CASE_FLAG_ROW(Class, is, name, code, bit, write, YK_CASE_OP(set), nullptr, \
-                     ({YK_CASE_CHANGE_SLOT(Class, set, (void*))}))
+                     ({YK_CASE_CHANGE_SLOT(Class, set, (void*))}), std::any())
 #define YK_CASE_FLAG_Switch(Class, is, set, clear, name, code, bit, write)                                   \
     YK_CASE_FLAG_ROW(Class, is, name, code, bit, write,                                                     \
                      [](auto& o, void* ctx) -> int { return o.set(true, ctx); },                            \
                      [](auto& o, void* ctx) -> int { return o.set(false, ctx); },                           \
-                     ({YK_CASE_CHANGE_SLOT(Class, set, (bool, void*))}))
+                     ({YK_CASE_CHANGE_SLOT(Class, set, (bool, void*))}),                                   \
+                     static_cast<int (Class::*)(bool, void*)>(&Class::set))
 // ---- (end of flags by their `write`)
+// ---- Calls with an argument of the walk's choosing, values seen through a
+// view, hand-written rows' table entries (see the block of the same name
+// above).
+#ifndef YK_CASE_VIEW
+#define YK_CASE_VIEW tb::RowSame
+#endif
+#define YK_CASE_SET_FilterList YK_CASE_SET_ROW
+#define YK_CASE_SET_ReportServer YK_CASE_SET_ROW
+#define YK_CASE_SET_AppType YK_CASE_SET_ROW
+// A walk that pins the table entries of the hand-written rows too defines
+// YK_ROW_OWN as YK_CASE_OWN_ENTRY (YK_CASE_OWN leaves them out).
+#define YK_CASE_OWN_ENTRY(Class, fn, params)                                                           \
+    YK_CASE_TAKEN_(Class, YK_CASE_OUT_OF(Class).push_back(tb::caseOwn<YK_CASE_ENTITY_OF(Class)>(      \
+        #Class, #fn, tb::tableEntry(static_cast<int(Class::*) params>(&Class::fn)))));

@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <any>
 #include <functional>
 #include <map>
 #include <memory>
@@ -122,6 +123,13 @@ struct RowCase {
     std::optional<long> absentStatus;
     // A Bounded or Ranged setter: its range (low, high).
     std::vector<long> bounds;
+    // A getter's or setter's operation, a member pointer of its exact type
+    // (RowCases.h), for a test that calls it with values of its own.
+    std::any op;
+    // Get rows: the def column as written.
+    std::string defColumn;
+    // What the expansion's view made of the row's types (RowCases.h).
+    std::any typed;
 
     // Get: reads into a value that holds rowOther(def) first; hands out the
     // value as text and whether it is still that sentinel.

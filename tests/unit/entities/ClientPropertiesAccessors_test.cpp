@@ -8,6 +8,7 @@
 // flag, a failed write, and the round trip through every getter of the same
 // key; every removal's stored name and type code; and the cache after a
 // write or removal: kept in place elsewhere, loaded again on the Ruvadare.
+#include <any>
 #include <cctype>
 #include <cstdlib>
 #include <functional>
@@ -24,7 +25,7 @@
 #include "AppMgr/Platform.h"
 #include "AppMgr/SubclientPropNames.h"  // YkPropNameRow
 #include "ClientBackend.h"
-#include "RowWalker.h"
+#include "RowCases.h"
 #include "VirtualTable.h"
 #include "entities/ClientAccessorKeys.h"
 
@@ -81,14 +82,7 @@ std::string shown(const T& value)
     else return std::to_string(value);
 }
 
-// A value given to a setter, and a sentinel a getter must not touch.
-template <class V>
-V sample(const char* fn)
-{
-    if constexpr (std::is_same<V, std::string>::value) return std::string("value of ") + fn;
-    else if constexpr (std::is_same<V, bool>::value) return true;
-    else return static_cast<V>(7);
-}
+// A sentinel a getter must not touch.
 template <class T>
 T sentinel()
 {
@@ -102,11 +96,6 @@ T asT(const D& d)
 {
     return static_cast<T>(d);
 }
-
-// The value a setter takes, as the test holds it (a text for const char*).
-template <class P>
-using Held = std::conditional_t<std::is_same<std::decay_t<P>, const char*>::value, std::string,
-                                std::remove_const_t<std::remove_reference_t<P>>>;
 
 // How a getter behaves when the load fails.
 enum class OnFailure { Keeps, False, Fills };
@@ -145,6 +134,195 @@ struct Remover {
     std::function<int(CP&)> remove;
 };
 
+// The values of the constants the table's arg and bit columns name; any
+// other column is a literal (a quoted text without its quotes).
+std::string columnValue(const std::string& column)
+{
+    static const std::map<std::string, std::string> named = {
+        {"YK_CLIENT_DEDUP_OFF", std::to_string(static_cast<long long>(YK_CLIENT_DEDUP_OFF))},
+        {"YK_CA_DATA_SECURITY_MARKER", YK_CA_DATA_SECURITY_MARKER},
+        {"YK_PROP_JOB_THROTTLE_ENABLED", std::to_string(YK_PROP_JOB_THROTTLE_ENABLED)},
+        {"YK_PROP_JOB_THROTTLE_EXCLUDE_IMMD_JOBS", std::to_string(YK_PROP_JOB_THROTTLE_EXCLUDE_IMMD_JOBS)},
+    };
+    auto it = named.find(column);
+    if (it != named.end()) return it->second;
+    if (column.size() >= 2 && column.front() == '"') return column.substr(1, column.size() - 2);
+    return column;
+}
+
+// Whether a value of R converts to T.
+template <class T, class R, class = void>
+struct Castable : std::false_type {};
+template <class T, class R>
+struct Castable<T, R, std::void_t<decltype(static_cast<T>(std::declval<R>()))>> : std::true_type {};
+
+template <class T, class R>
+T castTo(const R& value)
+{
+    if constexpr (Castable<T, R>::value) {
+        return static_cast<T>(value);
+    } else {
+        ADD_FAILURE() << "a read of this row's stored type does not give its type";
+        return T{};
+    }
+}
+
+// The value as the row stores it (a text as it is).
+template <class R, class V>
+auto storedAs(const V& value)
+{
+    if constexpr (std::is_same<R, std::string>::value) return std::string(value);
+    else return static_cast<R>(value);
+}
+
+// A setter's own operation with a value of the test's choosing.
+template <class V>
+std::function<int(CP&, V)> setterOf(const Row& c)
+{
+    using ByValue = int (CP::*)(V, void*);
+    using ByRef = int (CP::*)(const V&, void*);
+    if (const ByValue* m = std::any_cast<ByValue>(&c.op)) return [m = *m](CP& cp, V v) { return (cp.*m)(v, kCtx); };
+    if (const ByRef* m = std::any_cast<ByRef>(&c.op)) return [m = *m](CP& cp, V v) { return (cp.*m)(v, kCtx); };
+    ADD_FAILURE() << "no operation of " << c.fn;
+    return [](CP&, V) { return -1; };
+}
+
+// The checks of a getter row, from its types and columns.
+template <class T, class R>
+GetterCheck getterCheck(const Row& c)
+{
+    using Getter = int (CP::*)(T&, void*);
+    const Getter* found = std::any_cast<Getter>(&c.op);
+    if (found == nullptr) {
+        ADD_FAILURE() << "no operation of " << c.fn;
+        return {};
+    }
+    const Getter m = *found;
+    const YkHow how = c.how;
+    GetterCheck g;
+    const T d = parse<T>(c.defText);
+    g.absentShown = shown(d);
+    g.absentStatus = c.absent == YkAbsent::NotFound || c.absent == YkAbsent::Keep ? YK_PROP_NOT_FOUND : 0;
+    g.absentStored = how == YkHow::ByType ? 0 : g.absentStatus;
+    if (c.absent == YkAbsent::Keep) g.absentShown = shown(sentinel<T>());
+    if (how == YkHow::Preset) {
+        g.onFailure = OnFailure::Fills;
+        g.failedShown = shown(d);
+    } else if (how == YkHow::FailedValue) {
+        g.onFailure = OnFailure::Fills;
+        g.failedShown = shown(parse<T>(columnValue(c.argText)));
+    } else if (how == YkHow::ClientIdDefault) {
+        if constexpr (std::is_arithmetic<T>::value) {
+            g.absentShown = shown(asT<T>(kClient));
+        } else {
+            ADD_FAILURE() << "a client id default of a value that is no number";
+        }
+    } else if (how == YkHow::NotEqual || how == YkHow::Equals) {
+        g.onFailure = OnFailure::False;
+    }
+    std::function<T(const std::string&)> expect;
+    if (how == YkHow::NotEqual || how == YkHow::Equals) {
+        if constexpr (std::is_same<T, bool>::value) {
+            const R against = parse<R>(columnValue(c.argText));
+            const bool equal = how == YkHow::Equals;
+            expect = [against, equal](const std::string& t) { return (parse<R>(t) == against) == equal; };
+        } else {
+            ADD_FAILURE() << "a comparison reads a flag";
+        }
+    } else if (how == YkHow::NonZero) {
+        expect = [d](const std::string& t) {
+            T v = castTo<T>(parse<R>(t));
+            return v == T{} ? d : v;
+        };
+    } else {
+        expect = [](const std::string& t) { return castTo<T>(parse<R>(t)); };
+    }
+    g.sentinelShown = shown(sentinel<T>());
+    g.readWith = [m](CP& cp, int& status) {
+        T value = sentinel<T>();
+        status = (cp.*m)(value, kCtx);
+        return shown(value);
+    };
+    g.reader.fn = c.fn;
+    g.reader.key = c.key;
+    g.reader.read = [m](int& status) {
+        CP cp(kClient);
+        T value = sentinel<T>();
+        status = (cp.*m)(value, kCtx);
+        return shown(value);
+    };
+    g.reader.expect = [expect](const std::string& t) { return expect ? shown(expect(t)) : std::string("?"); };
+    return g;
+}
+
+// The writes and removals of a setter row with a value (V as the walker
+// holds it, written as R), and the text each sample is stored as.
+struct SetterChecks {
+    std::vector<Write> writes;
+    std::vector<Remover> removers;
+    std::function<std::string(int sample)> stored;
+};
+
+// The walker's view of the rows: a const char* setter takes the walker's
+// text; and each getter's and setter's checks are made from its types.
+struct ClientRows {
+    template <class T>
+    using Of = std::conditional_t<std::is_same<T, const char*>::value, std::string, T>;
+    template <class T, class Call>
+    static int read(Of<T>& seen, const Call& call)
+    {
+        return call(seen);
+    }
+    template <class T, class Call>
+    static int write(Of<T>& value, const Call& call)
+    {
+        if constexpr (std::is_same<T, const char*>::value) {
+            const char* text = value.c_str();
+            return call(text);
+        } else {
+            return call(value);
+        }
+    }
+    template <tb::RowShape S, class T, class R>
+    static std::any typed(const Row& c)
+    {
+        if constexpr (S == tb::RowShape::Get)
+            return getterCheck<T, R>(c);
+        else
+            return setterChecks<T, R>(c);
+    }
+
+    template <class V, class R>
+    static SetterChecks setterChecks(const Row& c)
+    {
+        using Held = Of<V>;
+        SetterChecks s;
+        const bool pit = c.pit == YkPit::On;
+        const int code = static_cast<int>(c.code);
+        s.stored = [](int i) { return tb::rowText(storedAs<R>(tb::rowSample<Held>(i))); };
+        s.writes.push_back({c.fn, c.key, getStringValue(storedAs<R>(tb::rowSample<Held>(0))), pit, code,
+                            [write = c.write](CP& cp) {
+                                std::string sent;
+                                return write(cp, 0, sent);
+                            }});
+        if constexpr (std::is_same<V, const char*>::value) {
+            const std::function<int(CP&, const char*)> set = setterOf<const char*>(c);
+            s.writes.push_back({c.fn + " (null)", c.key, "", pit, code, [set](CP& cp) { return set(cp, nullptr); }});
+        }
+        if (c.how == YkHow::RemoveOn) {
+            if constexpr (std::is_arithmetic<V>::value) {
+                const V arg = parse<V>(columnValue(c.argText));
+                const std::function<int(CP&, V)> set = setterOf<V>(c);
+                s.removers.push_back(
+                    {c.fn + "(" + c.argText + ")", c.key, code, [set, arg](CP& cp) { return set(cp, arg); }});
+            } else {
+                ADD_FAILURE() << c.fn << ": a value that removes the property is a number";
+            }
+        }
+        return s;
+    }
+};
+
 class AccessorTableTest : public tb::ClientBackendTest {
 protected:
     std::vector<Row> rows;
@@ -154,8 +332,6 @@ protected:
     std::map<std::string, long> pinned;
     // The second operation of each flag row (its switch), a plain member.
     std::vector<std::pair<std::string, long>> switches;
-    // The next entry of the current virtual run, -1 in the plain section.
-    long next = 0;
 
     // Removals (slot 8) are served here: each record's name and type code
     // is kept, then the name leaves the store; removeFails answers once.
@@ -182,195 +358,90 @@ protected:
         });
     }
 
-    // The entry a row's operation must have: the next of its run, or none.
-    // Each virtual run follows the hand-written operation before it (runs 3
-    // to 6 follow one another); the plain rows come last, out of the table.
-    template <class M>
-    long pin(const char* fn, M member)
+    // The entries the rows' operations must have, in table order: the next
+    // of the current virtual run, or none. Each virtual run follows the
+    // hand-written operation before it (runs 3 to 6 follow one another); the
+    // plain rows come last, out of the table.
+    void pinInTableOrder()
     {
-        static const std::map<std::string, long> runStarts = {
+        const std::map<std::string, long> runStarts = {
             {"isVirtualClient", tb::tableEntry(&CP::setUndeletedPlatform) + 1},
             {"getDataEncType", tb::tableEntry(&CP::GetPackageInstallState) + 1},
             {"getStrProperty", tb::tableEntry(&CP::createDefaults) + 1},
             {"getProxyForExchange", tb::tableEntry(&CP::getClientInfoWithProperty) + 1},
             {"getNasCapabilities", -1},
         };
-        auto start = runStarts.find(fn);
-        if (start != runStarts.end()) next = start->second;
-        pinned[fn] = next;
-        if (next >= 0) ++next;
-        return tb::tableEntry(member);
+        long next = 0;
+        for (const Row& row : rows) {
+            auto start = runStarts.find(row.fn);
+            if (start != runStarts.end()) next = start->second;
+            pinned[row.fn] = next;
+            if (next >= 0) ++next;
+        }
     }
 
-    // ---- Rows -------------------------------------------------------------
-    template <class T, class R, YkAbsent Absent, YkHow How, class D, class A>
-    void getRow(const char* fn, const char* nameId, const std::string& key, unsigned long code, const D& def,
-                const A& arg, int (CP::*m)(T&, void*))
+    // The checks of each row's own behaviour, from its case.
+    void takeGetter(const Row& row)
     {
-        const long slot = pin(fn, m);
-        rows.push_back(tb::rowGet<CP, T>(
-            "ClientProperties", fn, nameId, key, code, Absent, asT<T>(def), How,
-            [m](CP& e, T& v) { return (e.*m)(v, kCtx); }, slot));
-
-        GetterCheck g;
-        const T d = asT<T>(def);
-        g.absentShown = shown(d);
-        g.absentStatus = Absent == YkAbsent::NotFound || Absent == YkAbsent::Keep ? YK_PROP_NOT_FOUND : 0;
-        g.absentStored = How == YkHow::ByType ? 0 : g.absentStatus;
-        if (Absent == YkAbsent::Keep) g.absentShown = shown(sentinel<T>());
-        if constexpr (How == YkHow::Preset) {
-            g.onFailure = OnFailure::Fills;
-            g.failedShown = shown(d);
-        } else if constexpr (How == YkHow::FailedValue) {
-            g.onFailure = OnFailure::Fills;
-            g.failedShown = shown(asT<T>(arg));
-        } else if constexpr (How == YkHow::ClientIdDefault) {
-            g.absentShown = shown(asT<T>(kClient));
-        } else if constexpr (How == YkHow::NotEqual || How == YkHow::Equals) {
-            g.onFailure = OnFailure::False;
-        }
-        std::function<T(const std::string&)> expect;
-        if constexpr (How == YkHow::NotEqual || How == YkHow::Equals) {
-            static_assert(std::is_same<T, bool>::value, "a comparison reads a flag");
-            const R against = asT<R>(arg);
-            bool equal = How == YkHow::Equals;
-            expect = [against, equal](const std::string& t) { return (parse<R>(t) == against) == equal; };
-        } else if constexpr (How == YkHow::NonZero) {
-            expect = [d](const std::string& t) {
-                T v = asT<T>(parse<R>(t));
-                return v == T{} ? d : v;
-            };
-        } else {
-            expect = [](const std::string& t) { return asT<T>(parse<R>(t)); };
-        }
-        g.sentinelShown = shown(sentinel<T>());
-        g.readWith = [m](CP& cp, int& status) {
-            T value = sentinel<T>();
-            status = (cp.*m)(value, kCtx);
-            return shown(value);
-        };
-        g.reader.fn = fn;
-        g.reader.key = key;
-        g.reader.read = [m](int& status) {
-            CP cp(kClient);
-            T value = sentinel<T>();
-            status = (cp.*m)(value, kCtx);
-            return shown(value);
-        };
-        g.reader.expect = [expect](const std::string& t) { return shown(expect(t)); };
-        getters[fn] = g;
+        const GetterCheck* g = std::any_cast<GetterCheck>(&row.typed);
+        ASSERT_NE(g, nullptr) << row.fn;
+        getters[row.fn] = *g;
     }
-
-    // A setter with a value: V as the test holds it, written as R.
-    template <class P, class R, YkPit Pit, YkHow How, class A, class M>
-    void setRow(const char* fn, const char* nameId, const std::string& key, unsigned long code, const A& arg,
-                M m)
+    void takeSetter(Row& row)
     {
-        using V = Held<P>;
-        const long slot = pin(fn, m);
-        Row c = tb::rowSet<CP, V>("ClientProperties", fn, nameId, key, code, Pit, How,
-                                  [m](CP& e, V& v) { return (e.*m)(passedTo<P>(v), kCtx); }, slot);
-        // The text the getters read back: the sample as it is stored.
-        c.write = [m](CP& e, int i, std::string& sent) {
-            V s = tb::rowSample<V>(i);
-            sent = tb::rowText(storedAs<R>(s));
-            return (e.*m)(passedTo<P>(s), kCtx);
+        const SetterChecks* found = std::any_cast<SetterChecks>(&row.typed);
+        ASSERT_NE(found, nullptr) << row.fn;
+        const SetterChecks& s = *found;
+        for (const Write& w : s.writes) writes[row.fn].push_back(w);
+        for (const Remover& r : s.removers) removers[row.fn].push_back(r);
+        // The walker reads back the sample as it is stored.
+        row.write = [write = row.write, stored = s.stored](CP& e, int i, std::string& sent) {
+            const int status = write(e, i, sent);
+            sent = stored(i);
+            return status;
         };
-        rows.push_back(c);
-        const bool pit = Pit == YkPit::On;
-        const V value = sample<V>(fn);
-        std::vector<Write>& w = writes[fn];
-        w.push_back({fn, key, getStringValue(storedAs<R>(value)), pit, static_cast<int>(code), [m, fn](CP& cp) {
-                         V v = sample<V>(fn);
-                         return (cp.*m)(passedTo<P>(v), kCtx);
-                     }});
-        if constexpr (std::is_same<std::decay_t<P>, const char*>::value) {
-            w.push_back({std::string(fn) + " (null)", key, "", pit, static_cast<int>(code),
-                         [m](CP& cp) { return (cp.*m)(nullptr, kCtx); }});
-        }
-        if constexpr (How == YkHow::RemoveOn) {
-            removers[fn].push_back({std::string(fn) + "(" + std::to_string(arg) + ")", key, static_cast<int>(code),
-                                    [m, arg](CP& cp) { return (cp.*m)(arg, kCtx); }});
-        }
     }
-    // A setter without a value: fn(ctx) writes arg.
-    template <class R, class A>
-    void fixedRow(const char* fn, const char* nameId, const std::string& key, unsigned long code, const A& arg,
-                  int (CP::*m)(void*))
+    // A setter without a value: fn(ctx) writes arg (a flag as "1"/"0").
+    void takeFixed(const Row& row)
     {
-        const long slot = pin(fn, m);
-        Row c = tb::rowSet<CP, R>("ClientProperties", fn, nameId, key, code, YkPit::Keep, YkHow::Fixed,
-                                  [m](CP& e, R) { return (e.*m)(kCtx); }, slot);
-        c.write = [m, arg](CP& e, int, std::string& sent) {
-            sent = tb::rowText(asT<R>(arg));
-            return (e.*m)(kCtx);
-        };
-        rows.push_back(c);
-        writes[fn].push_back({fn, key, getStringValue(asT<R>(arg)), false, static_cast<int>(code),
-                              [m](CP& cp) { return (cp.*m)(kCtx); }});
+        const std::string text = row.argText == "true" ? "1" : row.argText == "false" ? "0" : row.argText;
+        writes[row.fn].push_back({row.fn, row.key, text, false, static_cast<int>(row.code), [row](CP& cp) {
+                                      std::string sent;
+                                      return row.write(cp, 0, sent);
+                                  }});
     }
-    void flagRow(const char* is, const char* set, const char* nameId, const std::string& key, unsigned long code,
-                 unsigned long long bit, int (CP::*test)(bool&, void*), int (CP::*change)(bool, void*))
+    void takeFlag(const Row& row)
     {
-        const long slot = pin(is, test);
-        switches.emplace_back(set, tb::tableEntry(change));
-        rows.push_back(tb::rowFlag<CP>(
-            "ClientProperties", is, nameId, key, code, [test](CP& e, bool& v) { return (e.*test)(v, kCtx); },
-            [change](CP& e) { return (e.*change)(true, kCtx); }, [change](CP& e) { return (e.*change)(false, kCtx); },
-            slot));
+        using Switch = int (CP::*)(bool, void*);
+        const Switch* change = std::any_cast<Switch>(&row.op);
+        ASSERT_NE(change, nullptr) << row.fn << " switches with set(bool, ctx)";
+        switches.emplace_back(row.fn + " (switch)", tb::tableEntry(*change));
+        const unsigned long long bit = std::stoull(columnValue(row.argText));
         GetterCheck g;
         g.absentShown = shown(false);
         g.sentinelShown = shown(true);
-        g.readWith = [test](CP& cp, int& status) {
+        g.readWith = [test = row.test](CP& cp, int& status) {
             bool value = true;
-            status = (cp.*test)(value, kCtx);
+            status = test(cp, value);
             return shown(value);
         };
-        g.reader = {is, key, [test](int& status) {
+        g.reader = {row.fn, row.key,
+                    [test = row.test](int& status) {
                         CP cp(kClient);
                         bool value = true;
-                        status = (cp.*test)(value, kCtx);
+                        status = test(cp, value);
                         return shown(value);
                     },
                     [bit](const std::string& t) {
                         return shown((static_cast<unsigned int>(parse<unsigned long>(t)) & bit) != 0);
                     }};
-        getters[is] = g;
-        writes[is].push_back({set, key, std::to_string(bit), false, static_cast<int>(code),
-                              [change](CP& cp) { return (cp.*change)(true, kCtx); }});
+        getters[row.fn] = g;
+        writes[row.fn].push_back({row.fn + " (on)", row.key, std::to_string(bit), false, static_cast<int>(row.code),
+                                  row.on});
     }
-    template <YkHow How>
-    void removeRow(const char* fn, const char* nameId, const std::string& key, unsigned long code,
-                   int (CP::*m)(void*))
+    void takeRemover(const Row& row)
     {
-        const long slot = pin(fn, m);
-        rows.push_back(tb::rowRemove<CP>("ClientProperties", fn, nameId, key, code,
-                                         [m](CP& e) { return (e.*m)(kCtx); }, slot));
-        removers[fn].push_back({fn, key, static_cast<int>(code), [m](CP& cp) { return (cp.*m)(kCtx); }});
-    }
-    template <class M>
-    void ownRow(const char* fn, M member)
-    {
-        Row c;
-        c.shape = tb::RowShape::Own;
-        c.cls = "ClientProperties";
-        c.fn = fn;
-        c.slot = pin(fn, member);
-        rows.push_back(c);
-    }
-
-    template <class P, class V>
-    static decltype(auto) passedTo(V& value)
-    {
-        if constexpr (std::is_same<std::decay_t<P>, const char*>::value) return value.c_str();
-        else return (value);
-    }
-    // The value as the row stores it (a text as it is).
-    template <class R, class V>
-    static auto storedAs(const V& value)
-    {
-        if constexpr (std::is_same<R, std::string>::value) return std::string(value);
-        else return static_cast<R>(value);
+        removers[row.fn].push_back({row.fn, row.key, static_cast<int>(row.code), row.remove});
     }
 
     void expand();
@@ -383,23 +454,39 @@ protected:
 
 void AccessorTableTest::expand()
 {
-#define YK_ROW_GET(Class, fn, T, R, name, code, absent, def, how, arg) \
-    getRow<T, R, YkAbsent::absent, YkHow::how>(#fn, #name, name, code, def, arg, &CP::fn);
-#define YK_CP_SET_Plain(fn, P, R, name, code, pit, how, arg) \
-    setRow<P, R, YkPit::pit, YkHow::how>(#fn, #name, name, code, arg, &CP::fn);
-#define YK_CP_SET_Logged YK_CP_SET_Plain
-#define YK_CP_SET_RemoveOn YK_CP_SET_Plain
-#define YK_CP_SET_Fixed(fn, P, R, name, code, pit, how, arg) fixedRow<R>(#fn, #name, name, code, arg, &CP::fn);
-#define YK_ROW_SET(Class, fn, T, R, name, code, pit, how, arg) YK_CP_SET_##how(fn, T, R, name, code, pit, how, arg)
-#define YK_ROW_FLAG(Class, is, set, clear, name, code, bit, write) \
-    flagRow(#is, #set, #name, name, code, bit, &CP::is, &CP::set);
-#define YK_ROW_REMOVE(Class, fn, name, code, how) removeRow<YkHow::how>(#fn, #name, name, code, &CP::fn);
-#define YK_ROW_OWN(Class, fn, params) ownRow(#fn, &CP::fn);
+#define YK_CASE_ENTITY CP
+#define YK_CASE_KEY(name) std::string(name)
+#define YK_CASE_CTX kCtx
+#undef YK_CASE_VIEW
+#define YK_CASE_VIEW ClientRows
+#define YK_ROW YK_CASE
+#define YK_ROW_OWN YK_CASE_OWN_ENTRY
 #include "AppMgr/rows/ClientPropertiesRows.def"
-#undef YK_CP_SET_Plain
-#undef YK_CP_SET_Logged
-#undef YK_CP_SET_RemoveOn
-#undef YK_CP_SET_Fixed
+#include "RowCasesEnd.h"
+#undef YK_CASE_VIEW
+#define YK_CASE_VIEW tb::RowSame
+    pinInTableOrder();
+    for (Row& row : rows) {
+        switch (row.shape) {
+        case tb::RowShape::Get:
+            takeGetter(row);
+            break;
+        case tb::RowShape::Set:
+            if (row.how == YkHow::Fixed)
+                takeFixed(row);
+            else
+                takeSetter(row);
+            break;
+        case tb::RowShape::Flag:
+            takeFlag(row);
+            break;
+        case tb::RowShape::Remove:
+            takeRemover(row);
+            break;
+        case tb::RowShape::Own:
+            break;
+        }
+    }
 }
 
 // The text the client's name table gives a constant, by its identifier.

@@ -2,6 +2,7 @@
 // lists behind their switch, and YKKorvel's table of virtual operations.
 #include <gtest/gtest.h>
 
+#include <any>
 #include <map>
 #include <memory>
 #include <optional>
@@ -13,7 +14,7 @@
 #include "AppMgr/Content.h"
 #include "AppMgr/Korvel.h"
 #include "GlobalParamStore.h"
-#include "RowWalker.h"
+#include "RowCases.h"
 #include "VirtualTable.h"
 
 namespace {
@@ -25,6 +26,8 @@ using Setter = int (YKKorvel::*)(const BackupContent&, void*);
 using Getter = int (YKKorvel::*)(BackupContent&, bool, void*);
 using TolvenGetter = int (YKKorvel::*)(BackupContent&, void*);
 
+using RowCase = tb::RowCase<YKKorvel>;
+
 struct Family {
     const char* name;
     std::string parameter;
@@ -35,6 +38,8 @@ struct Family {
     std::string tolvenParameter;   // what the getter appends with the switch on
 };
 
+std::vector<RowCase> filterRows();
+
 // Every family with its operations, from the tables the class is built from.
 std::vector<Family> families()
 {
@@ -42,22 +47,23 @@ std::vector<Family> families()
 #define YK_KORVEL_FILTER_FAMILY(family, parameter, delimiter) {#family, parameter, delimiter, nullptr, nullptr, nullptr, {}},
 #include "AppMgr/KorvelFilterFamilies.def"
     };
-    auto at = [&](const char* name) -> Family& {
+    auto at = [&](const std::string& name) -> Family& {
         for (Family& f : all)
-            if (std::string(f.name) == name) return f;
+            if (name == f.name) return f;
         throw std::logic_error(name);
     };
-#define YK_FAMILY_GET_FilterList(fn, family) at(#family).get = &YKKorvel::fn;
-#define YK_FAMILY_GET_TolvenList(fn, family) \
-    at(#family).tolven = &YKKorvel::fn;      \
-    at(#family).tolvenParameter = "QM_" + at(#family).parameter;
-#define YK_FAMILY_GET_Remembered(fn, name)
-#define YK_FAMILY_SET_FilterList(fn, family) at(#family).set = &YKKorvel::fn;
-#define YK_FAMILY_SET_Plain(fn, name)
-#define YK_ROW_SECTION(n) ((n) == 1)
-#define YK_ROW_GET(Class, fn, T, R, name, code, absent, def, how, arg) YK_FAMILY_GET_##how(fn, name)
-#define YK_ROW_SET(Class, fn, T, R, name, code, pit, how, arg) YK_FAMILY_SET_##how(fn, name)
-#include "AppMgr/rows/KorvelRows.def"
+    for (const RowCase& r : filterRows()) {
+        if (const Getter* get = std::any_cast<Getter>(&r.op)) {
+            at(r.nameId).get = *get;
+        } else if (const Setter* set = std::any_cast<Setter>(&r.op)) {
+            at(r.nameId).set = *set;
+        } else if (const TolvenGetter* tolven = std::any_cast<TolvenGetter>(&r.op)) {
+            // The name id of a Tolven list is "kTolvenPrefix <family>".
+            Family& f = at(r.nameId.substr(r.nameId.find(' ') + 1));
+            f.tolven = *tolven;
+            f.tolvenParameter = "QM_" + f.parameter;
+        }
+    }
     for (const char* own : {"IBMiFSExclude", "OpenVMSExclude"})
         at(own).tolvenParameter = "QM_Unix FS Exclude Filters";
     at("IBMiFSExclude").set = &YKKorvel::setIBMiFSExcludeFilters;
@@ -100,62 +106,52 @@ std::string joined(const BackupContent& list)
     return text;
 }
 
-using RowCase = tb::RowCase<YKKorvel>;
+// A list travels through the walker as one item's text (a setter sends the
+// sample as its one item); a getter that appends nothing leaves the walker's
+// value alone.
+struct ListText {
+    static void show(const BackupContent& list, int, std::string& seen)
+    {
+        if (list.size() > 0) seen = joined(list);
+    }
+    static BackupContent make(const std::string& item) { return content({item}); }
+};
+using ListView = tb::RowTextView<BackupContent, ListText>;
 
-// Section 1 of the table: the filter operations in their order. A list
-// travels through the walker as one item's text; a getter that appends
-// nothing leaves the walker's value alone. The name id of a Tolven list is
-// "kTolvenPrefix <family>": its key is the prefix and the family's
-// parameter.
+// The filter operations in their order: the rows named by the family table
+// (the class's other rows are numbered component properties of the domain).
+// The name id of a Tolven list is "kTolvenPrefix <family>": its key is the
+// prefix and the family's parameter.
 std::vector<RowCase> filterRows()
 {
     const std::map<std::string, std::string> names = filterNames();
     auto key = [&](const std::string& id) {
         const size_t blank = id.find(' ');
-        if (blank == std::string::npos) return names.at(id);
+        if (blank == std::string::npos) return names.count(id) ? names.at(id) : id;
         return names.at(id.substr(0, blank)) + names.at(id.substr(blank + 1));
     };
     std::vector<RowCase> rows;
-#define YK_FILTER_ROW_GET_FilterList(fn, T, R, name, code, absent, def, arg)                   \
-    rows.push_back(tb::rowGet<YKKorvel, std::string>(                                          \
-        "YKKorvel", #fn, #name, key(#name), code, YkAbsent::absent, std::string(def), YkHow::FilterList, \
-        [](YKKorvel& o, std::string& value) {                                                  \
-            BackupContent list;                                                                \
-            int status = o.fn(list, false, kCtx);                                              \
-            if (list.size() > 0) value = joined(list);                                         \
-            return status;                                                                     \
-        },                                                                                     \
-        tb::tableEntry(&YKKorvel::fn)));
-#define YK_FILTER_ROW_GET_TolvenList(fn, T, R, name, code, absent, def, arg)                                    \
-    rows.push_back(tb::rowGet<YKKorvel, std::string>(                                                           \
-        "YKKorvel", #fn, "kTolvenPrefix " #name, key("kTolvenPrefix " #name), code, YkAbsent::absent, std::string(def), \
-        YkHow::TolvenList,                                                                                      \
-        [](YKKorvel& o, std::string& value) {                                                                   \
-            BackupContent list;                                                                                 \
-            int status = o.fn(list, kCtx);                                                                      \
-            if (list.size() > 0) value = joined(list);                                                          \
-            return status;                                                                                      \
-        },                                                                                                      \
-        tb::tableEntry(&YKKorvel::fn)));
-#define YK_FILTER_ROW_GET_Remembered(fn, T, R, name, code, absent, def, arg)                                      \
-    rows.push_back(tb::rowGet<YKKorvel, T>(                                                                       \
-        "YKKorvel", #fn, #name, key(#name), code, YkAbsent::absent, static_cast<T>(def), YkHow::Remembered,                 \
-        [](YKKorvel& o, T& value) { return o.fn(value, kCtx); }, tb::tableEntry(&YKKorvel::fn)));
-#define YK_FILTER_ROW_SET_FilterList(fn, T, R, name, code, pit)                            \
-    rows.push_back(tb::rowSet<YKKorvel, std::string>(                                      \
-        "YKKorvel", #fn, #name, key(#name), code, YkPit::pit, YkHow::FilterList,                  \
-        [](YKKorvel& o, const std::string& item) { return o.fn(content({item}), kCtx); }, \
-        tb::tableEntry(&YKKorvel::fn)));
-#define YK_FILTER_ROW_SET_Plain(fn, T, R, name, code, pit)                                              \
-    rows.push_back(tb::rowSet<YKKorvel, T>("YKKorvel", #fn, #name, key(#name), code, YkPit::pit, YkHow::Plain, \
-                                           [](YKKorvel& o, const T& value) { return o.fn(value, kCtx); }, \
-                                           tb::tableEntry(&YKKorvel::fn)));
-#define YK_ROW_SECTION(n) ((n) == 1)
-#define YK_ROW_GET(Class, fn, T, R, name, code, absent, def, how, arg) \
-    YK_FILTER_ROW_GET_##how(fn, T, R, name, code, absent, def, arg)
-#define YK_ROW_SET(Class, fn, T, R, name, code, pit, how, arg) YK_FILTER_ROW_SET_##how(fn, T, R, name, code, pit)
+#define YK_CASE_ENTITY YKKorvel
+#define YK_CASE_KEY(name) key(#name)
+#define YK_CASE_CTX kCtx
+#undef YK_CASE_VIEW
+#define YK_CASE_VIEW ListView
+#define YK_ROW_GET YK_CASE_GET
+#define YK_ROW_SET YK_CASE_SET
 #include "AppMgr/rows/KorvelRows.def"
-    return rows;
+#include "RowCasesEnd.h"
+#undef YK_CASE_VIEW
+#define YK_CASE_VIEW tb::RowSame
+    std::vector<RowCase> filters;
+    for (RowCase& r : rows) {
+        if (!names.count(r.nameId)) continue;
+        if (r.how == YkHow::TolvenList) {
+            r.nameId = "kTolvenPrefix " + r.nameId;
+            r.key = key(r.nameId);
+        }
+        filters.push_back(std::move(r));
+    }
+    return filters;
 }
 
 // YKKorvel's table of virtual operations from init on (the destructor's two

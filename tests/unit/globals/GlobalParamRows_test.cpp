@@ -9,6 +9,7 @@
 // names, and the fixed answers for application type 1000.
 #include <gtest/gtest.h>
 
+#include <any>
 #include <climits>
 #include <functional>
 #include <limits>
@@ -20,6 +21,7 @@
 
 #include "AppMgr/GlobalParamNames.h"
 #include "GlobalParamAccessorsFixture.h"
+#include "RowCases.h"
 #include "names/WbaConfiguration.h"
 
 // This unit's copies of the names that the name table keeps private, made as
@@ -35,7 +37,47 @@ namespace {
 
 using gpa::kCtx;
 using gpa::RowTarget;
-using Case = tb::RowCase<RowTarget>;
+
+// What a row runs on, as the cases of the rows take it: as<C>() the object,
+// callArg<H>() the choice an operation of `how` H takes besides its value
+// (the report server; the application type), and valueFor<V>() the value a
+// setter sends: `value` when it holds a V, else the walker's sample.
+struct Target : RowTarget {
+    template <class C>
+    C& as()
+    {
+        return gp;
+    }
+    template <YkHow H>
+    auto callArg() const
+    {
+        if constexpr (H == YkHow::ReportServer)
+            return reportServer;
+        else
+            return appTypeId;
+    }
+    template <class V>
+    V valueFor(const V& sample) const
+    {
+        if (const V* own = std::any_cast<V>(&value)) return *own;
+        return sample;
+    }
+    std::any value;
+};
+using Case = tb::RowCase<Target>;
+
+// The fixture's view of the store for the walker, on targets.
+tb::RowHarness<Target> onTargets(const tb::RowHarness<RowTarget>& base)
+{
+    tb::RowHarness<Target> h;
+    h.restart = base.restart;
+    h.make = [] { return std::make_unique<Target>(); };
+    h.stored = base.stored;
+    h.put = base.put;
+    h.lastWritePit = base.lastWritePit;
+    h.notFoundStatus = base.notFoundStatus;
+    return h;
+}
 
 // The name table's text of every name id.
 const std::map<std::string, std::string>& nameTable()
@@ -47,9 +89,6 @@ const std::map<std::string, std::string>& nameTable()
     };
     return table;
 }
-
-// The name id of a row's name column; none for a literal name.
-const char* nameIdOf(const char* column) { return column[0] == '"' ? "" : column; }
 
 // The defaults the rows name, as the texts a reader of the table expects.
 const char kSSOBuiltIn[] = "3a7f0c25e91d84b6f03c7e2a95d18b4c6e0";
@@ -84,19 +123,6 @@ std::string literalDefault(const std::string& column)
     return column;
 }
 
-// A row's operation on a target: the report-server rows pass the target's
-// choice of server.
-template <class V, class A>
-int call(RowTarget& t, int (YKGlobalParam::*f)(V, void*), A&& value)
-{
-    return (t.gp.*f)(std::forward<A>(value), kCtx);
-}
-template <class V, class A>
-int call(RowTarget& t, int (YKGlobalParam::*f)(V, bool, void*), A&& value)
-{
-    return (t.gp.*f)(std::forward<A>(value), t.reportServer, kCtx);
-}
-
 // The widest values of a number type, the texts a round trip must keep.
 template <class T>
 constexpr bool kIsNumber = std::is_integral_v<T> && !std::is_same_v<T, bool>;
@@ -110,219 +136,206 @@ std::vector<T> widest()
 }
 
 class GlobalParamRowsTest : public gpa::AccessorTest {
-protected:
-    using Check = std::function<void()>;
-
+public:
     // ---- the named parameters
 
-    // A getter row: the walker's case and the checks of its behaviours on
-    // the main server and, for a report-server row, on the report server.
-    template <YkHow H, class T, class Get, class... Arg>
-    void namedGet(Case c, Get get, const char* defColumn, const char* argColumn, const Arg&... arg)
+    // A getter row, on the main server and, for a report-server row, on the
+    // report server.
+    template <class T>
+    void namedGet(const Case& c)
     {
-        std::vector<std::pair<bool, std::string>> servers = {{false, c.key}};
-        if constexpr (H == YkHow::ReportServer) servers.push_back({true, reportKey(argColumn, arg...)});
+        if (c.how == YkHow::Once) return;  // one value per process: FirstReleaseIdIsReadOncePerProcess
         const bool keeps = c.absent == YkAbsent::Keep;
-        const std::string def = literalDefault(defColumn);
-        Check check = [=] {
-            if (H == YkHow::Once) return;  // one value per process: FirstReleaseIdIsReadOncePerProcess
-            for (const auto& [server, key] : servers) {
-                SCOPED_TRACE(server ? "report server " + key : key);
-                // Nothing stored: the default over a preset, or the preset kept.
-                restart();
-                RowTarget t;
-                t.reportServer = server;
-                T v = tb::rowSample<T>(1);
-                EXPECT_EQ(get(t, v), 0);
-                EXPECT_EQ(t.gp.getErrorCode(), 0);
-                EXPECT_EQ(tb::rowText(v), keeps ? tb::rowText(tb::rowSample<T>(1)) : def);
-                ASSERT_EQ(reads.size(), 1u);
-                EXPECT_EQ(reads[0], key);
-                EXPECT_EQ(readCtx[0], kCtx);
+        const std::string def = literalDefault(c.defColumn);
+        for (const auto& [server, key] : servers(c)) {
+            SCOPED_TRACE(server ? "report server " + key : key);
+            std::string shown;
+            bool kept = false;
+            // Nothing stored: the default over a preset, or the preset kept.
+            restart();
+            Target t;
+            t.reportServer = server;
+            EXPECT_EQ(c.read(t, shown, kept), 0);
+            EXPECT_EQ(t.gp.getErrorCode(), 0);
+            if (keeps)
+                EXPECT_TRUE(kept) << shown;
+            else
+                EXPECT_EQ(shown, def);
+            ASSERT_EQ(reads.size(), 1u);
+            EXPECT_EQ(reads[0], key);
+            EXPECT_EQ(readCtx[0], kCtx);
 
-                // A stored value, and the widest numbers, read back.
-                std::vector<std::string> texts = {tb::rowText(tb::rowSample<T>(0))};
-                if constexpr (kIsNumber<T>)
-                    for (T w : widest<T>()) texts.push_back(tb::rowText(w));
-                for (const std::string& text : texts) {
-                    restart();
-                    stored[key] = H == YkHow::Trim ? " " + text + " " : text;
-                    EXPECT_EQ(get(t, v), 0);
-                    EXPECT_EQ(tb::rowText(v), text);
-                }
-
-                // A refused read: its status and text, the caller's value kept.
+            // A stored value, and the widest numbers, read back.
+            std::vector<std::string> texts = {tb::rowText(tb::rowSample<T>(0))};
+            if constexpr (kIsNumber<T>)
+                for (T w : widest<T>()) texts.push_back(tb::rowText(w));
+            for (const std::string& text : texts) {
                 restart();
-                failRead[key] = 0xa0099;
-                v = tb::rowSample<T>(1);
-                EXPECT_EQ(get(t, v), 0xa0099);
-                EXPECT_EQ(t.gp.getErrorString(), "read refused");
-                EXPECT_EQ(tb::rowText(v), tb::rowText(tb::rowSample<T>(1)));
+                stored[key] = c.how == YkHow::Trim ? " " + text + " " : text;
+                EXPECT_EQ(c.read(t, shown, kept), 0);
+                EXPECT_EQ(shown, text);
             }
-        };
-        add(std::move(c), std::move(check));
+
+            // A refused read: its status and text, the caller's value kept.
+            restart();
+            failRead[key] = 0xa0099;
+            EXPECT_EQ(c.read(t, shown, kept), 0xa0099);
+            EXPECT_EQ(t.gp.getErrorString(), "read refused");
+            EXPECT_TRUE(kept) << shown;
+        }
     }
 
     // A setter row: the record each write sends (name, type code, text,
     // context), the widest numbers, and a range's limits.
-    template <YkHow H, class V, class Set, class... Arg>
-    void namedSet(Case c, Set set, const char* argColumn, const Arg&... arg)
+    template <class V>
+    void namedSet(const Case& c)
     {
-        std::vector<std::pair<bool, std::string>> servers = {{false, c.key}};
-        if constexpr (H == YkHow::ReportServer) servers.push_back({true, reportKey(argColumn, arg...)});
         // Values the getter reads back (samples, or a range's limits), then
         // the widest numbers, whose record text alone is checked (a getter
         // may read another type: the getter rows read them back themselves).
         std::vector<V> values = {tb::rowSample<V>(0), tb::rowSample<V>(1)};
         std::vector<V> refused;
-        if constexpr (H == YkHow::Ranged) {
-            const auto [low, high] = std::make_pair(arg...);
-            values = {V(low), V(high)};
-            refused.push_back(V(low - 1));
-            if (high < std::numeric_limits<V>::max()) refused.push_back(V(high + 1));
+        if (c.how == YkHow::Ranged) {
+            ASSERT_EQ(c.bounds.size(), 2u);
+            if constexpr (kIsNumber<V>) {
+                const V low = V(c.bounds[0]), high = V(c.bounds[1]);
+                values = {low, high};
+                refused.push_back(V(low - 1));
+                if (high < std::numeric_limits<V>::max()) refused.push_back(V(high + 1));
+            } else {
+                ADD_FAILURE() << "a range of a value that is no number";
+            }
         }
         const size_t readBack = values.size();
-        if constexpr (kIsNumber<V> && H != YkHow::Ranged)
-            for (V w : widest<V>()) values.push_back(w);
-        const unsigned long code = c.code;
-        const std::string rowKey = c.key;
-        Check check = [=] {
-            for (const auto& [server, key] : servers) {
-                SCOPED_TRACE(server ? "report server " + key : key);
-                for (V value : refused) {
-                    restart();
-                    RowTarget t;
-                    EXPECT_EQ(set(t, value), YK_INVALID_DATA) << tb::rowText(value);
-                    EXPECT_EQ(t.gp.getErrorString(), "Invalid data.");
-                    EXPECT_TRUE(reads.empty());
-                    EXPECT_TRUE(writes.empty());
-                }
-                for (size_t i = 0; i < values.size(); ++i) {
-                    const V value = values[i];
-                    restart();
-                    RowTarget t;
-                    t.reportServer = server;
-                    ASSERT_EQ(set(t, value), 0) << tb::rowText(value);
-                    ASSERT_EQ(writes.size(), 1u);
-                    EXPECT_EQ(writes[0].name, key);
-                    EXPECT_EQ(static_cast<unsigned long>(writes[0].type), code);
-                    EXPECT_EQ(writes[0].value, tb::rowText(value));
-                    EXPECT_EQ(writes[0].ctx, kCtx);
-                    // The getter of the same row key reads it back.
-                    if (const Case* getter = i < readBack ? getterOf(rowKey) : nullptr) {
-                        std::string shown;
-                        bool kept = false;
-                        RowTarget fresh;
-                        fresh.reportServer = server;
-                        EXPECT_EQ(getter->read(fresh, shown, kept), 0) << getter->fn;
-                        EXPECT_EQ(shown, tb::rowText(value)) << getter->fn;
-                    }
+        if constexpr (kIsNumber<V>)
+            if (c.how != YkHow::Ranged)
+                for (V w : widest<V>()) values.push_back(w);
+        for (const auto& [server, key] : servers(c)) {
+            SCOPED_TRACE(server ? "report server " + key : key);
+            std::string sent;
+            for (V value : refused) {
+                restart();
+                Target t;
+                t.value = value;
+                EXPECT_EQ(c.write(t, 0, sent), YK_INVALID_DATA) << tb::rowText(value);
+                EXPECT_EQ(t.gp.getErrorString(), "Invalid data.");
+                EXPECT_TRUE(reads.empty());
+                EXPECT_TRUE(writes.empty());
+            }
+            for (size_t i = 0; i < values.size(); ++i) {
+                const V value = values[i];
+                restart();
+                Target t;
+                t.reportServer = server;
+                t.value = value;
+                ASSERT_EQ(c.write(t, 0, sent), 0) << tb::rowText(value);
+                ASSERT_EQ(writes.size(), 1u);
+                EXPECT_EQ(writes[0].name, key);
+                EXPECT_EQ(static_cast<unsigned long>(writes[0].type), c.code);
+                EXPECT_EQ(writes[0].value, tb::rowText(value));
+                EXPECT_EQ(writes[0].ctx, kCtx);
+                // The getter of the same row key reads it back.
+                if (const Case* getter = i < readBack ? getterOf(c.key) : nullptr) {
+                    std::string shown;
+                    bool kept = false;
+                    Target fresh;
+                    fresh.reportServer = server;
+                    EXPECT_EQ(getter->read(fresh, shown, kept), 0) << getter->fn;
+                    EXPECT_EQ(shown, tb::rowText(value)) << getter->fn;
                 }
             }
-        };
-        add(std::move(c), std::move(check));
+        }
     }
 
     // ---- the settings per application type
 
-    template <YkHow H, class T, class... Arg>
-    void appGet(Case c, const Arg&... answer1000)
+    template <class T>
+    void appGet(const Case& c)
     {
         const unsigned long index = std::stoul(c.key);
-        Check check = [=, read = c.read] {
-            std::string shown;
-            bool kept = false;
-            // A stored text read back from the row's property of the row's type.
+        std::string shown;
+        bool kept = false;
+        // A stored text read back from the row's property of the row's type.
+        restart();
+        appStored[{gpa::kWalkAppType, index}] = tb::rowText(tb::rowSample<T>(0));
+        Target t;
+        EXPECT_EQ(c.read(t, shown, kept), 0);
+        EXPECT_EQ(shown, tb::rowText(tb::rowSample<T>(0)));
+        ASSERT_EQ(appReads.size(), 1u);
+        EXPECT_EQ(appReads[0].appTypeId, static_cast<unsigned long>(gpa::kWalkAppType));
+        EXPECT_EQ(appReads[0].index, index);
+        EXPECT_EQ(appReads[0].ctx, kCtx);
+        auto calls = backend().calls<GlobalParamInterface, 6>();
+        ASSERT_FALSE(calls.empty());
+        EXPECT_TRUE(calls.back().allowLocalDb);
+        EXPECT_FALSE(calls.back().isDbWriterAPI);
+
+        // Nothing stored: the back end's status and text stay on the object.
+        restart();
+        EXPECT_EQ(c.read(t, shown, kept), YK_INVALID_GLOBAL_PROP);
+        EXPECT_EQ(t.gp.getErrorCode(), YK_DB_NODATA);
+        EXPECT_EQ(t.gp.getErrorString(), "no such setting");
+
+        // A number that does not parse leaves the caller's value.
+        if constexpr (kIsNumber<T>) {
             restart();
-            appStored[{gpa::kWalkAppType, index}] = tb::rowText(tb::rowSample<T>(0));
-            RowTarget t;
-            EXPECT_EQ(read(t, shown, kept), 0);
+            appStored[{gpa::kWalkAppType, index}] = "abc";
+            EXPECT_EQ(c.read(t, shown, kept), 0);
+            EXPECT_TRUE(kept) << shown;
+        }
+
+        // Application type 1000: the fixed answer (the arg column) without
+        // the back end, or the back end asked for type 1000.
+        restart();
+        const int before = backend().created();
+        Target fixed;
+        fixed.appTypeId = 1000;
+        appStored[{1000, index}] = tb::rowText(tb::rowSample<T>(0));
+        EXPECT_EQ(c.read(fixed, shown, kept), 0);
+        if (c.how == YkHow::AppTypeFixed) {
+            EXPECT_EQ(shown, literalDefault(c.argText));
+            EXPECT_EQ(backend().created(), before);
+        } else {
             EXPECT_EQ(shown, tb::rowText(tb::rowSample<T>(0)));
             ASSERT_EQ(appReads.size(), 1u);
-            EXPECT_EQ(appReads[0].appTypeId, static_cast<unsigned long>(gpa::kWalkAppType));
-            EXPECT_EQ(appReads[0].index, index);
-            EXPECT_EQ(appReads[0].ctx, kCtx);
-            auto calls = backend().calls<GlobalParamInterface, 6>();
-            ASSERT_FALSE(calls.empty());
-            EXPECT_TRUE(calls.back().allowLocalDb);
-            EXPECT_FALSE(calls.back().isDbWriterAPI);
-
-            // Nothing stored: the back end's status and text stay on the object.
-            restart();
-            EXPECT_EQ(read(t, shown, kept), YK_INVALID_GLOBAL_PROP);
-            EXPECT_EQ(t.gp.getErrorCode(), YK_DB_NODATA);
-            EXPECT_EQ(t.gp.getErrorString(), "no such setting");
-
-            // A number that does not parse leaves the caller's value.
-            if constexpr (kIsNumber<T>) {
-                restart();
-                appStored[{gpa::kWalkAppType, index}] = "abc";
-                EXPECT_EQ(read(t, shown, kept), 0);
-                EXPECT_TRUE(kept) << shown;
-            }
-
-            // Application type 1000: the fixed answer without the back end,
-            // or the back end asked for type 1000.
-            restart();
-            const int before = backend().created();
-            RowTarget fixed;
-            fixed.appTypeId = 1000;
-            appStored[{1000, index}] = tb::rowText(tb::rowSample<T>(0));
-            EXPECT_EQ(read(fixed, shown, kept), 0);
-            if constexpr (H == YkHow::AppTypeFixed) {
-                EXPECT_EQ(shown, tb::rowText(static_cast<T>((answer1000, ...))));
-                EXPECT_EQ(backend().created(), before);
-            } else {
-                EXPECT_EQ(shown, tb::rowText(tb::rowSample<T>(0)));
-                ASSERT_EQ(appReads.size(), 1u);
-                EXPECT_EQ(appReads[0].appTypeId, 1000u);
-            }
-        };
-        add(std::move(c), std::move(check));
+            EXPECT_EQ(appReads[0].appTypeId, 1000u);
+        }
     }
 
-    template <class V>
-    void appSet(Case c)
+    void appSet(const Case& c)
     {
         const unsigned long index = std::stoul(c.key);
-        Check check = [=, write = c.write] {
-            for (int i = 0; i < 2; ++i) {
-                restart();
-                RowTarget t;
-                std::string sent;
-                ASSERT_EQ(write(t, i, sent), 0);
-                ASSERT_EQ(appWrites.size(), 1u);
-                EXPECT_EQ(appWrites[0].appTypeId, static_cast<unsigned long>(gpa::kWalkAppType));
-                EXPECT_EQ(appWrites[0].index, index);
-                EXPECT_EQ(appWrites[0].value, sent);
-                EXPECT_EQ(appWrites[0].ctx, kCtx);
-                auto calls = backend().calls<GlobalParamInterface, 7>();
-                ASSERT_FALSE(calls.empty());
-                EXPECT_TRUE(calls.back().isDbWriterAPI);
-            }
-        };
-        add(std::move(c), std::move(check));
-    }
-
-    // The report server's name of a row: the name table's text of its id.
-    static std::string reportKey(const char* column, const std::string& name)
-    {
-        auto it = nameTable().find(column);
-        EXPECT_TRUE(it != nameTable().end()) << column << " is not in the name table";
-        if (it != nameTable().end()) {
-            EXPECT_EQ(name, it->second) << column;
+        for (int i = 0; i < 2; ++i) {
+            restart();
+            Target t;
+            std::string sent;
+            ASSERT_EQ(c.write(t, i, sent), 0);
+            ASSERT_EQ(appWrites.size(), 1u);
+            EXPECT_EQ(appWrites[0].appTypeId, static_cast<unsigned long>(gpa::kWalkAppType));
+            EXPECT_EQ(appWrites[0].index, index);
+            EXPECT_EQ(appWrites[0].value, sent);
+            EXPECT_EQ(appWrites[0].ctx, kCtx);
+            auto calls = backend().calls<GlobalParamInterface, 7>();
+            ASSERT_FALSE(calls.empty());
+            EXPECT_TRUE(calls.back().isDbWriterAPI);
         }
-        return name;
     }
 
-    void add(Case c, Check check)
+protected:
+    // The servers a row reaches with the key it reaches each with: the main
+    // server under the row's name; a report-server row the report server
+    // under the name table's text of its arg column.
+    static std::vector<std::pair<bool, std::string>> servers(const Case& c)
     {
-        cases.push_back(std::move(c));
-        checks.push_back(std::move(check));
+        std::vector<std::pair<bool, std::string>> all = {{false, c.key}};
+        if (c.how == YkHow::ReportServer) {
+            auto it = nameTable().find(c.argText);
+            EXPECT_TRUE(it != nameTable().end()) << c.argText << " is not in the name table";
+            if (it != nameTable().end()) all.push_back({true, it->second});
+        }
+        return all;
     }
-    // The walker hands back the very cases of the table: a case's position
-    // finds its checks.
-    void runChecks(const Case& c) { checks[static_cast<size_t>(&c - cases.data())](); }
+
     const Case* getterOf(const std::string& key) const
     {
         for (const Case& c : cases)
@@ -330,29 +343,55 @@ protected:
         return nullptr;
     }
 
+    // Runs the checks the row's types made (TypedChecks).
+    void runChecks(const Case& c);
+
     std::vector<Case> cases;
-    std::vector<Check> checks;
 };
+
+// The checks of each row, made from its types when the row's case is made.
+using Check = std::function<void(GlobalParamRowsTest&, const Case&)>;
+struct TypedChecks : tb::RowSame {
+    template <tb::RowShape S, class T, class R>
+    static Check typed(const Case& c)
+    {
+        const bool app = c.how == YkHow::AppType || c.how == YkHow::AppTypeFixed;
+        if constexpr (S == tb::RowShape::Get) {
+            if (app) return [](GlobalParamRowsTest& t, const Case& r) { t.appGet<T>(r); };
+            return [](GlobalParamRowsTest& t, const Case& r) { t.namedGet<T>(r); };
+        } else {
+            if (app) return [](GlobalParamRowsTest& t, const Case& r) { t.appSet(r); };
+            return [](GlobalParamRowsTest& t, const Case& r) { t.namedSet<T>(r); };
+        }
+    }
+};
+
+void GlobalParamRowsTest::runChecks(const Case& c)
+{
+    const Check* check = std::any_cast<Check>(&c.typed);
+    ASSERT_NE(check, nullptr) << "no checks made for " << c.fn;
+    (*check)(*this, c);
+}
+
+// The cases of a table's rows, with the checks their types make.
+#define YK_CASE_ENTITY Target
+#define YK_CASE_KEY(name) tb::rowKey(name)
+#define YK_CASE_CTX kCtx
+#undef YK_CASE_OUT
+#define YK_CASE_OUT cases
+#undef YK_CASE_VIEW
+#define YK_CASE_VIEW TypedChecks
 
 // ---- the named parameters
 
 TEST_F(GlobalParamRowsTest, EveryNamedParameterRow)
 {
-#define YK_ROW_GET(Class, fn, T, R, name, code, absent, def, how, arg)                                             \
-    namedGet<YkHow::how, T>(tb::rowGet<RowTarget, T>(#Class, #fn, nameIdOf(#name), std::string(name), code,        \
-                                                     YkAbsent::absent, static_cast<T>(def), YkHow::how,                         \
-                                                     [](RowTarget& t, T& v) { return call(t, &Class::fn, v); }),   \
-                            [](RowTarget& t, T& v) { return call(t, &Class::fn, v); }, #def, #arg, arg);
-#define YK_ROW_SET(Class, fn, T, R, name, code, pit, how, arg)                                                      \
-    namedSet<YkHow::how, std::decay_t<T>>(                                                                          \
-        tb::rowSet<RowTarget, std::decay_t<T>>(                                                                     \
-            #Class, #fn, nameIdOf(#name), std::string(name), code, YkPit::pit, YkHow::how,                          \
-            [](RowTarget& t, const std::decay_t<T>& v) { return call(t, &Class::fn, v); }),                         \
-        [](RowTarget& t, const std::decay_t<T>& v) { return call(t, &Class::fn, v); }, #arg, arg);
+#define YK_ROW_GET YK_CASE_GET
+#define YK_ROW_SET YK_CASE_SET
 #include "AppMgr/rows/GlobalParamRows.def"
     ASSERT_EQ(cases.size(), 286u);
 
-    tb::RowHarness<RowTarget> h = rowHarness();
+    tb::RowHarness<Target> h = onTargets(rowHarness());
     h.literalOf = [](const std::string& id) -> std::optional<std::string> {
         auto it = nameTable().find(id);
         if (it == nameTable().end()) return std::nullopt;
@@ -442,26 +481,23 @@ TEST_F(GlobalParamRowsTest, HandWrittenGettersReadWhatTheRowSettersWrite)
 
 TEST_F(GlobalParamRowsTest, EveryApplicationTypeRow)
 {
-#define YK_ROW_GET(Class, fn, T, R, name, code, absent, def, how, arg)                                             \
-    appGet<YkHow::how, T>(tb::rowGet<RowTarget, T>(#Class, #fn, #name, tb::rowKey(name), code, YkAbsent::absent,   \
-                                                   static_cast<T>(def), YkHow::how,                                             \
-                                                   [](RowTarget& t, T& v) {                                        \
-                                                       return t.gp.fn(t.appTypeId, v, kCtx);                       \
-                                                   }),                                                             \
-                          arg);
-#define YK_ROW_SET(Class, fn, T, R, name, code, pit, how, arg)                                                      \
-    appSet<std::decay_t<T>>(tb::rowSet<RowTarget, std::decay_t<T>>(                                                 \
-        #Class, #fn, #name, tb::rowKey(name), code, YkPit::pit, YkHow::how,                                         \
-        [](RowTarget& t, const std::decay_t<T>& v) { return t.gp.fn(t.appTypeId, v, kCtx); }));
+#define YK_ROW_GET YK_CASE_GET
+#define YK_ROW_SET YK_CASE_SET
 #include "AppMgr/rows/AppTypeGlobalParamRows.def"
     ASSERT_EQ(cases.size(), 26u);
 
-    tb::RowHarness<RowTarget> h = appRowHarness();
+    tb::RowHarness<Target> h = onTargets(appRowHarness());
     h.readsBack = [](const Case& getter) {
         return getter.how == YkHow::AppType || getter.how == YkHow::AppTypeFixed;
     };
     h.extra = [this](const Case& c) { runChecks(c); };
     tb::walkRows(cases, h);
 }
+
+#include "RowCasesEnd.h"
+#undef YK_CASE_OUT
+#define YK_CASE_OUT rows
+#undef YK_CASE_VIEW
+#define YK_CASE_VIEW tb::RowSame
 
 }  // namespace

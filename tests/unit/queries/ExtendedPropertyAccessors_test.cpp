@@ -3,6 +3,7 @@
 // client metadata XML.
 #include <gtest/gtest.h>
 
+#include <any>
 #include <list>
 #include <map>
 #include <memory>
@@ -13,7 +14,7 @@
 
 #include "AppMgr/ExtendedProperties.h"
 #include "ExtendedStore.h"
-#include "RowWalker.h"
+#include "RowCases.h"
 
 namespace {
 
@@ -30,49 +31,39 @@ std::map<std::string, std::string> extendedNames()
     return names;
 }
 
-// Every row of the table. A list travels through the walker as its space
-// list text: the items a getter appended, and a setter's items decoded from
-// the sample.
-template <class T, class Get>
-int readAsText(ExtendedProperties& o, std::string& value, Get get)
-{
-    if constexpr (std::is_same_v<T, std::string>) {
-        return get(o, value);
-    } else {
-        T items;
-        int status = get(o, items);
-        if (status == 0) value = ExtendedProperties::encodeSpaceList(items);
-        return status;
+// A list travels through the walker as its space list text: the items a
+// getter appended, and a setter's items decoded from the sample.
+struct SpaceListText {
+    using List = std::list<std::string>;
+    static void show(const List& items, int status, std::string& seen)
+    {
+        if (status == 0) seen = ExtendedProperties::encodeSpaceList(items);
     }
-}
-template <class T, class Set>
-int writeFromText(ExtendedProperties& o, const std::string& value, Set set)
-{
-    if constexpr (std::is_same_v<std::decay_t<T>, std::string>) {
-        return set(o, value);
-    } else {
-        std::list<std::string> items;
-        ExtendedProperties::decodeSpaceList(value, items);
-        return set(o, items);
+    static List make(const std::string& text)
+    {
+        List items;
+        ExtendedProperties::decodeSpaceList(text, items);
+        return items;
     }
-}
+};
+using SpaceListView = tb::RowTextView<std::list<std::string>, SpaceListText>;
 
+// Every row of the table.
 std::vector<RowCase> extendedRows()
 {
     const std::map<std::string, std::string> names = extendedNames();
     std::vector<RowCase> rows;
-#define YK_ROW_GET(Class, fn, T, R, name, code, absent, def, how, arg)                                     \
-    rows.push_back(tb::rowGet<Class, std::string>(                                                         \
-        #Class, #fn, #name, names.at(#name), code, YkAbsent::absent, std::string(def), YkHow::how,                   \
-        [](Class& o, std::string& value) {                                                                 \
-            return readAsText<T>(o, value, [](Class& e, T& out) { return e.fn(out, kCtx); });              \
-        }));
-#define YK_ROW_SET(Class, fn, T, R, name, code, pit, how, arg)                                             \
-    rows.push_back(tb::rowSet<Class, std::string>(                                                         \
-        #Class, #fn, #name, names.at(#name), code, YkPit::pit, YkHow::how, [](Class& o, const std::string& value) { \
-            return writeFromText<T>(o, value, [](Class& e, T in) { return e.fn(in, kCtx); });               \
-        }));
+#define YK_CASE_ENTITY ExtendedProperties
+#define YK_CASE_KEY(name) names.at(#name)
+#define YK_CASE_CTX kCtx
+#undef YK_CASE_VIEW
+#define YK_CASE_VIEW SpaceListView
+#define YK_ROW_GET YK_CASE_GET
+#define YK_ROW_SET YK_CASE_SET
 #include "AppMgr/rows/ExtendedPropertiesRows.def"
+#include "RowCasesEnd.h"
+#undef YK_CASE_VIEW
+#define YK_CASE_VIEW tb::RowSame
     return rows;
 }
 
@@ -138,31 +129,26 @@ TEST_F(ExtendedAccessorsTest, EveryRowWalks)
     tb::walkRows(rows, harness());
 }
 
-// The list rows, for the cases of the space list below.
+// The list rows of the table, for the cases of the space list below: the
+// operations of the getters and setters of a list, by the name they share.
 struct ListRow {
-    int (ExtendedProperties::*get)(std::list<std::string>&, void*) = nullptr;
-    int (ExtendedProperties::*set)(const std::list<std::string>&, void*) = nullptr;
+    using Get = int (ExtendedProperties::*)(std::list<std::string>&, void*);
+    using Set = int (ExtendedProperties::*)(const std::list<std::string>&, void*);
+    Get get = nullptr;
+    Set set = nullptr;
     std::string name;
 };
-// Takes a row's operation when it is a list's.
-template <class M>
-void takeList(ListRow& row, M op, const std::string& name)
-{
-    if constexpr (std::is_same_v<M, decltype(ListRow::get)>) {
-        row.get = op;
-        row.name = name;
-    } else if constexpr (std::is_same_v<M, decltype(ListRow::set)>) {
-        row.set = op;
-    }
-}
 std::vector<ListRow> listRows()
 {
-    const std::map<std::string, std::string> names = extendedNames();
     std::map<std::string, ListRow> byName;
-#define YK_ROW_GET(Class, fn, T, R, name, code, absent, def, how, arg) \
-    takeList(byName[#name], &Class::fn, names.at(#name));
-#define YK_ROW_SET(Class, fn, T, R, name, code, pit, how, arg) takeList(byName[#name], &Class::fn, names.at(#name));
-#include "AppMgr/rows/ExtendedPropertiesRows.def"
+    for (const RowCase& r : extendedRows()) {
+        if (const ListRow::Get* get = std::any_cast<ListRow::Get>(&r.op)) {
+            byName[r.key].get = *get;
+            byName[r.key].name = r.key;
+        } else if (const ListRow::Set* set = std::any_cast<ListRow::Set>(&r.op)) {
+            byName[r.key].set = *set;
+        }
+    }
     std::vector<ListRow> rows;
     for (const auto& entry : byName)
         if (entry.second.get) rows.push_back(entry.second);

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "AppMgr/DerivedBackpacks.h"
-#include "RowWalker.h"
+#include "RowCases.h"
 #include "SubclientBackend.h"
 #include "VirtualTable.h"
 #include "agents/backpacks/BackpackInternal.h"
@@ -28,8 +28,9 @@ constexpr unsigned long kId = 31;
 
 // One object of every backpack class over the same subclient. as<C>() gives
 // the object a row of class C is called on: C itself, or with `derived` the
-// most derived class that inherits C's rows.
-struct Pack {
+// most derived class that inherits C's rows. A setter of a number sends
+// `number` in place of the walker's sample when one is given.
+struct Pack : tb::RowNumberChoice {
     explicit Pack(bool derived)
         : derived(derived), classes(kId, kId, kId, kId, kId, kId, kId, kId, kId)
     {
@@ -44,11 +45,17 @@ struct Pack {
         }
         return std::get<C>(classes);
     }
-    // The object that row class C's status and error text are read from.
-    template <class C>
-    Subclient& subclient()
+    // The object that a row of class `cls` reads its status and error text
+    // from.
+    Subclient& object(const std::string& cls)
     {
-        return as<C>();
+        static const std::map<std::string, Subclient& (*)(Pack&)> byClass = {
+#define YK_PACK_CLASS(C) {#C, [](Pack& p) -> Subclient& { return p.as<C>(); }}
+            YK_PACK_CLASS(OracleBackpack),  YK_PACK_CLASS(DB2Backpack),      YK_PACK_CLASS(MsSqlBackpack),
+            YK_PACK_CLASS(InformixBackpack), YK_PACK_CLASS(SybaseIQBackpack), YK_PACK_CLASS(SAPHANABackpack),
+#undef YK_PACK_CLASS
+        };
+        return byClass.at(cls)(*this);
     }
     bool derived;
     std::tuple<OracleBackpack, SAPforSAPDBBackpack, DB2Backpack, UnixDB2Backpack, MsSqlBackpack, InformixBackpack,
@@ -56,68 +63,42 @@ struct Pack {
         classes;
 };
 
-// What the walker's rows leave out, per row (class and operation).
-struct RowInfo {
-    std::vector<long> bounds;  // a Bounded setter's (low, high)
-    std::function<Subclient&(Pack&)> object;
-    std::function<int(Pack&, long value)> writeNumber;  // Set rows of a number
-};
-
-std::string rowId(const std::string& cls, const std::string& fn) { return cls + "::" + fn; }
-
-struct Table {
-    std::vector<tb::RowCase<Pack>> rows;
-    std::map<std::string, RowInfo> info;
-    std::vector<std::string> virtualRun;  // DB2Backpack's virtual accessors, in table order
-};
-
-const Table& table()
+// Every row of the table, in table order.
+std::vector<tb::RowCase<Pack>> expand()
 {
-    static const Table t = [] {
-        Table t;
-#define YK_ROW_GET(Class, fn, T, R, name, code, absent, def, how, arg)                                        \
-    {                                                                                                         \
-        t.rows.push_back(tb::rowGet<Pack, T>(#Class, #fn, #name, tb::rowKey(ykbp::name), code, YkAbsent::absent,        \
-                                             static_cast<T>(def), YkHow::how,                                 \
-                                             [](Pack& p, T& v) { return p.as<Class>().fn(v, nullptr); },      \
-                                             tb::tableEntry(static_cast<int (Class::*)(T&, void*)>(&Class::fn)))); \
-        RowInfo& i = t.info[rowId(#Class, #fn)];                                                              \
-        i.object = [](Pack& p) -> Subclient& { return p.subclient<Class>(); };                               \
-    }
-#define YK_ROW_SET(Class, fn, T, R, name, code, pit, how, arg)                                                \
-    {                                                                                                         \
-        t.rows.push_back(tb::rowSet<Pack, R>(#Class, #fn, #name, tb::rowKey(ykbp::name), code, YkPit::pit, YkHow::how, \
-                                             [](Pack& p, R& v) { return p.as<Class>().fn(v, nullptr); },      \
-                                             tb::tableEntry(static_cast<int (Class::*)(T, void*)>(&Class::fn)))); \
-        RowInfo& i = t.info[rowId(#Class, #fn)];                                                              \
-        i.bounds = std::vector<long>{arg};                                                                    \
-        i.object = [](Pack& p) -> Subclient& { return p.subclient<Class>(); };                               \
-        i.writeNumber = tb::rowNumberWriter<R, Pack>(                                                        \
-            [](Pack& p, auto v) { return p.as<Class>().fn(v, nullptr); });                                   \
-    }
-#define YK_ROW_OWN(Class, fn, params)
-#define YK_ROWS_KEEP
-#define YK_ROW_SECTION(n) ((n) == 0)
+    std::vector<tb::RowCase<Pack>> rows;
+#define YK_CASE_ENTITY Pack
+#define YK_CASE_KEY(name) tb::rowKey(ykbp::name)
+#define YK_CASE_CTX nullptr
+#define YK_ROW_GET YK_CASE_GET
+#define YK_ROW_SET YK_CASE_SET
 #include "AppMgr/rows/BackpackRows.def"
-#undef YK_ROW_SECTION
-#define YK_ROW_SECTION(n) ((n) == 1)
-        const size_t firstVirtual = t.rows.size();
-#include "AppMgr/rows/BackpackRows.def"
-        for (size_t i = firstVirtual; i < t.rows.size(); ++i) t.virtualRun.push_back(t.rows[i].fn);
-#undef YK_ROWS_KEEP
-#include "AppMgr/rows/YkRowsEnd.h"
-        return t;
-    }();
-    return t;
+#include "RowCasesEnd.h"
+    return rows;
+}
+
+const std::vector<tb::RowCase<Pack>>& table()
+{
+    static const std::vector<tb::RowCase<Pack>> rows = expand();
+    return rows;
+}
+
+// DB2Backpack's virtual accessors, in table order.
+std::vector<std::string> virtualRun()
+{
+    std::vector<std::string> run;
+    for (const tb::RowCase<Pack>& row : table())
+        if (row.cls == "DB2Backpack" && row.slot != -1) run.push_back(row.fn);
+    return run;
 }
 
 class BackpackRowsTest : public tb::OneSubclientTest, public ::testing::WithParamInterface<bool> {
 protected:
     BackpackRowsTest() : OneSubclientTest({kId, "backpack", "GUID-31", 0, 0, 0, 0}) {}
     tb::RowHarness<Pack> harness();
-    void checkGet(const tb::RowCase<Pack>& row, const RowInfo& info);
-    void checkSet(const tb::RowCase<Pack>& row, const RowInfo& info);
-    void checkBounded(const tb::RowCase<Pack>& row, const RowInfo& info);
+    void checkGet(const tb::RowCase<Pack>& row);
+    void checkSet(const tb::RowCase<Pack>& row);
+    void checkBounded(const tb::RowCase<Pack>& row);
 };
 
 tb::RowHarness<Pack> BackpackRowsTest::harness()
@@ -130,25 +111,24 @@ tb::RowHarness<Pack> BackpackRowsTest::harness()
     });
     h.ownCheck = [](const tb::RowCase<Pack>& row) { return row.how == YkHow::Bounded; };
     h.extra = [this](const tb::RowCase<Pack>& row) {
-        const RowInfo& info = table().info.at(rowId(row.cls, row.fn));
-        if (row.shape == tb::RowShape::Get) checkGet(row, info);
-        if (row.shape == tb::RowShape::Set && row.how != YkHow::Bounded) checkSet(row, info);
-        if (row.how == YkHow::Bounded) checkBounded(row, info);
+        if (row.shape == tb::RowShape::Get) checkGet(row);
+        if (row.shape == tb::RowShape::Set && row.how != YkHow::Bounded) checkSet(row);
+        if (row.how == YkHow::Bounded) checkBounded(row);
     };
     return h;
 }
 
 // A failing load answers its status and text and leaves the value as it was.
-void BackpackRowsTest::checkGet(const tb::RowCase<Pack>& row, const RowInfo& info)
+void BackpackRowsTest::checkGet(const tb::RowCase<Pack>& row)
 {
     restart();
     Pack p(GetParam());
-    tb::rowLoadFails(row, p, store, info.object(p));
+    tb::rowLoadFails(row, p, store, p.object(row.cls));
 }
 
 // The stored text is the value's own ("1"/"0", decimal, the text itself); a
 // failing write answers its status and text.
-void BackpackRowsTest::checkSet(const tb::RowCase<Pack>& row, const RowInfo& info)
+void BackpackRowsTest::checkSet(const tb::RowCase<Pack>& row)
 {
     restart();
     {
@@ -158,26 +138,26 @@ void BackpackRowsTest::checkSet(const tb::RowCase<Pack>& row, const RowInfo& inf
     restart();
     {
         Pack p(GetParam());
-        tb::rowWriteFails(row, p, store, kId, info.object(p));
+        tb::rowWriteFails(row, p, store, kId, p.object(row.cls));
     }
 }
 
 // Inside the bounds a value is written; one below or above answers -1 with
 // nothing written, status 0 and the text cleared (an earlier failure's text
 // included).
-void BackpackRowsTest::checkBounded(const tb::RowCase<Pack>& row, const RowInfo& info)
+void BackpackRowsTest::checkBounded(const tb::RowCase<Pack>& row)
 {
-    ASSERT_EQ(info.bounds.size(), 2u);
-    const long low = info.bounds[0], high = info.bounds[1];
+    ASSERT_EQ(row.bounds.size(), 2u);
+    const long low = row.bounds[0], high = row.bounds[1];
     const tb::RowCase<Pack>* getter = nullptr;
-    for (const tb::RowCase<Pack>& r : table().rows)
+    for (const tb::RowCase<Pack>& r : table())
         if (r.shape == tb::RowShape::Get && r.cls == row.cls && r.key == row.key) getter = &r;
     ASSERT_NE(getter, nullptr);
     for (long value : {low, high, (low + high) / 2}) {
         restart();
         Pack p(GetParam());
         SCOPED_TRACE(value);
-        EXPECT_EQ(info.writeNumber(p, value), 0);
+        EXPECT_EQ(tb::rowWriteNumber(row, p, value), 0);
         const tb::StoredProperty* s = store.find(kId, row.key);
         ASSERT_NE(s, nullptr);
         EXPECT_EQ(s->value, std::to_string(value));
@@ -194,19 +174,19 @@ void BackpackRowsTest::checkBounded(const tb::RowCase<Pack>& row, const RowInfo&
         restart();
         Pack p(GetParam());
         store.fail(6, 0x6161, "write failed");
-        EXPECT_EQ(info.writeNumber(p, 3), 0x6161) << "a write inside the bounds reaches the back end";
+        EXPECT_EQ(tb::rowWriteNumber(row, p, 3), 0x6161) << "a write inside the bounds reaches the back end";
         const int writesBefore = writes();
-        EXPECT_EQ(info.writeNumber(p, value), -1);
+        EXPECT_EQ(tb::rowWriteNumber(row, p, value), -1);
         EXPECT_EQ(writes(), writesBefore) << "nothing sent";
-        EXPECT_EQ(info.object(p).getStatus(), 0);
-        EXPECT_EQ(info.object(p).getErrorString(), "");
+        EXPECT_EQ(p.object(row.cls).getStatus(), 0);
+        EXPECT_EQ(p.object(row.cls).getErrorString(), "");
         EXPECT_EQ(store.find(kId, row.key), nullptr);
     }
 }
 
 TEST_P(BackpackRowsTest, WalkEveryRow)
 {
-    tb::walkRows(table().rows, harness());
+    tb::walkRows(table(), harness());
 }
 
 INSTANTIATE_TEST_SUITE_P(DeclaringAndDerivedClasses, BackpackRowsTest, ::testing::Bool(),
@@ -230,10 +210,10 @@ TEST(BackpackVirtualRun, Db2AccessorsFollowSubclientsTable)
         "getAutoStorage",         "setAutoStorage",         "getBackupCompression",    "setBackupCompression",
         "getBackupParallelism",   "setBackupParallelism",   "getUseDedupeDevice",      "setUseDedupeDevice",
         "getSkipLogInBkpImage",   "setSkipLogInBkpImage"};
-    EXPECT_EQ(table().virtualRun, expected);
+    EXPECT_EQ(virtualRun(), expected);
     std::map<std::string, long> pinned;
     for (size_t i = 0; i < expected.size(); ++i) pinned[expected[i]] = kFirstDb2Slot + static_cast<long>(i);
-    for (const tb::RowCase<Pack>& row : table().rows) {
+    for (const tb::RowCase<Pack>& row : table()) {
         SCOPED_TRACE(row.cls + "::" + row.fn);
         if (row.cls == "DB2Backpack" && pinned.count(row.fn))
             EXPECT_EQ(row.slot, pinned[row.fn]);

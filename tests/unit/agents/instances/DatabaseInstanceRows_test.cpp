@@ -183,11 +183,17 @@ TEST_F(DatabaseInstanceRowsTest, SapHanaRows)
 // preserve-PIT flag; no row lowers it.
 TEST_F(DatabaseInstanceRowsTest, OnlyDiscoveredValuesRaiseTheFlag)
 {
-    std::set<std::string> raising, lowering;
-#define YK_ROW_SET(Class, fn, T, R, name, code, pit, how, arg)                     \
-    if (YkPit::pit == YkPit::On) raising.insert(#Class "::" #fn);                  \
-    if (YkPit::pit == YkPit::Off) lowering.insert(#Class "::" #fn);
+    // Every class's setters, on the instance base the four classes share.
+    std::vector<tb::RowCase<Instance>> rows;
+#define YK_CASE_ENTITY Instance
+#define YK_ROW_SET YK_CASE_SET
 #include "AppMgr/rows/DatabaseInstanceRows.def"
+#undef YK_CASE_ENTITY
+    std::set<std::string> raising, lowering;
+    for (const tb::RowCase<Instance>& row : rows) {
+        if (row.pit == YkPit::On) raising.insert(row.cls + "::" + row.fn);
+        if (row.pit == YkPit::Off) lowering.insert(row.cls + "::" + row.fn);
+    }
     const std::set<std::string> expected = {
         "SybaseInstance::setSortOrder",   "SybaseInstance::setCharSetName",  "SybaseInstance::setSybaseVersion",
         "InformixInstance::setInformixVersion", "MySqlInstance::setMySqlVersion", "MySqlInstance::setMySqlDataDir",

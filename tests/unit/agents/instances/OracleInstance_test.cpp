@@ -110,14 +110,21 @@ TEST_F(OracleInstanceTest, VirtualOperationsKeepTheirOrder)
         "setBlockSize", "getAutobackupCtrlFile", "setAutobackupCtrlFile", "getOracleDBRole", "setOracleDBRole",
         "getOrvaneSbtLibName", "setOrvaneSbtLibName", "getDisableRMANCrossCheck", "setDisableRMANCrossCheck",
         "getOracleASMInstance", "setOracleASMInstance", "getCrosscheckTimeout", "setCrosscheckTimeout"};
-    std::map<std::string, long> slots;
     // The class's rows that are virtual operations (a plain member has no
     // table entry).
+    std::vector<tb::RowCase<OracleInstance>> rows;
+#define YK_CASE_ENTITY OracleInstance
+#define YK_ROW_ONLY_NAMED_CLASSES YK_ROW_SELECTED
 #define YK_ROW_IN_OracleInstance YK_ROW_SELECTED
-#define YK_ROW(Shape, Class, fn, ...) \
-    YK_ROW_IN(Class, if (const long entry = tb::tableEntry(&Class::fn); entry >= 0) slots[#fn] = entry;)
+#define YK_ROW YK_CASE
+#define YK_ROW_OWN YK_CASE_OWN_ENTRY
 #include "AppMgr/rows/OracleMsSqlInstanceRows.def"
 #undef YK_ROW_IN_OracleInstance
+#undef YK_ROW_ONLY_NAMED_CLASSES
+#undef YK_CASE_ENTITY
+    std::map<std::string, long> slots;
+    for (const tb::RowCase<OracleInstance>& row : rows)
+        if (row.slot >= 0) slots[row.fn] = row.slot;
     // The class's table starts with the two entries of its primary base, the
     // content callbacks (a base with nothing but its table pointer).
     constexpr long kFirstOwn = 2;
