@@ -27,20 +27,12 @@ constexpr unsigned long kId = 33;
 
 // One object of every class over the same subclient. A setter of a number
 // sends `number` in place of the walker's sample when one is given.
-struct Pack {
+struct Pack : tb::RowNumberChoice {
     Pack() : classes(kId, kId, kId, kId, kId, kId, kId) {}
     template <class C>
     C& as()
     {
         return std::get<C>(classes);
-    }
-    template <class V>
-    V valueFor(const V& sample) const
-    {
-        if constexpr (std::is_arithmetic_v<V>)
-            return number ? static_cast<V>(*number) : sample;
-        else
-            return sample;
     }
     // The object of the row's class, as a subclient.
     Subclient& object(const std::string& cls)
@@ -54,7 +46,6 @@ struct Pack {
     std::tuple<MsSqlSubclient, SybaseSubclient, MySqlSubclient, PostgreSQLSubclient, VUZSubclient,
                ObjectServerSubclient, DocumentumSubclient>
         classes;
-    std::optional<long> number;
 
 private:
     static const char* typeName(const MsSqlSubclient&) { return "MsSqlSubclient"; }
@@ -67,12 +58,7 @@ private:
 };
 
 // A write of `value` through a setter of a number.
-int writeNumber(const tb::RowCase<Pack>& row, Pack& p, long value)
-{
-    p.number = value;
-    std::string sent;
-    return row.write(p, 0, sent);
-}
+int writeNumber(const tb::RowCase<Pack>& row, Pack& p, long value) { return tb::rowWriteNumber(row, p, value); }
 
 const std::vector<tb::RowCase<Pack>>& table()
 {
