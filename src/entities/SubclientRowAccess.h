@@ -25,8 +25,8 @@ struct Subclient::RowAccess {
     template <YkHow H>
     static constexpr bool can()
     {
-        return H == YkHow::Plain || H == YkHow::Preset || H == YkHow::PresetArg || H == YkHow::WriteBack ||
-               H == YkHow::Wide || H == YkHow::AbsentStatus || H == YkHow::Positive || H == YkHow::Fixed ||
+        return H == YkHow::Plain || H == YkHow::Preset || H == YkHow::PresetArg || H == YkHow::Wide ||
+               H == YkHow::AbsentStatus || H == YkHow::Positive || H == YkHow::Fixed ||
                H == YkHow::Bounded || H == YkHow::Ranged || H == YkHow::PitOff || H == YkHow::DecryptAsStored;
     }
 
@@ -34,15 +34,13 @@ struct Subclient::RowAccess {
     // type. Absent: what A says (Default: def and 0; NotFound: def and
     // YK_PROP_NOT_FOUND; Keep: the value as it was, YK_PROP_NOT_FOUND). Any
     // other failure leaves the value as it was, or as preset by H (Preset:
-    // def, PresetArg: arg). WriteBack: an absent value's default is also
-    // written (code `code`) when the object reads the present, and that
-    // write's failure is the answer.
+    // def, PresetArg: arg).
     template <class R, YkAbsent A, YkHow H, class T, class D, class P>
     static int get(Subclient& o, const std::string& name, int code, T& value, const D& def, const P& arg, void* ctx)
     {
         static_assert(A == YkAbsent::Default || A == YkAbsent::NotFound || A == YkAbsent::Keep,
                       "a subclient row's absence is Default, NotFound or Keep");
-        static_assert(H == YkHow::Plain || H == YkHow::Preset || H == YkHow::PresetArg || H == YkHow::WriteBack ||
+        static_assert(H == YkHow::Plain || H == YkHow::Preset || H == YkHow::PresetArg ||
                           H == YkHow::Wide || H == YkHow::AbsentStatus || H == YkHow::Positive,
                       "not a getter's behaviour");
         static_assert(H != YkHow::Wide || std::is_same<T, std::wstring>::value, "a wide row reads a wide text");
@@ -103,26 +101,15 @@ struct Subclient::RowAccess {
         else
             (void)arg;
         constexpr int absentStatus = A == YkAbsent::Default ? 0 : YK_PROP_NOT_FOUND;
-        if constexpr (A == YkAbsent::Keep || H == YkHow::WriteBack) {
+        if constexpr (A == YkAbsent::Keep) {
+            (void)def;
+            (void)code;
             o.clearErrors();
-            const int status = o.guarded("Subclient::getProperty", [&] {
+            return o.guarded("Subclient::getProperty", [&] {
                 int found = 0;
                 const ApplProperty* record = o.ApplProperties::getProperty(name, found, ctx);
                 return takeCachedValue<R>(record, found, value, static_cast<const T*>(nullptr), YK_PROP_NOT_FOUND);
             });
-            if constexpr (H != YkHow::WriteBack) {
-                (void)def;
-                (void)code;
-                return status;
-            } else {
-                if (status != YK_PROP_NOT_FOUND) return status;
-                const T fallback = static_cast<T>(def);
-                value = fallback;
-                return o.writeBackDefault(absentStatus, [&] {
-                    const int written = set<YkPit::Keep>(o, name, code, fallback, ctx);
-                    return written != 0 ? written : absentStatus;
-                });
-            }
         } else {
             (void)code;
             const T fallback = static_cast<T>(def);

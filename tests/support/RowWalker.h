@@ -183,7 +183,7 @@ struct RowHarness {
     std::function<bool(const RowCase<E>&)> ownCheck;
     std::function<void(const RowCase<E>&)> extra;
     // Getters of other `how` values that read back what a setter of the same
-    // class and key wrote (Plain, Preset, WriteBack, KeepErrors and
+    // class and key wrote (Plain, Preset, KeepErrors and
     // AbsentStatus getters always do).
     std::function<bool(const RowCase<E>& getter)> readsBack;
 };
@@ -305,7 +305,7 @@ void walkRows(const std::vector<RowCase<E>>& rows, const RowHarness<E>& h)
     auto getterOf = [&](const RowCase<E>& set) -> const RowCase<E>* {
         for (const RowCase<E>& r : rows)
             if (r.shape == RowShape::Get && r.cls == set.cls && r.key == set.key &&
-                (r.how == YkHow::Plain || r.how == YkHow::Preset || r.how == YkHow::WriteBack ||
+                (r.how == YkHow::Plain || r.how == YkHow::Preset ||
                  r.how == YkHow::KeepErrors || r.how == YkHow::AbsentStatus || (h.readsBack && h.readsBack(r))))
                 return &r;
         return nullptr;

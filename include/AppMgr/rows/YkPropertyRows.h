@@ -88,7 +88,7 @@ inline int readWide(ApplProperties& cache, const std::string& name, std::wstring
 template <class R, YkAbsent A, YkHow H, class T>
 int readRow(ApplProperties& cache, const std::string& name, T& value, const T& def, int arg, void* ctx)
 {
-    static_assert(A != YkAbsent::DefaultClearText && H != YkHow::WriteBack && H != YkHow::NotFoundText,
+    static_assert(A != YkAbsent::DefaultClearText && H != YkHow::NotFoundText,
                   "not a behaviour of the property-cache rows");
     constexpr bool keep = A == YkAbsent::Keep;
     const int status = absentStatus<A, H>(arg);

@@ -119,8 +119,6 @@ enum class YkHow {
     Plain,         // nothing beyond the columns
     Preset,        // the getter puts def into its output before it asks, so
                    // any failure leaves def there
-    WriteBack,     // an absent value's default is written back (when reading
-                   // the present only)
     NotFoundText,  // absent: the error text "<name>Property not found."
     Fixed,         // a setter without a value: fn(ctx) writes `arg`
     FilterList,    // name: a filter family; a getter (T&, bool withTolven, ctx) appends, then what getter `arg` reads

@@ -75,9 +75,10 @@ MiningSubclientConf::~MiningSubclientConf() = default;
 
 // ---------------------------------------------------------------- Windows file systems
 
-// "Use Shadow Copy" as stored; absent, a system-state subclient gets it
-// written true (and reports true even when that write fails, which is
-// logged), any other reports false.
+// "Use Shadow Copy" as stored; absent, a system-state subclient reports true
+// and, when the object reads the present, gets it written true (it reports
+// true even when that write fails, which is logged); any other reports
+// false.
 int Win2KFsSubclientConfiguration::readShadowCopy(bool& value, void* ctx)
 {
     const int status =
@@ -87,7 +88,7 @@ int Win2KFsSubclientConfiguration::readShadowCopy(bool& value, void* ctx)
     bool systemState = false;
     isSystemStateSubclient(systemState, ctx);
     if (systemState) {
-        const int written = setUseShadowCopy(ctx);
+        const int written = writeBackDefault(0, [&] { return setUseShadowCopy(ctx); });
         if (written != 0 && g_ptrLogWriter)
             g_ptrLogWriter->write(3, __PRETTY_FUNCTION__, __LINE__,
                                   "Failed [%d] to store the shadow-copy default of system-state subclient [%lu]",

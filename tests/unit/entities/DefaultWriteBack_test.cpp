@@ -16,26 +16,15 @@
 #include "AppMgr/ykGlobalParam.h"
 #include "GlobalParamStore.h"
 #include "SubclientBackend.h"
-#include "entities/SubclientInternal.h"
 
 namespace {
 
 constexpr unsigned long kId = 7;
 void* const kCtx = reinterpret_cast<void*>(0x5e);
 
-// The subclient's write-back rows go through its access helper.
-class RowProbe : public Subclient {
-public:
-    explicit RowProbe(unsigned long id) : Subclient(id) {}
-    using Subclient::RowAccess;
-};
-
-enum class Kept { Subclient, GlobalParam };
-
 struct WriteBackRow {
     const char* getter;
-    Kept kept;
-    std::string name;     // the stored name
+    std::string name;     // the stored global parameter
     std::string def;      // the default, as handed out and as written back
     int absentStatus;     // the getter's answer for an absent property
     bool holdsRefTime;    // false: the getter's reads are of the present only
@@ -53,31 +42,12 @@ std::string text(const T& v)
         return std::to_string(v);
 }
 
-// A subclient row: int or text, with the given absence.
-template <YkAbsent Absent, class T>
-WriteBackRow subclientRow(const char* label, const std::string& name, int code, T def)
-{
-    const int absentStatus = Absent == YkAbsent::NotFound ? YK_PROP_NOT_FOUND : 0;
-    auto get = [=](long refSeconds, std::string& out) {
-        RowProbe sc(kId);
-        if (refSeconds != 0) {
-            YKDate when(refSeconds);
-            sc.setRefTime(when);
-        }
-        T v{};
-        const int status = RowProbe::RowAccess::get<T, Absent, YkHow::WriteBack>(sc, name, code, v, def, 0, kCtx);
-        out = text(v);
-        return status;
-    };
-    return {label, Kept::Subclient, name, text(def), absentStatus, true, get};
-}
-
 // A domain getter: its reads carry no reference time.
 template <class T>
 WriteBackRow korvelRow(const char* label, const std::string& name, const std::string& def,
                        int (YKKorvel::*getter)(T&, void*))
 {
-    return {label, Kept::GlobalParam, name, def, 0, false, [getter](long, std::string& out) {
+    return {label, name, def, 0, false, [getter](long, std::string& out) {
                 YKKorvel korvel(5UL);
                 T v{};
                 const int status = (korvel.*getter)(v, kCtx);
@@ -97,11 +67,7 @@ std::vector<WriteBackRow> writeBackRows()
         return status;
     };
     return {
-        subclientRow<YkAbsent::Default>("subclient int row", "Probe Setting", 7, 90),
-        subclientRow<YkAbsent::NotFound>("subclient text row, absence reported", "Probe Text", 1,
-                                         std::string("dflt")),
-        {"YKGlobalParam::getMSSQLUseWindowsAuth", Kept::GlobalParam, "MSSQL Use Windows Authentication", "1", 0,
-         true, windowsAuth},
+        {"YKGlobalParam::getMSSQLUseWindowsAuth", "MSSQL Use Windows Authentication", "1", 0, true, windowsAuth},
         korvelRow("getSmtpMaxMessageSizeKB", "ZADIDOMaxMessKB", "0", &YKKorvel::getSmtpMaxMessageSizeKB),
         korvelRow("getDataReplicationUpdateMin", "Data Replication Update Interval Minutes", "15",
                   &YKKorvel::getDataReplicationUpdateMin),
@@ -147,20 +113,10 @@ protected:
 
     int writes() { return count<6>() + static_cast<int>(backend().calls<GlobalParamInterface, 3>().size()); }
 
-    void storeNow(const WriteBackRow& row, const std::string& value)
-    {
-        if (row.kept == Kept::Subclient)
-            store.put(kId, row.name, 1, value);
-        else
-            params.stored[row.name] = value;
-    }
+    void storeNow(const WriteBackRow& row, const std::string& value) { params.stored[row.name] = value; }
     // The value stored now, or "<absent>".
     std::string storedNow(const WriteBackRow& row)
     {
-        if (row.kept == Kept::Subclient) {
-            const tb::StoredProperty* p = store.find(kId, row.name);
-            return p ? p->value : "<absent>";
-        }
         auto it = params.stored.find(row.name);
         return it != params.stored.end() ? it->second : "<absent>";
     }

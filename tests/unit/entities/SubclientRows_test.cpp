@@ -237,7 +237,7 @@ tb::RowHarness<Probe> SubclientRowsTest::harness()
         if (row.shape != tb::RowShape::Set) return false;
         for (const tb::RowCase<Probe>& getter : table())  // the getter the walker reads back with
             if (getter.shape == tb::RowShape::Get && getter.cls == row.cls && getter.key == row.key &&
-                (getter.how == YkHow::Plain || getter.how == YkHow::Preset || getter.how == YkHow::WriteBack))
+                (getter.how == YkHow::Plain || getter.how == YkHow::Preset))
                 return lossy(getter);
         return false;
     };
@@ -437,7 +437,7 @@ TEST_F(SubclientRowsTest, TypedSettersCarryTheirValueTypesCode)
 
 using Access = Probe::RowAccess;
 
-TEST_F(SubclientRowsTest, HelperAbsencePresetKeepAndWriteBack)
+TEST_F(SubclientRowsTest, HelperAbsencePresetAndKeep)
 {
     const std::string name = "Probe Setting";
     {
@@ -468,35 +468,6 @@ TEST_F(SubclientRowsTest, HelperAbsencePresetKeepAndWriteBack)
                                                                                           v, 1LL, 0LL, nullptr)),
                   0);
         EXPECT_EQ(v, 1);
-    }
-    {
-        // Write-back: the default is stored, with the getter's code.
-        Probe sc(kId);
-        int v = 3;
-        EXPECT_EQ((Access::get<int, YkAbsent::Default, YkHow::WriteBack>(sc, name, APPMGR_PROP_INT, v, 90, 0, nullptr)),
-                  0);
-        EXPECT_EQ(v, 90);
-        ASSERT_NE(store.find(kId, name), nullptr);
-        EXPECT_EQ(store.find(kId, name)->value, "90");
-        EXPECT_EQ(store.find(kId, name)->type, 7u);
-        // Stored now: read, nothing written.
-        const std::size_t writes = store.history().size();
-        v = 0;
-        EXPECT_EQ((Access::get<int, YkAbsent::Default, YkHow::WriteBack>(sc, name, APPMGR_PROP_INT, v, 90, 0, nullptr)),
-                  0);
-        EXPECT_EQ(v, 90);
-        EXPECT_EQ(store.history().size(), writes);
-    }
-    {
-        // A failed write-back is the answer, with its text.
-        Probe sc(kId);
-        std::string v;
-        store.fail(6, 0x44, "read only");
-        EXPECT_EQ((Access::get<std::string, YkAbsent::Default, YkHow::WriteBack>(sc, "Other", APPMGR_PROP_STRING, v,
-                                                                                   std::string("x"), 0, nullptr)),
-                  0x44);
-        EXPECT_EQ(v, "x");
-        EXPECT_EQ(sc.getErrorString(), "read only");
     }
 }
 

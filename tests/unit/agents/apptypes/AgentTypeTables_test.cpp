@@ -22,7 +22,7 @@ TEST_F(AgentTypeTablesTest, SqlServerRows)
     // default back); it reads what its setter row wrote.
     rows.push_back(tb::rowGet<ApplicationTypeMSSQL, unsigned long>(
         "ApplicationTypeMSSQL", "getMSSQLUseWindowsAuth", "kMSSQLUseWindowsAuth",
-        apptypes2::names::kMSSQLUseWindowsAuth, APPMGR_PROP_ULONG, YkAbsent::Default, 0UL, YkHow::WriteBack,
+        apptypes2::names::kMSSQLUseWindowsAuth, APPMGR_PROP_ULONG, YkAbsent::Default, 0UL, YkHow::Plain,
         [](ApplicationTypeMSSQL& e, unsigned long& v) { return e.getMSSQLUseWindowsAuth(v, apptypes2::kCtx); },
         tb::tableEntry(&ApplicationTypeMSSQL::getMSSQLUseWindowsAuth)));
     walk(rows);

@@ -3,12 +3,14 @@
 // the archiving subclients' question to the back end.
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <map>
 #include <optional>
 #include <string>
 
 #include "AppMgr/DerivedSubclients.h"
 #include "AppMgr/GlobalParamCacheLRU.h"
+#include "AppMgr/YKDate.h"
 #include "AppMgr/ykGlobalParam.h"
 #include "EvDebug.h"
 #include "GlobalParamStore.h"
@@ -63,6 +65,20 @@ TEST_F(FileSystemSubclientsTest, AbsentShadowCopyIsWrittenForSystemStateOnly)
     EXPECT_EQ(systemState.get90OldUseShadowCopy(on, nullptr), 0);
     EXPECT_TRUE(on);
     EXPECT_EQ(value("Use Shadow Copy"), "1");
+}
+
+// Read as of a past time, a system-state subclient reports true and writes
+// nothing: only a read of the present writes the default back.
+TEST_F(FileSystemSubclientsTest, PastReadOfShadowCopyWritesNothing)
+{
+    subclients.put(kId, "System State Subclient", 2, "1");
+    Win2KFsSubclientConfiguration sc(kId);
+    sc.setRefTime(YKDate(static_cast<long>(std::time(nullptr)) - 3600));
+    bool on = false;
+    EXPECT_EQ(sc.isUseShadowCopy(on, nullptr), 0);
+    EXPECT_TRUE(on);
+    EXPECT_EQ(writes(), 0);
+    EXPECT_EQ(value("Use Shadow Copy"), "<absent>");
 }
 
 // The write-back of a system-state subclient fails: still true with status 0.
