@@ -89,7 +89,7 @@ TEST_F(CloudMemberRoutingTest, EveryTypeTakesItsSource)
               std::string::npos);
     EXPECT_NE(log.find("Failed to get member servers list for instanceId [4294967305], instanceType [12], errorCode [1]"),
               std::string::npos);
-    EvDebug::setDebugLevel(0);
+    EvDebug::setDebugLevel(1);  // the level a process starts with
 }
 
 // The object each type's reader runs on: its concrete class, built for the
@@ -183,7 +183,7 @@ TEST_F(CloudMemberRoutingTest, IncorrectInstanceInformation)
     EXPECT_EQ(failing.getMemberServerIds(ids, kCtx), 0);
     EXPECT_EQ(ids, Ids({1, 77}));
     EXPECT_EQ(parseMemberRequest(sent().back().request).instanceType, 0);
-    EvDebug::setDebugLevel(0);
+    EvDebug::setDebugLevel(1);  // the level a process starts with
 }
 
 TEST_F(CloudMemberRoutingTest, SalesforceBackupClient)

@@ -261,7 +261,7 @@ TEST_F(CloudMemberRequestTest, MemberServerFailuresAppendNothingAndAreLogged)
     EXPECT_NE(status, 0);
     EXPECT_EQ(ids, Ids({5}));
     EXPECT_NE(logText().find("Unserialize Failed. Output XML["), std::string::npos);
-    EvDebug::setDebugLevel(0);
+    EvDebug::setDebugLevel(1);  // the level a process starts with
 }
 
 TEST_F(CloudMemberRequestTest, ClientGroupRequestsOfBothKinds)
@@ -351,7 +351,7 @@ TEST_F(CloudMemberRequestTest, ClientGroupFailuresAppendNothingAndAreLogged)
     EXPECT_NE(status, 0);
     EXPECT_TRUE(got.empty());
     EXPECT_NE(logText().find("Unserialize Failed. Output XML["), std::string::npos);
-    EvDebug::setDebugLevel(0);
+    EvDebug::setDebugLevel(1);  // the level a process starts with
 }
 
 }  // namespace
