@@ -19,20 +19,6 @@ struct ComponentSettingAccess {
     {
         return H == YkHow::Plain;
     }
-    template <class R, YkAbsent A, YkHow H, class C, class T, class D, class P>
-    static int get(C& o, unsigned long prop, int code, T& value, const D& def, const P&, void* ctx)
-    {
-        static_assert(std::is_same_v<T, R>, "a setting is read as the caller's type");
-        return get(o, "ComponentSettingAccess::get", prop, static_cast<PROPERTY_ENUM>(code), A,
-                   static_cast<T>(def), value, ctx);
-    }
-    template <YkHow H, YkPit P, class R, class C, class V, class... Arg>
-    static int setRow(C& o, unsigned long prop, int code, const V& value, void* ctx, const Arg&...)
-    {
-        static_assert(P != YkPit::Off, "a setting is not written with the preserve flag lowered");
-        return set(o, "ComponentSettingAccess::set", prop, static_cast<PROPERTY_ENUM>(code), P == YkPit::On, value,
-                   ctx);
-    }
 
     // The bound cloud; nothing while none is bound.
     static int target(const ContentIndexEngine& o, bool /*write*/, ComponentTypeEnum& type, unsigned long& id)
@@ -52,39 +38,39 @@ struct ComponentSettingAccess {
         return 0;
     }
 
-    // Reads the property into value through the output of its kind, with
-    // the object's error text; an absent value as the row says.
-    template <class C, class T>
-    static int get(C& o, const char* label, unsigned long prop, PROPERTY_ENUM kind, YkAbsent absent, const T& def,
-                   T& value, void* ctx)
+    // A getter row: the property read into value through the output of its
+    // kind, with the object's error text; an absent value as the row says.
+    template <class R, YkAbsent A, YkHow H, class C, class T, class D, class P>
+    static int get(C& o, unsigned long prop, int code, T& value, const D& def, const P&, void* ctx)
     {
+        static_assert(std::is_same_v<T, R>, "a setting is read as the caller's type");
         ComponentTypeEnum type{};
         unsigned long id = 0;
         if (int refused = target(o, false, type, id)) return refused;
-        return ykNoThrow(o.status, o.errorString, label, [&] {
-            read(o, type, id, prop, kind, value, o.errorString, ctx);
-            if (absent != YkAbsent::Pass && ykComponentPropAbsent(o.status)) {
-                value = def;
-                if (absent == YkAbsent::DefaultClearText) o.errorString.clear();
+        return ykNoThrow(o.status, o.errorString, "ComponentSettingAccess::get", [&] {
+            read(o, type, id, prop, static_cast<PROPERTY_ENUM>(code), value, o.errorString, ctx);
+            if (A != YkAbsent::Pass && ykComponentPropAbsent(o.status)) {
+                value = static_cast<T>(def);
+                if (A == YkAbsent::DefaultClearText) o.errorString.clear();
                 o.status = 0;
             }
             return o.status;
         });
     }
 
-    // Writes value through the argument of its kind (0 and "" in the
-    // others), with the object's error text and add-new false.
-    template <class C, class V>
-    static int set(C& o, const char* label, unsigned long prop, PROPERTY_ENUM kind, bool pit, const V& value,
-                   void* ctx)
+    // A setter row: value written through the argument of its kind (0 and
+    // "" in the others), with the object's error text and add-new false.
+    template <YkHow H, YkPit P, class R, class C, class V, class... Arg>
+    static int setRow(C& o, unsigned long prop, int code, const V& value, void* ctx, const Arg&...)
     {
+        static_assert(P != YkPit::Off, "a setting is not written with the preserve flag lowered");
         ComponentTypeEnum type{};
         unsigned long id = 0;
         if (int refused = target(o, true, type, id)) return refused;
-        return ykNoThrow(o.status, o.errorString, label, [&] {
+        return ykNoThrow(o.status, o.errorString, "ComponentSettingAccess::set", [&] {
             const bool kept = o.getPreservePIT();
-            if (pit) o.setPreservePIT(true);
-            int status = write(o, type, id, prop, kind, value, o.errorString, ctx);
+            if constexpr (P == YkPit::On) o.setPreservePIT(true);
+            int status = write(o, type, id, prop, static_cast<PROPERTY_ENUM>(code), value, o.errorString, ctx);
             o.setPreservePIT(kept);
             return status;
         });

@@ -11,15 +11,13 @@
 #include <vector>
 
 #include "AppMgr/Korvel.h"
-#include "AppMgr/Subclient.h"
 #include "AppMgr/YKDate.h"
 #include "AppMgr/ykGlobalParam.h"
 #include "GlobalParamStore.h"
-#include "SubclientBackend.h"
+#include "ScriptableBackend.h"
 
 namespace {
 
-constexpr unsigned long kId = 7;
 void* const kCtx = reinterpret_cast<void*>(0x5e);
 
 struct WriteBackRow {
@@ -86,22 +84,14 @@ std::vector<WriteBackRow> writeBackRows()
     };
 }
 
-// Both stores answer a read as of a past time as the back end would for
-// properties written since: absent.
-class DefaultWriteBackTest : public tb::SubclientBackendTest {
+// The store answers a read as of a past time as the back end would for
+// parameters written since: absent.
+class DefaultWriteBackTest : public tb::BackendTest {
 protected:
     void SetUp() override
     {
-        SubclientBackendTest::SetUp();
-        store.addSubclient({kId, "wb", "GUID-7", 0, 0, 0, 2});
+        BackendTest::SetUp();
         params.serve(backend());
-        backend().on<SCInterface, 5>(
-            [this](unsigned long id, long refTime, std::string&, PropCallBack* callback, void*) -> int {
-                if (refTime > 0) return 0;
-                for (const tb::StoredProperty& p : store.properties(id))
-                    callback->getPropertiesCallback(p.name, p.type, p.value, p.propId);
-                return 0;
-            });
         backend().on<GlobalParamInterface, 2>(
             [this](const std::string& name, std::string& value, std::string&, long refTime, void*) -> int {
                 auto it = params.stored.find(name);
@@ -111,7 +101,7 @@ protected:
             });
     }
 
-    int writes() { return count<6>() + static_cast<int>(backend().calls<GlobalParamInterface, 3>().size()); }
+    int writes() { return static_cast<int>(backend().calls<GlobalParamInterface, 3>().size()); }
 
     void storeNow(const WriteBackRow& row, const std::string& value) { params.stored[row.name] = value; }
     // The value stored now, or "<absent>".
