@@ -34,7 +34,7 @@ const char* const kEntitiesOfScope =
 const char* const kInstancesOfAppType =
     "SELECT i.id1, i.name FROM entity i WHERE i.kind=?1 AND i.id2=0 AND ("
     "i.parent IN (SELECT a.ekey FROM entity a WHERE a.kind=?2 AND a.id2=?3 AND a.id1=?4) OR "
-    "i.id1 IN (SELECT n.instance FROM app_node n WHERE n.client=?3 AND n.app_type=?4)) ORDER BY i.id1";
+    "i.id1 IN (SELECT n.instance FROM app_node_standing n WHERE n.client=?3 AND n.app_type=?4)) ORDER BY i.id1";
 const char* const kBackupSetsOfInstance =
     "SELECT b.id1, b.name, b.record FROM entity b JOIN entity i ON b.parent=i.ekey "
     "WHERE b.kind=?1 AND i.kind=?2 AND i.id1=?3 ORDER BY b.id1";
@@ -46,7 +46,7 @@ const char* const kSubclientsOfBackupSet =
 const char* const kSubclientsOfAgent =
     "SELECT c.id1, c.name, c.record FROM entity c "
     "WHERE c.kind=?1 AND c.id2=0 AND c.id1 IN "
-    "(SELECT subclient FROM app_node WHERE client=?2 AND app_type=?3 AND subclient>0) ORDER BY c.id1";
+    "(SELECT subclient FROM app_node_standing WHERE client=?2 AND app_type=?3 AND subclient>0) ORDER BY c.id1";
 const char* const kSubclientsOfInstance =
     "SELECT c.id1, c.name, c.record FROM entity c JOIN entity b ON c.parent=b.ekey "
     "JOIN entity i ON b.parent=i.ekey "

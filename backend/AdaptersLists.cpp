@@ -34,11 +34,11 @@ void bindKinds(Stmt& st)
 // instance and backup set.
 #define YK_PLACES                                                                                             \
     "WITH bs_place(backup_set, client, app_type, instance) AS ("                                              \
-    "SELECT backup_set, client, app_type, instance FROM app_node WHERE backup_set<>0 "                        \
+    "SELECT backup_set, client, app_type, instance FROM app_node_standing WHERE backup_set<>0 "                        \
     "UNION SELECT b.id1, a.id2, a.id1, i.id1 FROM entity b JOIN entity i ON b.parent=i.ekey AND i.kind=?91 "   \
     "JOIN entity a ON i.parent=a.ekey AND a.kind=?94 WHERE b.kind=?92), "                                     \
     "sc_place(subclient, client, app_type, instance, backup_set) AS ("                                        \
-    "SELECT subclient, client, app_type, instance, backup_set FROM app_node WHERE subclient<>0 "              \
+    "SELECT subclient, client, app_type, instance, backup_set FROM app_node_standing WHERE subclient<>0 "              \
     "UNION SELECT c.id1, p.client, p.app_type, p.instance, p.backup_set FROM entity c "                       \
     "JOIN entity b ON c.parent=b.ekey AND b.kind=?92 JOIN bs_place p ON p.backup_set=b.id1 WHERE c.kind=?93) "
 
@@ -98,7 +98,7 @@ Place placeOf(Session& s, unsigned long subclientId)
     Place p;
     {
         Stmt st = s.prepare(
-            "SELECT korvel, client, app_type, instance, backup_set FROM app_node WHERE subclient=?1 "
+            "SELECT korvel, client, app_type, instance, backup_set FROM app_node_standing WHERE subclient=?1 "
             "ORDER BY app_id LIMIT 1");
         st.bind(1, subclientId);
         if (st.step()) {
@@ -222,7 +222,7 @@ int clientsWithAppType(Ids& ids, Names& names, std::string& errText, unsigned lo
 {
     return listRows(
         "SELECT c.id1, c.name FROM entity c WHERE c.kind=?1 AND c.id2=0 AND c.id1 IN "
-        "(SELECT id2 FROM entity WHERE kind=?2 AND id1=?3 UNION SELECT client FROM app_node WHERE app_type=?3) "
+        "(SELECT id2 FROM entity WHERE kind=?2 AND id1=?3 UNION SELECT client FROM app_node_standing WHERE app_type=?3) "
         "ORDER BY c.id1",
         [&](Stmt& st) { st.bind(1, int(ClientInterfaceType)).bind(2, int(AppTypeInterfaceType)).bind(3, appTypeId); },
         ids, names, errText, "AdaptersInterface::getClientListByAppType");
@@ -456,7 +456,7 @@ int defaultSubclientOfBackupSet(unsigned long backupSetId, unsigned long& subcli
     int status = eachRow(
         "SELECT c.id1, c.record FROM entity c WHERE c.kind=?1 AND c.id2=0 AND "
         "(c.parent=(SELECT ekey FROM entity WHERE kind=?2 AND id1=?3 AND id2=0) OR "
-        "c.id1 IN (SELECT subclient FROM app_node WHERE backup_set=?3)) ORDER BY c.id1",
+        "c.id1 IN (SELECT subclient FROM app_node_standing WHERE backup_set=?3)) ORDER BY c.id1",
         [&](Stmt& st) { st.bind(1, int(SCInterfaceType)).bind(2, int(BSInterfaceType)).bind(3, backupSetId); },
         errText, op, [&](Stmt& st) {
             if (!found && (recordFlags(st.text(1)) & kDefaultFlag)) found = st.u64(0);
@@ -535,7 +535,7 @@ int racPhysicalClient(unsigned long racClientId, int nodeNumber, unsigned long& 
     unsigned long found = 0;
     int status = eachRow(
         "SELECT m.port, m.record FROM entity m WHERE m.kind=?1 AND m.scope IN "
-        "(SELECT instance FROM app_node WHERE client=?2 UNION SELECT i.id1 FROM entity i JOIN entity a ON "
+        "(SELECT instance FROM app_node_standing WHERE client=?2 UNION SELECT i.id1 FROM entity i JOIN entity a ON "
         "i.parent=a.ekey AND a.kind=?3 WHERE i.kind=?4 AND a.id2=?2) ORDER BY m.id1",
         [&](Stmt& st) {
             st.bind(1, kRacMemberKind).bind(2, racClientId).bind(3, int(AppTypeInterfaceType));

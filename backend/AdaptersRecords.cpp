@@ -240,7 +240,7 @@ std::string volumeOf(const std::string& path, const std::string& mountPoint)
 #define YK_SUBCLIENTS_OF_CLIENT                                                                             \
     "SELECT c.id1 FROM entity c JOIN entity b ON c.parent=b.ekey JOIN entity i ON b.parent=i.ekey "          \
     "JOIN entity a ON i.parent=a.ekey WHERE c.kind=?1 AND c.id2=0 AND a.kind=?2 AND a.id2=?3 "              \
-    "UNION SELECT subclient FROM app_node WHERE client=?3 AND subclient>0"
+    "UNION SELECT subclient FROM app_node_standing WHERE client=?3 AND subclient>0"
 
 }  // namespace
 
@@ -253,7 +253,7 @@ int archiveGroupApplications(RecTexts& applications, unsigned long groupId, unsi
                              std::string& errText)
 {
     return reading(errText, "AdaptersInterface::getArchiveGroupApplications", [&](Session& s) {
-        Stmt st = s.prepare("SELECT korvel, app_id FROM app_node WHERE ?1<>0 AND (data_group=?1 OR index_group=?1) "
+        Stmt st = s.prepare("SELECT korvel, app_id FROM app_node_standing WHERE ?1<>0 AND (data_group=?1 OR index_group=?1) "
                             "AND (?2=0 OR client=?2) ORDER BY app_id, korvel");
         st.bind(1, groupId).bind(2, clientId);
         any = false;
@@ -269,7 +269,7 @@ int archiveGroupApplications(RecTexts& applications, unsigned long groupId, unsi
 int archiveGroupInstances(RecIds& instances, unsigned long groupId, unsigned long clientId, std::string& errText)
 {
     return reading(errText, "AdaptersInterface::getArchiveGroupInstanceList", [&](Session& s) {
-        Stmt st = s.prepare("SELECT DISTINCT instance FROM app_node WHERE ?1<>0 AND "
+        Stmt st = s.prepare("SELECT DISTINCT instance FROM app_node_standing WHERE ?1<>0 AND "
                             "(data_group=?1 OR index_group=?1) AND (?2=0 OR client=?2) ORDER BY instance");
         st.bind(1, groupId).bind(2, clientId);
         while (st.step()) instances.push_back(st.u64(0));
@@ -294,7 +294,7 @@ int fileSystemDefaultArchiveGroup(unsigned long clientId, unsigned long& groupId
 {
     static const char* const op = "AdaptersInterface::getFileSystemDefaultSCArchGrpId";
     return reading(errText, op, [&](Session& s) {
-        Stmt st = s.prepare((std::string("SELECT n.data_group, c.record FROM app_node n JOIN entity c ON c.kind=?1 "
+        Stmt st = s.prepare((std::string("SELECT n.data_group, c.record FROM app_node_standing n JOIN entity c ON c.kind=?1 "
                                          "AND c.id1=n.subclient AND c.id2=0 WHERE n.client=?2 AND n.app_type IN ") +
                              kFileSystemAppTypes + " ORDER BY n.app_id")
                                 .c_str());
@@ -374,7 +374,7 @@ int instanceByName(unsigned long clientId, const std::string& name, unsigned lon
     return reading(errText, op, [&](Session& s) {
         Stmt st = s.prepare("SELECT a.id1, i.id1 FROM entity i JOIN entity a ON i.parent=a.ekey "
                             "WHERE i.kind=?1 AND a.kind=?2 AND a.id2=?3 AND i.name=?4 "
-                            "UNION SELECT n.app_type, n.instance FROM app_node n JOIN entity i ON i.kind=?1 AND "
+                            "UNION SELECT n.app_type, n.instance FROM app_node_standing n JOIN entity i ON i.kind=?1 AND "
                             "i.id1=n.instance AND i.id2=0 WHERE n.client=?3 AND i.name=?4 ORDER BY 2, 1 LIMIT 1");
         st.bind(1, int(InstInterfaceType)).bind(2, int(AppTypeInterfaceType)).bind(3, clientId).bind(4, name);
         if (!st.step())

@@ -82,7 +82,7 @@ const std::vector<Query>& catalog()
          {{"type", false}, {"text", false}}},
         // The application nodes of a client.
         {6,
-         "SELECT app_id, korvel, app_type, instance, backup_set, subclient FROM app_node WHERE client=?1 "
+         "SELECT app_id, korvel, app_type, instance, backup_set, subclient FROM app_node_standing WHERE client=?1 "
          "ORDER BY app_id",
          {{"client", nullptr}},
          {{"appId", true}, {"korvelId", true}, {"appTypeId", true}, {"instanceId", true}, {"backupSetId", true},

@@ -11,25 +11,25 @@
 // level removes what lies under it.
 //
 // A creation commits its node and then runs the caller's post-create step
-// outside the store; a step that fails takes the creation back. Until the
-// step has answered, the node is pending: it carries a mark (table
-// app_node_pending, with what the creation made) and its creator holds a
-// lock on the node (see CreationLock). Another caller that meets a pending
-// node, to create it or to resolve it, waits for the answer and then finds
-// the node as it stands, or no node (a creator then creates it afresh): no
-// one is handed a node that a failed step may still take back. A creator
-// that ends before its step answers leaves the mark without the lock; the
-// next creator takes that creation back and creates the node afresh.
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
+// outside the store; a step that fails (by its status or by an exception)
+// takes the creation back. Until the step has answered, the node is
+// pending: it carries a mark (table app_node_pending, with what the
+// creation made; app_node_creator, who its creator is) and its creator
+// holds a lock on the node (NodeCreation.h). Another caller that meets a
+// pending node, to create it or to resolve it, waits for the answer and
+// then finds the node as it stands, or no node (a creator then creates it
+// afresh): no one is handed a node that a failed step may still take back,
+// and no listing names a pending node. A creator that ends before its step
+// answers leaves the mark without the lock; the next creation of any node
+// takes that creation back. A creator whose mark was taken back meanwhile
+// answers a failure, never 0.
 #include <chrono>
-#include <cstring>
 #include <thread>
+#include <vector>
 
 #include "AppMgr/appMgrInterfaces.h"
 #include "Backend.h"
+#include "NodeCreation.h"
 #include "NotServed.h"
 #include "RecordCodec.h"
 
@@ -240,8 +240,9 @@ void undoCreation(Session& s, const Created& made)
 
 // ------------------------------------------------------------ pending nodes
 
-// Marks the node a creation stored as pending, with what the creation made.
-void markPending(Session& s, const Created& made)
+// Marks the node a creation stored as pending, with what the creation made
+// and who its creator is.
+void markPending(Session& s, const Created& made, const CreatorMark& creator)
 {
     Stmt stmt = s.prepare(
         "INSERT INTO app_node_pending (ekey, level, instance_key, instance_id, backup_set_key, backup_set_id, "
@@ -250,12 +251,27 @@ void markPending(Session& s, const Created& made)
     stmt.bind(3, made.instance.ekey).bind(4, made.instance.id);
     stmt.bind(5, made.backupSet.ekey).bind(6, made.backupSet.id);
     stmt.bind(7, made.subclient.ekey).bind(8, made.subclient.id).run();
+    Stmt who = s.prepare("INSERT INTO app_node_creator (ekey, lock_dev, lock_ino, process) VALUES (?1, ?2, ?3, ?4)");
+    who.bind(1, made.row).bind(2, creator.lockDev).bind(3, creator.lockIno).bind(4, creator.process).run();
 }
 
-void clearPending(Session& s, std::int64_t row)
+// Clears the mark of the node; false when it was no longer there (another
+// caller took the creation back).
+bool clearPending(Session& s, std::int64_t row)
 {
     Stmt stmt = s.prepare("DELETE FROM app_node_pending WHERE ekey=?1");
     stmt.bind(1, row).run();
+    return s.changes() == 1;
+}
+
+// Who the creator of the pending node with that row key is.
+CreatorMark creatorOf(Session& s, std::int64_t row)
+{
+    CreatorMark creator;
+    Stmt stmt = s.prepare("SELECT lock_dev, lock_ino, process FROM app_node_creator WHERE ekey=?1");
+    stmt.bind(1, row);
+    if (stmt.step()) creator = CreatorMark{stmt.i64(0), stmt.i64(1), stmt.text(2)};
+    return creator;
 }
 
 // What the creation of the pending node with that row key made.
@@ -275,110 +291,36 @@ Created pendingCreation(Session& s, std::int64_t row)
     return made;
 }
 
-// The creators of pending nodes lock one byte each of the file
-// "<database>-creating" (the byte at the node's row key) from before the
-// node commits until its mark is gone. The lock is an open-file-description
-// lock: it conflicts between the threads of one process as between
-// processes, and the system drops it when its holder ends, however it ends.
-// A marked node whose byte nobody holds is therefore one whose creator is
-// gone (or could not clear the mark and gave the creation up).
-std::string creationLockPath(const Session& s) { return s.path() + "-creating"; }
-
-int openCreationLocks(const Session& s)
+// Takes back every creation whose creator is gone (but this thread's own),
+// keeping the levels another node stands on: a creator that died leaves
+// nothing behind for longer than the next creation of any node.
+void reclaimAbandoned(Session& s)
 {
-    return ::open(creationLockPath(s).c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-}
-
-struct flock creationByte(std::int64_t row)
-{
-    struct flock byte {};
-    byte.l_type = F_WRLCK;
-    byte.l_whence = SEEK_SET;
-    byte.l_start = static_cast<off_t>(row);
-    byte.l_len = 1;
-    return byte;
-}
-
-// The pending nodes this thread is creating, innermost last: its own
-// post-create step may resolve or create its node again, and must not wait
-// for itself. Plain values, so that nothing is left to destroy when the back
-// end is unloaded.
-constexpr int kOwnMax = 8;
-thread_local std::int64_t tOwnRows[kOwnMax];
-thread_local int tOwnCount = 0;
-
-bool ownCreation(std::int64_t row)
-{
-    for (int i = 0; i < tOwnCount && i < kOwnMax; ++i)
-        if (tOwnRows[i] == row) return true;
-    return false;
-}
-
-// Whether the creator of the pending node is still at work. When the lock
-// file cannot be asked, the creator is taken to be at work: a caller then
-// waits, and never takes back a creation that may still answer.
-bool creationLive(const Session& s, std::int64_t row)
-{
-    const int fd = openCreationLocks(s);
-    if (fd < 0) return true;
-    struct flock byte = creationByte(row);
-    const bool live = ::fcntl(fd, F_OFD_GETLK, &byte) != 0 || byte.l_type != F_UNLCK;
-    ::close(fd);
-    return live;
-}
-
-// The lock a creator holds on its pending node.
-class CreationLock {
-public:
-    CreationLock() = default;
-    ~CreationLock() { release(); }
-    CreationLock(const CreationLock&) = delete;
-    CreationLock& operator=(const CreationLock&) = delete;
-
-    // Takes the node's byte; throws StoreError when it cannot.
-    void take(const Session& s, std::int64_t row)
+    std::vector<std::pair<std::int64_t, CreatorMark>> marks;
     {
-        fd_ = openCreationLocks(s);
-        struct flock byte = creationByte(row);
-        if (fd_ < 0 || ::fcntl(fd_, F_OFD_SETLK, &byte) != 0) {
-            const int err = errno;
-            release();
-            throw StoreError(YK_APPMGR_GENERIC_ERROR,
-                             "cannot lock the new node in " + creationLockPath(s) + ": " + std::strerror(err));
-        }
-        if (tOwnCount < kOwnMax) tOwnRows[tOwnCount] = row;
-        ++tOwnCount;
-        held_ = true;
+        Stmt stmt = s.prepare(
+            "SELECT p.ekey, COALESCE(c.lock_dev, 0), COALESCE(c.lock_ino, 0), COALESCE(c.process, '') "
+            "FROM app_node_pending p LEFT JOIN app_node_creator c ON c.ekey=p.ekey ORDER BY p.ekey");
+        while (stmt.step()) marks.emplace_back(stmt.i64(0), CreatorMark{stmt.i64(1), stmt.i64(2), stmt.text(3)});
     }
+    if (marks.empty()) return;
+    const CreationProbe probe(s.path());
+    for (const auto& [row, creator] : marks)
+        if (!ownCreation(row) && !probe.live(row, creator)) undoCreation(s, pendingCreation(s, row));
+}
 
-    // Gives the byte up (closing the descriptor drops the lock).
-    void release() noexcept
-    {
-        if (fd_ >= 0) ::close(fd_);
-        fd_ = -1;
-        if (held_) --tOwnCount;
-        held_ = false;
-    }
-
-private:
-    int fd_ = -1;
-    bool held_ = false;
-};
-
-// How long a caller waits for the creator of a pending node, and how often
-// it looks again.
-constexpr std::chrono::seconds kCreationWait(30);
+// How often a caller looks again at a node in creation.
 constexpr std::chrono::milliseconds kCreationPoll(20);
 
 // Runs step(session, waiting) in one transaction (write: taken for writing
 // at once), again while the step sets waiting (it met a node whose creator
-// is at work), for at most kCreationWait; answers the step's status, or
+// is at work), for at most creationWaitMs(); answers the step's status, or
 // YK_SESSION_LOCK_FAILED when the creator has not answered by then.
 template <class Step>
 int untilCreated(std::string& errText, const char* op, bool write, Step&& step)
 {
     return guarded(errText, op, [&] {
-        const auto deadline = std::chrono::steady_clock::now() + kCreationWait;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(creationWaitMs());
         for (;;) {
             bool waiting = false;
             int status;
@@ -406,14 +348,15 @@ bool complete(const AppIdInfo& info)
 }  // namespace
 
 // The application id texts ("<Korvel id>:<app id>") of the stored nodes
-// under the given ids; a 0 id does not narrow the list.
+// under the given ids; a 0 id does not narrow the list. A pending node is
+// not listed.
 void listApplicationIds(std::list<std::string>& out, unsigned long korvelId, unsigned long clientId,
                         unsigned long appTypeId, unsigned long instanceId, unsigned long backupSetId)
 {
     Session s;
     s.read([&] {
         Stmt stmt = s.prepare(
-            "SELECT korvel, app_id FROM app_node WHERE (?1=0 OR korvel=?1) AND (?2=0 OR client=?2) AND "
+            "SELECT korvel, app_id FROM app_node_standing WHERE (?1=0 OR korvel=?1) AND (?2=0 OR client=?2) AND "
             "(?3=0 OR app_type=?3) AND (?4=0 OR instance=?4) AND (?5=0 OR backup_set=?5) ORDER BY app_id, korvel");
         stmt.bind(1, korvelId).bind(2, clientId).bind(3, appTypeId).bind(4, instanceId).bind(5, backupSetId);
         while (stmt.step()) out.push_back(std::to_string(stmt.u64(0)) + ":" + std::to_string(stmt.u64(1)));
@@ -428,8 +371,9 @@ public:
     // backup set of that name under the same parent is used again), assigns
     // the ids, commits, then calls back (outside the store's lock) with the
     // highest level it created, 0 for none. Until the callback answers, the
-    // node is pending; a failed callback removes what the creation stored,
-    // except the levels another creator's node stands on by then. A record
+    // node is pending; a failed callback (one that throws included) removes
+    // what the creation stored, except the levels another creator's node
+    // stands on by then. A record
     // that names a stored node answers that node, and the callback creates
     // nothing; a pending one is waited for.
     int createApplicationId(AppIdInfo& info, std::string& errText, AppIdCallBack* callback, void* ctx) override
@@ -438,6 +382,7 @@ public:
         Created made;
         CreationLock lock;
         auto step = [&](Session& s, bool& waiting) {
+            reclaimAbandoned(s);
             AppIdInfo existing;
             std::int64_t pending = 0;
             if (!info.appId && findNode(s, info, existing, &pending)) {
@@ -446,18 +391,15 @@ public:
                     info = existing;
                     return 0;
                 }
-                if (creationLive(s, pending)) {
-                    waiting = true;
-                    return 0;
-                }
-                // Its creator ended before its callback answered.
-                undoCreation(s, pendingCreation(s, pending));
+                // Still marked after the reclaim: its creator is at work.
+                waiting = true;
+                return 0;
             }
             info.appId = 0;
             store(s, info, made);
             if (callback) {
-                markPending(s, made);
-                lock.take(s, made.row);
+                lock.take(s.path(), made.row);
+                markPending(s, made, lock.mark());
             }
             return 0;
         };
@@ -466,21 +408,38 @@ public:
             return untilCreated(errText, op, true, step);
         });
         if (status || !callback) return status;
-        status = callback->postCreateCallBack(0, errText, ctx, made.level);
+        // A step that throws has failed like one that answers a failure.
+        status = guarded(errText, "AppIdCallBack::postCreateCallBack",
+                         [&] { return callback->postCreateCallBack(0, errText, ctx, made.level); });
         if (!made.row) return status;
+        // A child forked during the step shares none of the creation: the
+        // process that began it answers for it.
+        if (!lock.takenHere())
+            return failWith(errText, op, YK_SESSION_LOCK_FAILED,
+                            "the node is being created by the process that forked this one");
         // The node stands once its mark is gone; only then is it answered.
+        // A mark that is gone already was taken back by another caller (who
+        // found no creator at work): the node is not there.
         if (!status) {
+            bool takenBack = false;
             status = guarded(errText, op, [&] {
                 Session s;
-                s.write([&] { clearPending(s, made.row); });
-                return 0;
+                return s.write([&] {
+                    if (clearPending(s, made.row)) return 0;
+                    takenBack = true;
+                    return failWith(errText, op, YK_SESSION_LOCK_FAILED,
+                                    "the creation was taken back by another caller while its post-create step ran");
+                });
             });
+            if (takenBack) return status;
         }
         if (status) {
             std::string ignored;
             guarded(ignored, op, [&] {
                 Session s;
-                s.write([&] { undoCreation(s, made); });
+                s.write([&] {
+                    if (pendingCreation(s, made.row).row) undoCreation(s, made);
+                });
                 return 0;
             });
         }
@@ -489,7 +448,7 @@ public:
 
     // Completes the record in every access mode; unknown: YK_APPID_NOT_FOUND.
     // A pending node is waited for; one whose creator ended before its
-    // callback answered is not there.
+    // callback answered is not there (the next creation takes it back).
     int getApplicationId(AppIdInfo& info, std::string& errText, void*) override
     {
         static const char* const op = "AppIdInterface::getApplicationId";
@@ -503,7 +462,7 @@ public:
             // The creator may have cleared the mark after this read began
             // and then let go: an unheld mark counts once a later read sees
             // it again.
-            const bool live = creationLive(s, pending);
+            const bool live = CreationProbe(s.path()).live(pending, creatorOf(s, pending));
             if (live || pending != unheld) {
                 unheld = live ? 0 : pending;
                 waiting = true;

@@ -18,7 +18,7 @@ constexpr unsigned long kSubclientDeleted = 0x4;
 // One statement per level. The store keeps its prepared statements by the
 // address of their SQL text, so each is a literal of its own.
 #define YK_NODE_IDS(col)                                                                                   \
-    "SELECT DISTINCT " col " FROM app_node WHERE " col "<>0 AND (?1=0 OR client=?1) "                      \
+    "SELECT DISTINCT " col " FROM app_node_standing WHERE " col "<>0 AND (?1=0 OR client=?1) "                      \
     "AND (?2=0 OR app_type=?2) AND (?3=0 OR instance=?3) AND (?4=0 OR backup_set=?4) "                     \
     "AND (?5=0 OR subclient=?5) ORDER BY " col
 const char* nodeIdsStatement(NodeLevel level)

@@ -1,7 +1,9 @@
 // The store of the reference back end: one SQLite database file,
 // "<home>/AppMgrDB/appmgr.db", shared by every thread and process of the
-// machine that loads the back end. Beside it, "appmgr.db-creating" holds
-// no data, only the locks of node creations in progress (AppIdBackend.cpp).
+// machine that loads the back end. Beside it, "appmgr.db-creating" carries
+// the locks of node creations in progress (NodeCreation.h); it must not be
+// removed or replaced while processes use the store (a creator working on
+// a lock file that was swapped is only known by its process).
 //
 // Tables
 //   entity            one row per stored entity: kind (the interface kind
@@ -18,6 +20,9 @@
 //                     and its archive groups, owned by its application row
 //   app_node_pending  the nodes whose creator's post-create step has not
 //                     answered yet, with what each creation made
+//   app_node_creator  who the creator of each pending node is
+//   app_node_standing (a view) the nodes that are not pending: what every
+//                     listing of nodes reads
 //   id_mark           per kind of id, the highest id ever stored, so that
 //                     removed ids are not numbered again
 //   pair_field        the fields of replication pairs by field code, with

@@ -191,6 +191,23 @@ CREATE TABLE IF NOT EXISTS app_node_pending (
 );
 )sql";
 
+// Version 9: who creates a pending node. Beside its mark, the creator's
+// row records the identity of the lock file the creator locked and the
+// creator's process (see NodeCreation.h), so that a lock file removed or
+// replaced under a creator does not make it look gone. A mark of version 8
+// has no such row and is asked through the lock file alone. The nodes that
+// stand (not pending) are what every listing of nodes reads.
+const char* const kCreatorStep = R"sql(
+CREATE TABLE IF NOT EXISTS app_node_creator (
+    ekey     INTEGER PRIMARY KEY REFERENCES app_node_pending(ekey) ON DELETE CASCADE,
+    lock_dev INTEGER NOT NULL,
+    lock_ino INTEGER NOT NULL,
+    process  TEXT NOT NULL
+);
+CREATE VIEW IF NOT EXISTS app_node_standing AS
+    SELECT * FROM app_node n WHERE NOT EXISTS (SELECT 1 FROM app_node_pending p WHERE p.ekey=n.ekey);
+)sql";
+
 }  // namespace
 
 const SchemaStep kSchemaSteps[] = {
@@ -199,6 +216,7 @@ const SchemaStep kSchemaSteps[] = {
     {6, kDcVolumeStep, "schema step 6"},
     {7, kPairFieldStep, "schema step 7"},
     {8, kPendingNodeStep, "schema step 8"},
+    {9, kCreatorStep, "schema step 9"},
 };
 const int kSchemaStepCount = static_cast<int>(sizeof kSchemaSteps / sizeof kSchemaSteps[0]);
 

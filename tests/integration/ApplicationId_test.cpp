@@ -226,20 +226,46 @@ TEST_F(AppIdBackendTest, APostCreateStepMeetsItsOwnNode)
     EXPECT_EQ(node.createdId, node.getAppIdInfo()->appId);
 }
 
-// A database of the version before nodes could be pending gains what they
-// need on first open: nodes are created there as anywhere.
+// A database of an earlier version gains what pending nodes need on first
+// open: nodes are created there as anywhere. A node marked pending by a
+// creator of the version before creators were recorded (the mark alone)
+// whose lock nobody holds is taken back by the next creation.
 TEST_F(AppIdBackendTest, AnEarlierDatabaseTakesNewNodes)
 {
     ApplicationId first(3, 7, 58, "inst", "bs", "first");
     ASSERT_EQ(first.createApplicationId(nullptr), 0) << first.getErrorString();
 
-    tb::TempHome earlier("appmgr-appid-v7");
-    tb::copyAsEarlier(home.db(), earlier, "DROP TABLE app_node_pending; PRAGMA user_version=7");
+    struct Case {
+        const char* home;
+        const char* downgrade;
+        bool firstStays;
+    };
+    const Case cases[] = {
+        {"appmgr-appid-v7",
+         "DROP VIEW app_node_standing; DROP TABLE app_node_creator; DROP TABLE app_node_pending; "
+         "PRAGMA user_version=7",
+         true},
+        {"appmgr-appid-v8",
+         "DROP VIEW app_node_standing; DROP TABLE app_node_creator; INSERT INTO app_node_pending (ekey, level, "
+         "instance_key, instance_id, backup_set_key, backup_set_id, subclient_key, subclient_id) "
+         "SELECT ekey, 0, 0, 0, 0, 0, 0, 0 FROM app_node; PRAGMA user_version=8",
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.home);
+        tb::TempHome earlier(c.home);
+        tb::copyAsEarlier(home.db(), earlier, c.downgrade);
 
-    ApplicationId second(3, 7, 58, "inst", "bs", "second");
-    ASSERT_EQ(second.createApplicationId(nullptr), 0) << second.getErrorString();
-    ApplicationId stored(3, 7, 58, "inst", "bs", "first");
-    EXPECT_EQ(stored.getApplicationId(nullptr), 0) << stored.getErrorString();
+        ApplicationId second(3, 7, 58, "inst", "bs", "second");
+        ASSERT_EQ(second.createApplicationId(nullptr), 0) << second.getErrorString();
+        ApplicationId stored(3, 7, 58, "inst", "bs", "first");
+        EXPECT_EQ(stored.getApplicationId(nullptr), c.firstStays ? 0 : YK_APPID_NOT_FOUND) << stored.getErrorString();
+        std::list<std::string> texts;
+        ClientApplicationList list;
+        EXPECT_EQ(list.getApplications(texts, 3, 7, 58, 0, 0, nullptr, false), 0);
+        EXPECT_EQ(texts.size(), c.firstStays ? 2u : 1u);
+        ::setenv("YK_HOME", home.dir().c_str(), 1);
+    }
 }
 
 // The back end compares names as C strings: "x\0one" and "x\0two" would be

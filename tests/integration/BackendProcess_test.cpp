@@ -3,6 +3,7 @@
 // process killed in the middle of its writes leaves the database consistent
 // with every committed write whole, and a process that forks with the
 // back end in use leaves its child a database of its own to write to.
+// (Node creations across processes: NodeCreationProcess_test.cpp.)
 //
 // The child processes are this test program run again (fork and exec) with
 // only BackendChild.Run selected and its task in APPMGR_BACKEND_CHILD.
@@ -28,16 +29,13 @@
 
 #include <gtest/gtest.h>
 
-#include "AppMgr/ApplicationId.h"
-#include "AppMgr/BackupSet.h"
 #include "AppMgr/Client.h"
-#include "AppMgr/ClientApplicationList.h"
 #include "AppMgr/ClientProperties.h"
 #include "AppMgr/Platform.h"
 #include "AppMgr/Properties.h"
-#include "AppMgr/Subclient.h"
 #include "AppMgr/appMgrInterfaces.h"
 #include "BackendHome.h"
+#include "ProcessChildren.h"
 
 namespace {
 
@@ -46,6 +44,13 @@ struct TempHome : tb::TempHome {
     TempHome() : tb::TempHome("appmgr-backend-proc") {}
 };
 using tb::clientIface;
+using tb::exists;
+using tb::expectWholeDatabase;
+using tb::lines;
+using tb::spawnChild;
+using tb::split;
+using tb::waitChild;
+using tb::waitFor;
 
 class Collect : public PropCallBack {
 public:
@@ -74,100 +79,6 @@ unsigned long createClient(const std::string& name)
     std::string err;
     EXPECT_EQ(clientIface()->createClient(&rec, nullptr, err, nullptr), 0) << err;
     return rec.clientId;
-}
-
-// Starts this program again as a child with the given task; returns its pid.
-pid_t spawnChild(const std::string& task)
-{
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        ::setenv("APPMGR_BACKEND_CHILD", task.c_str(), 1);
-        // The child runs its one test whatever shard the parent ran in.
-        ::unsetenv("GTEST_TOTAL_SHARDS");
-        ::unsetenv("GTEST_SHARD_INDEX");
-        if (FILE* quiet = std::fopen("/dev/null", "w")) ::dup2(fileno(quiet), STDOUT_FILENO);  // failures go to stderr
-        char exe[] = "/proc/self/exe";
-        char filter[] = "--gtest_filter=BackendChild.Run";
-        char* argv[] = {exe, filter, nullptr};
-        ::execv(exe, argv);
-        ::_exit(127);
-    }
-    return pid;
-}
-
-int waitChild(pid_t pid)
-{
-    int status = 0;
-    if (::waitpid(pid, &status, 0) != pid) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-
-std::vector<std::string> split(const std::string& text)
-{
-    std::vector<std::string> parts;
-    std::istringstream in(text);
-    for (std::string p; std::getline(in, p, ':');) parts.push_back(p);
-    return parts;
-}
-
-// The database file passes SQLite's integrity and foreign-key checks.
-void expectWholeDatabase(const std::string& path)
-{
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    sqlite3_stmt* stmt = nullptr;
-    EXPECT_EQ(sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &stmt, nullptr), SQLITE_OK);
-    EXPECT_EQ(sqlite3_step(stmt), SQLITE_ROW);
-    const unsigned char* verdict = sqlite3_column_text(stmt, 0);
-    EXPECT_STREQ(verdict ? reinterpret_cast<const char*>(verdict) : "(no answer)", "ok");
-    sqlite3_finalize(stmt);
-    EXPECT_EQ(sqlite3_prepare_v2(db, "PRAGMA foreign_key_check", -1, &stmt, nullptr), SQLITE_OK);
-    EXPECT_EQ(sqlite3_step(stmt), SQLITE_DONE);
-    sqlite3_finalize(stmt);
-    sqlite3_close(db);
-}
-
-bool exists(const std::string& path) { return ::access(path.c_str(), F_OK) == 0; }
-
-// The lines of a text file (none when it cannot be read).
-std::vector<std::string> lines(const std::string& path)
-{
-    std::vector<std::string> out;
-    std::ifstream in(path);
-    for (std::string line; std::getline(in, line);) out.push_back(line);
-    return out;
-}
-
-// Waits up to limit (20 seconds) for done(); its last answer.
-template <class Fn>
-bool waitFor(Fn&& done, std::chrono::milliseconds limit = std::chrono::seconds(20))
-{
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < end) {
-        if (done()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return done();
-}
-
-// Writes text to path whole: a reader that sees the file sees all of it.
-void writeWhole(const std::string& path, const std::string& text)
-{
-    { std::ofstream(path + ".tmp") << text; }
-    EXPECT_EQ(::rename((path + ".tmp").c_str(), path.c_str()), 0);
-}
-
-// A node of Korvel 3, client 7, agent type 58 with the given level names.
-AppIdInfo nodeNamed(const std::string& instance, const std::string& backupSet, const std::string& subclient)
-{
-    AppIdInfo info;
-    info.korvelId = 3;
-    info.clientId = 7;
-    info.appTypeId = 58;
-    info.instanceName = instance;
-    info.backupSetName = backupSet;
-    info.subclientName = subclient;
-    return info;
 }
 
 // Writes one property after the other ("<prefix><n>" = n), each on its own,
@@ -208,16 +119,6 @@ bool writeUntil(unsigned long client, const std::string& prefix, const std::stri
 //                               pid and the client id in <dir>/forked, then
 //                               writes five more and ends (exit), or goes on
 //                               writing until it is killed (kill)
-//   node:<instance>:<backup set>:<subclient>  creates that node of Korvel 3,
-//                               client 7, agent type 58
-//   appid:<create|get>:<dir>:<instance>  with the back end in use, leaves
-//                               <dir>/calling, then creates or resolves the
-//                               node <instance>:bs:sc of Korvel 3, client 7,
-//                               agent type 58 and leaves "<status> <app id>"
-//                               in <dir>/answer
-//   hang:<dir>:<instance>       creates that node through ApplicationId; its
-//                               post-create step leaves <dir>/hanging and
-//                               never answers
 TEST(BackendChild, Run)
 {
     const char* task = std::getenv("APPMGR_BACKEND_CHILD");
@@ -262,37 +163,6 @@ TEST(BackendChild, Run)
         } else {
             EXPECT_TRUE(writeUntil(client, "parent-after-", dir));  // never stopped
         }
-    } else if (p[0] == "node") {
-        ASSERT_EQ(p.size(), 4u);
-        AppIdInfo info = nodeNamed(p[1], p[2], p[3]);
-        std::string err;
-        ASSERT_EQ(tb::iface<AppIdInterface>()->createApplicationId(info, err, nullptr, nullptr), 0) << err;
-    } else if (p[0] == "appid") {
-        ASSERT_EQ(p.size(), 4u);
-        std::string err;
-        AppIdInfo warm = nodeNamed("warm-up", "bs", "sc");  // loads the back end and opens the database
-        EXPECT_EQ(tb::iface<AppIdInterface>()->getApplicationId(warm, err, nullptr), YK_APPID_NOT_FOUND) << err;
-        writeWhole(p[2] + "/calling", "");
-        AppIdInfo info = nodeNamed(p[3], "bs", "sc");
-        const int status = p[1] == "create"
-                               ? tb::iface<AppIdInterface>()->createApplicationId(info, err, nullptr, nullptr)
-                               : tb::iface<AppIdInterface>()->getApplicationId(info, err, nullptr);
-        writeWhole(p[2] + "/answer", std::to_string(status) + " " + std::to_string(info.appId) + "\n" + err);
-    } else if (p[0] == "hang") {
-        ASSERT_EQ(p.size(), 3u);
-        struct Hanging : ApplicationId {
-            using ApplicationId::ApplicationId;
-            std::string dir;
-            int postCreateCallBack(int, std::string, void*, unsigned long) override
-            {
-                writeWhole(dir + "/hanging", "");
-                for (;;) ::pause();
-            }
-        };
-        Hanging node(3, 7, 58, p[2], "bs", "sc");
-        node.dir = p[1];
-        node.createApplicationId(nullptr);
-        FAIL() << "the post-create step answered";
     } else {
         FAIL() << "unknown task " << task;
     }
@@ -460,161 +330,3 @@ INSTANTIATE_TEST_SUITE_P(ParentEnds, BackendForkTest, ::testing::Values("exit", 
                          });
 
 }  // namespace
-
-// A node creation whose callback fails while another process places a node
-// of its own on the instance (and backup set) the creation made: the other
-// process was told its node exists, so that node and the levels it stands
-// on stay; only what the failed creation made for itself goes.
-TEST_F(BackendProcessTest, AFailedCreationKeepsWhatAnotherProcessPlacedOnItsLevels)
-{
-    struct Refusing : ApplicationId {
-        using ApplicationId::ApplicationId;
-        std::string otherTask;
-        int otherExit = -1;
-        int postCreateCallBack(int, std::string, void*, unsigned long) override
-        {
-            otherExit = waitChild(spawnChild(otherTask));
-            return 0x4242;
-        }
-    };
-    struct Case {
-        const char* instance;
-        const char* otherBackupSet;  // the backup set of the other process's node
-        bool backupSetStays;
-    };
-    const Case cases[] = {
-        {"shared-inst", "bs", true},        // on the same instance and backup set
-        {"other-inst", "other-bs", false},  // on the same instance only
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.instance);
-        Refusing refused(3, 7, 58, c.instance, "bs", "mine");
-        refused.otherTask = std::string("node:") + c.instance + ":" + c.otherBackupSet + ":theirs";
-        EXPECT_EQ(refused.createApplicationId(nullptr), 0x4242);
-        EXPECT_EQ(refused.otherExit, 0);
-        const AppIdInfo mine = *refused.getAppIdInfo();
-
-        ApplicationId theirs(3, 7, 58, c.instance, c.otherBackupSet, "theirs");
-        ASSERT_EQ(theirs.getApplicationId(nullptr), 0) << theirs.getErrorString();
-        EXPECT_EQ(theirs.getAppIdInfo()->instanceId, mine.instanceId);
-        EXPECT_EQ(theirs.getAppIdInfo()->backupSetId == mine.backupSetId, c.backupSetStays);
-        ASSERT_NE(theirs.getSubclient(nullptr), nullptr);
-
-        ApplicationId gone(3, 7, 58, c.instance, "bs", "mine");
-        EXPECT_EQ(gone.getApplicationId(nullptr), YK_APPID_NOT_FOUND);
-        Subclient subclient(mine.subclientId);
-        EXPECT_NE(subclient.lookup(nullptr), 0);
-        BackupSet backupSet(mine.backupSetId);
-        EXPECT_EQ(backupSet.lookup(nullptr) == 0, c.backupSetStays);
-    }
-    expectWholeDatabase(home.db());
-}
-
-// A caller that meets a node whose creator's post-create step has not
-// answered yet waits for the answer. After a step that succeeded it is
-// handed that node; after one that failed, a creator creates the node afresh
-// and a resolver finds none. Whatever it was handed stays.
-TEST_F(BackendProcessTest, ACallerMeetingANodeInCreationIsHandedOnlyWhatStays)
-{
-    struct Answering : ApplicationId {
-        using ApplicationId::ApplicationId;
-        std::string otherTask, dir;
-        int answer = 0;
-        pid_t other = -1;
-        int postCreateCallBack(int, std::string, void*, unsigned long) override
-        {
-            // The other process asks for this node while the step runs: the
-            // step answers once the other has started its call and either
-            // answered (it was handed the node in creation) or not in a
-            // second (it waits).
-            other = spawnChild(otherTask);
-            EXPECT_TRUE(waitFor([&] { return exists(dir + "/calling"); })) << "the other process did not start";
-            waitFor([&] { return exists(dir + "/answer"); }, std::chrono::seconds(1));
-            return answer;
-        }
-    };
-    struct Case {
-        const char* otherOp;  // what the other process does with the node
-        int answer;           // what the creator's post-create step answers
-    };
-    const Case cases[] = {{"create", 0}, {"create", 0x4242}, {"get", 0}, {"get", 0x4242}};
-    for (const Case& c : cases) {
-        const bool failed = c.answer != 0, resolver = std::string(c.otherOp) == "get";
-        const std::string instance = std::string(c.otherOp) + "-" + std::to_string(c.answer);
-        SCOPED_TRACE(instance);
-        const std::string dir = home.dir() + "/" + instance;
-        ASSERT_EQ(::mkdir(dir.c_str(), 0700), 0);
-
-        Answering creator(3, 7, 58, instance, "bs", "sc");
-        creator.answer = c.answer;
-        creator.dir = dir;
-        creator.otherTask = std::string("appid:") + c.otherOp + ":" + dir + ":" + instance;
-        EXPECT_EQ(creator.createApplicationId(nullptr), c.answer) << creator.getErrorString();
-        const unsigned long created = creator.getAppIdInfo()->appId;
-        ASSERT_NE(created, 0ul);
-        EXPECT_EQ(waitChild(creator.other), 0);
-
-        const std::vector<std::string> answer = lines(dir + "/answer");
-        ASSERT_GE(answer.size(), 1u);
-        std::istringstream in(answer[0]);
-        int otherStatus = -1;
-        unsigned long otherId = 0;
-        in >> otherStatus >> otherId;
-        EXPECT_EQ(otherStatus, failed && resolver ? YK_APPID_NOT_FOUND : 0) << answer.back();
-        if (!failed) {
-            EXPECT_EQ(otherId, created);
-        } else if (!resolver) {
-            EXPECT_NE(otherId, created);
-        }
-
-        // What the other process was handed is there, and nothing else.
-        ApplicationId now(3, 7, 58, instance, "bs", "sc");
-        EXPECT_EQ(now.getApplicationId(nullptr), failed && resolver ? YK_APPID_NOT_FOUND : 0);
-        if (!(failed && resolver)) {
-            EXPECT_EQ(now.getAppIdInfo()->appId, otherId);
-            EXPECT_NE(now.getSubclient(nullptr), nullptr);
-        }
-    }
-    // One node for each case but the failed creation that only a resolver met.
-    std::list<std::string> texts;
-    ClientApplicationList list;
-    EXPECT_EQ(list.getApplications(texts, 3, 7, 58, 0, 0, nullptr, false), 0);
-    EXPECT_EQ(texts.size(), 3u);
-    expectWholeDatabase(home.db());
-}
-
-// A creator that ends while its post-create step runs leaves a node that no
-// one is handed; the next creator of that node takes the dead creation back
-// (its instance too) and creates the node afresh.
-TEST_F(BackendProcessTest, ANodeWhoseCreatorDiedIsCreatedAfresh)
-{
-    const std::string dir = home.dir();
-    pid_t creator = spawnChild("hang:" + dir + ":dead-inst");
-    ASSERT_TRUE(waitFor([&] { return exists(dir + "/hanging"); })) << "the creator did not reach its step";
-    ASSERT_EQ(::kill(creator, SIGKILL), 0);
-    EXPECT_EQ(waitChild(creator), 128 + SIGKILL);
-
-    ApplicationId resolved(3, 7, 58, "dead-inst", "bs", "sc");
-    EXPECT_EQ(resolved.getApplicationId(nullptr), YK_APPID_NOT_FOUND);
-
-    struct Probe : ApplicationId {
-        using ApplicationId::ApplicationId;
-        unsigned long level = 0;
-        int postCreateCallBack(int, std::string, void*, unsigned long lvl) override
-        {
-            level = lvl;
-            return 0;
-        }
-    };
-    Probe again(3, 7, 58, "dead-inst", "bs", "sc");
-    ASSERT_EQ(again.createApplicationId(nullptr), 0) << again.getErrorString();
-    EXPECT_EQ(again.level, 3ul);
-    ApplicationId now(3, 7, 58, "dead-inst", "bs", "sc");
-    ASSERT_EQ(now.getApplicationId(nullptr), 0) << now.getErrorString();
-    EXPECT_EQ(now.getAppIdInfo()->appId, again.getAppIdInfo()->appId);
-    std::list<std::string> texts;
-    ClientApplicationList list;
-    EXPECT_EQ(list.getApplications(texts, 3, 7, 58, 0, 0, nullptr, false), 0);
-    EXPECT_EQ(texts, std::list<std::string>{now.toString(nullptr)});
-    expectWholeDatabase(home.db());
-}
