@@ -225,13 +225,15 @@ protected:
     //                 on the direct road through getBSInterface (no repeat on
     //                 fallback): errors cleared, the object deleted after the
     //                 one call, op's answer kept as the status and returned;
+    //                 names: the texts op sends (YkBackendCall::sends), one
+    //                 that cannot be stored answers YK_INVALID_DATA unfetched;
     //   the record   the fields that creating a backup set sends: the name,
     //                 the id (which the back end fills), the Korvel id of
     //                 origin and the GUID.
     template <class Op>
-    int directQuery(const char* label, Op&& op)
+    int directQuery(const char* label, Op&& op, std::initializer_list<const std::string*> names = {})
     {
-        return propertyCall(YK_ACCESS_READ, label).directRoad().run(op);
+        return propertyCall(YK_ACCESS_READ, label).directRoad().sends(names).run(op);
     }
     std::string& recordName() { return name_; }
     unsigned long& recordId() { return backupSetId_; }

@@ -227,8 +227,9 @@ public:
 private:
     void construct();
     void nameForLookup(const std::string& value, bool isHostName, unsigned long port, const char* label);
-    // sendsRecord: the operation sends the record, whose names must then be
-    // storable (BackendCall.h).
+    // sendsRecord: the operation sends the record, whose names (and for a
+    // write every text, install directories included) must then be storable
+    // (BackendCall.h).
     template <class Op>
     int callBackend(bool write, const char* label, Op&& op, bool sendsRecord = true);
     int send(bool create, void* ctx);

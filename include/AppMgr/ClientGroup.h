@@ -98,7 +98,7 @@ public:
     const _AppClientGroupInfo& getRecord() const { return record; }
 
 private:
-    // sendsRecord: the operation sends the record, whose names must then be
+    // sendsRecord: the operation sends the record, whose texts must then be
     // storable (BackendCall.h).
     template <class Op>
     int send(const char* label, Op&& op, bool sendsRecord = true);

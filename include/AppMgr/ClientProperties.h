@@ -391,7 +391,8 @@ public:
     // cipher. asStored true gives the stored cipher text, false the password
     // (a text that does not decipher: YK_INVALID_DATA, output kept). Absent:
     // "" and 0. A password the cipher cannot encipher is not written:
-    // YK_APPMGR_GENERIC_ERROR.
+    // YK_APPMGR_GENERIC_ERROR; nor is one holding a NUL byte (the cipher
+    // would take it only up to that byte): YK_INVALID_DATA.
     int getCloudUserPassword(std::string& password, bool asStored, void* ctx);
     int setCloudUserPassword(const std::string& password, void* ctx);
     // "File Server Credentials", an XML text kept as given. Absent: "" and

@@ -97,7 +97,8 @@ public:
 // forward to that instance's operations of the same name and answer its
 // status; the outer object's status word, error text and property cache are
 // left alone. The private key password is enciphered there (a refusal of
-// the cipher: -1, nothing written). The owned instance keeps the id the
+// the cipher: -1, nothing written; a password holding a NUL byte:
+// YK_INVALID_DATA, nothing written). The owned instance keeps the id the
 // object was built with; the object cannot be copied.
 class OracleCloudInfraInstance : public OracleCloudInstance {
 public:

@@ -444,14 +444,17 @@ class SubclientPolicy : public BackupSet {
 public:
     // By id (the agent type 0).
     explicit SubclientPolicy(unsigned long backupSetId);
-    // A policy to create: id 0, the name cut at its first NUL and trimmed.
+    // A policy to create: id 0, the whole name (a NUL byte included),
+    // trimmed of white space at both ends.
     SubclientPolicy(const std::string& name, int agentType);
     ~SubclientPolicy() override;
 
     // Creates the policy under its name (the object then carries the new
     // id) and stores the agent type; answers the write's status. An empty
     // name: YK_SUBCLIENT_POLICY_CREATION_FAILED with its text, nothing sent
-    // (that status is not kept as the object's).
+    // (that status is not kept as the object's). A name holding a NUL byte
+    // cannot be stored: YK_INVALID_DATA with "Invalid data." kept as the
+    // object's status, the back end not reached.
     virtual int create(void* ctx);
     // Looks the policy up, then removes it under the id the lookup left.
     virtual int remove(void* ctx);

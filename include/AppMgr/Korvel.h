@@ -197,8 +197,8 @@ private:
     int setComponentNumber(unsigned long propId, unsigned long value, void* ctx);
 
     template <class Op>
-    // sendsRecord: the operation sends the record, whose names must then be
-    // storable (BackendCall.h).
+    // sendsRecord: the operation sends the record, whose names (and for a
+    // write its mail texts) must then be storable (BackendCall.h).
     int callBackend(bool write, const char* label, Op&& op, bool sendsRecord = true);
     int send(bool create, void* ctx);
     template <class Field, class V>

@@ -16,7 +16,9 @@
 // written, the status word as the property road left it (0, or the
 // client's status after a fallback), the error text ""; the name of the
 // property (never the text) goes to the debug log. An empty stored text reads as the empty text
-// without the cipher.
+// without the cipher. A secret to store that holds a NUL byte would be
+// enciphered only up to it: refused before the cipher with YK_INVALID_DATA
+// and "Invalid data." kept in the object, nothing written.
 //
 // Wide texts are kept as UTF-8, one wide character per UTF-16 unit. A stored
 // text that is not UTF-8 reads as YK_UTF8_TO_UCS2_CONV_FAILED with the

@@ -38,6 +38,10 @@ void wipe(char* data, std::size_t size)
 // logged.
 bool runCipher(bool encrypt, const std::string& in, std::string& out, std::string& why, std::size_t capacity)
 {
+    if (encrypt && !isSealable(in)) {
+        why = "the text holds a NUL byte";
+        return false;
+    }
     std::vector<char> buffer(capacity, '\0');
     unsigned long size = buffer.size();
     YKPassword cipher;
@@ -206,8 +210,18 @@ int YKClient::callBackend(bool write, const char* label, Op&& op, bool sendsReco
     EvEvent ev(label);
     YkBackendCall<ClientInterface> call(errorCode_, errorText_);
     call.platformType(platformType_).getter([this] { return getClientInterface(); }).label(label);
-    // The texts a client is found by.
-    if (sendsRecord) call.sends({&record_.clientName, &record_.netHostName, &record_.GUID, &record_.displayName});
+    // The texts a client is found by; a write sends every text of the record
+    // and the install directories too. One that holds a NUL byte is refused
+    // (YK_INVALID_DATA) before anything is sent, so no reader that stops at
+    // the NUL sees another text than the one stored.
+    if (sendsRecord) {
+        call.sends({&record_.clientName, &record_.netHostName, &record_.GUID, &record_.displayName});
+        if (write) {
+            call.sends({&record_.ZSHostName, &record_.password, &record_.clientDescription,
+                        &record_.jobResultDirectory});
+            for (const ClientPlatformInfo& entry : platforms_) call.sends({&entry.installDirectory});
+        }
+    }
     if (write)
         call.write();
     else
@@ -436,9 +450,9 @@ int YKClient::getPassword(std::string& v, void* ctx)
 
 int YKClient::setPassword(const std::string& v)
 {
-    // The cipher takes NUL-terminated text: a password holding a NUL byte
-    // would be kept only up to it. Refused; the held password stays.
-    if (v.find('\0') != std::string::npos) {
+    // A password holding a NUL byte cannot be enciphered whole (isSealable).
+    // Refused; the held password stays.
+    if (!ykentity::isSealable(v)) {
         errorText_ = ykStatusText(YK_INVALID_DATA);
         return errorCode_ = YK_INVALID_DATA;
     }

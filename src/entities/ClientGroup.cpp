@@ -67,7 +67,10 @@ int YKClientGroup::send(const char* label, Op&& op, bool sendsRecord)
                      .directRoad()
                      .write()
                      .label(label)
-                     .sends({sendsRecord ? &record.name : nullptr, sendsRecord ? &record.GUID : nullptr})
+                     // Every text of the record it sends: one holding a NUL
+                     // byte is refused (YK_INVALID_DATA), nothing sent.
+                     .sends({sendsRecord ? &record.name : nullptr, sendsRecord ? &record.description : nullptr,
+                             sendsRecord ? &record.GUID : nullptr})
                      .run(op);
     // After a write the Ruvadare reads the record again; elsewhere the
     // object keeps what it sent.

@@ -151,6 +151,9 @@ int ClientProperties::getCloudUserPassword(std::string& password, bool asStored,
 int ClientProperties::setCloudUserPassword(const std::string& password, void* ctx)
 {
     clearErrors();
+    // A password holding a NUL byte cannot be enciphered whole: refused,
+    // nothing written.
+    if (!ykentity::isSealable(password)) return failWith(YK_INVALID_DATA);
     std::string sealed, why;
     if (!ykentity::runCipher(true, password, sealed, why)) return failWith(YK_APPMGR_GENERIC_ERROR);
     return setProp(YK_CLOUD_USER_PASSWORD, APPMGR_PROP_STRING, sealed, ctx);

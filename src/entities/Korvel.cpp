@@ -97,8 +97,11 @@ int YKKorvel::callBackend(bool write, const char* label, Op&& op, bool sendsReco
 {
     YkBackendCall<KorvelInterface> call(status_, errorString_);
     call.platformType(platformType_).getter([this] { return getKorvelInterface(); }).label(label);
-    // The texts a Korvel is found by.
+    // The texts a Korvel is found by; a write sends the mail texts of the
+    // record too. One that holds a NUL byte is refused (YK_INVALID_DATA)
+    // before anything is sent.
     if (sendsRecord) call.sends({&rec_.name, &rec_.guid});
+    if (sendsRecord && write) call.sends({&rec_.smtpServerName, &rec_.userName, &rec_.userPassword});
     if (write)
         call.write();
     else

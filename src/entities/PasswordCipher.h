@@ -4,7 +4,16 @@
 #include <cstddef>
 #include <string>
 
+#include "properties/NulScan.h"
+
 namespace ykentity {
+
+// Whether a secret can be enciphered whole. The cipher takes NUL-terminated
+// text, so a secret holding a NUL byte would be sealed only up to that byte:
+// every road that enciphers a secret for a write refuses such a secret
+// (YK_INVALID_DATA with its text on the object called) before anything is
+// enciphered or stored, and runCipher never enciphers one.
+inline bool isSealable(const std::string& secret) noexcept { return !ykHoldsNul(secret); }
 
 // Overwrites a buffer in a way the compiler cannot drop.
 void wipe(char* data, std::size_t size);
@@ -12,7 +21,8 @@ void wipe(char* data, std::size_t size);
 // Runs a text through the platform's password cipher (encrypt or decrypt);
 // true on success with the result in `out`. On failure `out` is untouched
 // and `why` receives the cipher's reason (never a key or the text). The
-// work buffer is wiped; the text itself is never logged.
+// work buffer is wiped; the text itself is never logged. A text to encipher
+// that is not isSealable fails without reaching the cipher.
 //
 // The fixed-buffer form hands the cipher a buffer of `capacity` bytes with
 // the length word set to capacity (a result that does not fit fails); the

@@ -208,9 +208,12 @@ std::string readComponent(std::string part)
     return part;
 }
 
+// A text attribute is written whole, a NUL byte included: the record's
+// value then holds that byte, and every property write of the library
+// refuses the record instead of storing the attribute cut at the NUL.
 std::string writeText(const std::string& value, EmptyText empty)
 {
-    std::string text(value.c_str());  // attributes are NUL-terminated texts
+    std::string text(value);
     if (empty == EmptyText::Raw)
         return text;
     if (text.empty() && empty == EmptyText::Nothing)

@@ -325,8 +325,16 @@ int ExtendedProperties::getServicePackInfo(std::string& info, unsigned long& tim
     return firstFailure(first, firstText, second);
 }
 
+// The info and its time go in two writes: an info text that cannot be
+// stored (it holds a NUL byte) is refused before either, so that no time is
+// stored for an info that never was.
 int ExtendedProperties::setServicePackInfo(const std::string& info, unsigned long time, void* ctx)
 {
+    clearErrors();
+    if (!ykIsStorableName(info)) {
+        ykentity::refuseUnstorable(*this);
+        return status_;
+    }
     const int first = writeText(YK_PROP_SERVICE_PACK_INFO, APPMGR_PROP_STRING, info, ctx);
     std::string firstText = errorText_;
     const int second = writeText(YK_PROP_SERVICE_PACK_INFO_TIME, APPMGR_PROP_ULONG, std::to_string(time), ctx);

@@ -1,7 +1,5 @@
 // The subclient policy: a backup set of its own, created and removed through
 // the back end.
-#include <cstring>
-
 #include "AppMgr/BasicConversion.h"
 #include "AppMgr/DerivedBackupSets.h"
 #include "BackupSetPropNames.h"
@@ -17,8 +15,10 @@ SubclientPolicy::SubclientPolicy(unsigned long backupSetId) : BackupSet(backupSe
 SubclientPolicy::SubclientPolicy(const std::string& name, int agentType) : BackupSet(0), agentType_(agentType)
 {
     clearErrors();
+    // The whole name is kept (a NUL byte included), so that create refuses
+    // a name it cannot store instead of creating a policy under part of it.
     std::string& own = recordName();
-    own.assign(name.c_str(), std::strlen(name.c_str()));
+    own = name;
     trimWhiteSpace(own);
 }
 
@@ -30,15 +30,20 @@ SubclientPolicy::~SubclientPolicy() = default;
 
 int SubclientPolicy::create(void* ctx)
 {
-    // The interface object is fetched before the name is looked at; an
-    // unnamed policy reaches no back-end operation, and its refusal is
-    // answered without being kept as the object's status.
+    // A name or GUID that cannot be stored (a NUL byte) is refused before
+    // the interface object is fetched: YK_INVALID_DATA, kept as the object's
+    // status. Otherwise the interface object is fetched before the name is
+    // looked at; an unnamed policy reaches no back-end operation, and its
+    // refusal is answered without being kept as the object's status.
     const bool named = !recordName().empty();
-    const int status = directQuery(kCreateLabel, [&](BSInterface& iface) {
-        if (!named) return 0;
-        return iface.createBackupSet(recordName(), recordId(), 0, 0, recordOrigKRId(), recordGUID(), errorText(),
-                                     ctx);
-    });
+    const int status = directQuery(
+        kCreateLabel,
+        [&](BSInterface& iface) {
+            if (!named) return 0;
+            return iface.createBackupSet(recordName(), recordId(), 0, 0, recordOrigKRId(), recordGUID(),
+                                         errorText(), ctx);
+        },
+        {&recordName(), named ? &recordGUID() : nullptr});
     if (!named) {
         errorText() = kNoNameText;
         EvEvent ev(kCreateLabel);

@@ -23,7 +23,9 @@ using CipherStep = int (YKPassword::*)(const char*, char*, unsigned long*);
 
 // One cipher call pattern: a length query, then the conversion into a
 // zero-filled buffer of that length plus one. out receives the result up to
-// its first zero byte.
+// its first zero byte. The cipher takes `in` as NUL-terminated text; the
+// settings it enciphers never hold a NUL byte (unicodeToUtf8 refuses U+0000
+// before), so nothing is sealed cut.
 int runCipher(CipherStep step, const std::string& in, std::string& out)
 {
     YKPassword cipher(0);

@@ -20,6 +20,7 @@
 #include "AppMgr/appMgrStructDefines.h"
 #include "AppMgr/utilities.h"
 #include "AppMgr/rows/YkRows.h"
+#include "entities/PasswordCipher.h"
 
 namespace ykvs {
 
@@ -91,12 +92,16 @@ struct Shapes {
     }
 
     // A text property written with type code 1: the value, or its cipher
-    // text when `encrypt` (nothing written when the cipher refuses).
+    // text when `encrypt` (nothing written when the cipher refuses). A value
+    // to encipher that holds a NUL byte would be sealed only up to it
+    // (ykentity::isSealable): YK_INVALID_DATA with "Invalid data." on the
+    // entity, nothing enciphered or written.
     template <class E>
     static int writeText(E& e, const std::string& name, const std::string& value, bool encrypt, void* ctx)
     {
         e.clearErrors();
         if (!encrypt) return e.template rowSet<std::string>(name, APPMGR_PROP_STRING, value, ctx);
+        if (!ykentity::isSealable(value)) return e.refuseInvalidData();
         std::string sealed;
         bool refused = false;
         const int status = e.guarded("InstanceTypeVirtualServer::writeText", [&] {

@@ -110,6 +110,21 @@ TEST_F(CredentialsTest, APasswordTheCipherCannotTakeIsNotWritten)
     EXPECT_EQ(writes(), 0);
 }
 
+// The cipher takes NUL-terminated text: a password holding a NUL byte would
+// be sealed only up to it. Refused whole, the stored password kept.
+TEST_F(CredentialsTest, APasswordHoldingANulByteIsNotWritten)
+{
+    store.put(kClient, "Cloud User Password", 1, "kept");
+    ClientProperties cp(kClient);
+    for (const std::string& bad : {std::string("pw\0tail", 7), std::string("\0", 1), std::string("pw\0", 3)}) {
+        EXPECT_EQ(cp.setCloudUserPassword(bad, kCtx), YK_INVALID_DATA);
+        EXPECT_EQ(cp.getErrorCode(), YK_INVALID_DATA);
+        EXPECT_EQ(cp.getErrorString(), "Invalid data.");
+        EXPECT_EQ(store.find(kClient, "Cloud User Password")->value, "kept");
+        EXPECT_EQ(writes(), 0);
+    }
+}
+
 TEST_F(CredentialsTest, FileServerCredentialText)
 {
     ClientProperties cp(kClient);

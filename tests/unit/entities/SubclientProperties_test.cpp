@@ -9,6 +9,7 @@
 #include <sstream>
 #include <utility>
 
+#include "AppMgr/DerivedProperties.h"
 #include "AppMgr/Subclient.h"
 #include "SubclientBackend.h"
 
@@ -120,6 +121,23 @@ TEST_F(SubclientPropertiesTest, WritesUpdateTheCacheOffTheRuvadare)
     EXPECT_EQ(sc.getErrorString(), "quota");
     ASSERT_EQ(sc.getMaxNumberOfStreams(n, nullptr), 0);
     EXPECT_EQ(n, 1);
+}
+
+// A compound record keeps a NUL byte of a text attribute in its value, so
+// the write refuses it whole instead of storing the attribute cut.
+TEST_F(SubclientPropertiesTest, ACompoundRecordWithANulInATextIsRefusedWhole)
+{
+    const std::string withNul("box\0tail", 8);
+    ExchangeMBoxProperty byMailbox("mbox", withNul, "user", "c", "d", true, "s", "g", 0);
+    ExchangeMBoxProperty byUser("mbox", "box", withNul, "c", "d", true, "s", "g", 0);
+    for (const ExchangeMBoxProperty* record : {&byMailbox, &byUser}) {
+        Subclient sc(7);
+        EXPECT_EQ(sc.setProperty(*record, nullptr), YK_INVALID_DATA);
+        EXPECT_EQ(sc.getStatus(), YK_INVALID_DATA);
+        EXPECT_EQ(sc.getErrorString(), "Invalid data.");
+    }
+    EXPECT_EQ(writes(), 0);
+    EXPECT_EQ(stored("mbox"), nullptr);
 }
 
 TEST_F(SubclientPropertiesTest, WritesDropTheCacheOnTheRuvadare)

@@ -398,6 +398,72 @@ TEST(CompoundRecords, SetterRewritesTheWholeText)
     }
 }
 
+// A text attribute holding a NUL byte is written whole: the record's value
+// holds the byte, so that every property write refuses the record instead of
+// storing the attribute cut at the NUL.
+struct TextSetterCase {
+    std::string label;
+    int type;
+    std::function<void(ApplProperty&, const std::string&)> set;
+};
+
+template <class R>
+TextSetterCase textSetter(std::string label, int type, void (R::*set)(const std::string&))
+{
+    return {std::move(label), type, [set](ApplProperty& p, const std::string& v) { (static_cast<R&>(p).*set)(v); }};
+}
+
+TEST(CompoundRecords, ATextAttributeHoldingANulByteIsWrittenWhole)
+{
+    using Doc = LotusNotesDocProperty;
+    using NotesDb = LotusNotesDBProperty;
+    using MBox = ExchangeMBoxProperty;
+    using ExDb = ExchangeDBProperty;
+    using SpDb = SharePointDBProperty;
+    using SpV2 = SharePointV2DBProperty;
+    const TextSetterCase cases[] = {
+        textSetter<Doc>("NotesDocTitle", 101, &Doc::setDatabaseTitle),
+        textSetter<Doc>("NotesDocView", 101, &Doc::setPreferredView),
+        textSetter<Doc>("NotesDocPath", 101, &Doc::setRelativePath),
+        textSetter<Doc>("NotesDocLinks", 101, &Doc::setLinks),
+        textSetter<Doc>("NotesDocReplica", 101, &Doc::setReplicaId),
+        textSetter<Doc>("NotesDocCanonical", 101, &Doc::setCanonicalName),
+        textSetter<NotesDb>("NotesDbTitle", 102, &NotesDb::setDatabaseTitle),
+        textSetter<NotesDb>("NotesDbLinks", 102, &NotesDb::setLinks),
+        textSetter<MBox>("MailboxName", 111, &MBox::setMailBoxName),
+        textSetter<MBox>("MailboxUser", 111, &MBox::setUserName),
+        textSetter<MBox>("MailboxContainer", 111, &MBox::setContainer),
+        textSetter<MBox>("MailboxDisplayName", 111, &MBox::setDisplayName),
+        textSetter<MBox>("MailboxStore", 111, &MBox::setStoreName),
+        textSetter<MBox>("MailboxGuid", 111, &MBox::setMailboxGUID),
+        textSetter<ExDb>("ExchangeDbDescription", 112, &ExDb::setDescription),
+        textSetter<ExDb>("ExchangeDbPath", 112, &ExDb::setDatabasePath),
+        textSetter<ExDb>("ExchangeDbLogPath", 112, &ExDb::setLogPath),
+        textSetter<SpDb>("SharePointDbPrefix", 113, &SpDb::setPrefix),
+        textSetter<SpDb>("SharePointDbPath", 113, &SpDb::setDatabasePath),
+        textSetter<SpDb>("SharePointDbLogPath", 113, &SpDb::setLogPath),
+        textSetter<SpV2>("SharePointV2DataType", 115, &SpV2::setDataType),
+        textSetter<SpV2>("SharePointV2Path", 115, &SpV2::setDatabasePath),
+        textSetter<SpV2>("SharePointV2LogPath", 115, &SpV2::setLogPath),
+        textSetter<SybaseProperty>("SybaseOwner", 116, &SybaseProperty::setOwner),
+        textSetter<SybaseIQProperty>("SybaseIqPath", 123, &SybaseIQProperty::setPath),
+        textSetter<SybaseIQProperty>("SybaseIqSegment", 123, &SybaseIQProperty::setSegmentType),
+        textSetter<VirtualServerProperty>("VirtualServerGuest", 121, &VirtualServerProperty::setGuestOS),
+        textSetter<VirtualServerProperty>("VirtualServerEsx", 121, &VirtualServerProperty::setESXserverName),
+        textSetter<DAGDBProperty>("DagDbServer", 126, &DAGDBProperty::setAssociatedServer),
+        textSetter<CloudConnectorProperty>("CloudConnectorDomain", 135, &CloudConnectorProperty::setDomainName),
+        textSetter<CloudConnectorProperty>("CloudConnectorAdmin", 135, &CloudConnectorProperty::setAdminUserName),
+    };
+    const std::string withNul("ab\0cd", 5);
+    for (const TextSetterCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        Record r(buildCompoundProperty("prop", c.type, "", 0));
+        ASSERT_NE(r.get(), nullptr);
+        c.set(*r, withNul);
+        EXPECT_NE(r->getValueString().find(withNul), std::string::npos) << "the attribute was cut";
+    }
+}
+
 TEST(CompoundRecords, OnlyBitZeroMeansAutoDiscovered)
 {
     EXPECT_FALSE(MSSQLDBProperty("db", "1 2").isContentAutoDiscovered());

@@ -278,6 +278,20 @@ TEST_F(ExtendedAccessorsTest, ServicePackInfoReadsAndWritesBothParts)
     EXPECT_EQ(time, 4u);
 }
 
+// An info text holding a NUL byte cannot be stored: the pair is refused
+// whole, so no time is stored for an info that never was.
+TEST_F(ExtendedAccessorsTest, ServicePackInfoHoldingANulByteStoresNothing)
+{
+    store.put("Service Pack Info", 1, "SP7");
+    ExtendedProperties ext(3);
+    EXPECT_EQ(ext.setServicePackInfo(std::string("SP8\0x", 5), 1700000000UL, kCtx), YK_INVALID_DATA);
+    EXPECT_EQ(ext.getStatus(), YK_INVALID_DATA);
+    EXPECT_EQ(ext.getErrorString(), "Invalid data.");
+    EXPECT_TRUE(calls<97>().empty());
+    EXPECT_EQ(store.find("Service Pack Info")->value, "SP7");
+    EXPECT_EQ(store.find("Service Pack Info Time"), nullptr);
+}
+
 TEST_F(ExtendedAccessorsTest, VirtualServerContentClearsTheWriteFlagForGood)
 {
     ExtendedProperties ext(3);

@@ -284,7 +284,7 @@ protected:
 TEST_F(SubclientPolicyTest, CreateSendsTheTrimmedNameAndStoresTheAgentType)
 {
     createsWithNewId();
-    SubclientPolicy policy(std::string("  Weekly FS\t", 12) + std::string(1, '\0') + "tail", 33);
+    SubclientPolicy policy(std::string("  Weekly FS\t", 12), 33);
     EXPECT_EQ(policy.create(kCtx), 0);
     ASSERT_EQ(calls<4>().size(), 1u);
     const tb::Call call = calls<4>().front();
@@ -317,6 +317,15 @@ TEST_F(SubclientPolicyTest, CreateRefusals)
         EXPECT_EQ(backend().created(), 1);
         EXPECT_TRUE(backend().calls().empty());
     }
+    // A name holding a NUL byte is kept whole and cannot be stored: refused
+    // before the fetch, kept as the object's status, nothing sent.
+    restart();
+    SubclientPolicy cut(std::string(" Weekly\0tail ", 13), 33);
+    EXPECT_EQ(cut.create(kCtx), YK_INVALID_DATA);
+    EXPECT_EQ(cut.getErrorCode(), YK_INVALID_DATA);
+    EXPECT_EQ(cut.getErrorString(), "Invalid data.");
+    EXPECT_EQ(backend().created(), 0);
+    EXPECT_TRUE(backend().calls().empty());
     // The back end refuses: its status and text, no agent type written.
     restart();
     backend().answer<BSInterface, 4>(YK_BS_ALREADY_EXISTS, "exists already");

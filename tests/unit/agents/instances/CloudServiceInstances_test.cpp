@@ -547,6 +547,23 @@ TEST_F(CloudServiceTest, OciRefusedPasswordWritesNothing)
     EXPECT_EQ(logText().find(tooLong), std::string::npos);
 }
 
+// A private key password holding a NUL byte would be sealed only up to it:
+// the owned instance refuses it whole (YK_INVALID_DATA), nothing written;
+// the outer object is left alone, as by every forwarder.
+TEST_F(CloudServiceTest, OciPasswordHoldingANulByteWritesNothing)
+{
+    const std::string key = "Oracle Cloud Infrastructure Private Key Password";
+    instances.put(kId, key, APPMGR_PROP_STRING, "earlier");
+    OracleCloudInfraInstance oci(kId);
+    const int writesBefore = writes();
+    EXPECT_EQ(oci.setOracleCloudInfrastructurePrivateKeyPassword(std::string("pw\0tail", 7), nullptr),
+              YK_INVALID_DATA);
+    EXPECT_EQ(writes(), writesBefore);
+    EXPECT_EQ(stored(key), "earlier");
+    EXPECT_EQ(oci.getStatus(), 0);
+    EXPECT_EQ(oci.getErrorString(), "");
+}
+
 // The object owns its virtual-server instance alone: it cannot be copied
 // (a copy would delete the owned instance twice), and deleting it through
 // any base deletes the owned instance with it (the sanitizer build sees a

@@ -3,6 +3,7 @@
 // the stored form, refusals and what reaches the log), the client fallbacks,
 // wide texts, the getters with their own absence, the client-group flag, the
 // instance name and the aiming at a virtual machine's parent.
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -323,17 +324,16 @@ TEST_F(VirtualServerTest, RefusedCipherTextFailsEveryDecryptingGetter)
     EXPECT_EQ(logText().find("hunter2"), std::string::npos);
 }
 
-// A text the cipher cannot take (longer than 483 bytes: its cipher text
-// would not fit 1024 bytes): -1, nothing written, status word 0, a log line
-// with the name. 483 bytes still pass.
-TEST_F(VirtualServerTest, RefusedEncryptionWritesNothing)
+// The roads that encipher what they store: setProp with isEncrypted, and
+// every encrypting row, each with the name it stores under.
+struct EncryptedWrite {
+    const char* name;
+    std::function<int(VS&, const std::string&)> write;
+};
+
+std::vector<EncryptedWrite> encryptedWrites()
 {
-    using Write = std::function<int(VS&, const std::string&)>;
-    struct Case {
-        const char* name;
-        Write write;
-    };
-    const std::vector<Case> cases = {
+    return {
         {"Some Name", [](VS& v, const std::string& s) { return v.setProp("Some Name", s, nullptr, true); }},
         {"Virtual Server vCloud Password",
          [](VS& v, const std::string& s) { return v.setVirtualServerVCloudPassword(s, nullptr); }},
@@ -350,9 +350,16 @@ TEST_F(VirtualServerTest, RefusedEncryptionWritesNothing)
         {"Virtual Machine SSH Key PassPhrase",
          [](VS& v, const std::string& s) { return v.setVirtualMachineSSHKeyPassPhrase(s, nullptr); }},
     };
+}
+
+// A text the cipher cannot take (longer than 483 bytes: its cipher text
+// would not fit 1024 bytes): -1, nothing written, status word 0, a log line
+// with the name. 483 bytes still pass.
+TEST_F(VirtualServerTest, RefusedEncryptionWritesNothing)
+{
     const std::string tooLong = "pw" + std::string(482, 'x');
     const std::string longest(483, 'y');
-    for (const Case& c : cases) {
+    for (const EncryptedWrite& c : encryptedWrites()) {
         SCOPED_TRACE(c.name);
         instances.clear();
         instances.put(kId, c.name, APPMGR_PROP_STRING, "earlier");
@@ -371,6 +378,27 @@ TEST_F(VirtualServerTest, RefusedEncryptionWritesNothing)
     }
     EXPECT_EQ(logText().find(tooLong), std::string::npos);
     EXPECT_EQ(logText().find(longest), std::string::npos);
+}
+
+// The cipher takes NUL-terminated text: a secret holding a NUL byte would be
+// sealed only up to it. Refused whole before the cipher runs: YK_INVALID_DATA
+// with its text on the instance, nothing written.
+TEST_F(VirtualServerTest, ASecretHoldingANulByteWritesNothing)
+{
+    for (const EncryptedWrite& c : encryptedWrites()) {
+        for (const std::string& bad : {std::string("pw\0tail", 7), std::string("\0", 1)}) {
+            SCOPED_TRACE(c.name);
+            instances.clear();
+            instances.put(kId, c.name, APPMGR_PROP_STRING, "earlier");
+            const int writesBefore = writes();
+            VS vs(kId);
+            EXPECT_EQ(c.write(vs, bad), YK_INVALID_DATA);
+            EXPECT_EQ(vs.getStatus(), YK_INVALID_DATA);
+            EXPECT_EQ(vs.getErrorString(), "Invalid data.");
+            EXPECT_EQ(writes(), writesBefore);
+            EXPECT_EQ(stored(c.name), "earlier");
+        }
+    }
 }
 
 // A stored empty text is read as the empty text without the cipher (which
