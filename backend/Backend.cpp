@@ -112,18 +112,14 @@ int loadEntityProperties(const EntityRef& ref, long refTime, PropCallBack* callb
     });
 }
 
-namespace {
-
-// Texts are stored by their length, so one holding a NUL byte would be
-// stored whole and read back cut by every C-string reader. The library
-// refuses such texts before they get here; a host that calls this back end
-// directly gets the same answer, and nothing of its write is stored.
 bool holdsNul(const std::string& text) { return std::memchr(text.data(), 0, text.size()) != nullptr; }
 
 int refuseNul(std::string& errorText, const char* operation, const char* what)
 {
     return failWith(errorText, operation, YK_INVALID_DATA, std::string(what) + " holds a NUL byte");
 }
+
+namespace {
 
 bool anyHoldsNul(const std::vector<const std::string*>& texts)
 {

@@ -7,7 +7,9 @@
 //                       decimal text of their property index.
 // The entities are made by the first write. Names match without regard to
 // case, as the property tables match them. A parameter that is not stored
-// reads as YK_DB_NODATA; removing one that is not stored succeeds.
+// reads as YK_DB_NODATA; removing one that is not stored succeeds. A write
+// or removal of a name or value holding a NUL byte is refused
+// (YK_INVALID_DATA): the name would be matched only up to that byte.
 #include <string>
 #include <vector>
 
@@ -49,6 +51,7 @@ int readValue(unsigned long id1, unsigned long id2, const std::string& name, lon
 int writeValue(unsigned long id1, unsigned long id2, const std::string& name, long type, const std::string& value,
                std::string& errorText, const char* operation)
 {
+    if (holdsNul(name) || holdsNul(value)) return refuseNul(errorText, operation, "a parameter name or value");
     return guarded(errorText, operation, [&] {
         Session s;
         s.write([&] {
@@ -61,6 +64,7 @@ int writeValue(unsigned long id1, unsigned long id2, const std::string& name, lo
 
 int removeValue(const std::string& name, std::string& errorText, const char* operation)
 {
+    if (holdsNul(name)) return refuseNul(errorText, operation, "a parameter name");
     return guarded(errorText, operation, [&] {
         Session s;
         s.write([&] {

@@ -27,9 +27,12 @@ public:
         return status;
     }
 
+    // A name holding a NUL byte is refused: stored whole, it would be read
+    // back cut and matched only up to that byte.
     int updateInstance(unsigned long instanceId, std::string& name, unsigned long& flags, int, unsigned long krpId,
                        unsigned long krpTime, std::string& errorText, void*) override
     {
+        if (holdsNul(name)) return refuseNul(errorText, "InstInterface::updateInstance", "an instance name");
         return storeNamedRecord(ref(instanceId), NamedRecord::sent(name, flags, krpId, krpTime), false, errorText, "InstInterface::updateInstance");
     }
 

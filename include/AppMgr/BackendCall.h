@@ -169,6 +169,11 @@ public:
             if (name != nullptr && !ykIsStorableName(*name)) badName_ = true;
         return *this;
     }
+    // Where such a refusal leaves its text besides the object's own: the
+    // error-text argument of an operation that hands the back end's text to
+    // its caller there, so that the caller reads the refusal where it would
+    // read any other failure.
+    YkBackendCall& refusalText(std::string& text) { refusalText_ = &text; return *this; }
     // The same for every text of a list the operation sends.
     template <class Texts>
     YkBackendCall& sendsEach(const Texts& texts)
@@ -206,6 +211,7 @@ private:
         }
         if (badName_) {
             errorText_ = ykStatusText(YK_INVALID_DATA);
+            if (refusalText_) *refusalText_ = errorText_;
             return status_ = YK_INVALID_DATA;
         }
         bool direct = road_ == YkRoad::Direct || (road_ == YkRoad::Auto && isNewAppMgrGetInterfaceDisabled());
@@ -230,6 +236,7 @@ private:
     YkAccessFlags access_ = YK_ACCESS_READ;
     YkRoad road_ = YkRoad::Auto;
     std::string* fetchErrorText_ = nullptr;
+    std::string* refusalText_ = nullptr;
     bool clearFirst_ = true;
     bool repeat_ = false;
     bool badName_ = false;

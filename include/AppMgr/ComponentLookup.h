@@ -59,7 +59,9 @@ public:
                                  std::string& errorText, void* ctx);
     // Operation 112. componentIdOut may receive the id of a component the
     // write created; the back end gets its own copy of componentId. addNew
-    // is true only where a new entry is made.
+    // is true only where a new entry is made. A text holding a NUL byte is
+    // refused (YK_INVALID_DATA) before anything is fetched; its text goes to
+    // errorText as well as to this object.
     virtual int setComponentProp(unsigned long& componentIdOut, unsigned long propId,
                                  ComponentTypeEnum componentType, unsigned long componentId,
                                  PROPERTY_ENUM valueKind, unsigned long numValue, long long int64Value,

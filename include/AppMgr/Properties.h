@@ -110,12 +110,13 @@ public:
                           int* change = nullptr);
 
     // The roads of a write and a removal by name: setProperty of the record
-    // (name, type, text, id 0), removeProperty of (name, type, "", id 0). A
-    // name that isStorablePropertyName refuses (it holds a NUL byte)
-    // answers YK_INVALID_DATA and nothing reaches the entity; removeProperty
-    // by name refuses it the same way. A text holding a NUL byte reaches the
-    // entity's setProperties, which refuses it (YK_INVALID_DATA, with its
-    // text) before anything is sent.
+    // (name, type, text, id 0), removeProperty of (name, type, "", id 0).
+    // A name that isStorablePropertyName refuses (it holds a NUL byte) or a
+    // text holding a NUL byte reaches the entity's setProperties or
+    // removeProperties like any other, and the entity refuses it there
+    // (YK_INVALID_DATA, stored with its text on the entity) before anything
+    // is sent; removeProperty by name does the same through the entity's
+    // removal by names. The cache is left as it was.
     int setNamedProperty(const std::string& name, int type, const std::string& text, void* ctx,
                          int* change = nullptr);
     int removeNamedProperty(const std::string& name, int type, void* ctx, int* change = nullptr);

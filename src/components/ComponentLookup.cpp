@@ -73,6 +73,7 @@ int ComponentLookup::setComponentProp(unsigned long& componentIdOut, unsigned lo
         .write()
         .label("ComponentLookup::setComponentProp")
         .sends({&textValue})
+        .refusalText(errorText)
         .run([&](AdaptersInterface& iface) {
             unsigned long callComponentId = componentId;  // what the back end writes here stays with the call
             return iface.setComponentProp(componentIdOut, propId, componentType, callComponentId, valueKind,

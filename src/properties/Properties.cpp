@@ -640,19 +640,19 @@ int ApplProperties::setStringProperty(const std::string& name, const std::string
     return setNamedProperty(name, APPMGR_PROP_STRING, value, ctx, change);
 }
 
+// The named forms go through the entity's own write and removals even for a
+// name that cannot be stored: those refuse it before anything is sent and
+// leave the refusal's status and text on the entity, as a refused record
+// does. Answering here would leave the entity's last status beside it.
 int ApplProperties::setNamedProperty(const std::string& name, int type, const std::string& text, void* ctx,
                                      int* change)
 {
-    if (!isStorablePropertyName(name))
-        return YK_INVALID_DATA;
     ApplNativeProperty record(name, type, text, 0);
     return setProperty(record, ctx, change);
 }
 
 int ApplProperties::removeNamedProperty(const std::string& name, int type, void* ctx, int* change)
 {
-    if (!isStorablePropertyName(name))
-        return YK_INVALID_DATA;
     ApplNativeProperty record(name, type, std::string(), 0);
     return removeProperty(record, ctx, change);
 }
@@ -673,8 +673,6 @@ int ApplProperties::removeProperty(const ApplProperty& record, void* ctx, int* c
 
 int ApplProperties::removeProperty(const std::string& wanted, void* ctx, int* change)
 {
-    if (!isStorablePropertyName(wanted))
-        return YK_INVALID_DATA;
     std::string name(wanted);
     PropNameList names;
     names.push_back(name);

@@ -211,6 +211,23 @@ TEST_F(ComponentLookupTest, WritePassesItsArgumentsInOrderAndIsNeverRepeated)
     EXPECT_FALSE(call.normalRoad);  // always the adapters getter
 }
 
+// A text holding a NUL byte would be stored cut: the write is refused before
+// anything is fetched, and the refusal's text goes where the caller reads the
+// back end's text as well as to the object.
+TEST_F(ComponentLookupTest, WriteOfATextHoldingANulIsRefusedWithItsText)
+{
+    ComponentLookup c;
+    unsigned long created = 0;
+    std::string err = "old";
+    EXPECT_EQ(c.setComponentProp(created, 2103, COMPONENT_TYPE_CLIENT, 42, APPMGR_PROP_STRING, 0, 0,
+                                 std::string("a,b\0c", 5), err, false, kCtx),
+              YK_INVALID_DATA);
+    EXPECT_EQ(err, "Invalid data.");
+    EXPECT_EQ(c.getStatus(), YK_INVALID_DATA);
+    EXPECT_EQ(c.getErrorString(), "Invalid data.");
+    EXPECT_EQ(backend().created(), 0);
+}
+
 TEST_F(ComponentLookupTest, PreserveFlagGoesWithEveryWriteUntilCleared)
 {
     ComponentLookup c;

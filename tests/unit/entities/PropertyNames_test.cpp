@@ -6,6 +6,7 @@
 // reaches the back end. A value holding a NUL byte, or a list carrying such a
 // name or value, is refused the same way: nothing of the write is sent.
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,9 +15,11 @@
 #include "AppMgr/ApplicationType.h"
 #include "AppMgr/BackupSet.h"
 #include "AppMgr/ClientProperties.h"
+#include "AppMgr/ExtendedProperties.h"
 #include "AppMgr/Instance.h"
 #include "AppMgr/OpWindow.h"
 #include "AppMgr/Subclient.h"
+#include "AppMgr/SubclientConf.h"
 #include "ClientBackend.h"
 
 namespace {
@@ -239,6 +242,118 @@ TEST_F(PropertyNamesTest, RecordListsHoldingANulByteAreRefusedWhole)
             // A removal does not look at values.
             EXPECT_EQ(road.call(withBadValue()), 0);
         }
+    }
+    EXPECT_EQ(backend().live(), 0);
+}
+
+// A refusal is the answer of the operation called like any other: the object
+// holds YK_INVALID_DATA with its text afterwards, whatever an earlier
+// operation left there (a success, or a failure of its own), and nothing is
+// sent. Each road runs on one object: first with a plain name while the
+// back end hands out no object of its kind (a failure with its own status and
+// text), then refused, then with the plain name again (a success), then
+// refused again.
+struct Refusing {
+    std::function<int(const std::string& name)> call;
+    std::function<int()> status;
+    std::function<std::string()> text;
+};
+
+int statusOf(const Instance& e) { return e.getStatus(); }
+int statusOf(const Subclient& e) { return e.getStatus(); }
+int statusOf(const YKApplicationType& e) { return e.getErrorCode(); }
+int statusOf(const BackupSet& e) { return e.getErrorCode(); }
+int statusOf(const ClientProperties& e) { return e.getErrorCode(); }
+int statusOf(const ExtendedProperties& e) { return e.getStatus(); }
+
+template <class E, class Call>
+Refusing refusing(std::shared_ptr<E> entity, Call call)
+{
+    return Refusing{[entity, call](const std::string& name) { return call(*entity, name); },
+                    [entity] { return statusOf(*entity); },
+                    [entity] { return std::string(entity->getErrorString()); }};
+}
+
+template <class E>
+Refusing removingOn(std::shared_ptr<E> entity)
+{
+    return refusing(entity, [](E& e, const std::string& name) { return e.removeProperty(name, kCtx); });
+}
+
+struct RefusalRoad {
+    const char* label;
+    AppMgrLibInterfaceType kind;  // what the road reaches with a plain name
+    std::function<Refusing()> make;
+};
+
+const std::vector<RefusalRoad>& refusalRoads()
+{
+    static const std::vector<RefusalRoad> roads = {
+        {"Instance::removeProperty", InstInterfaceType,
+         [] { return removingOn(std::make_shared<Instance>(kId)); }},
+        {"SubclientConf::removeProperty", SCInterfaceType,
+         [] { return removingOn(std::make_shared<SubclientConf>(kId)); }},
+        {"YKApplicationType::removeProperty", AppTypeInterfaceType,
+         [] { return removingOn(std::make_shared<YKApplicationType>(kId, 33UL)); }},
+        {"BackupSet::removeProperty", BSInterfaceType, [] { return removingOn(std::make_shared<BackupSet>(kId)); }},
+        {"ClientProperties::removeProperty", ClientInterfaceType,
+         [] { return removingOn(std::make_shared<ClientProperties>(kId)); }},
+        {"ExtendedProperties::removeProperty", AdaptersInterfaceType,
+         [] { return removingOn(std::make_shared<ExtendedProperties>(kId)); }},
+        {"SubclientConf::setStringProperty", SCInterfaceType,
+         [] {
+             return refusing(std::make_shared<SubclientConf>(kId), [](SubclientConf& sc, const std::string& n) {
+                 return sc.setStringProperty(n, "5", kCtx);
+             });
+         }},
+        {"SubclientConf::addPreCommand", SCInterfaceType,
+         [] {
+             return refusing(std::make_shared<SubclientConf>(kId), [](SubclientConf& sc, const std::string& n) {
+                 return sc.addPreCommand(n, "/bin/true", kCtx, nullptr);
+             });
+         }},
+        // A component write: the refusal reaches the client's own text too.
+        {"ClientProperties::setHostnames", AdaptersInterfaceType,
+         [] {
+             return refusing(std::make_shared<ClientProperties>(kId), [](ClientProperties& cp, const std::string& n) {
+                 return cp.setHostnames({"host1", n}, kCtx);
+             });
+         }},
+        {"ClientProperties::setIPAddresses", AdaptersInterfaceType,
+         [] {
+             return refusing(std::make_shared<ClientProperties>(kId), [](ClientProperties& cp, const std::string& n) {
+                 return cp.setIPAddresses({n}, kCtx);
+             });
+         }},
+    };
+    return roads;
+}
+
+TEST_F(PropertyNamesTest, ARefusalLeavesItsStatusAndTextOnTheObjectCalled)
+{
+    const std::string bad("Threshold\0-other", 16);
+    for (const RefusalRoad& road : refusalRoads()) {
+        SCOPED_TRACE(road.label);
+        Refusing object = road.make();
+        auto expectRefused = [&](const char* after) {
+            SCOPED_TRACE(after);
+            const int before = backend().created();
+            EXPECT_EQ(object.call(bad), YK_INVALID_DATA);
+            EXPECT_EQ(backend().created(), before) << "no interface object was fetched";
+            EXPECT_EQ(object.status(), YK_INVALID_DATA);
+            EXPECT_EQ(object.text(), "Invalid data.");
+        };
+
+        backend().serve(road.kind, false);
+        const int failed = object.call("Threshold");
+        backend().serve(road.kind, true);
+        ASSERT_NE(failed, 0);
+        ASSERT_NE(failed, YK_INVALID_DATA);
+        expectRefused("after a failure");
+
+        ASSERT_EQ(object.call("Threshold"), 0);
+        ASSERT_EQ(object.status(), 0);
+        expectRefused("after a success");
     }
     EXPECT_EQ(backend().live(), 0);
 }
