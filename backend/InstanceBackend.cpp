@@ -32,7 +32,6 @@ public:
     int updateInstance(unsigned long instanceId, std::string& name, unsigned long& flags, int, unsigned long krpId,
                        unsigned long krpTime, std::string& errorText, void*) override
     {
-        if (holdsNul(name)) return refuseNul(errorText, "InstInterface::updateInstance", "an instance name");
         return storeNamedRecord(ref(instanceId), NamedRecord::sent(name, flags, krpId, krpTime), false, errorText, "InstInterface::updateInstance");
     }
 

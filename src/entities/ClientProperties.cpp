@@ -314,6 +314,7 @@ int ClientProperties::setPostInstallProperties(unsigned long number, std::string
         .keepErrors()
         .fetchErrorText(errText)
         .sends({&text})
+        .refusalText(errText)
         .run([&](ClientInterface& iface) {
             int status = iface.setPostInstallProperties(clientId_, number, text, errText, ctx);
             if (status != 0) {

@@ -1,6 +1,7 @@
 // Names and values holding a NUL byte that a host hands to the reference
 // back end directly, through its interface objects: a global parameter's
-// name or value, an application-type setting's value, an instance's name.
+// name or value, an application-type setting's value, the name of an
+// instance, a backup set or a subclient.
 // The store matches names only up to such a byte, so "Limit\0a" stored would
 // be read back, replaced and removed as "Limit\0b", and a value would read
 // back cut. Every write and removal refuses them with YK_INVALID_DATA and its
@@ -112,6 +113,18 @@ TEST_F(BackendNulNamesTest, WritesOfNamesAndValuesHoldingANulAreRefused)
              std::string name("new\0a", 5);
              unsigned long flags = 0;
              return iface<InstInterface>()->updateInstance(kNewInstance, name, flags, 1, 0, 0, err, nullptr);
+         }},
+        {"updateBackupSet",
+         [](std::string& err) {
+             std::string name("bs\0a", 4);
+             unsigned long flags = 0;
+             return iface<BSInterface>()->updateBackupSet(kNewInstance, name, flags, 1, 0, 0, 0, "", err, nullptr);
+         }},
+        {"updateSubclient",
+         [](std::string& err) {
+             std::string name("sc\0a", 4);
+             unsigned long flags = 0;
+             return iface<SCInterface>()->updateSubclient(kNewInstance, name, flags, 1, 0, 0, err, nullptr);
          }},
     };
 

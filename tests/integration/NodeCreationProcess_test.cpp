@@ -201,6 +201,16 @@ TEST(NodeChild, Run)
 
 // ------------------------------------------------------------------ tests
 
+// Starts a creator on the task (hang or forkhang) and kills it once its
+// post-create step runs.
+void killInStep(const std::string& task, const std::string& dir)
+{
+    pid_t creator = spawnNode(task);
+    ASSERT_TRUE(waitFor([&] { return exists(dir + "/hanging"); })) << "the creator did not reach its step";
+    ASSERT_EQ(::kill(creator, SIGKILL), 0);
+    EXPECT_EQ(waitChild(creator), 128 + SIGKILL);
+}
+
 constexpr int kWaitMs = 8000;
 
 class NodeCreationProcessTest : public ::testing::Test {
@@ -344,10 +354,7 @@ TEST_F(NodeCreationProcessTest, ACallerMeetingANodeInCreationIsHandedOnlyWhatSta
 TEST_F(NodeCreationProcessTest, ANodeWhoseCreatorDiedIsCreatedAfresh)
 {
     const std::string dir = home.dir();
-    pid_t creator = spawnNode("hang:" + dir + ":dead-inst");
-    ASSERT_TRUE(waitFor([&] { return exists(dir + "/hanging"); })) << "the creator did not reach its step";
-    ASSERT_EQ(::kill(creator, SIGKILL), 0);
-    EXPECT_EQ(waitChild(creator), 128 + SIGKILL);
+    ASSERT_NO_FATAL_FAILURE(killInStep("hang:" + dir + ":dead-inst", dir));
 
     ApplicationId resolved(3, 7, 58, "dead-inst", "bs", "sc");
     EXPECT_EQ(resolved.getApplicationId(nullptr), YK_APPID_NOT_FOUND);
@@ -380,10 +387,7 @@ TEST_F(NodeCreationProcessTest, ANodeWhoseCreatorDiedIsCreatedAfresh)
 TEST_F(NodeCreationProcessTest, AChildForkedByACreatorThatDiedHoldsNothingUp)
 {
     const std::string dir = home.dir();
-    pid_t creator = spawnNode("forkhang:" + dir + ":forked-inst");
-    ASSERT_TRUE(waitFor([&] { return exists(dir + "/hanging"); })) << "the creator did not reach its step";
-    ASSERT_EQ(::kill(creator, SIGKILL), 0);
-    EXPECT_EQ(waitChild(creator), 128 + SIGKILL);
+    ASSERT_NO_FATAL_FAILURE(killInStep("forkhang:" + dir + ":forked-inst", dir));
     const std::vector<std::string> forked = lines(dir + "/forked");
     ASSERT_EQ(forked.size(), 1u);
     ASSERT_EQ(::kill(std::stoi(forked[0]), 0), 0) << "the forked child is gone already";
@@ -519,10 +523,7 @@ TEST_F(NodeCreationProcessTest, ACreatorWhoseCreationWasTakenBackDoesNotAnswer0)
 TEST_F(NodeCreationProcessTest, ADeadCreatorsNodeIsTakenBackByAnUnrelatedCreation)
 {
     const std::string dir = home.dir();
-    pid_t creator = spawnNode("hang:" + dir + ":dead-inst");
-    ASSERT_TRUE(waitFor([&] { return exists(dir + "/hanging"); })) << "the creator did not reach its step";
-    ASSERT_EQ(::kill(creator, SIGKILL), 0);
-    EXPECT_EQ(waitChild(creator), 128 + SIGKILL);
+    ASSERT_NO_FATAL_FAILURE(killInStep("hang:" + dir + ":dead-inst", dir));
 
     Stepping other(3, 7, 58, "other-inst", "bs", "sc");
     ASSERT_EQ(other.createApplicationId(nullptr), 0) << other.getErrorString();

@@ -284,6 +284,7 @@ TEST_F(QueriesTest, SettingsAndNodeDataHoldingANulAreRefusedBeforeTheBackEnd)
     EXPECT_EQ(cp.setPostInstallProperties(17, cut, errText, kCtx), YK_INVALID_DATA);
     EXPECT_EQ(cp.getErrorCode(), YK_INVALID_DATA);
     EXPECT_EQ(cp.getErrorString(), "Invalid data.");
+    EXPECT_EQ(errText, "Invalid data.");  // the caller's text too, as the back end's answer would be
     EXPECT_EQ(cp.setClientFSNodeData(cut, errText, 3, true), YK_INVALID_DATA);
     EXPECT_EQ(cp.getErrorString(), "Invalid data.");
     EXPECT_TRUE(clientCalls<15>().empty());
