@@ -206,10 +206,12 @@ private:
     sqlite3_stmt* ekey_ = nullptr;
 };
 
+// Built on first use and kept for every size; destroyed at exit, which
+// removes the temporary home with its database.
 Fixture& fixture()
 {
-    static Fixture* f = new Fixture();  // lives to the end of the program
-    return *f;
+    static Fixture f;
+    return f;
 }
 
 struct Medians {

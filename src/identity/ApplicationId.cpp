@@ -6,6 +6,7 @@
 #include <cctype>
 #include <climits>
 #include <cstdio>
+#include <initializer_list>
 #include <memory>
 #include <type_traits>
 
@@ -14,6 +15,7 @@
 #include "AppMgr/AppTypeIds.h"
 #include "AppMgr/BackendCall.h"
 #include "AppMgr/BasicConversion.h"
+#include "NodeClassIds.h"
 
 const std::string YK_INVALID_APPID_STRING = "1:0";
 const std::string YK_NUMERIC_APPLICATIONID_DELIMITER = ":";
@@ -205,23 +207,26 @@ namespace {
 
 // What a class of a level is constructed from: most levels take their own
 // id, the agent-type level the client id and the agent-type id. The id
-// slots: the agent-type ids a level tells apart (0 to kLast, and 1030 in
-// the slot after kLast when the level knows the subclient policy); every
-// other id shares slot 0 with the id 0, whose class is the default.
+// slots: the agent-type ids a level tells apart (1 to Last, and 1030 in
+// the slot after Last when the level knows the subclient policy) have one
+// each; every other id shares slot 0 with the id 0, whose class is the
+// default.
 template <class B, unsigned long AppIdInfo::*Id, unsigned long Last, bool Policy>
 struct OwnIdLevel {
     using Base = B;
     static constexpr std::size_t kSlots = Last + (Policy ? 2 : 1);
     template <class T>
     static std::unique_ptr<Base> construct(const AppIdInfo& r) { return std::make_unique<T>(r.*Id); }
+    static constexpr bool distinguishes(unsigned long id)
+    {
+        return (id >= 1 && id <= Last) || (Policy && id == YK_APPTYPE_SubclientPolicy);
+    }
     static std::size_t slot(unsigned long id)
     {
         if (id <= Last) return id;
         return Policy && id == YK_APPTYPE_SubclientPolicy ? Last + 1 : 0;
     }
 };
-constexpr unsigned long kLastDistinguished = YK_APPTYPE_DistributedSystem;
-constexpr unsigned long kLastInstanceDistinguished = YK_APPTYPE_ExchangeMailbox_137;
 using SubclientLevel = OwnIdLevel<Subclient, &AppIdInfo::subclientId, kLastDistinguished, true>;
 using BackupSetLevel = OwnIdLevel<BackupSet, &AppIdInfo::backupSetId, kLastDistinguished, true>;
 using InstanceLevel = OwnIdLevel<Instance, &AppIdInfo::instanceId, kLastInstanceDistinguished, false>;
@@ -237,6 +242,24 @@ struct ClientLevel : OwnIdLevel<YKClient, &AppIdInfo::clientId, 0, false> {
         return r.korvelId ? std::make_unique<T>(r.korvelId, r.clientId) : std::make_unique<T>(r.clientId);
     }
 };
+
+// A row may list only ids its level tells apart: any other id would land
+// in slot 0 and silently replace the level's default class for the id 0
+// and for every id beyond the range. The build stops at such a row, and
+// the message names it.
+template <class Level>
+constexpr bool allDistinguished(std::initializer_list<unsigned long> ids)
+{
+    for (unsigned long id : ids)
+        if (!Level::distinguishes(id)) return false;
+    return true;
+}
+#define YK_NODE_CLASS(level, cls, how, ...)                                                             \
+    static_assert(allDistinguished<level##Level>({__VA_ARGS__}),                                        \
+                  "node-class row YK_NODE_CLASS(" #level ", " #cls ", " #how ", " #__VA_ARGS__         \
+                  ") lists an id that the " #level " level does not tell apart; it would replace the " \
+                  "level's default class");
+#include "NodeClasses.def"
 
 // The codes that choose a class, read from the back end on first use. One
 // object serves one buildAll, so that every level of the node sees the same

@@ -18,6 +18,7 @@
 #include "AppMgr/AgentFamilies.h"
 #include "AppMgr/AppTypeIds.h"
 #include "AppMgr/ApplicationId.h"
+#include "identity/NodeClassIds.h"
 
 namespace {
 
@@ -95,12 +96,19 @@ const std::vector<NestedRow>& nestedRows()
 
 const std::vector<std::string> kLevels = {"Subclient", "BackupSet", "Instance", "ApplicationType", "Client", "Korvel"};
 
+// Whether the level tells the id apart: 1 to its last id, and the
+// subclient policy at the levels that know it.
+bool distinguished(const std::string& level, unsigned long id)
+{
+    if (level == "Instance") return id >= 1 && id <= kLastInstanceDistinguished;
+    return (id >= 1 && id <= kLastDistinguished) || id == YK_APPTYPE_SubclientPolicy;
+}
+
 // The class the table gives a level for an id; the default for an id
 // without a row and for ids the level does not tell apart.
 const std::type_info* expected(const std::string& level, unsigned long id)
 {
-    const unsigned long last = level == "Instance" ? 137 : 301;
-    const bool known = id <= last || (level != "Instance" && id == 1030);
+    const bool known = distinguished(level, id);
     if (known)
         for (const Row& row : classRows())
             if (row.level == level)
@@ -112,8 +120,9 @@ const std::type_info* expected(const std::string& level, unsigned long id)
 std::vector<unsigned long> walkedIds()
 {
     std::vector<unsigned long> ids;
-    for (unsigned long id = 0; id <= 1030 + 500; ++id) ids.push_back(id);
-    for (unsigned long id : {0x100000000ul, 0x100000000ul + 106, 0x100000000ul + 1030, ULONG_MAX - 1, ULONG_MAX})
+    for (unsigned long id = 0; id <= YK_APPTYPE_SubclientPolicy + 500; ++id) ids.push_back(id);
+    for (unsigned long id : {0x100000000ul, 0x100000000ul + 106, 0x100000000ul + YK_APPTYPE_SubclientPolicy,
+                             ULONG_MAX - 1, ULONG_MAX})
         ids.push_back(id);
     return ids;
 }
@@ -127,8 +136,7 @@ TEST(NodeClasses, EachIdStandsInOneRowOfItsLevel)
     for (const Row& row : classRows()) {
         for (unsigned long id : row.ids) {
             EXPECT_TRUE(seen[row.level].insert(id).second) << row.level << " id " << id << " twice";
-            const bool inRange = row.level == "Instance" ? (id >= 1 && id <= 137) : ((id >= 1 && id <= 301) || id == 1030);
-            EXPECT_TRUE(inRange) << row.level << " id " << id;
+            EXPECT_TRUE(distinguished(row.level, id)) << row.level << " id " << id;
         }
     }
     EXPECT_EQ(seen.size(), 4u);
