@@ -296,17 +296,15 @@ Created pendingCreation(Session& s, std::int64_t row)
 // nothing behind for longer than the next creation of any node.
 void reclaimAbandoned(Session& s)
 {
-    std::vector<std::pair<std::int64_t, CreatorMark>> marks;
+    std::vector<std::int64_t> rows;
     {
-        Stmt stmt = s.prepare(
-            "SELECT p.ekey, COALESCE(c.lock_dev, 0), COALESCE(c.lock_ino, 0), COALESCE(c.process, '') "
-            "FROM app_node_pending p LEFT JOIN app_node_creator c ON c.ekey=p.ekey ORDER BY p.ekey");
-        while (stmt.step()) marks.emplace_back(stmt.i64(0), CreatorMark{stmt.i64(1), stmt.i64(2), stmt.text(3)});
+        Stmt stmt = s.prepare("SELECT ekey FROM app_node_pending ORDER BY ekey");
+        while (stmt.step()) rows.push_back(stmt.i64(0));
     }
-    if (marks.empty()) return;
+    if (rows.empty()) return;
     const CreationProbe probe(s.path());
-    for (const auto& [row, creator] : marks)
-        if (!ownCreation(row) && !probe.live(row, creator)) undoCreation(s, pendingCreation(s, row));
+    for (std::int64_t row : rows)
+        if (!ownCreation(row) && !probe.live(row, creatorOf(s, row))) undoCreation(s, pendingCreation(s, row));
 }
 
 // How often a caller looks again at a node in creation.
@@ -373,9 +371,8 @@ public:
     // highest level it created, 0 for none. Until the callback answers, the
     // node is pending; a failed callback (one that throws included) removes
     // what the creation stored, except the levels another creator's node
-    // stands on by then. A record
-    // that names a stored node answers that node, and the callback creates
-    // nothing; a pending one is waited for.
+    // stands on by then. A record that names a stored node answers that
+    // node, and the callback creates nothing; a pending one is waited for.
     int createApplicationId(AppIdInfo& info, std::string& errText, AppIdCallBack* callback, void* ctx) override
     {
         static const char* const op = "AppIdInterface::createApplicationId";
@@ -421,18 +418,17 @@ public:
         // A mark that is gone already was taken back by another caller (who
         // found no creator at work): the node is not there.
         if (!status) {
-            bool takenBack = false;
             status = guarded(errText, op, [&] {
                 Session s;
                 return s.write([&] {
                     if (clearPending(s, made.row)) return 0;
-                    takenBack = true;
                     return failWith(errText, op, YK_SESSION_LOCK_FAILED,
                                     "the creation was taken back by another caller while its post-create step ran");
                 });
             });
-            if (takenBack) return status;
         }
+        // A failed creation is undone while its mark is still there (a mark
+        // taken back was undone by the caller who took it).
         if (status) {
             std::string ignored;
             guarded(ignored, op, [&] {

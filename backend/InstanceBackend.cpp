@@ -27,8 +27,6 @@ public:
         return status;
     }
 
-    // A name holding a NUL byte is refused: stored whole, it would be read
-    // back cut and matched only up to that byte.
     int updateInstance(unsigned long instanceId, std::string& name, unsigned long& flags, int, unsigned long krpId,
                        unsigned long krpTime, std::string& errorText, void*) override
     {

@@ -21,6 +21,8 @@ namespace ykbackend {
 
 namespace {
 
+std::string creationLockPath(const std::string& databasePath) { return databasePath + "-creating"; }
+
 int openLockFile(const std::string& databasePath)
 {
     return ::open(creationLockPath(databasePath).c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
@@ -175,8 +177,6 @@ thread_local Own tOwn[kOwnMax];
 thread_local int tOwnCount = 0;
 
 }  // namespace
-
-std::string creationLockPath(const std::string& databasePath) { return databasePath + "-creating"; }
 
 void CreationLock::take(const std::string& databasePath, std::int64_t row)
 {

@@ -35,8 +35,6 @@ struct CreatorMark {
     bool recorded() const { return lockDev || lockIno; }
 };
 
-std::string creationLockPath(const std::string& databasePath);
-
 // The lock a creator holds on its pending node.
 class CreationLock {
 public:
