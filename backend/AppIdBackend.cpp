@@ -208,34 +208,49 @@ void store(Session& s, AppIdInfo& info, Created& made)
 }
 
 // Removes a level entity a failed creation made unless something else uses
-// it: an entity it owns or a node that stands on it. unused is the query of
-// the level (?1 its row key, ?2 its id).
-void removeUnused(Session& s, const Created::Level& level, const char* unused)
+// it: an entity it owns or a node that stands on it. A level kept while a
+// pending creation's node stands on it passes to the mark of the first such
+// creation, so that it goes when the last creation that stood on it fails
+// (whatever the order): a level no node stands on is never left behind,
+// where no creation finds it by name again. unused is the query of the
+// level, pass the update that records it in a mark (?1 its row key, ?2 its
+// id).
+void removeUnused(Session& s, const Created::Level& level, const char* unused, const char* pass)
 {
     if (!level.ekey) return;
     Stmt stmt = s.prepare(unused);
     stmt.bind(1, level.ekey).bind(2, level.id);
     const bool remove = stmt.step() && stmt.i64(0);
-    if (remove) removeEntity(s, level.ekey);
+    if (remove) {
+        removeEntity(s, level.ekey);
+        return;
+    }
+    Stmt heir = s.prepare(pass);
+    heir.bind(1, level.ekey).bind(2, level.id).run();
 }
 
 #define YK_UNUSED_LEVEL(column)                                                  \
     "SELECT NOT EXISTS (SELECT 1 FROM entity WHERE parent=?1) AND "              \
     "NOT EXISTS (SELECT 1 FROM app_node WHERE " column "=?2)"
+#define YK_PASS_LEVEL(column)                                                                                  \
+    "UPDATE app_node_pending SET " column "_key=?1, " column "_id=?2 WHERE " column "_key=0 AND ekey="         \
+    "(SELECT MIN(p.ekey) FROM app_node_pending p JOIN app_node n ON n.ekey=p.ekey WHERE n." column "=?2)"
 
 // Undoes a creation whose callback failed: its application row, then the
 // levels it created from the bottom up. While the callback ran, another
 // creator may have placed a node of its own on a level this creation made
 // (levels are found by name) and been told that node exists: such a level
-// stays, with everything under it.
+// stays, with everything under it, and passes to that creator's mark while
+// its creation is pending.
 void undoCreation(Session& s, const Created& made)
 {
     if (made.row) removeEntity(s, made.row);
-    removeUnused(s, made.subclient, YK_UNUSED_LEVEL("subclient"));
-    removeUnused(s, made.backupSet, YK_UNUSED_LEVEL("backup_set"));
-    removeUnused(s, made.instance, YK_UNUSED_LEVEL("instance"));
+    removeUnused(s, made.subclient, YK_UNUSED_LEVEL("subclient"), YK_PASS_LEVEL("subclient"));
+    removeUnused(s, made.backupSet, YK_UNUSED_LEVEL("backup_set"), YK_PASS_LEVEL("backup_set"));
+    removeUnused(s, made.instance, YK_UNUSED_LEVEL("instance"), YK_PASS_LEVEL("instance"));
 }
 
+#undef YK_PASS_LEVEL
 #undef YK_UNUSED_LEVEL
 
 // ------------------------------------------------------------ pending nodes
@@ -251,8 +266,14 @@ void markPending(Session& s, const Created& made, const CreatorMark& creator)
     stmt.bind(3, made.instance.ekey).bind(4, made.instance.id);
     stmt.bind(5, made.backupSet.ekey).bind(6, made.backupSet.id);
     stmt.bind(7, made.subclient.ekey).bind(8, made.subclient.id).run();
+    // A creator whose process is not known records no lock file either: its
+    // mark is asked through the lock file as it now is, like a mark written
+    // before creators were recorded. (One that named its file would count as
+    // at work for ever once that file was swapped: no process to ask.)
+    const bool known = !creator.process.empty();
     Stmt who = s.prepare("INSERT INTO app_node_creator (ekey, lock_dev, lock_ino, process) VALUES (?1, ?2, ?3, ?4)");
-    who.bind(1, made.row).bind(2, creator.lockDev).bind(3, creator.lockIno).bind(4, creator.process).run();
+    who.bind(1, made.row).bind(2, known ? creator.lockDev : 0).bind(3, known ? creator.lockIno : 0);
+    who.bind(4, creator.process).run();
 }
 
 // Clears the mark of the node; false when it was no longer there (another
@@ -428,13 +449,15 @@ public:
             });
         }
         // A failed creation is undone while its mark is still there (a mark
-        // taken back was undone by the caller who took it).
+        // taken back was undone by the caller who took it), with what the
+        // mark holds by now: the levels it made and those passed to it.
         if (status) {
             std::string ignored;
             guarded(ignored, op, [&] {
                 Session s;
                 s.write([&] {
-                    if (pendingCreation(s, made.row).row) undoCreation(s, made);
+                    const Created mine = pendingCreation(s, made.row);
+                    if (mine.row) undoCreation(s, mine);
                 });
                 return 0;
             });

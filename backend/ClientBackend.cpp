@@ -16,8 +16,14 @@ namespace {
 constexpr int kKind = ClientInterfaceType;
 constexpr int kPlatforms = 3;
 
+// The record's texts that are not names (the entity write checks those):
+// a NUL byte in any of them is refused.
 void encode(const _AppClientInfo& r, const ClientPlatformInfo* platforms, Entity& e)
 {
+    refuseNulText(r.ZSHostName, "the ZS host name");
+    refuseNulText(r.password, "the password");
+    refuseNulText(r.clientDescription, "the description");
+    refuseNulText(r.jobResultDirectory, "the job result directory");
     e.kind = kKind;
     e.id1 = r.clientId;
     e.scope = r.KorvelId;
@@ -34,6 +40,7 @@ void encode(const _AppClientInfo& r, const ClientPlatformInfo* platforms, Entity
         .num(r.specialClientFlags).text(r.displayName);
     for (int i = 0; i < kPlatforms; ++i) {
         ClientPlatformInfo p = platforms ? platforms[i] : ClientPlatformInfo{};
+        refuseNulText(p.installDirectory, "an installation directory");
         w.num(p.platformType).text(p.installDirectory);
     }
     e.record = w.str();

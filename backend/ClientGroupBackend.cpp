@@ -9,8 +9,11 @@ namespace {
 
 constexpr int kKind = ClientGroupInterfaceType;
 
+// A NUL byte in the description is refused (the entity write checks the
+// name and GUID).
 void encode(const _AppClientGroupInfo& r, Entity& e)
 {
+    refuseNulText(r.description, "the description");
     e.kind = kKind;
     e.id1 = r.clientGroupId;
     e.scope = r.KorvelId;

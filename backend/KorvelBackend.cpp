@@ -25,8 +25,14 @@ struct KorvelFields {
     std::string& guid;
 };
 
+// A NUL byte in a text of the record is refused (the entity write checks
+// the name and GUID).
 void encode(const KorvelFields& r, Entity& e)
 {
+    refuseNulText(r.smtpServerName, "the SMTP server name");
+    refuseNulText(r.userName, "the user name");
+    refuseNulText(r.userPassword, "the password");
+    refuseNulText(r.timeZone, "the time zone");
     e.kind = kKind;
     e.id1 = r.korvelId;
     e.name = r.name;

@@ -53,8 +53,6 @@ int storeNamedRecord(const EntityRef& ref, const NamedRecord& in, bool setOrigin
 {
     return guarded(errorText, operation, [&] {
         if (!ref.id1) return failWith(errorText, operation, YK_BAD_ARGS, std::string(ref.what) + " id 0");
-        if (holdsNul(in.name)) return refuseNul(errorText, operation, "the name");
-        if (holdsNul(in.guid)) return refuseNul(errorText, operation, "the GUID");
         Session s;
         s.write([&] {
             Entity e;

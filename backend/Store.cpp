@@ -16,6 +16,7 @@
 #include <unordered_map>
 
 #include "AppMgr/appMgrStructDefines.h"
+#include "NodeCreation.h"
 #include "StoreSchema.h"
 
 namespace ykbackend {
@@ -28,6 +29,17 @@ std::string sqliteText(sqlite3* db, int rc)
 {
     const char* msg = db ? sqlite3_errmsg(db) : nullptr;
     return msg ? msg : sqlite3_errstr(rc);
+}
+
+// yk_own_creation(row key): 1 when the pending node of that row key is one
+// the calling thread of this process is creating (its own post-create step
+// is running), else 0. The view of standing nodes asks it, so that a
+// creator's own step reads its node as it will stand while every other
+// caller still does not. It depends on who calls, so it is not
+// deterministic: SQLite evaluates it anew on every use.
+void ownCreationFunction(sqlite3_context* context, int, sqlite3_value** args)
+{
+    sqlite3_result_int(context, ownCreation(sqlite3_value_int64(args[0])) ? 1 : 0);
 }
 
 }  // namespace
@@ -147,6 +159,9 @@ private:
         }
         sqlite3_extended_result_codes(db_, 1);
         sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+        rc = sqlite3_create_function(db_, "yk_own_creation", 1, SQLITE_UTF8, nullptr, ownCreationFunction, nullptr,
+                                     nullptr);
+        if (rc != SQLITE_OK) fail(rc, "register yk_own_creation");
         exec("PRAGMA foreign_keys=ON", "foreign keys");
         exec("PRAGMA journal_mode=WAL", "WAL mode");
         exec("PRAGMA synchronous=NORMAL", "synchronous mode");

@@ -210,7 +210,8 @@ void raiseIdMark(Session& s, int kind, unsigned long id);
 // (ASCII letters without regard to case).
 bool sameName(const std::string& a, const std::string& b);
 // Stores a new entity (fills ekey and modified) or replaces an existing
-// one's columns (by ekey).
+// one's columns (by ekey). Both refuse an entity whose name, host name,
+// GUID or display name holds a NUL byte (refuseNulText).
 void insertEntity(Session& s, Entity& e);
 void updateEntity(Session& s, Entity& e);
 // Either of the two: updateEntity when the entity is stored, else insertEntity.
@@ -218,6 +219,13 @@ void putEntity(Session& s, Entity& e, bool stored);
 // Removes the entity with its properties, history, content and the
 // entities it owns.
 void removeEntity(Session& s, std::int64_t ekey);
+// Throws StoreError YK_INVALID_DATA "<what> holds a NUL byte" when the text
+// holds one. Texts are stored by their length, so such a text would be
+// stored whole, read back cut by every C-string reader and, as a name,
+// matched only up to that byte. Every name the store keeps passes here
+// (the entity writes above); a record's other texts are checked by the
+// kind that encodes them.
+void refuseNulText(const std::string& text, const char* what);
 
 // -------------------------------------------------------------- properties
 

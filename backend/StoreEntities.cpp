@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "AppMgr/appMgrStructDefines.h"
 
@@ -140,6 +141,10 @@ namespace {
 
 void bindEntity(Stmt& stmt, const Entity& e)
 {
+    refuseNulText(e.name, "the name");
+    refuseNulText(e.host, "the host name");
+    refuseNulText(e.guid, "the GUID");
+    refuseNulText(e.display, "the display name");
     stmt.bind(1, e.kind).bind(2, e.id1).bind(3, e.id2).bind(4, e.scope);
     if (e.parent) stmt.bind(5, e.parent);
     else stmt.bindNull(5);
@@ -185,6 +190,12 @@ void removeEntity(Session& s, std::int64_t ekey)
     stmt.bind(1, ekey).run();
 }
 
+
+void refuseNulText(const std::string& text, const char* what)
+{
+    if (std::memchr(text.data(), 0, text.size()))
+        throw StoreError(YK_INVALID_DATA, std::string(what) + " holds a NUL byte");
+}
 
 void putEntity(Session& s, Entity& e, bool stored)
 {

@@ -24,6 +24,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -39,10 +40,12 @@
 
 namespace {
 
+using tb::countIn;
 using tb::exists;
 using tb::expectWholeDatabase;
 using tb::lines;
 using tb::split;
+using tb::Stepping;
 using tb::waitChild;
 using tb::waitFor;
 using tb::writeWhole;
@@ -87,22 +90,6 @@ std::pair<int, unsigned long> answerIn(const std::string& dir)
     return got;
 }
 
-// How many rows the query counts in the database.
-long countIn(const std::string& db, const char* sql)
-{
-    sqlite3* conn = nullptr;
-    long n = -1;
-    if (sqlite3_open(db.c_str(), &conn) == SQLITE_OK) {
-        sqlite3_busy_timeout(conn, 5000);
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(conn, sql, -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
-            n = sqlite3_column_int64(stmt, 0);
-        sqlite3_finalize(stmt);
-    }
-    sqlite3_close(conn);
-    return n;
-}
-
 // The application id texts of client 7's agent type 58.
 std::list<std::string> listed()
 {
@@ -111,18 +98,6 @@ std::list<std::string> listed()
     EXPECT_EQ(list.getApplications(texts, 3, 7, 58, 0, 0, nullptr, false), 0);
     return texts;
 }
-
-// A node creation whose post-create step runs `step`, then answers `answer`.
-struct Stepping : ApplicationId {
-    using ApplicationId::ApplicationId;
-    std::function<void()> step;
-    int answer = 0;
-    int postCreateCallBack(int, std::string, void*, unsigned long) override
-    {
-        if (step) step();
-        return answer;
-    }
-};
 
 // ------------------------------------------------------------ child tasks
 
@@ -205,10 +180,7 @@ TEST(NodeChild, Run)
 // post-create step runs.
 void killInStep(const std::string& task, const std::string& dir)
 {
-    pid_t creator = spawnNode(task);
-    ASSERT_TRUE(waitFor([&] { return exists(dir + "/hanging"); })) << "the creator did not reach its step";
-    ASSERT_EQ(::kill(creator, SIGKILL), 0);
-    EXPECT_EQ(waitChild(creator), 128 + SIGKILL);
+    tb::killInStep(task, dir + "/hanging", "NodeChild.Run");
 }
 
 constexpr int kWaitMs = 8000;
@@ -444,19 +416,21 @@ TEST_F(NodeCreationProcessTest, AStepThatThrowsTakesTheCreationBack)
     EXPECT_EQ(countIn(home.db(), "SELECT count(*) FROM entity WHERE name='throwing-inst'"), 0);
 }
 
-// A node is not listed while its step runs, nor after the step failed.
+// A node is not listed to another caller (here another thread of the
+// creator's process) while its step runs, nor after the step failed.
 TEST_F(NodeCreationProcessTest, APendingNodeIsNotListed)
 {
     std::list<std::string> during;
+    auto listElsewhere = [&] { std::thread([&] { during = listed(); }).join(); };
     Stepping failing(3, 7, 58, "listed-inst", "bs", "sc");
-    failing.step = [&] { during = listed(); };
+    failing.step = listElsewhere;
     failing.answer = 0x4242;
     EXPECT_EQ(failing.createApplicationId(nullptr), 0x4242);
     EXPECT_TRUE(during.empty()) << during.front();
     EXPECT_TRUE(listed().empty());
 
     Stepping succeeding(3, 7, 58, "listed-inst", "bs", "sc");
-    succeeding.step = [&] { during = listed(); };
+    succeeding.step = listElsewhere;
     ASSERT_EQ(succeeding.createApplicationId(nullptr), 0) << succeeding.getErrorString();
     EXPECT_TRUE(during.empty()) << during.front();
     EXPECT_EQ(listed(), std::list<std::string>{succeeding.toString(nullptr)});

@@ -1,8 +1,10 @@
 // What the tests that run this test program again as child processes
-// share: starting a child on one task and waiting for it, reading what it
-// left in files, and checking the database afterwards.
+// share: starting a child on one task and waiting for it (or killing it in
+// a node creation's post-create step), reading what it left in files, and
+// checking the database afterwards.
 #pragma once
 
+#include <signal.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,12 +13,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "AppMgr/ApplicationId.h"
 
 namespace tb {
 
@@ -54,6 +59,22 @@ inline std::vector<std::string> split(const std::string& text)
     std::istringstream in(text);
     for (std::string p; std::getline(in, p, ':');) parts.push_back(p);
     return parts;
+}
+
+// How many rows the query counts in the database (-1 when it cannot).
+inline long countIn(const std::string& db, const char* sql)
+{
+    sqlite3* conn = nullptr;
+    long n = -1;
+    if (sqlite3_open(db.c_str(), &conn) == SQLITE_OK) {
+        sqlite3_busy_timeout(conn, 5000);
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(conn, sql, -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
+            n = sqlite3_column_int64(stmt, 0);
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(conn);
+    return n;
 }
 
 // The database file passes SQLite's integrity and foreign-key checks.
@@ -101,6 +122,28 @@ inline void writeWhole(const std::string& path, const std::string& text)
 {
     { std::ofstream(path + ".tmp") << text; }
     EXPECT_EQ(::rename((path + ".tmp").c_str(), path.c_str()), 0);
+}
+
+// A node creation whose post-create step runs `step`, then answers `answer`.
+struct Stepping : ApplicationId {
+    using ApplicationId::ApplicationId;
+    std::function<void()> step;
+    int answer = 0;
+    int postCreateCallBack(int, std::string, void*, unsigned long) override
+    {
+        if (step) step();
+        return answer;
+    }
+};
+
+// Starts the child task (one whose node creation hangs in its post-create
+// step once it has left the file `hanging`) and kills it there.
+inline void killInStep(const std::string& task, const std::string& hanging, const char* runner)
+{
+    pid_t creator = spawnChild(task, runner);
+    ASSERT_TRUE(waitFor([&] { return exists(hanging); })) << "the creator did not reach its step";
+    ASSERT_EQ(::kill(creator, SIGKILL), 0);
+    EXPECT_EQ(waitChild(creator), 128 + SIGKILL);
 }
 
 }  // namespace tb
