@@ -227,9 +227,11 @@ TEST_F(AppIdBackendTest, APostCreateStepMeetsItsOwnNode)
 }
 
 // A database of an earlier version gains what pending nodes need on first
-// open: nodes are created there as anywhere. A node marked pending by a
-// creator of the version before creators were recorded (the mark alone)
-// whose lock nobody holds is taken back by the next creation.
+// open, and version 9's view of standing nodes is replaced by one that
+// shows a creator's own step its node: nodes are created there as
+// anywhere. A node marked pending by a creator of the version before
+// creators were recorded (the mark alone) whose lock nobody holds is taken
+// back by the next creation.
 TEST_F(AppIdBackendTest, AnEarlierDatabaseTakesNewNodes)
 {
     ApplicationId first(3, 7, 58, "inst", "bs", "first");
@@ -250,14 +252,30 @@ TEST_F(AppIdBackendTest, AnEarlierDatabaseTakesNewNodes)
          "instance_key, instance_id, backup_set_key, backup_set_id, subclient_key, subclient_id) "
          "SELECT ekey, 0, 0, 0, 0, 0, 0, 0 FROM app_node; PRAGMA user_version=8",
          false},
+        {"appmgr-appid-v9",
+         "DROP VIEW app_node_standing; CREATE VIEW app_node_standing AS SELECT * FROM app_node n WHERE NOT EXISTS "
+         "(SELECT 1 FROM app_node_pending p WHERE p.ekey=n.ekey); PRAGMA user_version=9",
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.home);
         tb::TempHome earlier(c.home);
         tb::copyAsEarlier(home.db(), earlier, c.downgrade);
 
-        ApplicationId second(3, 7, 58, "inst", "bs", "second");
+        // The creator's own step lists its node with the others.
+        struct Listing : ApplicationId {
+            using ApplicationId::ApplicationId;
+            std::list<std::string> texts;
+            int postCreateCallBack(int, std::string, void*, unsigned long) override
+            {
+                ClientApplicationList list;
+                EXPECT_EQ(list.getApplications(texts, 3, 7, 58, 0, 0, nullptr, false), 0);
+                return 0;
+            }
+        };
+        Listing second(3, 7, 58, "inst", "bs", "second");
         ASSERT_EQ(second.createApplicationId(nullptr), 0) << second.getErrorString();
+        EXPECT_EQ(second.texts.size(), c.firstStays ? 2u : 1u) << "the step did not list its own node";
         ApplicationId stored(3, 7, 58, "inst", "bs", "first");
         EXPECT_EQ(stored.getApplicationId(nullptr), c.firstStays ? 0 : YK_APPID_NOT_FOUND) << stored.getErrorString();
         std::list<std::string> texts;
