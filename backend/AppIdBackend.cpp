@@ -18,11 +18,19 @@
 // holds a lock on the node (NodeCreation.h). Another caller that meets a
 // pending node, to create it or to resolve it, waits for the answer and
 // then finds the node as it stands, or no node (a creator then creates it
-// afresh): no one is handed a node that a failed step may still take back,
-// and no listing names a pending node. A creator that ends before its step
-// answers leaves the mark without the lock; the next creation of any node
-// takes that creation back. A creator whose mark was taken back meanwhile
-// answers a failure, never 0.
+// afresh): no one is handed a node that a failed step may still take back.
+// Every listing of nodes reads the view app_node_standing, which leaves a
+// pending node out for every reader but its creator's own step (the thread
+// whose creation it is, in the process that began it), which reads its node
+// as it will stand. The level entities the creation made are stored from
+// the start: other callers find them by id and in the lists that follow
+// parent links (the backup sets of an instance, the subclients of a backup
+// set or of an instance, the default subclient of a backup set, and a
+// client's backup sets and subclients under an instance linked below the
+// client's agent type), and a subclient's place then reads from those links
+// alone, without client or agent type. A creator that ends before its step answers leaves the mark
+// without the lock; the next creation of any node takes that creation back.
+// A creator whose mark was taken back meanwhile answers a failure, never 0.
 #include <chrono>
 #include <thread>
 #include <vector>
