@@ -25,7 +25,8 @@
 namespace ykbackend {
 
 // What a pending mark records of its creator. A mark written before
-// creators were recorded has neither: its creator is asked only through the
+// creators were recorded has neither, and one whose creator's process is
+// not known records no lock file: its creator is asked only through the
 // lock file as it now is.
 struct CreatorMark {
     std::int64_t lockDev = 0;  // the lock file's device and inode (bit patterns)
