@@ -187,6 +187,7 @@ private:
                 throw;
             }
         }
+        exec(kStandingView, "view of standing nodes");
     }
 
     int schemaVersion()

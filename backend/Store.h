@@ -21,10 +21,12 @@
 //   app_node_pending  the nodes whose creator's post-create step has not
 //                     answered yet, with what each creation made
 //   app_node_creator  who the creator of each pending node is
-//   app_node_standing (a view) the nodes that are not pending, and a
-//                     pending one to its creator's own post-create step
-//                     (the function yk_own_creation): what every listing of
-//                     nodes reads
+//   app_node_standing (a view) the nodes that are not pending: what every
+//                     listing of nodes reads. Each connection lays over it
+//                     a temporary view of the same name that also shows a
+//                     pending node to its creator's own post-create step
+//                     (the function yk_own_creation); the file keeps the
+//                     plain one
 //   id_mark           per kind of id, the highest id ever stored, so that
 //                     removed ids are not numbered again
 //   pair_field        the fields of replication pairs by field code, with

@@ -208,17 +208,6 @@ CREATE VIEW IF NOT EXISTS app_node_standing AS
     SELECT * FROM app_node n WHERE NOT EXISTS (SELECT 1 FROM app_node_pending p WHERE p.ekey=n.ekey);
 )sql";
 
-// Version 10: a creator's own post-create step reads its pending node as
-// it will stand; every other caller still reads only the nodes without a
-// mark. yk_own_creation is a function each connection of the back end
-// defines (Store.cpp). The view of version 9 is replaced.
-const char* const kOwnStandingStep = R"sql(
-DROP VIEW IF EXISTS app_node_standing;
-CREATE VIEW app_node_standing AS
-    SELECT * FROM app_node n WHERE NOT EXISTS
-        (SELECT 1 FROM app_node_pending p WHERE p.ekey=n.ekey AND NOT yk_own_creation(p.ekey));
-)sql";
-
 }  // namespace
 
 const SchemaStep kSchemaSteps[] = {
@@ -228,8 +217,20 @@ const SchemaStep kSchemaSteps[] = {
     {7, kPairFieldStep, "schema step 7"},
     {8, kPendingNodeStep, "schema step 8"},
     {9, kCreatorStep, "schema step 9"},
-    {10, kOwnStandingStep, "schema step 10"},
 };
 const int kSchemaStepCount = static_cast<int>(sizeof kSchemaSteps / sizeof kSchemaSteps[0]);
+
+// The nodes a connection of this back end reads as standing: those without
+// a mark, and a pending node to its creator's own post-create step (the
+// thread whose creation it is, in the process that began it), which reads
+// its node as it will stand. yk_own_creation is a function each connection
+// defines (Store.cpp), so the view lives in the connection's temporary
+// schema, where it stands before the stored view of the same name: the
+// database file keeps a view any reader can use, the one of version 9.
+const char* const kStandingView = R"sql(
+CREATE TEMP VIEW IF NOT EXISTS app_node_standing AS
+    SELECT * FROM main.app_node n WHERE NOT EXISTS
+        (SELECT 1 FROM main.app_node_pending p WHERE p.ekey=n.ekey AND NOT yk_own_creation(p.ekey));
+)sql";
 
 }  // namespace ykbackend

@@ -7,7 +7,7 @@
 namespace ykbackend {
 
 // The version of a database once created or brought up to date.
-constexpr int kSchemaVersion = 10;
+constexpr int kSchemaVersion = 9;
 
 // Every table, index and trigger of the latest version; each statement only
 // adds what is missing, so it runs on a database of any earlier version.
@@ -22,5 +22,9 @@ struct SchemaStep {
 };
 extern const SchemaStep kSchemaSteps[];
 extern const int kSchemaStepCount;
+
+// Run on every connection once the schema is up to date: the view of
+// standing nodes this back end reads (a temporary view over the stored one).
+extern const char* const kStandingView;
 
 }  // namespace ykbackend

@@ -6,6 +6,7 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "AppMgr/ApplicationId.h"
 #include "AppMgr/BackupSet.h"
@@ -227,9 +228,8 @@ TEST_F(AppIdBackendTest, APostCreateStepMeetsItsOwnNode)
 }
 
 // A database of an earlier version gains what pending nodes need on first
-// open, and version 9's view of standing nodes is replaced by one that
-// shows a creator's own step its node: nodes are created there as
-// anywhere. A node marked pending by a creator of the version before
+// open, and a creator's own step lists its node there as anywhere: nodes
+// are created there as anywhere. A node marked pending by a creator of the version before
 // creators were recorded (the mark alone) whose lock nobody holds is taken
 // back by the next creation.
 TEST_F(AppIdBackendTest, AnEarlierDatabaseTakesNewNodes)
@@ -284,6 +284,24 @@ TEST_F(AppIdBackendTest, AnEarlierDatabaseTakesNewNodes)
         EXPECT_EQ(texts.size(), c.firstStays ? 2u : 1u);
         ::setenv("YK_HOME", home.dir().c_str(), 1);
     }
+}
+
+// The database file keeps a view of standing nodes that any reader of the
+// file can use: the view that shows a creator's step its own node depends
+// on a function of the back end's connections and stays out of the file.
+TEST_F(AppIdBackendTest, TheStoredViewOfStandingNodesReadsWithoutTheBackEnd)
+{
+    ApplicationId node(3, 7, 58, "inst", "bs", "plain");
+    ASSERT_EQ(node.createApplicationId(nullptr), 0) << node.getErrorString();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(home.db().c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* stmt = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT count(*) FROM app_node_standing", -1, &stmt, nullptr), SQLITE_OK)
+        << sqlite3_errmsg(db);
+    ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW) << sqlite3_errmsg(db);
+    EXPECT_EQ(sqlite3_column_int(stmt, 0), 1);
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
 }
 
 // The back end compares names as C strings: "x\0one" and "x\0two" would be
