@@ -51,6 +51,16 @@ unsigned long resolved(unsigned long client, unsigned long agent, const std::str
     return node.getApplicationId(nullptr) == 0 ? node.getAppIdInfo()->appId : 0;
 }
 
+// The name a fresh object of the entity reads.
+template <class Entity>
+std::string nameOf(unsigned long id, int (Entity::*get)(std::string&, void*))
+{
+    Entity entity(id);
+    std::string name;
+    EXPECT_EQ((entity.*get)(name, nullptr), 0);
+    return name;
+}
+
 class SiblingNamesTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_NE(PlatformInfoSingleton::getLibInterfaceFunction(), nullptr); }
@@ -80,25 +90,13 @@ TEST_F(SiblingNamesTest, ARenameToASiblingsNameIsRefusedAndChangesNothing)
     const Kind kinds[] = {
         {"subclient", s2.subclientId, YK_APPMGR_GENERIC_ERROR,
          [](unsigned long id, const std::string& n) { return Subclient(id).setSubclientName(n, nullptr); },
-         [](unsigned long id) {
-             std::string n;
-             EXPECT_EQ(Subclient(id).getSubclientName(n, nullptr), 0);
-             return n;
-         }},
+         [](unsigned long id) { return nameOf<Subclient>(id, &Subclient::getSubclientName); }},
         {"backup set", b2.backupSetId, YK_BS_ALREADY_EXISTS,
          [](unsigned long id, const std::string& n) { return BackupSet(id).setBackupSetName(n, nullptr); },
-         [](unsigned long id) {
-             std::string n;
-             EXPECT_EQ(BackupSet(id).getBackupSetName(n, nullptr), 0);
-             return n;
-         }},
+         [](unsigned long id) { return nameOf<BackupSet>(id, &BackupSet::getBackupSetName); }},
         {"instance", i2.instanceId, YK_APPMGR_GENERIC_ERROR,
          [](unsigned long id, const std::string& n) { return Instance(id).setInstanceName(n, nullptr); },
-         [](unsigned long id) {
-             std::string n;
-             EXPECT_EQ(Instance(id).getInstanceName(n, nullptr), 0);
-             return n;
-         }},
+         [](unsigned long id) { return nameOf<Instance>(id, &Instance::getInstanceName); }},
     };
     struct Case {
         const char* what;
