@@ -249,7 +249,10 @@ int forgetCloudClients(unsigned long cloudId, int status, std::string& errText)
 // from one client to the other: its application nodes take the new client,
 // and an instance placed below the old client's agent type is placed below
 // the new client's (stored when it is not). appTypeId := how many nodes
-// and instance links moved; result := the status.
+// and instance links moved; result := the status. A new client that holds
+// an instance of that name under the agent type already refuses the move
+// (YK_APPMGR_GENERIC_ERROR, as a name a client or client group holds
+// already), and nothing moves.
 int moveInstance(const std::string& instanceName, const std::string& fromClient, const std::string& toClient,
                  unsigned long& appTypeId, long& result, std::string& text)
 {
@@ -281,6 +284,20 @@ int moveInstance(const std::string& instanceName, const std::string& fromClient,
             }
             if (found.empty())
                 refuse(YK_INSTANCE_NOT_FOUND, "client \"" + fromClient + "\" has no instance \"" + instanceName + "\"");
+            // The new client must not hold another instance of that name
+            // under the agent type already: one name stays one instance.
+            for (const Found& f : found) {
+                Stmt st = s.prepare(
+                    "SELECT 1 FROM app_node n JOIN entity i ON i.kind=?1 AND i.id1=n.instance AND i.id2=0 "
+                    "WHERE n.client=?2 AND n.app_type=?3 AND n.instance<>?4 AND i.name=?5 "
+                    "UNION ALL SELECT 1 FROM entity i JOIN entity a ON i.parent=a.ekey AND a.kind=?6 "
+                    "WHERE i.kind=?1 AND a.id1=?3 AND a.id2=?2 AND i.id1<>?4 AND i.name=?5 LIMIT 1");
+                st.bind(1, int(InstInterfaceType)).bind(2, to.id1).bind(3, f.appType).bind(4, f.instance);
+                st.bind(5, instanceName).bind(6, int(AppTypeInterfaceType));
+                if (st.step())
+                    refuse(YK_APPMGR_GENERIC_ERROR, "client \"" + toClient + "\" has an instance \"" + instanceName +
+                                                        "\" of agent type " + std::to_string(f.appType) + " already");
+            }
             unsigned long moved = 0;
             for (const Found& f : found) {
                 if (f.parented) {

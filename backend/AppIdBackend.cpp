@@ -258,6 +258,19 @@ void undoCreation(Session& s, const Created& made)
     removeUnused(s, made.instance, YK_UNUSED_LEVEL("instance"), YK_PASS_LEVEL("instance"));
 }
 
+// After nodes were removed: removes the level entities they stood on (ids,
+// 0 for none) from the bottom up, each only when nothing else uses it, as
+// an undone creation does (a level a pending creation's node stands on
+// passes to its mark the same way). Nodes that name the same level ids
+// share the level entities.
+void removeLevelsIfUnused(Session& s, unsigned long instance, unsigned long backupSet, unsigned long subclient)
+{
+    auto level = [&s](int kind, unsigned long id) { return Created::Level{id ? entityKey(s, kind, id, 0) : 0, id}; };
+    removeUnused(s, level(kSubclient, subclient), YK_UNUSED_LEVEL("subclient"), YK_PASS_LEVEL("subclient"));
+    removeUnused(s, level(kBackupSet, backupSet), YK_UNUSED_LEVEL("backup_set"), YK_PASS_LEVEL("backup_set"));
+    removeUnused(s, level(kInstance, instance), YK_UNUSED_LEVEL("instance"), YK_PASS_LEVEL("instance"));
+}
+
 #undef YK_PASS_LEVEL
 #undef YK_UNUSED_LEVEL
 
@@ -390,6 +403,30 @@ void listApplicationIds(std::list<std::string>& out, unsigned long korvelId, uns
     });
 }
 
+// Removes every node of the client, pending ones too, with the levels they
+// stood on that nothing else uses, and the pair fields of the subclients
+// that go with them.
+void removeNodesOfClient(Session& s, unsigned long clientId)
+{
+    struct Node {
+        std::int64_t row;
+        unsigned long instance, backupSet, subclient;
+    };
+    std::vector<Node> nodes;
+    {
+        Stmt stmt = s.prepare("SELECT ekey, instance, backup_set, subclient FROM app_node WHERE client=?1 ORDER BY ekey");
+        stmt.bind(1, clientId);
+        while (stmt.step()) nodes.push_back(Node{stmt.i64(0), stmt.u64(1), stmt.u64(2), stmt.u64(3)});
+    }
+    for (const Node& n : nodes) removeEntity(s, n.row);
+    for (const Node& n : nodes) {
+        removeLevelsIfUnused(s, n.instance, n.backupSet, n.subclient);
+        if (entityKey(s, kSubclient, n.subclient, 0)) continue;
+        s.prepare("DELETE FROM pair_field WHERE pair_id=?1").bind(1, n.subclient).run();
+        s.prepare("DELETE FROM pair_field_history WHERE pair_id=?1").bind(1, n.subclient).run();
+    }
+}
+
 namespace {
 
 class AppIdBackend final : public NotServedAppIdInterface {
@@ -507,8 +544,9 @@ public:
         });
     }
 
-    // Removes the node's subclient (with the application row it owns) and
-    // the row; the instance and backup set stay for their other nodes.
+    // Removes the node's application row, and its subclient unless another
+    // node stands on it (nodes of other Korvels on the same level ids share
+    // it); the instance and backup set stay for their other nodes.
     int removeApplicationId(AppIdInfo& info, std::string& errText, void*) override
     {
         static const char* const op = "AppIdInterface::removeApplicationId";
@@ -521,8 +559,8 @@ public:
                 want.appId = info.appId;
                 if (!info.appId || !findNode(s, want, node))
                     return failWith(errText, op, YK_APPID_NOT_FOUND, "no such application");
-                if (std::int64_t key = entityKey(s, kSubclient, node.subclientId, 0)) removeEntity(s, key);
                 if (std::int64_t key = entityKey(s, kApp, node.appId, node.korvelId)) removeEntity(s, key);
+                removeLevelsIfUnused(s, 0, 0, node.subclientId);
                 return 0;
             });
         });

@@ -119,6 +119,9 @@ void* newAppIdInterface();     // application rows
 void listApplicationIds(std::list<std::string>& out, unsigned long korvelId, unsigned long clientId,
                         unsigned long appTypeId, unsigned long instanceId, unsigned long backupSetId);
 void* newAdaptersInterface();  // lists, resolvers, calendars, op windows, component properties
+// Inside a write: removes the client's nodes and what only they use (see
+// AppIdBackend.cpp), part of removing the client.
+void removeNodesOfClient(Session& s, unsigned long clientId);
 }  // namespace ykbackend
 
 namespace ykbackend {

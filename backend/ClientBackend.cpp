@@ -3,7 +3,7 @@
 // property set; the replication pairs of a destination volume (pair field
 // 10008, the destination GUID) and the replication sets whose destination
 // host ("FLR Destination HostId") is a client; a client's instances of an
-// agent type.
+// agent type. Removing a client removes what is its own with it.
 #include "AppMgr/ClientInterface.h"
 #include "Backend.h"
 #include "KindTree.h"
@@ -178,11 +178,31 @@ public:
         });
     }
 
+    // Removes the client with everything that is its own, in one write: its
+    // nodes and the instances, backup sets and subclients that no other
+    // client's node stands on (with their properties, content and pair
+    // fields), its agent types with their volumes, and its client-group
+    // memberships; a client stored later under the same id starts empty.
     int removeClient(unsigned long clientId, std::string& errorText, void*) override
     {
         static const char* const op = "ClientInterface::removeClient";
         return guarded(errorText, op, [&] {
-            bool found = removeStoredEntity(kKind, clientId, 0);
+            Session s;
+            const bool found = s.write([&] {
+                const std::int64_t key = entityKey(s, kKind, clientId, 0);
+                if (!key) return false;
+                removeNodesOfClient(s, clientId);
+                removeEntity(s, key);  // its agent types with what they own
+                s.prepare("DELETE FROM dc_volume WHERE client=?1").bind(1, clientId).run();
+                std::vector<std::int64_t> memberships;
+                {
+                    Stmt st = s.prepare("SELECT ekey FROM entity WHERE kind=?1 AND id1=?2");
+                    st.bind(1, kClientGroupMemberKind).bind(2, clientId);
+                    while (st.step()) memberships.push_back(st.i64(0));
+                }
+                for (std::int64_t m : memberships) removeEntity(s, m);
+                return true;
+            });
             return found ? 0 : failWith(errorText, op, YK_CLIENT_NOT_FOUND, entityLabel(ref(clientId)) + " not found");
         });
     }

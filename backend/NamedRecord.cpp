@@ -15,6 +15,41 @@ void decode(const Entity& e, NamedRecord& out)
     out.id = e.id1;
 }
 
+// The siblings a named record's name must differ from: the records of its
+// kind below the same owner, and those that nodes standing on the record
+// hold at its level beside it (the same Korvel, client, agent type and the
+// levels above). ?1 the kind, ?2 the record's id, ?3 the name, ?4 the
+// owner's row key (0: none).
+#define YK_SIBLING_NAMED(level, above)                                                                  \
+    "SELECT 1 FROM entity o WHERE ?4<>0 AND o.parent=?4 AND o.kind=?1 AND o.id1<>?2 AND o.name=?3 "    \
+    "UNION ALL SELECT 1 FROM app_node n JOIN app_node m ON m.korvel=n.korvel AND m.client=n.client "    \
+    "AND m.app_type=n.app_type" above " JOIN entity o ON o.kind=?1 AND o.id1=m." level " AND o.id2=0 " \
+    "WHERE n." level "=?2 AND m." level "<>?2 AND o.name=?3 LIMIT 1"
+
+// Whether a sibling of the stored record already holds the name (names
+// compared as the name column compares them).
+bool siblingHolds(Session& s, const Entity& e, const std::string& name)
+{
+    const char* sql = nullptr;
+    switch (e.kind) {
+    case InstInterfaceType: sql = YK_SIBLING_NAMED("instance", ""); break;
+    case BSInterfaceType: sql = YK_SIBLING_NAMED("backup_set", " AND m.instance=n.instance"); break;
+    case SCInterfaceType:
+        sql = YK_SIBLING_NAMED("subclient", " AND m.instance=n.instance AND m.backup_set=n.backup_set");
+        break;
+    default: return false;
+    }
+    Stmt st = s.prepare(sql);
+    st.bind(1, e.kind).bind(2, e.id1).bind(3, name).bind(4, e.parent);
+    return st.step();
+}
+
+#undef YK_SIBLING_NAMED
+
+// A backup set has a status of its own for a name that is taken; the other
+// kinds answer as clients and client groups do.
+int nameTakenStatus(int kind) { return kind == BSInterfaceType ? YK_BS_ALREADY_EXISTS : YK_APPMGR_GENERIC_ERROR; }
+
 }  // namespace
 
 int lookupNamedRecord(const EntityRef& ref, NamedRecord& out, std::string& errorText, const char* operation)
@@ -56,18 +91,20 @@ int storeNamedRecord(const EntityRef& ref, const NamedRecord& in, bool setOrigin
         Session s;
         s.write([&] {
             Entity e;
-            bool stored = findEntity(s, ref.kind, ref.id1, ref.id2, e);
+            if (!findEntity(s, ref.kind, ref.id1, ref.id2, e))
+                throw StoreError(ref.notFound, entityLabel(ref) + " not found");
+            // A new name must be free among the record's siblings.
+            if (!in.name.empty() && !sameName(in.name, e.name) && siblingHolds(s, e, in.name))
+                throw StoreError(nameTakenStatus(ref.kind),
+                                 "a sibling of " + entityLabel(ref) + " is named \"" + in.name + "\" already");
             NamedRecord r;
-            if (stored) decode(e, r);
-            e.kind = ref.kind;
-            e.id1 = ref.id1;
-            e.id2 = ref.id2;
+            decode(e, r);
             e.name = in.name;
             if (!in.guid.empty()) e.guid = in.guid;
             else if (e.guid.empty()) e.guid = newGuid();
             if (setOrigin) r.origKrId = in.origKrId;
             e.record = RecordWriter().num(in.flags).num(in.krpId).num(in.krpTime).num(r.origKrId).str();
-            putEntity(s, e, stored);
+            updateEntity(s, e);
         });
         return 0;
     });

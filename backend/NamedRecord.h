@@ -1,7 +1,8 @@
 // The record shape that backup sets, subclients and instances share: a
-// name, a GUID and four numbers. Their interfaces have no create
-// operation: an update of an id that is not stored yet creates it (with a
-// new GUID unless one is given).
+// name, a GUID and four numbers. They come into being with the application
+// nodes that stand on them (backup sets also by their own create
+// operation); an update changes a stored record and answers the kind's
+// not-found status for an id that is not stored.
 #pragma once
 
 #include <string>
@@ -50,7 +51,11 @@ int lookupNamedRecord(const EntityRef& ref, NamedRecord& out, std::string& error
 int lookupNamedRecordByGuid(int kind, const std::string& guid, NamedRecord& out, std::string& errorText,
                             const char* operation);
 // Stores name, flags, KRPid and KRPtime, and the Korvel id of origin and
-// GUID when given (keepOrigin false / non-empty guid). Id 0 is refused.
+// GUID when given (keepOrigin false / non-empty guid). Id 0 is refused, and
+// so is a new name that a sibling holds (a record of the kind below the
+// same owner, or beside it in a node's level): YK_BS_ALREADY_EXISTS for a
+// backup set, YK_APPMGR_GENERIC_ERROR for the others, as for clients. The
+// check and the write are one transaction.
 int storeNamedRecord(const EntityRef& ref, const NamedRecord& in, bool setOrigin, std::string& errorText,
                      const char* operation);
 

@@ -71,6 +71,10 @@ TEST_F(AdaptersBackendTest, TheHierarchyBelowAClient)
     ASSERT_EQ(iface<AppTypeInterface>()->createAppType(client, 33, 0, 0, err, nullptr), 0) << err;
     std::string name = "Instance001";
     unsigned long flags = 0;
+    tb::seedRecord(InstInterfaceType, 90);
+    tb::seedRecord(BSInterfaceType, 50);
+    tb::seedRecord(SCInterfaceType, 70);
+    tb::seedRecord(SCInterfaceType, 71);
     ASSERT_EQ(iface<InstInterface>()->updateInstance(90, name, flags, 1, 0, 0, err, nullptr), 0) << err;
     std::string bsName = "defaultBackupSet";
     flags = 8;

@@ -32,6 +32,7 @@ inline void newAgentInstance(const std::string& db, unsigned long id, const std:
     std::string err, instanceName = name;
     EXPECT_EQ(iface<AppTypeInterface>()->createAppType(client, agentType, 0, 0, err, nullptr), 0) << err;
     unsigned long flags = 0;
+    seedRecord(InstInterfaceType, id);
     EXPECT_EQ(iface<InstInterface>()->updateInstance(id, instanceName, flags, 1, 0, 0, err, nullptr), 0) << err;
     linkTo(db, InstInterfaceType, id, AppTypeInterfaceType, agentType, client);
 }
@@ -79,6 +80,7 @@ protected:
         ASSERT_NE(PlatformInfoSingleton::getLibInterfaceFunction(), nullptr);
         std::string name = name_, err;
         unsigned long flags = 0;
+        seedRecord(SCInterfaceType, id_);
         ASSERT_EQ(iface<SCInterface>()->updateSubclient(id_, name, flags, 1, 0, 0, err, nullptr), 0) << err;
     }
 

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include "AppMgr/ClientInterface.h"
 #include "AppMgr/Platform.h"
 #include "AppMgr/appMgrInterfaces.h"
 
@@ -84,6 +85,32 @@ inline void linkTo(const std::string& db, int kind, unsigned long id1, int owner
     sqlite3_bind_int(st, 3, ownerKind);
     sqlite3_bind_int64(st, 4, static_cast<sqlite3_int64>(ownerId1));
     sqlite3_bind_int64(st, 5, static_cast<sqlite3_int64>(ownerId2));
+    EXPECT_EQ(sqlite3_step(st), SQLITE_DONE);
+    sqlite3_finalize(st);
+    sqlite3_close(h);
+}
+
+// Stores a bare record of the kind (an instance, backup set or subclient)
+// under the id in the database of the current home, as a node creation
+// stores its levels: the back end's update operations change stored records
+// only, and these tests give them ids of their own choice to fill.
+inline void seedRecord(int kind, unsigned long id)
+{
+    // Any operation opens (and on first use creates) the database.
+    _AppClientInfo none;
+    none.clientId = ~0ul;
+    std::string err;
+    (void)iface<ClientInterface>()->lookupClient(&none, nullptr, err, nullptr);
+    const char* home = std::getenv("YK_HOME");
+    ASSERT_NE(home, nullptr);
+    sqlite3* h = nullptr;
+    ASSERT_EQ(sqlite3_open((std::string(home) + "/AppMgrDB/appmgr.db").c_str(), &h), SQLITE_OK);
+    sqlite3_busy_timeout(h, 10000);
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(h, "INSERT OR IGNORE INTO entity (kind, id1, id2) VALUES (?1, ?2, 0)", -1, &st, nullptr),
+              SQLITE_OK);
+    sqlite3_bind_int(st, 1, kind);
+    sqlite3_bind_int64(st, 2, static_cast<sqlite3_int64>(id));
     EXPECT_EQ(sqlite3_step(st), SQLITE_DONE);
     sqlite3_finalize(st);
     sqlite3_close(h);

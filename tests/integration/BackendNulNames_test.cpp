@@ -120,6 +120,7 @@ protected:
         ASSERT_NE(PlatformInfoSingleton::getLibInterfaceFunction(), nullptr);
         std::string err, name = "inst";
         unsigned long flags = 0;
+        tb::seedRecord(InstInterfaceType, kInstance);
         ASSERT_EQ(iface<InstInterface>()->updateInstance(kInstance, name, flags, 1, 0, 0, err, nullptr), 0) << err;
         ApplNativeProperty limit("Limit", APPMGR_PROP_STRING, "5", 0);
         ASSERT_EQ(iface<GlobalParamInterface>()->setGlobalParam(limit, err, false, nullptr), 0) << err;

@@ -493,7 +493,11 @@ TEST_F(BackendTest, AppTypeBackupSetSubclientAndInstanceRecordsRoundTrip)
     EXPECT_EQ(krpTime, 9u);
     EXPECT_EQ(at->lookupAppType(33, client + 1, name, flags, krpId, krpTime, err, nullptr), YK_DB_NODATA);
 
-    // Backup sets, subclients and instances: an update of a new id creates it.
+    // Backup sets, subclients and instances: an update changes the stored
+    // record (the levels of nodes, placed here under ids of the test's own).
+    tb::seedRecord(BSInterfaceType, 50);
+    tb::seedRecord(SCInterfaceType, 70);
+    tb::seedRecord(InstInterfaceType, 90);
     auto bs = iface<BSInterface>();
     std::string bsName = "defaultBackupSet";
     flags = 3;
@@ -547,6 +551,9 @@ TEST_F(BackendTest, EveryKindLoadsWritesAndRemovesItsOwnProperties)
     ASSERT_EQ(iface<AppTypeInterface>()->createAppType(client, 33, 0, 0, err, nullptr), 0);
     std::string n = "x";
     unsigned long f = 0;
+    tb::seedRecord(BSInterfaceType, 50);
+    tb::seedRecord(SCInterfaceType, 70);
+    tb::seedRecord(InstInterfaceType, 90);
     ASSERT_EQ(iface<BSInterface>()->updateBackupSet(50, n, f, 1, 0, 0, 0, "", err, nullptr), 0);
     ASSERT_EQ(iface<SCInterface>()->updateSubclient(70, n, f, 1, 0, 0, err, nullptr), 0);
     ASSERT_EQ(iface<InstInterface>()->updateInstance(90, n, f, 1, 0, 0, err, nullptr), 0);
@@ -766,6 +773,7 @@ TEST_F(BackendTest, ContentIsAddedRemovedReplacedAndLoadedByTypeAndTime)
     auto sc = iface<SCInterface>();
     std::string err, name = "content";
     unsigned long flags = 0;
+    tb::seedRecord(SCInterfaceType, 70);
     ASSERT_EQ(sc->updateSubclient(70, name, flags, 1, 0, 0, err, nullptr), 0);
     std::string a = "/etc", b = "/home", c = "/var", x = "*.tmp";
     auto load = [&](int type, long refTime = 0) {
@@ -822,12 +830,14 @@ TEST_F(BackendTest, ContentWritesThroughTheLibraryLeaveWhatTheCallerAskedFor)
          [](unsigned long id, std::string& err) {
              std::string name = "sc";
              unsigned long flags = 0;
+             tb::seedRecord(SCInterfaceType, id);
              return iface<SCInterface>()->updateSubclient(id, name, flags, 1, 0, 0, err, nullptr);
          }},
         {"instance", [](unsigned long id) { return std::unique_ptr<ApplBackupContent>(new Instance(id)); },
          [](unsigned long id, std::string& err) {
              std::string name = "inst";
              unsigned long flags = 0;
+             tb::seedRecord(InstInterfaceType, id);
              return iface<InstInterface>()->updateInstance(id, name, flags, 1, 0, 0, err, nullptr);
          }},
     };
@@ -907,6 +917,7 @@ TEST_F(BackendTest, SubclientQueriesAnswerNotImplementedAndPropertiesRoundTrip)
 {
     std::string err, name = "sc";
     unsigned long flags = 0;
+    tb::seedRecord(SCInterfaceType, 70);
     ASSERT_EQ(iface<SCInterface>()->updateSubclient(70, name, flags, 1, 0, 0, err, nullptr), 0) << err;
     Subclient sc(70);
     std::string xml = "<request/>";

@@ -23,6 +23,7 @@ protected:
         ASSERT_NE(PlatformInfoSingleton::getLibInterfaceFunction(), nullptr);
         std::string err, name = "bs";
         unsigned long flags = 0;
+        tb::seedRecord(BSInterfaceType, kId);
         ASSERT_EQ(iface<BSInterface>()->updateBackupSet(kId, name, flags, 1, 0, 0, 0, "", err, nullptr), 0) << err;
     }
     static constexpr unsigned long kId = 4294967301UL;  // beyond 32 bits

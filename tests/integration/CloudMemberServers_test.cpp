@@ -22,6 +22,7 @@ protected:
         const unsigned long id = nextId_++;
         std::string name = "cloud" + std::to_string(id), err;
         unsigned long flags = 0;
+        tb::seedRecord(InstInterfaceType, id);
         EXPECT_EQ(tb::iface<InstInterface>()->updateInstance(id, name, flags, 1, 0, 0, err, nullptr), 0) << err;
         CloudAppsInstance writer(id);
         EXPECT_EQ(writer.setInstanceType(App::CloudAppsInstanceType(type), nullptr), 0);

@@ -31,6 +31,7 @@ protected:
         const unsigned long id = nextId_++;
         std::string name = "cluster" + std::to_string(id), err;
         unsigned long flags = 0;
+        tb::seedRecord(InstInterfaceType, id);
         EXPECT_EQ(tb::iface<InstInterface>()->updateInstance(id, name, flags, 1, 0, 0, err, nullptr), 0) << err;
         return id;
     }

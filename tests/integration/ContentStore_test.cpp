@@ -43,6 +43,7 @@ int storeSubclient(unsigned long id)
 {
     std::string name = "content-" + std::to_string(id), err;
     unsigned long flags = 0;
+    tb::seedRecord(SCInterfaceType, id);
     return tb::iface<SCInterface>()->updateSubclient(id, name, flags, 1, 0, 0, err, nullptr);
 }
 

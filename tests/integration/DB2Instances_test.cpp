@@ -21,6 +21,7 @@ protected:
         ASSERT_NE(PlatformInfoSingleton::getLibInterfaceFunction(), nullptr);
         std::string name = "db2-93", err;
         unsigned long flags = 0;
+        tb::seedRecord(InstInterfaceType, kId);
         ASSERT_EQ(tb::iface<InstInterface>()->updateInstance(kId, name, flags, 1, 0, 0, err, nullptr), 0) << err;
     }
     tb::TempHome home{"appmgr-db2-instances"};

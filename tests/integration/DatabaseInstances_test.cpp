@@ -20,6 +20,7 @@ protected:
         ASSERT_NE(PlatformInfoSingleton::getLibInterfaceFunction(), nullptr);
         std::string name = "db91", err;
         unsigned long flags = 0;
+        tb::seedRecord(InstInterfaceType, kId);
         ASSERT_EQ(tb::iface<InstInterface>()->updateInstance(kId, name, flags, 1, 0, 0, err, nullptr), 0) << err;
     }
     tb::TempHome home{"appmgr-database-instances"};

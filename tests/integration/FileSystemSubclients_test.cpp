@@ -31,6 +31,7 @@ protected:
         ASSERT_NE(PlatformInfoSingleton::getLibInterfaceFunction(), nullptr);
         std::string name = "fs", err;
         unsigned long flags = 0;
+        tb::seedRecord(SCInterfaceType, kId);
         ASSERT_EQ(tb::iface<SCInterface>()->updateSubclient(kId, name, flags, 1, 0, 0, err, nullptr), 0) << err;
     }
     tb::TempHome home{"appmgr-fs-subclients"};

@@ -26,6 +26,7 @@ protected:
         ASSERT_NE(PlatformInfoSingleton::getLibInterfaceFunction(), nullptr);
         std::string name = "mailboxes", err;
         unsigned long flags = 0;
+        tb::seedRecord(SCInterfaceType, kId);
         ASSERT_EQ(tb::iface<SCInterface>()->updateSubclient(kId, name, flags, 1, 0, 0, err, nullptr), 0) << err;
     }
     static Plx::PSTIngestion pst(const std::string& key)

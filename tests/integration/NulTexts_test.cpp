@@ -149,6 +149,8 @@ protected:
         ASSERT_NE(PlatformInfoSingleton::getLibInterfaceFunction(), nullptr);
         std::string err, name = "inst";
         unsigned long flags = 0;
+        tb::seedRecord(InstInterfaceType, kInstance);
+        tb::seedRecord(SCInterfaceType, kSubclient);
         ASSERT_EQ(iface<InstInterface>()->updateInstance(kInstance, name, flags, 1, 0, 0, err, nullptr), 0) << err;
         name = "sc";
         ASSERT_EQ(iface<SCInterface>()->updateSubclient(kSubclient, name, flags, 1, 0, 0, err, nullptr), 0) << err;

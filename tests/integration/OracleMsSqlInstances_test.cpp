@@ -44,6 +44,7 @@ protected:
             << err;
         std::string name = "SQL1 Analysis Services";
         unsigned long flags = 0;
+        tb::seedRecord(InstInterfaceType, kInstance);
         EXPECT_EQ(iface<InstInterface>()->updateInstance(kInstance, name, flags, 1, 0, 0, err, nullptr), 0) << err;
         linkTo(home.db(), InstInterfaceType, kInstance, AppTypeInterfaceType, kMsSqlAgentType, rec.clientId);
         return rec.clientId;

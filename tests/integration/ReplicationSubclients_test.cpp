@@ -48,6 +48,7 @@ protected:
         for (unsigned long id : {kPair, kOther, kThird}) {
             std::string name = "sc" + std::to_string(id), err;
             unsigned long flags = 0;
+            tb::seedRecord(SCInterfaceType, id);
             ASSERT_EQ(tb::iface<SCInterface>()->updateSubclient(id, name, flags, 1, 0, 0, err, nullptr), 0) << err;
         }
     }

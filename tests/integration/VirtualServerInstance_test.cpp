@@ -90,6 +90,8 @@ TEST_F(VirtualServerBackendTest, DiscoveredVmWithoutParentLookup)
     // far as the job data links of the subclient.
     std::string err, setName = "vmSet", scName = "default";
     unsigned long flags = 8;
+    tb::seedRecord(BSInterfaceType, 12);
+    tb::seedRecord(SCInterfaceType, 41);
     ASSERT_EQ(tb::iface<BSInterface>()->updateBackupSet(12, setName, flags, 1, 0, 0, 0, "", err, nullptr), 0) << err;
     ASSERT_EQ(tb::iface<SCInterface>()->updateSubclient(41, scName, flags, 1, 0, 0, err, nullptr), 0) << err;
     tb::linkTo(home.db(), BSInterfaceType, 12, InstInterfaceType, vm, 0);
