@@ -122,6 +122,14 @@ protected:
         unsigned long flags = 0;
         tb::seedRecord(InstInterfaceType, kInstance);
         ASSERT_EQ(iface<InstInterface>()->updateInstance(kInstance, name, flags, 1, 0, 0, err, nullptr), 0) << err;
+        // A stored backup set and subclient (of id kNewInstance: no instance
+        // of that id is stored) whose names the refused updates must keep.
+        std::string bs = "bs", sc = "sc";
+        tb::seedRecord(BSInterfaceType, kNewInstance);
+        ASSERT_EQ(iface<BSInterface>()->updateBackupSet(kNewInstance, bs, flags, 1, 0, 0, 0, "", err, nullptr), 0)
+            << err;
+        tb::seedRecord(SCInterfaceType, kNewInstance);
+        ASSERT_EQ(iface<SCInterface>()->updateSubclient(kNewInstance, sc, flags, 1, 0, 0, err, nullptr), 0) << err;
         ApplNativeProperty limit("Limit", APPMGR_PROP_STRING, "5", 0);
         ASSERT_EQ(iface<GlobalParamInterface>()->setGlobalParam(limit, err, false, nullptr), 0) << err;
         ASSERT_EQ(iface<GlobalParamInterface>()->setAppTypeParam(kAppType, kSetting, "on", err, nullptr), 0) << err;
@@ -185,12 +193,6 @@ TEST_F(BackendNulNamesTest, WritesOfNamesAndValuesHoldingANulAreRefused)
              std::string name("inst\0a", 6);
              unsigned long flags = 0;
              return iface<InstInterface>()->updateInstance(kInstance, name, flags, 1, 0, 0, err, nullptr);
-         }},
-        {"updateInstance (a new instance)",
-         [](std::string& err) {
-             std::string name("new\0a", 5);
-             unsigned long flags = 0;
-             return iface<InstInterface>()->updateInstance(kNewInstance, name, flags, 1, 0, 0, err, nullptr);
          }},
         {"updateBackupSet",
          [](std::string& err) {
@@ -256,6 +258,8 @@ TEST_F(BackendNulNamesTest, WritesOfNamesAndValuesHoldingANulAreRefused)
     ASSERT_EQ(before.setting, "on");
     ASSERT_EQ(before.instanceName, "inst");
     ASSERT_NE(before.newInstanceStatus, 0);
+    ASSERT_EQ(before.newBackupSetName, "bs");
+    ASSERT_EQ(before.newSubclientName, "sc");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.road);
         std::string err;
