@@ -6,13 +6,15 @@
 // specialised client queries the reference back end does not serve answer
 // YK_NOT_IMPLEMENTED with a text naming them. One accessor of every row
 // shape writes and reads back, with secrets that must never reach the
-// debug log.
+// debug log. Changes through an object that reads a past time, and a write
+// that changes a type code, leave the object's cache true.
 #include <ctime>
 #include <fstream>
 #include <functional>
 #include <list>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -44,6 +46,16 @@ protected:
         std::string err;
         EXPECT_EQ(iface->createClient(&rec, platforms, err, nullptr), 0) << err;
         return rec.clientId;
+    }
+
+    // The two throttle switches as the object reads them: (limit running
+    // jobs, exclude immediate jobs); each read answers 0.
+    static std::pair<bool, bool> throttleSwitches(ClientProperties& cp)
+    {
+        bool limit = false, exclude = false;
+        EXPECT_EQ(cp.isLimitRunningJobs(limit, nullptr), 0);
+        EXPECT_EQ(cp.isExcludeImmediateJobsForThrottle(exclude, nullptr), 0);
+        return {limit, exclude};
     }
 
     tb::TempHome home{"appmgr-client-props"};
@@ -230,11 +242,7 @@ TEST_F(ClientPropertiesBackendTest, ThrottleMaskKeepsBothSwitches)
     std::string mask;
     EXPECT_EQ(cp.getStrProperty("Throttle Jobs Enabled", mask, nullptr), 0);
     EXPECT_EQ(mask, "2");
-    bool on = true;
-    EXPECT_EQ(cp.isLimitRunningJobs(on, nullptr), 0);
-    EXPECT_FALSE(on);
-    EXPECT_EQ(cp.isExcludeImmediateJobsForThrottle(on, nullptr), 0);
-    EXPECT_TRUE(on);
+    EXPECT_EQ(throttleSwitches(cp), std::make_pair(false, true));
 }
 
 // Changes through an object that reads as of a past time go to the present,
@@ -267,11 +275,7 @@ TEST_F(ClientPropertiesBackendTest, ChangesUnderAPastReferenceTimeKeepThePastVie
         std::string shade;
         EXPECT_EQ(cp.getStrProperty("Shade", shade, nullptr), 0);
         EXPECT_EQ(shade, "old");
-        bool on = false;
-        EXPECT_EQ(cp.isLimitRunningJobs(on, nullptr), 0);
-        EXPECT_TRUE(on);
-        EXPECT_EQ(cp.isExcludeImmediateJobsForThrottle(on, nullptr), 0);
-        EXPECT_FALSE(on);
+        EXPECT_EQ(throttleSwitches(cp), std::make_pair(true, false));
     };
     expectThen(past);
     ClientProperties fresh(client);
@@ -280,9 +284,7 @@ TEST_F(ClientPropertiesBackendTest, ChangesUnderAPastReferenceTimeKeepThePastVie
     ClientProperties present(client);
     EXPECT_EQ(present.getStrProperty("Shade", text, nullptr), 0);
     EXPECT_EQ(text, "new");
-    bool on = false;
-    EXPECT_EQ(present.isExcludeImmediateJobsForThrottle(on, nullptr), 0);
-    EXPECT_TRUE(on);
+    EXPECT_EQ(throttleSwitches(present), std::make_pair(true, true));
 
     ASSERT_EQ(past.removeProperty(std::string("Shade"), nullptr), 0) << past.getErrorString();
     expectThen(past);
