@@ -65,6 +65,8 @@ public:
     ~YKApplicationType() override;
     virtual YKApplicationType& operator=(const YKApplicationType& other);
     virtual YKDate* getRefTime() const;
+    // Reads answer as of the date, also after a write or a removal through
+    // the object, which changes the present (AppMgr/EntityPlumbing.h).
     virtual int setRefTime(YKDate& date);
     virtual void clearRefTime();
     virtual int create(void* ctx);

@@ -71,6 +71,8 @@ public:
     virtual int getBackupSetName(std::string& name, void* ctx);
     virtual int setBackupSetName(const std::string& name, void* ctx);
     virtual YKDate* getRefTime() const;
+    // Reads answer as of the date, also after a write or a removal through
+    // the object, which changes the present (AppMgr/EntityPlumbing.h).
     virtual int setRefTime(YKDate& date);
     virtual void clearRefTime();
     virtual std::string& getErrorString(int unused = 0);

@@ -119,6 +119,8 @@ public:
     virtual YKDate* getRefTime() const { return refTime_.get(); }
     // Keeps a copy of the date; a first or a different date marks the cache
     // not loaded, an equal one changes nothing. Returns 0, not stored.
+    // Reads answer as of the date, also after a write or a removal through
+    // the object, which changes the present (AppMgr/EntityPlumbing.h).
     virtual int setRefTime(const YKDate& date);
     // Drops the reference time and marks the cache not loaded; nothing when
     // there is none.

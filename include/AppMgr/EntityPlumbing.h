@@ -46,6 +46,12 @@ public:
     bool onRuvadare() const { return (platformType_ & 1UL) != 0; }
 
     // ---- reference time (null: now) -------------------------------------
+    // Properties are read as of the reference time. A write or a removal
+    // through the object still changes the present (the store keeps the
+    // history), and the object's reads keep answering as of its reference
+    // time: after the change the cache is loaded again as of that time, so
+    // the object answers what a fresh object with the same time answers,
+    // not the value it wrote.
     YKDate* refTime() const { return refTime_.get(); }
     // Seconds of the reference time, 0 when there is none.
     long refSeconds() const { return refTime_ ? refTime_->toUnixTime() : 0; }

@@ -63,6 +63,8 @@ public:
     virtual ExtendedProperties& operator=(const ExtendedProperties& other);
     virtual YKDate* getRefTime() const;
     // A different (or first) reference time makes the next read load again.
+    // Reads answer as of the date, also after a write or a removal through
+    // the object, which changes the present (AppMgr/EntityPlumbing.h).
     virtual int setRefTime(YKDate& date);
     virtual void clearRefTime();
     virtual std::string& getErrorString(int unused = 0);

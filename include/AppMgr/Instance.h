@@ -91,6 +91,8 @@ public:
     virtual int setInstanceName(const std::string& name, void* ctx);
     virtual YKDate* getRefTime() const { return refTime_.get(); }
     // A different date marks both caches not loaded. Returns 0.
+    // Reads answer as of the date, also after a write or a removal through
+    // the object, which changes the present (AppMgr/EntityPlumbing.h).
     virtual int setRefTime(const YKDate& date);
     virtual void clearRefTime();
     virtual int lookup(void* ctx);

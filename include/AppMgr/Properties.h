@@ -81,6 +81,10 @@ public:
 
     virtual int delFromPropCache(const ApplProperty& record);
     virtual int delFromPropCache(const std::string& name);
+    // The first cached record of the record's name takes its value text and
+    // its type code (keeping its own name and id; a record of another class
+    // is made for a code of another class); with none, a copy is appended.
+    // Returns 0.
     virtual int updatePropCache(const ApplProperty& record);
     virtual ~ApplProperties();
     virtual ApplProperties& operator=(const ApplProperties& other);
@@ -208,6 +212,7 @@ private:
 
     ApplProperty* refillSpare(const std::string& name, int type, const std::string& value,
                               unsigned long propId);
+    void retypeCached(ApplProperty& own, const ApplProperty& record);
 
     // Plain records that a load appends are made in blocks of the cache's
     // own, many records to one allocation; every other record is the

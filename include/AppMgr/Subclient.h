@@ -72,6 +72,8 @@ public:
     // property cache are read again on next use. Returns 0.
     virtual int setSubclientId(unsigned long subclientId);
     virtual YKDate* getRefTime() const { return refTime_.get(); }
+    // Reads answer as of the date, also after a write or a removal through
+    // the object, which changes the present (AppMgr/EntityPlumbing.h).
     virtual int setRefTime(const YKDate& date);
     virtual void clearRefTime();
     virtual int lookup(void* ctx);

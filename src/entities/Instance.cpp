@@ -495,7 +495,7 @@ int Instance::updateContent(unsigned int type, const BackupContent& add, const B
                                                      deletions.getList(), type == YK_CONTENT_TYPE_FILES,
                                                      preservePIT_, full, errorText_, ctx, errs);
             if (written == 0) {
-                if (onRuvadare())
+                if (ykentity::changeReloadsCache(*this))
                     resetContentInitialized();
                 else if (isContentInitialized())
                     applyWrittenContent(type, add, del, full);

@@ -95,13 +95,26 @@ int loadPropertiesOnce(ApplProperties& cache, Load&& load)
     return status;
 }
 
-// After a successful property write or removal: on the Ruvadare the cache
-// is marked not loaded (the next read loads everything again); elsewhere a
-// loaded cache takes the change in place and one not loaded stays so.
-template <class Change>
-void followPropertyChange(ApplProperties& cache, bool onRuvadare, Change&& change)
+// Whether a successful write or removal through this entity leaves its
+// cache to be loaded again rather than changed in place. On the Ruvadare it
+// does. So it does under a reference time: the write changed the present,
+// while the cache holds the values as of that time, which the write did not
+// change (a time before the write) or did (a time after it); the back end
+// tells which, so the next read loads again as of the reference time and
+// answers what a fresh object with that time answers.
+inline bool changeReloadsCache(const YkEntityPlumbing& entity)
 {
-    if (onRuvadare)
+    return entity.onRuvadare() || !readsPresent(entity.refSeconds());
+}
+
+// After a successful property write or removal: when reload is set
+// (changeReloadsCache) the cache is marked not loaded and the next read
+// loads everything again; otherwise a loaded cache takes the change in place
+// and one not loaded stays so.
+template <class Change>
+void followPropertyChange(ApplProperties& cache, bool reload, Change&& change)
+{
+    if (reload)
         cache.resetPropsInitialized();
     else if (cache.arePropsInitialized())
         change();
@@ -109,25 +122,25 @@ void followPropertyChange(ApplProperties& cache, bool onRuvadare, Change&& chang
 
 // The same for the usual three changes: records written, records removed,
 // names removed.
-inline void followWrite(ApplProperties& cache, bool onRuvadare, const PropertiesList& list)
+inline void followWrite(ApplProperties& cache, bool reload, const PropertiesList& list)
 {
-    followPropertyChange(cache, onRuvadare, [&] {
+    followPropertyChange(cache, reload, [&] {
         for (const ApplProperty* record : list)
             if (record != nullptr) cache.updatePropCache(*record);
     });
 }
 
-inline void followRemoval(ApplProperties& cache, bool onRuvadare, const PropertiesList& list)
+inline void followRemoval(ApplProperties& cache, bool reload, const PropertiesList& list)
 {
-    followPropertyChange(cache, onRuvadare, [&] {
+    followPropertyChange(cache, reload, [&] {
         for (const ApplProperty* record : list)
             if (record != nullptr) cache.delFromPropCache(*record);
     });
 }
 
-inline void followRemoval(ApplProperties& cache, bool onRuvadare, const PropNameList& names)
+inline void followRemoval(ApplProperties& cache, bool reload, const PropNameList& names)
 {
-    followPropertyChange(cache, onRuvadare, [&] {
+    followPropertyChange(cache, reload, [&] {
         for (const std::string& name : names) cache.delFromPropCache(name);
     });
 }
@@ -166,7 +179,7 @@ int changeProperties(YkBackendCall<Iface>& call, Op& op, Follow&& follow)
 }
 
 // A write or a removal of records: after a success the cache follows
-// (followWrite, followRemoval).
+// (followWrite, followRemoval), or is loaded again (changeReloadsCache).
 // Both are refused (YK_INVALID_DATA, nothing sent) when a record cannot be
 // stored (acceptRecords).
 template <class Iface, class Op>
@@ -174,7 +187,7 @@ int writeProperties(ApplProperties& cache, YkEntityPlumbing& entity, YkBackendCa
                     const PropertiesList& list, Op&& op)
 {
     if (!acceptRecords(list, true, entity)) return entity.getStoredStatus();
-    return changeProperties(call, op, [&] { followWrite(cache, entity.onRuvadare(), list); });
+    return changeProperties(call, op, [&] { followWrite(cache, changeReloadsCache(entity), list); });
 }
 
 template <class Iface, class Op>
@@ -182,7 +195,7 @@ int removeProperties(ApplProperties& cache, YkEntityPlumbing& entity, YkBackendC
                      const PropertiesList& list, Op&& op)
 {
     if (!acceptRecords(list, false, entity)) return entity.getStoredStatus();
-    return changeProperties(call, op, [&] { followRemoval(cache, entity.onRuvadare(), list); });
+    return changeProperties(call, op, [&] { followRemoval(cache, changeReloadsCache(entity), list); });
 }
 
 // A removal by names: refused (YK_INVALID_DATA, nothing sent) when a name
@@ -192,7 +205,7 @@ int removeProperties(ApplProperties& cache, YkEntityPlumbing& entity, YkBackendC
                      const PropNameList& names, Op&& op)
 {
     if (!acceptNames(names, entity)) return entity.getStoredStatus();
-    return changeProperties(call, op, [&] { followRemoval(cache, entity.onRuvadare(), names); });
+    return changeProperties(call, op, [&] { followRemoval(cache, changeReloadsCache(entity), names); });
 }
 
 }  // namespace ykentity

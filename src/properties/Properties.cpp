@@ -493,21 +493,60 @@ int ApplProperties::updateLoadedProperty(const std::string& name, unsigned long 
     const size_t kept = ykNulAt(value);
     if (kept != value.size())  // a load keeps a value up to its first NUL
         return updateLoadedProperty(name, type, value.substr(0, kept), propId);
-    PropertyPtr record(PropertyBuilder().build64(name, static_cast<int>(type), value, propId));
-    if (record != nullptr)
-        updatePropCache(*record);
+    // A plain record carries the four values whatever the code's class:
+    // updatePropCache makes the cache's own record of that class (or the
+    // null entry of a code without one), as a load does.
+    ApplNativeProperty record(name, static_cast<int>(type), value, 0);
+    record.setPropId(propId);
+    updatePropCache(record);
     return 0;
 }
 
 int ApplProperties::updatePropCache(const ApplProperty& record)
 {
     const ApplProperty* cached = findCached(record.getNameString());
-    if (cached != nullptr) {
-        // The cache made this record and owns it.
-        const_cast<ApplProperty*>(cached)->setValue(record.getValueString());
-        return 0;
+    if (cached == nullptr)
+        return addToPropCache(record);
+    // The cache made this record and owns it.
+    ApplProperty& own = *const_cast<ApplProperty*>(cached);
+    if (own.getType() == record.getType())
+        own.setValue(record.getValueString());
+    else
+        retypeCached(own, record);
+    return 0;
+}
+
+// A write stores the type code with the value: the cached record takes both,
+// keeping its own name and id, as a load of the written property gives it.
+// Between plain codes the record changes in place; otherwise it becomes what
+// the builder makes for the new code (a record of another class, or a null
+// entry for a code without one, which reads pass over as a load leaves it).
+void ApplProperties::retypeCached(ApplProperty& own, const ApplProperty& record)
+{
+    const int type = static_cast<int>(record.getType());
+    const std::string& value = record.getValueString();
+    PropertyBuilder builder;
+    if (isPlainPropertyType(type) && isPlainPropertyType(static_cast<int>(own.getType()))) {
+        try {
+            if (builder.refill(own, own.getNameString(), type, value, own.getPropId()))
+                return;
+        } catch (...) {
+            // Out of memory: the record is rebuilt below, or keeps its class.
+        }
     }
-    return addToPropCache(record);
+    PropertiesList::RecordList& records = cache_.list_;
+    const auto at = std::find(records.begin(), records.end(), &own);
+    ApplProperty* fresh = builder.build64(own.getNameString(), type, value, own.getPropId());
+    if (at == records.end() || (fresh == nullptr && (isPlainPropertyType(type) || isCompoundPropertyType(type)))) {
+        // Not built (out of memory): the record keeps its class and takes
+        // the written value.
+        PropertyBuilder::destroy(fresh);
+        own.setValue(value);
+        return;
+    }
+    *at = fresh;
+    releaseRecord(&own);
+    rebuildIndex();  // the index points at the record that went
 }
 
 int ApplProperties::delFromPropCache(const ApplProperty& record)

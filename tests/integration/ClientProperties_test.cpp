@@ -6,15 +6,19 @@
 // specialised client queries the reference back end does not serve answer
 // YK_NOT_IMPLEMENTED with a text naming them. One accessor of every row
 // shape writes and reads back, with secrets that must never reach the
-// debug log.
+// debug log. Changes through an object that reads a past time, and a write
+// that changes a type code, leave the object's cache true.
+#include <ctime>
 #include <fstream>
 #include <functional>
 #include <list>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "AppMgr/Client.h"
 #include "AppMgr/ClientProperties.h"
@@ -42,6 +46,16 @@ protected:
         std::string err;
         EXPECT_EQ(iface->createClient(&rec, platforms, err, nullptr), 0) << err;
         return rec.clientId;
+    }
+
+    // The two throttle switches as the object reads them: (limit running
+    // jobs, exclude immediate jobs); each read answers 0.
+    static std::pair<bool, bool> throttleSwitches(ClientProperties& cp)
+    {
+        bool limit = false, exclude = false;
+        EXPECT_EQ(cp.isLimitRunningJobs(limit, nullptr), 0);
+        EXPECT_EQ(cp.isExcludeImmediateJobsForThrottle(exclude, nullptr), 0);
+        return {limit, exclude};
     }
 
     tb::TempHome home{"appmgr-client-props"};
@@ -228,11 +242,76 @@ TEST_F(ClientPropertiesBackendTest, ThrottleMaskKeepsBothSwitches)
     std::string mask;
     EXPECT_EQ(cp.getStrProperty("Throttle Jobs Enabled", mask, nullptr), 0);
     EXPECT_EQ(mask, "2");
-    bool on = true;
-    EXPECT_EQ(cp.isLimitRunningJobs(on, nullptr), 0);
-    EXPECT_FALSE(on);
-    EXPECT_EQ(cp.isExcludeImmediateJobsForThrottle(on, nullptr), 0);
-    EXPECT_TRUE(on);
+    EXPECT_EQ(throttleSwitches(cp), std::make_pair(false, true));
+}
+
+// Changes through an object that reads as of a past time go to the present,
+// where the store keeps their history; the object goes on answering what was
+// stored at its time, as a fresh object with that time does: after a write,
+// a flag-bit write and a removal alike.
+TEST_F(ClientPropertiesBackendTest, ChangesUnderAPastReferenceTimeKeepThePastView)
+{
+    {
+        ClientProperties cp(client);
+        ASSERT_EQ(cp.setStringProperty("Shade", "old", nullptr), 0) << cp.getErrorString();
+        ASSERT_EQ(cp.setLimitRunningJobs(true, nullptr), 0) << cp.getErrorString();
+    }
+    // The time of the object: the values above are stored then, and what
+    // follows is written in a later second.
+    const time_t then = ::time(nullptr);
+    for (int i = 0; i < 100 && ::time(nullptr) <= then; ++i) ::usleep(20000);
+    ASSERT_GT(::time(nullptr), then);
+    YKDate date(static_cast<long>(then));
+
+    ClientProperties past(client);
+    past.setRefTime(date);
+    std::string text;
+    ASSERT_EQ(past.getStrProperty("Shade", text, nullptr), 0);
+    ASSERT_EQ(text, "old");
+    ASSERT_EQ(past.setStringProperty("Shade", "new", nullptr), 0) << past.getErrorString();
+    ASSERT_EQ(past.excludeImmediateJobsForThrottle(true, nullptr), 0) << past.getErrorString();
+
+    auto expectThen = [](ClientProperties& cp) {
+        std::string shade;
+        EXPECT_EQ(cp.getStrProperty("Shade", shade, nullptr), 0);
+        EXPECT_EQ(shade, "old");
+        EXPECT_EQ(throttleSwitches(cp), std::make_pair(true, false));
+    };
+    expectThen(past);
+    ClientProperties fresh(client);
+    fresh.setRefTime(date);
+    expectThen(fresh);
+    ClientProperties present(client);
+    EXPECT_EQ(present.getStrProperty("Shade", text, nullptr), 0);
+    EXPECT_EQ(text, "new");
+    EXPECT_EQ(throttleSwitches(present), std::make_pair(true, true));
+
+    ASSERT_EQ(past.removeProperty(std::string("Shade"), nullptr), 0) << past.getErrorString();
+    expectThen(past);
+    ClientProperties afterRemoval(client);
+    EXPECT_EQ(afterRemoval.getStringProperty("Shade", text, nullptr), YK_PROP_NOT_FOUND);
+}
+
+// A write that changes a property's type code stores the new code, and the
+// writing object's cache answers with it at once, as a fresh object does.
+TEST_F(ClientPropertiesBackendTest, AWriteOfAnotherTypeIsCachedWithItsType)
+{
+    ClientProperties cp(client);
+    ASSERT_EQ(cp.setStringProperty("Shade", "12", nullptr), 0) << cp.getErrorString();
+    PropertiesList numbers;
+    ASSERT_EQ(cp.getPropertiesByType(numbers, APPMGR_PROP_INT, nullptr), YK_DB_NODATA);
+    ASSERT_EQ(cp.setNamedProperty("Shade", APPMGR_PROP_INT, "13", nullptr), 0) << cp.getErrorString();
+    auto expectANumber = [](ClientProperties& reader) {
+        PropertiesList ints, texts;
+        EXPECT_EQ(reader.getPropertiesByType(ints, APPMGR_PROP_INT, nullptr), 0);
+        ASSERT_EQ(ints.size(), 1u);
+        EXPECT_EQ((*ints.begin())->getNameString(), "Shade");
+        EXPECT_EQ((*ints.begin())->getValueString(), "13");
+        EXPECT_EQ(reader.getPropertiesByType(texts, APPMGR_PROP_STRING, nullptr), YK_DB_NODATA);
+    };
+    expectANumber(cp);
+    ClientProperties fresh(client);
+    expectANumber(fresh);
 }
 
 TEST_F(ClientPropertiesBackendTest, IndexLogsCacheIsRemovedAtOnce)

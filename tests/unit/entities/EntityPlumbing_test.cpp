@@ -1,12 +1,15 @@
 // The plumbing the six property-cache entities share (YkEntityPlumbing and
 // the property road over it), walked over every class in one table: what a
 // copy and an assignment take of the status, the error text and the
-// reference time, and the load callback keeping all 64 bits of an id.
+// reference time, the load callback keeping all 64 bits of an id, and what a
+// write or a removal leaves an object that reads as of a reference time.
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "AppMgr/ApplicationType.h"
@@ -28,7 +31,38 @@ struct Entity {
     std::function<void()> clearRefTime;
     std::function<void()> failFetch;  // the direct interface getter with no back end serving it
     std::function<const ApplProperty*(const std::string&)> cached;
+    ApplProperties* cache;  // the property road of the class, through its virtual operations
 };
+
+// A stored property as a load hands it over.
+struct Row {
+    std::string name;
+    unsigned long type;
+    std::string value;
+    unsigned long id;
+};
+
+template <class T, class A>
+void pickArg(A&& a, T& into)
+{
+    if constexpr (std::is_same_v<std::remove_cv_t<std::remove_reference_t<A>>, T>) into = a;
+}
+
+// The property load of the class's interface (slot Slot) served as a store
+// with history serves it: as of a reference time (refTime above 0) the rows
+// of that time, for the present the rows stored now. Writes and removals
+// answer 0.
+template <class Iface, int Slot>
+void serveLoadOf(tb::ScriptableBackend& backend, const std::vector<Row>& then, const std::vector<Row>& now)
+{
+    backend.on<Iface, Slot>([then, now](auto&&... a) {
+        PropCallBack* callback = nullptr;
+        long refTime = 0;
+        (pickArg(a, callback), ...);
+        (pickArg(a, refTime), ...);
+        for (const Row& r : refTime > 0 ? then : now) callback->getPropertiesCallback(r.name, r.type, r.value, r.id);
+    });
+}
 
 // The operations of the class, on one heap object each.
 struct EntityKind {
@@ -39,6 +73,8 @@ struct EntityKind {
     std::function<std::shared_ptr<void>(const std::shared_ptr<void>&)> copy;
     std::function<void(const std::shared_ptr<void>&, const std::shared_ptr<void>&)> assign;
     std::function<Entity(const std::shared_ptr<void>&)> view;
+    int loadSlot;
+    std::function<void(tb::ScriptableBackend&, const std::vector<Row>&, const std::vector<Row>&)> serveLoad;
 };
 
 template <class T>
@@ -47,13 +83,14 @@ T& as(const std::shared_ptr<void>& p)
     return *static_cast<T*>(p.get());
 }
 
-template <class T, class Status, class Fetch, class... Args>
-EntityKind kindOf(const char* name, AppMgrLibInterfaceType kind, bool takesStatus, Status status, Fetch fetch,
-                  Args... args)
+template <class T, class Iface, int LoadSlot, class Status, class Fetch, class... Args>
+EntityKind kindOf(const char* name, bool takesStatus, Status status, Fetch fetch, Args... args)
 {
     EntityKind k;
     k.name = name;
-    k.kind = kind;
+    k.kind = Iface::kKind;
+    k.loadSlot = LoadSlot;
+    k.serveLoad = serveLoadOf<Iface, LoadSlot>;
     k.assignmentTakesStatus = takesStatus;
     k.make = [=] { return std::shared_ptr<void>(std::make_shared<T>(args...)); };
     k.copy = [](const std::shared_ptr<void>& p) { return std::shared_ptr<void>(std::make_shared<T>(as<T>(p))); };
@@ -72,6 +109,7 @@ EntityKind kindOf(const char* name, AppMgrLibInterfaceType kind, bool takesStatu
                 if (r != nullptr && r->getNameString() == n) return r;
             return static_cast<const ApplProperty*>(nullptr);
         };
+        e.cache = t;
         return e;
     };
     return k;
@@ -80,18 +118,16 @@ EntityKind kindOf(const char* name, AppMgrLibInterfaceType kind, bool takesStatu
 std::vector<EntityKind> kinds()
 {
     return {
-        kindOf<Subclient>("Subclient", SCInterfaceType, false, &Subclient::getStatus, &Subclient::getSCInterface,
-                          5UL),
-        kindOf<Instance>("Instance", InstInterfaceType, false, &Instance::getStatus, &Instance::getInstInterface,
-                         5UL),
-        kindOf<BackupSet>("BackupSet", BSInterfaceType, false, &BackupSet::getErrorCode, &BackupSet::getBSInterface,
-                          5UL),
-        kindOf<YKApplicationType>("YKApplicationType", AppTypeInterfaceType, false, &YKApplicationType::getErrorCode,
-                                  &YKApplicationType::getAppTypeInterface, 2UL, 5UL),
-        kindOf<ClientProperties>("ClientProperties", ClientInterfaceType, true, &ClientProperties::getErrorCode,
-                                 &ClientProperties::getClientInterface, 5UL),
-        kindOf<ExtendedProperties>("ExtendedProperties", AdaptersInterfaceType, true, &ExtendedProperties::getStatus,
-                                   &ExtendedProperties::getAdaptersInterface, 2UL, 5UL),
+        kindOf<Subclient, SCInterface, 5>("Subclient", false, &Subclient::getStatus, &Subclient::getSCInterface, 5UL),
+        kindOf<Instance, InstInterface, 6>("Instance", false, &Instance::getStatus, &Instance::getInstInterface, 5UL),
+        kindOf<BackupSet, BSInterface, 12>("BackupSet", false, &BackupSet::getErrorCode, &BackupSet::getBSInterface,
+                                           5UL),
+        kindOf<YKApplicationType, AppTypeInterface, 8>("YKApplicationType", false, &YKApplicationType::getErrorCode,
+                                                       &YKApplicationType::getAppTypeInterface, 2UL, 5UL),
+        kindOf<ClientProperties, ClientInterface, 6>("ClientProperties", true, &ClientProperties::getErrorCode,
+                                                     &ClientProperties::getClientInterface, 5UL),
+        kindOf<ExtendedProperties, AdaptersInterface, 96>("ExtendedProperties", true, &ExtendedProperties::getStatus,
+                                                          &ExtendedProperties::getAdaptersInterface, 2UL, 5UL),
     };
 }
 
@@ -180,6 +216,89 @@ TEST_F(EntityPlumbingTest, LoadCallbackKeepsWholeIds)
         ASSERT_NE(record, nullptr);
         EXPECT_EQ(record->getPropId(), id);
         EXPECT_EQ(record->getValueString(), "v");
+    }
+}
+
+// Written through an object that reads as of a past reference time, a
+// change goes to the present as it is sent, and the object goes on
+// answering as of its reference time, as a fresh object with that time
+// does: by every shape of change (one or several records, by name or by
+// record, a type change, a name absent then). An object reading the present
+// takes the change in place, without a load.
+TEST_F(EntityPlumbingTest, ChangesUnderAPastReferenceTimeKeepThePastView)
+{
+    void* const ctx = reinterpret_cast<void*>(0x5e);
+    struct Change {
+        const char* what;
+        std::function<int(ApplProperties&)> run;
+    };
+    const std::vector<Change> changes = {
+        {"write", [=](ApplProperties& c) { return c.setStringProperty("Shade", "new", ctx); }},
+        {"write of another type", [=](ApplProperties& c) { return c.setNamedProperty("count", 1, "many", ctx); }},
+        {"write of a name absent then", [=](ApplProperties& c) { return c.setStringProperty("Fresh", "1", ctx); }},
+        {"removal by name", [=](ApplProperties& c) { return c.removeProperty(std::string("shade"), ctx); }},
+        {"removal by record",
+         [=](ApplProperties& c) { return c.removeProperty(ApplNativeProperty("Count", 7, std::string(), 0), ctx); }},
+        {"write of several",
+         [=](ApplProperties& c) {
+             PropertiesList list;
+             list.addToPropList("Shade", 1, "new", 0);
+             list.addToPropList("Fresh", 1, "1", 0);
+             return c.setProperties(list, ctx, nullptr);
+         }},
+        {"removal of several",
+         [=](ApplProperties& c) {
+             PropNameList names{"Shade", "Count"};
+             return c.removeProperties(names, ctx, nullptr);
+         }},
+    };
+    const std::vector<Row> then = {{"Shade", 1, "old", 1}, {"Count", 7, "4", 2}};
+    const std::vector<Row> now = {{"Shade", 1, "now", 1}, {"Count", 7, "5", 2}};
+    auto expectThen = [=](ApplProperties& c) {
+        std::string text;
+        EXPECT_EQ(c.getStringProperty("Shade", text, ctx), 0);
+        EXPECT_EQ(text, "old");
+        int count = 0;
+        EXPECT_EQ(c.getTypedProperty("Count", 7, count, -1, ctx), 0);
+        EXPECT_EQ(count, 4);
+        PropertiesList numbers;
+        EXPECT_EQ(c.getPropertiesByType(numbers, 7, ctx), 0);
+        EXPECT_EQ(numbers.size(), 1u);
+        EXPECT_EQ(c.getStringProperty("Fresh", text, ctx), YK_PROP_NOT_FOUND);
+    };
+    const long past = static_cast<long>(std::time(nullptr)) - 86400;
+    for (const EntityKind& k : kinds()) {
+        for (const Change& change : changes) {
+            SCOPED_TRACE(std::string(k.name) + ", " + change.what);
+            backend().reset();
+            backend().install();
+            k.serveLoad(backend(), then, now);
+            std::shared_ptr<void> object = k.make();
+            Entity e = k.view(object);
+            YKDate date(past);
+            e.setRefTime(date);
+            expectThen(*e.cache);
+            const size_t calls = backend().calls().size();
+            ASSERT_EQ(change.run(*e.cache), 0);
+            EXPECT_GT(backend().calls().size(), calls) << "nothing was sent";
+            expectThen(*e.cache);
+            const std::vector<tb::Call> loads = backend().calls(k.kind, k.loadSlot);
+            EXPECT_EQ(loads.back().arg<long>(k.kind == AppTypeInterfaceType ? 2 : 1), past);
+        }
+
+        SCOPED_TRACE(std::string(k.name) + ", the present");
+        backend().reset();
+        backend().install();
+        k.serveLoad(backend(), then, now);
+        std::shared_ptr<void> object = k.make();
+        ApplProperties& present = *k.view(object).cache;
+        std::string text;
+        EXPECT_EQ(present.getStringProperty("Shade", text, ctx), 0);
+        EXPECT_EQ(text, "now");
+        ASSERT_EQ(present.setStringProperty("Shade", "new", ctx), 0);
+        EXPECT_EQ(present.getStringProperty("Shade", text, ctx), 0);
+        EXPECT_EQ(text, "new");
+        EXPECT_EQ(backend().calls(k.kind, k.loadSlot).size(), 1u);
     }
 }
 

@@ -580,6 +580,25 @@ TEST_F(InstanceTest, AddAndRemoveKeepOtherItems)
     }
 }
 
+// Content written through an instance that reads as of a reference time
+// goes to the present; the content it answers stays that of its reference
+// time: the next read loads again as of it instead of taking the write in.
+TEST_F(InstanceTest, ContentWriteUnderAReferenceTimeLoadsAgainAsOfIt)
+{
+    content.put(tb::kInstance, kId, 1, "/a");
+    Instance inst(kId);
+    YKDate when(500);
+    inst.setRefTime(when);
+    BackupContent files;
+    ASSERT_EQ(inst.getFiles(files, nullptr), 0);
+    ASSERT_EQ(inst.addToFiles(contentOf({"/c"}), nullptr), 0);
+    EXPECT_EQ(content.items(tb::kInstance, kId, 1), (Items{"/a", "/c"}));
+    EXPECT_FALSE(inst.isContentInitialized());
+    ASSERT_EQ(inst.getFiles(files, nullptr), 0);
+    EXPECT_EQ(count(InstInterfaceType, 10), 2);
+    EXPECT_EQ(last(InstInterfaceType, 10).arg<long>(1), 500);
+}
+
 TEST_F(InstanceTest, ClientWriteEditsLoadedCacheInPlace)
 {
     content.put(tb::kInstance, kId, 2, "f1");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -45,7 +46,8 @@ public:
     {
         lastChange = change;
         for (const ApplProperty* rec : list)
-            written.push_back(std::string(rec->getName()) + "=" + rec->getValue());
+            if (rec != nullptr)  // a code without a record class
+                written.push_back(std::string(rec->getName()) + "=" + rec->getValue());
         return writeStatus;
     }
     int removeProperties(const PropertiesList& list, void*, int*) override
@@ -278,6 +280,23 @@ TEST_F(PropertiesTest, LoadKeepsSixtyFourBitIds)
     EXPECT_EQ((*copy.begin())->getPropId(), 0x100000005ULL);
 }
 
+// The entries of two caches agree one by one: null entries, names, codes,
+// values and 64-bit ids.
+void expectSameCache(const ApplProperties& a, const ApplProperties& b)
+{
+    ASSERT_EQ(a.getPropCache().size(), b.getPropCache().size());
+    auto it = b.getPropCache().begin();
+    for (const ApplProperty* x : a.getPropCache()) {
+        const ApplProperty* y = *it++;
+        ASSERT_EQ(x == nullptr, y == nullptr);
+        if (x == nullptr) continue;
+        EXPECT_EQ(x->getNameString(), y->getNameString());
+        EXPECT_EQ(x->getType(), y->getType());
+        EXPECT_EQ(x->getValueString(), y->getValueString());
+        EXPECT_EQ(x->getPropId(), y->getPropId());
+    }
+}
+
 // A reload refills the records of the previous load in place; what it gives
 // must be what a first load of the same rows gives: same entries (null ones
 // included), names, codes, values (cut at a NUL byte), 64-bit ids, lookups.
@@ -298,19 +317,6 @@ TEST_F(PropertiesTest, ReloadGivesWhatAFirstLoadGives)
          {"R6", 7, "6", 6}, {std::string("bad\0name", 8), 1, "n", 7}},
         {},
     };
-    auto same = [](const ApplProperties& a, const ApplProperties& b) {
-        ASSERT_EQ(a.getPropCache().size(), b.getPropCache().size());
-        auto it = b.getPropCache().begin();
-        for (const ApplProperty* x : a.getPropCache()) {
-            const ApplProperty* y = *it++;
-            ASSERT_EQ(x == nullptr, y == nullptr);
-            if (x == nullptr) continue;
-            EXPECT_EQ(x->getNameString(), y->getNameString());
-            EXPECT_EQ(x->getType(), y->getType());
-            EXPECT_EQ(x->getValueString(), y->getValueString());
-            EXPECT_EQ(x->getPropId(), y->getPropId());
-        }
-    };
     for (size_t i = 0; i < reloads.size(); ++i) {
         SCOPED_TRACE(i);
         FakeEntity reloaded;
@@ -322,10 +328,77 @@ TEST_F(PropertiesTest, ReloadGivesWhatAFirstLoadGives)
         FakeEntity fresh;
         fresh.stored = reloads[i];
         fresh.getProperty("x", status, ctx);
-        same(reloaded, fresh);
+        expectSameCache(reloaded, fresh);
         for (const Stored& row : reloads[i])
             EXPECT_EQ(reloaded.isProperty(row.name), fresh.isProperty(row.name)) << row.name;
         EXPECT_FALSE(reloaded.isProperty("Plain Three"));
+    }
+}
+
+// A write stores the type code with the value, so the cached record takes
+// both, by every road into the cache (a write, updatePropCache, the load's
+// update callback) and whatever the classes of the two codes (here all keep
+// ids): the cache then holds what a load of the written property gives (the
+// cached name and id kept), and reads by type agree with it. Between plain codes the record
+// changes in place: a pointer handed out before stays valid.
+TEST_F(PropertiesTest, AWriteOfAnotherTypeCodeRetypesTheCachedRecord)
+{
+    struct Case {
+        const char* what;
+        Stored before;
+        int type;
+        std::string value;
+    };
+    const std::vector<Case> cases = {
+        {"text to number", {"Kind", APPMGR_PROP_STRING, "abc", 7}, APPMGR_PROP_INT, "5"},
+        {"number to text", {"Kind", APPMGR_PROP_INT, "5", 7}, APPMGR_PROP_STRING, "five"},
+        {"plain to compound", {"Kind", APPMGR_PROP_STRING, "x", 7}, APPMGR_PROP_VIRTUAL_SERVER, "y"},
+        {"compound to plain", {"Kind", APPMGR_PROP_VIRTUAL_SERVER, "x", 7}, APPMGR_PROP_ULONG, "9"},
+        {"compound to compound", {"Kind", APPMGR_PROP_VIRTUAL_SERVER, "x", 7}, APPMGR_PROP_CLOUD_CONNECTOR, "v"},
+        {"to a code without a class", {"Kind", APPMGR_PROP_STRING, "x", 7}, 9999, "u"},
+    };
+    using Road = std::function<void(FakeEntity&, int, const std::string&)>;
+    const std::vector<std::pair<const char*, Road>> roads = {
+        {"setProperty",
+         [this](FakeEntity& e, int type, const std::string& v) {
+             EXPECT_EQ(e.setProperty(ApplNativeProperty("kind", type, v, 0), ctx), 0);
+         }},
+        {"updatePropCache",
+         [](FakeEntity& e, int type, const std::string& v) {
+             e.updatePropCache(ApplNativeProperty("KIND", type, v, 0));
+         }},
+        {"updateLoadedProperty",
+         [](FakeEntity& e, int type, const std::string& v) {
+             e.updateLoadedProperty("kind", static_cast<unsigned long>(type), v, 7);
+         }},
+    };
+    for (const Case& c : cases) {
+        for (const auto& road : roads) {
+            SCOPED_TRACE(std::string(c.what) + " by " + road.first);
+            FakeEntity cache;
+            cache.stored = {{"Before", 1, "b", 1}, c.before, {"After", 7, "2", 3}};
+            const ApplProperty* held = cache.getProperty("Kind", status, ctx);
+            cache.getProperty("After", status, ctx);  // the second lookup builds the index
+            road.second(cache, c.type, c.value);
+
+            FakeEntity fresh;
+            fresh.stored = {{"Before", 1, "b", 1}, {"Kind", static_cast<unsigned long>(c.type), c.value, 7},
+                            {"After", 7, "2", 3}};
+            fresh.getProperty("Kind", status, ctx);
+            expectSameCache(cache, fresh);
+            for (int type : {c.type, static_cast<int>(c.before.type)}) {
+                PropertiesList mine, theirs;
+                EXPECT_EQ(cache.getPropertiesByType(mine, type, ctx), fresh.getPropertiesByType(theirs, type, ctx));
+                EXPECT_EQ(mine.size(), theirs.size()) << type;
+            }
+            const ApplProperty* now = cache.getProperty("kind", status, ctx);
+            EXPECT_EQ(now == nullptr, fresh.getProperty("kind", status, ctx) == nullptr);
+            if (isPlainPropertyType(static_cast<int>(c.before.type)) && isPlainPropertyType(c.type)) {
+                EXPECT_EQ(now, held);
+            }
+            EXPECT_NE(cache.getProperty("after", status, ctx), nullptr);
+            EXPECT_EQ(cache.loads, 1);
+        }
     }
 }
 
