@@ -71,6 +71,7 @@ std::string loggedAnswer(const std::string& answerText)
         if (name == "VALUE") values.push_back(position);
         ++position;
     }
+    bool masked = false;
     if (!names.empty() && !values.empty() && shown.isSet(2, shown.getTagID(), kRowsField)) {
         for (QMMessageBase& row : shown.getlistobject(2, 2, shown.getTagID(), kRowsField, false)) {
             if (!row.isSet(1, kRowTag, kRowValuesField)) continue;
@@ -80,8 +81,10 @@ std::string loggedAnswer(const std::string& answerText)
             if (!secret) continue;
             for (std::size_t at : values)
                 if (at < cells.size()) cells[at] = ykservice::kMaskedXmlValue;
+            masked = true;
         }
     }
+    if (!masked) return ykservice::maskSecretXml(answerText);
     std::string xml;
     status = shown.serialize(xml, false);
     if (status != 0) return ykservice::refusedXml(answerText, status);
