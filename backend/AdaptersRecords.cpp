@@ -42,7 +42,7 @@ constexpr unsigned long kDestinationGuid = 10008;
 constexpr unsigned long kDestinationMountPoint = 10013;
 // Agent types: SQL Server, and the file-system agents.
 constexpr unsigned long kMsSqlAppType = 81;
-const char* const kFileSystemAppTypes = "(33, 11, 1, 34, 42, 43)";
+#define YK_FILE_SYSTEM_APP_TYPES "(33, 11, 1, 34, 42, 43)"
 
 // Runs fn inside one read transaction under guarded.
 template <class Fn>
@@ -294,10 +294,10 @@ int fileSystemDefaultArchiveGroup(unsigned long clientId, unsigned long& groupId
 {
     static const char* const op = "AdaptersInterface::getFileSystemDefaultSCArchGrpId";
     return reading(errText, op, [&](Session& s) {
-        Stmt st = s.prepare((std::string("SELECT n.data_group, c.record FROM app_node_standing n JOIN entity c ON c.kind=?1 "
-                                         "AND c.id1=n.subclient AND c.id2=0 WHERE n.client=?2 AND n.app_type IN ") +
-                             kFileSystemAppTypes + " ORDER BY n.app_id")
-                                .c_str());
+        Stmt st = s.prepare(
+            "SELECT n.data_group, c.record FROM app_node_standing n JOIN entity c ON c.kind=?1 "
+            "AND c.id1=n.subclient AND c.id2=0 WHERE n.client=?2 AND n.app_type IN " YK_FILE_SYSTEM_APP_TYPES
+            " ORDER BY n.app_id");
         st.bind(1, int(SCInterfaceType)).bind(2, clientId);
         while (st.step()) {
             unsigned long flags = 0;
@@ -311,6 +311,7 @@ int fileSystemDefaultArchiveGroup(unsigned long clientId, unsigned long& groupId
                         "client " + std::to_string(clientId) + " has no default file-system subclient");
     });
 }
+#undef YK_FILE_SYSTEM_APP_TYPES
 
 // Gives up the history that ended at or before the time `before` (seconds
 // since the epoch): earlier property values, removed content entries and

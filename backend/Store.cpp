@@ -17,6 +17,7 @@
 
 #include "AppMgr/appMgrStructDefines.h"
 #include "NodeCreation.h"
+#include "SqlLiteral.h"
 #include "StoreSchema.h"
 
 namespace ykbackend {
@@ -69,10 +70,16 @@ public:
                              sqliteText(db_, rc));
     }
 
+    // The prepared statement of a SQL literal, kept by the literal's
+    // address; a text that is not one of the back end's literals is refused
+    // (kept by its address, it would never be found again).
     sqlite3_stmt* statement(const char* sql)
     {
         auto it = statements_.find(sql);
         if (it != statements_.end()) return it->second;
+        if (!isOwnLiteral(sql))
+            throw StoreError(YK_APPMGR_GENERIC_ERROR,
+                             "AppMgr database " + path_ + ": prepare: the statement text is not a literal");
         sqlite3_stmt* stmt = nullptr;
         int rc = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
         if (rc != SQLITE_OK) fail(rc, "prepare");

@@ -53,7 +53,8 @@ public:
     static void toString(const std::string& value, std::string& out) { out = value; }
     static void toString(const char* value, std::string& out) { out = value ? value : ""; }
 
-    // The same readers over a NUL-terminated text (no copy is made).
+    // The same readers over a NUL-terminated text (no copy is made); a null
+    // text reads as the empty text.
     static void fromString(bool& out, const char* text);
     static void fromString(char& out, const char* text);
     static void fromString(unsigned char& out, const char* text);
@@ -67,7 +68,7 @@ public:
     static void fromString(unsigned long long& out, const char* text);
     static void fromString(float& out, const char* text);
     static void fromString(double& out, const char* text);
-    static void fromString(std::string& out, const char* text) { out = text; }
+    static void fromString(std::string& out, const char* text) { out = text ? text : ""; }
 
     // Hexadecimal readers accept the text with or without the 0x prefix.
     static void fromHexString(unsigned short& out, const std::string& text);

@@ -53,6 +53,11 @@ std::string maskSecretXml(std::string_view xml)
         if (leftOut != 0) view += "\u2026 (" + std::to_string(leftOut) + " bytes left out)";
         return view;
     }
+    return refusedXml(xml, status);
+}
+
+std::string refusedXml(std::string_view xml, int status)
+{
     return "(" + std::to_string(xml.size()) + " bytes, not a message: " + QMMessageBase::statusText(status) +
            ", SHA-256 " + digestOf(xml) + ")";
 }

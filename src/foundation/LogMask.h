@@ -25,6 +25,10 @@ constexpr std::size_t kMaxLoggedXmlBytes = 63u * 1024u;
 // "(N bytes, not a message: <status text>, SHA-256 <hex>)"; "" stays "".
 std::string maskSecretXml(std::string_view xml);
 
+// A text a message reader refused with status, as maskSecretXml shows a text
+// that is no message: "(N bytes, not a message: <status text>, SHA-256 <hex>)".
+std::string refusedXml(std::string_view xml, int status);
+
 // The text as a debug-log line of that level shows it (maskSecretXml), worked
 // out only when such a line is written: level < 0 (an error line) always,
 // else when the debug level is at least level; "" otherwise.

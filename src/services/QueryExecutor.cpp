@@ -52,6 +52,45 @@ std::string loggedRequest(const App::DbQueryExecutorReq& request)
     return ykservice::maskSecretXml(xml);
 }
 
+// The answer as the log shows it. An answer of names and values (a "name"
+// and a "value" column, as global parameters and an entity's properties are
+// answered) has the values of every row whose name is a secret's masked,
+// then the text is masked as every logged message is. An answer that does
+// not read as one is shown only by its size and digest.
+std::string loggedAnswer(const std::string& answerText)
+{
+    if (answerText.empty()) return std::string();
+    App::DbQueryExecutorResp shown;
+    int status = shown.unserialize(answerText);
+    if (status != 0) return ykservice::refusedXml(answerText, status);
+    std::vector<std::size_t> names, values;
+    std::size_t position = 0;
+    for (const QMMessageBase& column : listOf(shown, 1, kColumnsField)) {
+        const std::string name = DbResultSet::ToUpper(column.getstringByRef(1, 1, kColumnTag, kColumnNameField));
+        if (name == "NAME") names.push_back(position);
+        if (name == "VALUE") values.push_back(position);
+        ++position;
+    }
+    bool masked = false;
+    if (!names.empty() && !values.empty() && shown.isSet(2, shown.getTagID(), kRowsField)) {
+        for (QMMessageBase& row : shown.getlistobject(2, 2, shown.getTagID(), kRowsField, false)) {
+            if (!row.isSet(1, kRowTag, kRowValuesField)) continue;
+            std::vector<std::string>& cells = row.getliststring(1, 1, kRowTag, kRowValuesField, false);
+            bool secret = false;
+            for (std::size_t at : names) secret = secret || (at < cells.size() && ykIsSecretName(cells[at]));
+            if (!secret) continue;
+            for (std::size_t at : values)
+                if (at < cells.size()) cells[at] = ykservice::kMaskedXmlValue;
+            masked = true;
+        }
+    }
+    if (!masked) return ykservice::maskSecretXml(answerText);
+    std::string xml;
+    status = shown.serialize(xml, false);
+    if (status != 0) return ykservice::refusedXml(answerText, status);
+    return ykservice::maskSecretXml(xml);
+}
+
 }  // namespace
 
 void QueryExecutor::setQueryId(int queryId)
@@ -89,7 +128,7 @@ long long QueryExecutor::executeQuery(App::DbQueryExecutorResp& resp)
             return 1;
         }
         if (EvDebug::getDebugLevel() >= 7)
-            log.DebugLvl(op, 7, "Response: /n[%s]", ykservice::maskSecretXml(answerText).c_str());
+            log.DebugLvl(op, 7, "Response: /n[%s]", loggedAnswer(answerText).c_str());
         if (resp.unserialize(answerText) != 0) {
             log.Error(op, "Error in unserializing App::QueryStructResp.");
             return 1;

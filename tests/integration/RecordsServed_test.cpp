@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <list>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -129,6 +130,35 @@ TEST_F(RecordsServedTest, ArchiveGroupsListMoveAndDefaultFileSystemGroup)
     ASSERT_EQ(tb::iface<SCInterface>()->updateSubclient(a.subclientId, name, flags, 1, 0, 0, err, nullptr), 0) << err;
     ASSERT_EQ(fsGroup.getFileSystemDefaultSCArchGrpId(client, group, nullptr), 0) << fsGroup.getErrorString();
     EXPECT_EQ(group, 12ul);
+}
+
+// Asking the same question again and again keeps the back end's memory
+// bounded: each statement is prepared once, not once per call. Between calls
+// the process keeps blocks of the size of a statement's text, as a busy
+// process does, so that no two calls find the heap the same.
+TEST_F(RecordsServedTest, RepeatedQuestionsKeepTheStoreMemoryBounded)
+{
+    const unsigned long client = tb::newClient("repeat");
+    const AppIdInfo node = newNode(client, 33, "inst", "default");
+    setGroup(node, YK_DATA_ARCHIVE_GROUP, 21);
+    std::string name = "default", err;
+    unsigned long flags = 0x8;
+    ASSERT_EQ(tb::iface<SCInterface>()->updateSubclient(node.subclientId, name, flags, 1, 0, 0, err, nullptr), 0)
+        << err;
+    GetFileSystemDefaultSCArchGrpId fsGroup;
+    std::vector<std::unique_ptr<char[]>> kept;
+    auto ask = [&](int times) {
+        for (int i = 0; i < times; ++i) {
+            unsigned long group = 0;
+            ASSERT_EQ(fsGroup.getFileSystemDefaultSCArchGrpId(client, group, nullptr), 0) << fsGroup.getErrorString();
+            ASSERT_EQ(group, 21ul);
+            for (std::size_t size = 16; size <= 512; size += 16) kept.emplace_back(new char[size]);
+        }
+    };
+    ask(50);  // the pages read and the statements prepared once
+    const sqlite3_int64 before = sqlite3_memory_used();
+    ask(1000);
+    EXPECT_LT(sqlite3_memory_used() - before, 64 * 1024) << "bytes before: " << before;
 }
 
 TEST_F(RecordsServedTest, EntitiesFoundByPropertyContentAndInstanceName)

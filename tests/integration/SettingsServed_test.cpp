@@ -5,14 +5,19 @@
 // and the numbered store queries.
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <ctime>
+#include <fstream>
 #include <list>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "AppMgr/App_MiscOptions.h"
 #include "AppMgr/ClientGroupSettings.h"
+#include "AppMgr/ClientProperties.h"
 #include "AppMgr/ClientInterface.h"
 #include "AppMgr/CredentialMgrHelper.h"
 #include "AppMgr/CustomCalendar.h"
@@ -25,6 +30,7 @@
 #include "AppMgr/utilities.h"
 #include "AppMgr/ykGlobalParam.h"
 #include "BackendHome.h"
+#include "EvDebug.h"
 #include "QMMessageClasses.h"
 
 using namespace tb;
@@ -434,6 +440,52 @@ TEST_F(SettingsServedTest, NumberedQueriesReadTheStoreByColumnName)
     injected.setParameters("kind", "4 OR 1=1");
     App::DbQueryExecutorResp r;
     EXPECT_EQ(injected.executeQuery(r), 1);
+}
+
+// At debug level 7 the numbered queries log their answers: the value of a
+// secret global parameter (query 3) and of a secret property of an entity
+// (query 2) never shows there, while the answers carry them as stored.
+TEST_F(SettingsServedTest, NumberedQueriesLogNoSecretValue)
+{
+    const std::string smtp = "smtp-pw-S3cr3t", unc = "unc-pw-S3cr3t";
+    YKGlobalParam gp;
+    ASSERT_EQ(gp.set("SmtpPassword", smtp, nullptr), 0);
+    ASSERT_EQ(gp.set("JobStreamLimit", 10, nullptr), 0);
+    const UL client = newClient("holder");
+    {
+        ClientProperties cp(client);
+        ASSERT_EQ(cp.setUNCPathPassword(unc, nullptr), 0) << cp.getErrorString();
+    }
+    EvDebug::setDebugLevel(7);
+    // The values the query answers, row by row.
+    auto valuesOf = [](int queryId, const std::vector<std::pair<std::string, std::string>>& parameters) {
+        QueryExecutor query;
+        query.setQueryId(queryId);
+        for (const auto& p : parameters) query.setParameters(p.first, p.second);
+        App::DbQueryExecutorResp resp;
+        std::vector<std::string> values;
+        EXPECT_EQ(query.executeQuery(resp), 0) << queryId;
+        DbResultSet rows = query.getDbResultSet(resp);
+        for (DbResultSet* row = &rows; row; row = row->nextDbResultSet()) {
+            std::string value;
+            if (row->getStringValue("value", value) == 0) values.push_back(value);
+        }
+        return values;
+    };
+    const std::vector<std::string> globals = valuesOf(3, {});
+    const std::vector<std::string> properties =
+        valuesOf(2, {{"kind", std::to_string(ClientInterfaceType)}, {"id", std::to_string(client)}});
+    EvDebug::setDebugLevel(1);
+    EXPECT_NE(std::find(globals.begin(), globals.end(), smtp), globals.end());
+    EXPECT_NE(std::find(globals.begin(), globals.end(), "10"), globals.end());
+    EXPECT_NE(std::find(properties.begin(), properties.end(), unc), properties.end());
+
+    std::ifstream in(EvGetDefaultDebugFileInstance()->getFilePath());
+    std::stringstream log;
+    log << in.rdbuf();
+    EXPECT_NE(log.str().find("Response: /n["), std::string::npos);
+    EXPECT_NE(log.str().find("SmtpPassword"), std::string::npos);
+    EXPECT_EQ(log.str().find("S3cr3t"), std::string::npos) << log.str();
 }
 
 // Every served slot of the group with value-initialised arguments and null

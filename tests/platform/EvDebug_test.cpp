@@ -6,6 +6,9 @@
 #include <sys/stat.h>
 #include <vector>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "PlatformTestHome.h"
@@ -163,6 +166,127 @@ TEST_F(EvDebugTest, LogFilesAreTheOwnersOnly) {
     EvDebugFileInstance widened(wide);
     EvDebug(&widened).Debug("Mode", "next");
     EXPECT_EQ(0600, mode(wide));
+}
+
+// The log in the temporary directory (neither YK_LOG_DIR nor YK_HOME set):
+// TMPDIR names a directory anyone may write to, for the life of the object.
+class SharedTmpLog {
+public:
+    explicit SharedTmpLog(const std::string& dir) : dir_(dir) {
+        const char* tmp = std::getenv("TMPDIR");
+        hadTmp_ = tmp != nullptr;
+        if (tmp) oldTmp_ = tmp;
+        ::mkdir(dir_.c_str(), 0777);
+        ::chmod(dir_.c_str(), 01777);
+        ::setenv("TMPDIR", dir_.c_str(), 1);
+        ::unsetenv("YK_LOG_DIR");
+        ::unsetenv("YK_HOME");
+    }
+    ~SharedTmpLog() {
+        if (hadTmp_)
+            ::setenv("TMPDIR", oldTmp_.c_str(), 1);
+        else
+            ::unsetenv("TMPDIR");
+    }
+    std::string path() const { return dir_ + "/" + program_invocation_short_name + ".log"; }
+
+private:
+    std::string dir_, oldTmp_;
+    bool hadTmp_ = false;
+};
+
+int modeOf(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 ? static_cast<int>(st.st_mode & 07777) : -1;
+}
+
+// Another user's file there, or anything that is not a regular file of this
+// user's linked nowhere else, is left as it is and receives nothing.
+TEST_F(EvDebugTest, InTheTemporaryDirectoryOnlyAFileOfThisUsersIsWritten) {
+    SharedTmpLog shared(home.dir() + "/tmp");
+    ASSERT_EQ(shared.path(), EvGetDefaultDebugFileInstance()->getFilePath());
+    const std::string target = home.dir() + "/target";  // what a link leads to
+    struct Case {
+        const char* what;
+        bool needsRoot;  // only root can give a file to another user
+        void (*plant)(const std::string& path, const std::string& target);
+        bool viaTarget;  // what stays as it was: the target, or the path itself
+        int mode;
+    };
+    const Case cases[] = {
+        {"symbolic link", false,
+         [](const std::string& path, const std::string& target) { ::symlink(target.c_str(), path.c_str()); }, true,
+         0644},
+        {"hard link", false,
+         [](const std::string& path, const std::string& target) { ::link(target.c_str(), path.c_str()); }, true,
+         0644},
+        {"another user's file", true,
+         [](const std::string& path, const std::string& target) {
+             ::rename(target.c_str(), path.c_str());
+             ::chown(path.c_str(), 4242, 4242);
+         },
+         false, 0644},
+        {"directory", false, [](const std::string& path, const std::string&) { ::mkdir(path.c_str(), 0755); }, false,
+         0755},
+    };
+    int ran = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.needsRoot && ::geteuid() != 0) continue;
+        ++ran;
+        std::ofstream(target) << "not the log\n";
+        ::chmod(target.c_str(), 0644);
+        c.plant(shared.path(), target);
+        EvDebug().Debug("Shared", "line for %s", c.what);
+        const std::string kept = c.viaTarget ? target : shared.path();
+        EXPECT_EQ(c.mode, modeOf(kept));
+        struct stat st {};
+        if (::lstat(kept.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+            EXPECT_EQ("not the log\n", readFile(kept));
+        }
+        ::unlink(shared.path().c_str());
+        ::rmdir(shared.path().c_str());
+        ::unlink(target.c_str());
+    }
+    EXPECT_GE(ran, 3);
+
+    // A FIFO with a reader: nothing reaches the reader, and the writer does
+    // not wait.
+    ASSERT_EQ(0, ::mkfifo(shared.path().c_str(), 0600));
+    const int reader = ::open(shared.path().c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    EvDebug().Debug("Shared", "line for a FIFO");
+    char byte = 0;
+    EXPECT_LE(::read(reader, &byte, 1), 0);
+    ::close(reader);
+    ::unlink(shared.path().c_str());
+
+    // Once the path is free, the log is made there, the owner's only.
+    EvDebug().Debug("Shared", "line for a fresh file");
+    EXPECT_NE(std::string::npos, readFile(shared.path()).find("[Shared] line for a fresh file"));
+    EXPECT_EQ(std::string::npos, readFile(shared.path()).find("line for a FIFO"));
+    EXPECT_EQ(0600, modeOf(shared.path()));
+}
+
+// Rotation renames the log over whatever holds the old name (a link there
+// is replaced, not followed) and goes on in a fresh file of its own.
+TEST_F(EvDebugTest, RotationNeitherFollowsNorKeepsALinkAtTheOldName) {
+    SharedTmpLog shared(home.dir() + "/tmp");
+    const std::string target = home.dir() + "/target";
+    std::ofstream(target) << "not the log\n";
+    ::chmod(target.c_str(), 0644);
+    EvDebugFileInstance inst(shared.path());
+    inst.setMaxSizeBytes(300);
+    ASSERT_EQ(0, ::symlink(target.c_str(), (shared.path() + ".1").c_str()));
+    EvDebug d(&inst);
+    for (int i = 0; i < 10; ++i) d.Debug("Rot", "entry %d %s", i, std::string(40, '.').c_str());
+    EXPECT_EQ("not the log\n", readFile(target));
+    EXPECT_EQ(0644, modeOf(target));
+    struct stat st {};
+    ASSERT_EQ(0, ::lstat((shared.path() + ".1").c_str(), &st));
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_NE(std::string::npos, readFile(shared.path() + ".1").find("[Rot] entry "));
+    EXPECT_NE(std::string::npos, readFile(shared.path()).find("[Rot] entry 9"));
 }
 
 TEST_F(EvDebugTest, RotatesToDotOneWhenOverTheLimit) {

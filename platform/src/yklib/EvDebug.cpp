@@ -170,15 +170,29 @@ struct EvDebugFileInstance::Impl {
         openPath.clear();
     }
 
+    // The log may sit in a directory others write to (the temporary
+    // directory when neither YK_LOG_DIR nor YK_HOME is set), so what is at
+    // the path is trusted only when it is a regular file of this user's,
+    // linked nowhere else: a symbolic link is not followed, and a FIFO
+    // (opened without waiting for a reader), a device, another user's file
+    // or a hard link are left as they are. Nothing is logged there then, as
+    // when the directory cannot be written; rotation reopens through here.
     bool openFile(const std::string& path) {
         closeFile();
         size_t slash = path.find_last_of('/');
         if (slash != std::string::npos && slash > 0) ykstore::makeDirs(path.substr(0, slash));
+        int opened = ::open(path.c_str(),
+                            O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK, 0600);
+        if (opened < 0) return false;
+        struct stat st;
+        if (::fstat(opened, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid() || st.st_nlink != 1) {
+            ::close(opened);
+            return false;
+        }
         // Lines may hold what a user must not read: owner only, also for a
         // file an older build created wider.
-        fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-        if (fd < 0) return false;
-        ::fchmod(fd, 0600);
+        ::fchmod(opened, 0600);
+        fd = opened;
         openPath = path;
         return true;
     }

@@ -182,6 +182,38 @@ TEST(BasicConversionTest, TextWithoutANumberLeavesTheOutput)
     EXPECT_EQ(first, 'Z');
 }
 
+// Every reader over a NUL-terminated text answers a null text as it answers
+// the empty text, starting from the same output.
+template <class T>
+void expectNullReadsAsEmpty(T start)
+{
+    T fromNull = start, fromEmpty = start;
+    BasicConversion::fromString(fromNull, static_cast<const char*>(nullptr));
+    BasicConversion::fromString(fromEmpty, "");
+    EXPECT_EQ(fromNull, fromEmpty);
+}
+
+TEST(BasicConversionTest, NullTextReadsAsTheEmptyText)
+{
+    expectNullReadsAsEmpty<bool>(true);
+    expectNullReadsAsEmpty<char>('x');
+    expectNullReadsAsEmpty<unsigned char>(9);
+    expectNullReadsAsEmpty<short>(-3);
+    expectNullReadsAsEmpty<unsigned short>(3);
+    expectNullReadsAsEmpty<int>(77);
+    expectNullReadsAsEmpty<unsigned int>(77u);
+    expectNullReadsAsEmpty<long>(-77L);
+    expectNullReadsAsEmpty<unsigned long>(77UL);
+    expectNullReadsAsEmpty<long long>(-77LL);
+    expectNullReadsAsEmpty<unsigned long long>(77ULL);
+    expectNullReadsAsEmpty<float>(0.5f);
+    expectNullReadsAsEmpty<double>(1.25);
+    expectNullReadsAsEmpty<std::string>("stale");
+    std::string out = "stale";
+    BasicConversion::fromString(out, static_cast<const char*>(nullptr));
+    EXPECT_EQ(out, "");
+}
+
 TEST(BasicConversionTest, RoundTripOfExtremes)
 {
     long long ll = 0;

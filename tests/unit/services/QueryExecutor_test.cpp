@@ -8,6 +8,7 @@
 
 #include "AppMgr/QueryExecutor.h"
 #include "ServiceFixture.h"
+#include "foundation/LogMask.h"
 
 namespace {
 
@@ -125,6 +126,62 @@ TEST_F(QueryExecutorTest, EveryFailureGivesOneAndIsLogged)
     App::DbQueryExecutorReq sent;
     ASSERT_EQ(sent.unserialize(requests.back()), 0);
     EXPECT_EQ(sent.getint64(1, kReqTag, 7750642u), 3);
+}
+
+// An answer of names and values (global parameters, an entity's properties)
+// shows in the log with the value of every secret name masked; the caller
+// gets the values as answered.
+TEST_F(QueryExecutorTest, TheLoggedAnswerMasksTheValuesOfSecretNames)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::string> columns;
+        std::vector<std::vector<std::string>> rows;
+        std::vector<std::string> hidden;  // never in the log
+        std::vector<std::string> shown;   // in the log
+    };
+    const Case cases[] = {
+        {"global parameters",
+         {"name", "value"},
+         {{"SmtpPassword", "smtp-S3cr3t"}, {"JobStreamLimit", "10"}, {"apiToken", "tok-S3cr3t"}},
+         {"smtp-S3cr3t", "tok-S3cr3t"},
+         {"SmtpPassword", "JobStreamLimit", "<str>10</str>", "apiToken"}},
+        {"entity properties, columns in another case",
+         {"Name", "type", "VALUE"},
+         {{"Secret Key", "1", "key-S3cr3t"}, {"Host", "1", "host.example"}},
+         {"key-S3cr3t"},
+         {"Secret Key", "host.example"}},
+        {"a second value column",
+         {"name", "value", "value"},
+         {{"dbPasswd", "first-S3cr3t", "second-S3cr3t"}},
+         {"first-S3cr3t", "second-S3cr3t"},
+         {"dbPasswd"}},
+        {"no value column",
+         {"name", "guid"},
+         {{"Password Vault", "GUID-1"}},
+         {},
+         {"Password Vault", "GUID-1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        answer(answerOf(&c.columns, c.rows));
+        EvDebug::setDebugLevel(7);
+        const std::size_t before = logText().size();
+        QueryExecutor query;
+        query.setQueryId(3);
+        App::DbQueryExecutorResp resp;
+        ASSERT_EQ(query.executeQuery(resp), 0);
+        const std::string log = logText().substr(before);
+        ASSERT_NE(log.find("Response: /n["), std::string::npos) << log;
+        for (const std::string& secret : c.hidden) EXPECT_EQ(log.find(secret), std::string::npos) << log;
+        for (const std::string& text : c.shown) EXPECT_NE(log.find(text), std::string::npos) << text << "\n" << log;
+        EXPECT_EQ(log.find(ykservice::kMaskedXmlValue) != std::string::npos, !c.hidden.empty()) << log;
+        // The answer itself is not masked.
+        DbResultSet set = query.getDbResultSet(resp);
+        std::string value;
+        ASSERT_EQ(set.getStringValue(c.columns.back(), value), 0);
+        EXPECT_EQ(value, c.rows.front().back());
+    }
 }
 
 TEST_F(QueryExecutorTest, ColumnsMatchWithoutRegardToCaseAndTheLaterOfEqualNamesWins)
