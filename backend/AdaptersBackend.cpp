@@ -19,6 +19,7 @@
 #include "AdaptersSettingsServed.h"
 #include "Backend.h"
 #include "ComponentBackend.h"
+#include "ForkHandling.h"
 #include "ListRows.h"
 #include "NotServed.h"
 #include "RecordCodec.h"
@@ -597,6 +598,7 @@ public:
     {
         std::time_t now = std::time(nullptr);
         std::tm local{};
+        TimeConversion conversion;
         localtime_r(&now, &local);
         dayNumber = static_cast<unsigned long>(local.tm_wday + 1);
         timeOfDay = static_cast<unsigned long>(local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec);

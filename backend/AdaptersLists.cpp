@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "AdaptersListsServed.h"
+#include "ForkHandling.h"
 #include "ListRows.h"
 
 namespace ykbackend {
@@ -503,8 +504,9 @@ int backEndTimeZone(TimeZoneInfo& timeZone, std::string& errText)
     return guarded(errText, "AdaptersInterface::getTimeZone", [&] {
         std::time_t now = std::time(nullptr);
         std::tm local{};
-        localtime_r(&now, &local);  // also sets tzname, timezone and daylight
         TimeZoneInfo tz;
+        TimeConversion conversion;
+        localtime_r(&now, &local);  // also sets tzname, timezone and daylight
         const char* env = std::getenv("TZ");
         tz.standardName = tzname[0] ? tzname[0] : "";
         tz.daylightName = daylight && tzname[1] ? tzname[1] : "";

@@ -2,7 +2,6 @@
 #include "NodeCreation.h"
 
 #include <fcntl.h>
-#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,6 +14,7 @@
 #include <sstream>
 
 #include "AppMgr/appMgrStructDefines.h"
+#include "ForkHandling.h"
 #include "Store.h"
 
 namespace ykbackend {
@@ -112,38 +112,13 @@ bool processMayRun(const std::string& process)
 // descriptions, and with them the locks: at the fork the child's copies are
 // pointed at /dev/null, which drops the child's share and leaves the
 // parent's lock as it is. The mutex keeps a fork from falling between the
-// opening of a lock descriptor and its entry here.
+// opening of a lock descriptor and its entry here, or between its leaving
+// the table and its closing. A creation takes it inside its session: after
+// the database mutexes in the one order of the back end's locks
+// (ForkHandling.h), whose fork handling takes it.
 constexpr int kHeldMax = 256;
 std::atomic<int> gHeld[kHeldMax];
 std::mutex gHeldMutex;
-
-void lockBeforeFork() { gHeldMutex.lock(); }
-void unlockInParent() { gHeldMutex.unlock(); }
-
-// Runs in the child, where only async-signal-safe calls are allowed.
-void dropInChild()
-{
-    int null = -1;
-    for (auto& slot : gHeld) {
-        const int fd = slot.load(std::memory_order_relaxed) - 1;
-        if (fd < 0) continue;
-        if (null < 0) null = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-        if (null >= 0) ::dup3(null, fd, O_CLOEXEC);
-        slot.store(0, std::memory_order_relaxed);
-    }
-    if (null >= 0) ::close(null);
-    gHeldMutex.unlock();
-}
-
-void registerForkHandlers()
-{
-    // Unregistered by the C library when the back end is unloaded.
-    static const bool registered = [] {
-        ::pthread_atfork(lockBeforeFork, unlockInParent, dropInChild);
-        return true;
-    }();
-    (void)registered;
-}
 
 bool enterHeld(int fd)
 {
@@ -178,9 +153,28 @@ thread_local int tOwnCount = 0;
 
 }  // namespace
 
+void lockCreationsBeforeFork() { gHeldMutex.lock(); }
+
+void unlockCreationsInParent() { gHeldMutex.unlock(); }
+
+// Runs in the child, where only async-signal-safe calls are allowed.
+void dropCreationsInChild()
+{
+    int null = -1;
+    for (auto& slot : gHeld) {
+        const int fd = slot.load(std::memory_order_relaxed) - 1;
+        if (fd < 0) continue;
+        if (null < 0) null = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        if (null >= 0) ::dup3(null, fd, O_CLOEXEC);
+        slot.store(0, std::memory_order_relaxed);
+    }
+    if (null >= 0) ::close(null);
+    gHeldMutex.unlock();
+}
+
+// Always inside a Session, which registered the fork handling.
 void CreationLock::take(const std::string& databasePath, std::int64_t row)
 {
-    registerForkHandlers();
     int err = 0;
     {
         std::lock_guard<std::mutex> noFork(gHeldMutex);
@@ -213,6 +207,7 @@ void CreationLock::take(const std::string& databasePath, std::int64_t row)
 void CreationLock::release() noexcept
 {
     if (fd_ >= 0) {
+        std::lock_guard<std::mutex> noFork(gHeldMutex);
         leaveHeld(fd_);
         ::close(fd_);
     }

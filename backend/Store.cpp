@@ -4,7 +4,6 @@
 
 #include <dlfcn.h>
 #include <fcntl.h>
-#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +15,7 @@
 #include <unordered_map>
 
 #include "AppMgr/appMgrStructDefines.h"
+#include "ForkHandling.h"
 #include "NodeCreation.h"
 #include "SqlLiteral.h"
 #include "StoreSchema.h"
@@ -226,6 +226,8 @@ struct Registry {
 
 Registry*& registrySlot();
 
+}  // namespace
+
 // No connection crosses a fork: SQLite keeps the locks a process holds on
 // a database file in the process's memory, and a child that inherited a
 // connection would take the parent's locks for its own while holding none
@@ -234,7 +236,7 @@ Registry*& registrySlot();
 // Before a fork every connection is closed, with its lock held so that no
 // operation is half done; after it, parent and child give the locks back
 // and open again on their next use.
-void closeBeforeFork()
+void lockStoreBeforeFork()
 {
     Registry* r = registrySlot();
     if (!r) return;
@@ -245,7 +247,7 @@ void closeBeforeFork()
     }
 }
 
-void releaseAfterFork()
+void unlockStoreAfterFork()
 {
     Registry* r = registrySlot();
     if (!r) return;
@@ -253,19 +255,19 @@ void releaseAfterFork()
     r->mutex.unlock();
 }
 
+namespace {
+
 Registry*& registrySlot()
 {
-    static Registry* r = [] {
-        auto* made = new Registry();  // deleted when the back end is unloaded
-        ::pthread_atfork(closeBeforeFork, releaseAfterFork, releaseAfterFork);
-        return made;
-    }();
+    static Registry* r = new Registry();  // deleted when the back end is unloaded
     return r;
 }
 
-// The database of the current home directory.
+// The database of the current home directory. The first step of every
+// session, with no lock held: registering the fork handling.
 std::shared_ptr<Database> databaseOfHome()
 {
+    registerForkHandling();
     Registry& r = *registrySlot();
     const char* env = std::getenv("YK_HOME");
     const char* home = env ? env : "";

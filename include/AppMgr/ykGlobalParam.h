@@ -289,7 +289,11 @@ protected:
 
     // The row access of both tables (AppMgr/rows/YkRowsDefine.h): every
     // row is one call of rowGet or rowSet. A once-per-process row keeps its
-    // value in a static of its own, keyed by the row's site.
+    // value in a static of its own, keyed by the row's site: a static member
+    // of a template, made when the library is loaded. (Making one registers
+    // its lock with the fork guard, which waits while a fork is under way; a
+    // child forked then would find a static made on first use half made, and
+    // wait on it.)
     struct RowAccess {
         template <YkHow H>
         static constexpr bool can()
@@ -303,17 +307,13 @@ protected:
             }
         }
         static AppKey appTypeKey(int appTypeId, unsigned long index) { return AppKey{appTypeId, index}; }
-        template <class R, class Site>
-        static YkOnceValue<R>& onceOf()
-        {
-            static YkOnceValue<R> once;
-            return once;
-        }
+        template <class R, class... Site>
+        static inline YkOnceValue<R> onceOf{};
         template <class R, YkAbsent A, YkHow H, class K, class T, class D, class P, class... Site>
         static int get(YKGlobalParam& o, const K& key, int, T& value, const D& def, const P& arg, void* ctx, Site...)
         {
             if constexpr (H == YkHow::Once)
-                return o.rowGet<A, H, R>(OnceKey<R>{key, onceOf<R, Site...>()}, value, def, ctx, arg);
+                return o.rowGet<A, H, R>(OnceKey<R>{key, onceOf<R, Site...>}, value, def, ctx, arg);
             else
                 return o.rowGet<A, H, R>(key, value, def, ctx, arg);
         }

@@ -19,6 +19,8 @@
 //   60 once-per-process values    (one per getter)
 //   70 configuration-store writer
 //   75 configuration-store reader cache
+//   77 password cipher            (YKPassword's calls of the crypto library,
+//                                  a key made under the store's writer lock)
 //   80 configuration focus
 //   85 event-message catalogue
 //   90 debug log                  (one per log file instance)
@@ -46,7 +48,11 @@
 //
 // The XML message library below this one keeps its own kind-registry lock
 // across fork() with a handler of its own; it is a leaf that is taken after
-// all of these.
+// all of these. A back end loaded at run time keeps its own locks across
+// fork() with handlers registered after these, which prepare first: its locks
+// come before all of these. It may take these while it holds its own; the
+// library holds none of these across a call of its operations, and its entry
+// point, called under the platform lock, takes none of its locks.
 //
 // A recursive lock is made fresh in the child: fork() from a thread that
 // itself holds one of these locks leaves it unheld in the child. A thread
@@ -68,6 +74,7 @@ enum Rank : int {
     kOnceValue = 60,
     kConfigWriter = 70,
     kConfigReaders = 75,
+    kCipher = 77,
     kConfigFocus = 80,
     kEventCatalogue = 85,
     kDebugLog = 90,

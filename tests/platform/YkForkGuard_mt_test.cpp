@@ -85,30 +85,15 @@ void forkWhileRunning(Watchdog& watchdog, int threads, const std::function<void(
         running.emplace_back([&, t] {
             while (!stop.load(std::memory_order_relaxed)) body(t);
         });
-    int hung = 0, failed = 0;
+    tb::ForkedChildren children;
     for (int round = 0; round < rounds; ++round) {
-        pid_t pid = ::fork();
-        if (pid < 0) {
-            ++failed;
-            continue;
-        }
-        if (pid == 0) {
-            ::alarm(10);
-            ::_exit(childWork());
-        }
-        int status = 0;
-        if (::waitpid(pid, &status, 0) != pid)
-            ++failed;
-        else if (WIFSIGNALED(status))
-            ++hung;
-        else if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-            ++failed;
+        children.run(10, childWork);
         watchdog.roundEnded();
     }
     stop = true;
     for (auto& th : running) th.join();
-    EXPECT_EQ(hung, 0) << "children that hung (killed by their alarm) of " << rounds;
-    EXPECT_EQ(failed, 0) << "children that failed of " << rounds;
+    EXPECT_EQ(children.hung, 0) << "children that hung (killed by their alarm) of " << rounds;
+    EXPECT_EQ(children.failed, 0) << "children that failed of " << rounds;
 }
 
 // A lock of the libraries with its registration.

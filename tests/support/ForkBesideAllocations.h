@@ -8,6 +8,9 @@
 // concurrency programs for that reason.
 #pragma once
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -33,3 +36,33 @@
 #else
 #define SKIP_FORK_BESIDE_ALLOCATING_THREADS() (void)0
 #endif
+
+namespace tb {
+
+// The children a test forked beside its working threads: how many hung
+// (ended by their alarm) and how many failed otherwise.
+struct ForkedChildren {
+    int hung = 0;
+    int failed = 0;
+
+    // Forks a child that ends with work()'s answer (0: success), or by its
+    // alarm after alarmSeconds when it hangs; waits for it and counts it.
+    template <class Work>
+    void run(unsigned alarmSeconds, Work&& work)
+    {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::alarm(alarmSeconds);
+            ::_exit(work());
+        }
+        int status = 0;
+        if (pid < 0 || ::waitpid(pid, &status, 0) != pid)
+            ++failed;
+        else if (WIFSIGNALED(status))
+            ++hung;
+        else if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            ++failed;
+    }
+};
+
+}  // namespace tb

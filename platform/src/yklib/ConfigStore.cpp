@@ -294,6 +294,11 @@ std::mutex& writeMutex() {
     return m;
 }
 
+// The store's locks are made when the library is loaded: making one
+// registers it with the fork guard, which waits while a fork is under way,
+// and a child forked then would find it half made and wait on it.
+[[maybe_unused]] const bool storeLocksMade = (cacheMutex(), writeMutex(), true);
+
 bool sameTime(const struct timespec& a, const struct timespec& b) {
     return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
@@ -459,6 +464,8 @@ std::mutex& focusMutex() {
     static YkForkGuard acrossFork(ykfork::kConfigFocus, m);
     return m;
 }
+// Made when the library is loaded, as the store's locks are.
+[[maybe_unused]] const bool focusLockMade = (focusMutex(), true);
 std::string& focusOverride() {
     static auto* s = new std::string();
     return *s;

@@ -258,6 +258,13 @@ EvDebugFileInstance* EvGetDefaultDebugFileInstance() {
     return inst;
 }
 
+namespace {
+// Made when the library is loaded: making it registers its lock with the
+// fork guard, which waits while a fork is under way, and a child forked then
+// would find it half made and wait on it at its first log line.
+[[maybe_unused]] const bool defaultInstanceMade = (EvGetDefaultDebugFileInstance(), true);
+}  // namespace
+
 // ------------------------------------------------------------------ EvDebug
 
 EvDebug::EvDebug() : inst_(EvGetDefaultDebugFileInstance()) {}

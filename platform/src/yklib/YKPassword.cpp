@@ -3,11 +3,13 @@
 
 #include "ConfigStore.h"
 #include "YKPlatformInfo.h"
+#include "YkForkGuard.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <mutex>
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
@@ -26,6 +28,33 @@ struct CtxFree {
     void operator()(EVP_CIPHER_CTX* c) const { EVP_CIPHER_CTX_free(c); }
 };
 using CtxPtr = std::unique_ptr<EVP_CIPHER_CTX, CtxFree>;
+
+// The crypto library keeps locks of its own (its random generator's, its
+// tables of algorithms) that fork() does not release and that it does not
+// make fresh in a child: a child forked while another thread was inside it
+// could wait for ever at its first call. Every call of it here runs under
+// this lock, which the fork guard takes before fork(). A key is made under
+// the configuration store's writer lock, hence the rank above the store's.
+struct CipherLock {
+    std::mutex mutex;
+    YkForkGuard acrossFork{ykfork::kCipher, mutex};
+};
+
+// Never destroyed: threads may encipher while the process exits.
+CipherLock& cipherLock() {
+    static CipherLock* lock = new CipherLock();
+    return *lock;
+}
+
+// Made when the library is loaded, before any thread of the host can fork
+// (a child forked while another thread was making it would wait on it).
+const bool cipherLockMade = (cipherLock(), true);
+
+// Holds the cipher lock for the rest of a scope, in which no other lock is
+// taken.
+struct InCipher {
+    std::lock_guard<std::mutex> hold{cipherLock().mutex};
+};
 
 // Clears its bytes when it goes away.
 struct SecretBytes {
@@ -108,6 +137,7 @@ std::string keyCheck(const char* name, const unsigned char key[kKeyLen]) {
     std::memcpy(p + sizeof label + nameLen + 1, key, kKeyLen);
     unsigned char digest[kCheckLen];
     unsigned int len = 0;
+    InCipher cipher;
     if (EVP_Digest(input.bytes.data(), input.bytes.size(), digest, &len, EVP_sha256(), nullptr) != 1 ||
         len != kCheckLen)
         return std::string();
@@ -227,6 +257,7 @@ int storedKey(const char* name, bool create, unsigned char key[kKeyLen]) {
         status = keyFromStore(&store, record.get(), name, key, recorded);
         if (status != YKPWD_NO_KEY) return false;
         unsigned char fresh[kKeyLen];
+        InCipher cipher;
         if (RAND_bytes(fresh, sizeof fresh) != 1) {
             status = YKPWD_CIPHER_FAILED;
             return false;
@@ -256,6 +287,7 @@ std::string aadFor(bool variant, unsigned long n) {
 int sealText(const std::string& plain, const std::string& aad, std::string& out) {
     unsigned char key[kKeyLen];
     if (int status = storedKey(kCipherKeyName, true, key)) return status;
+    InCipher cipher;
     unsigned char iv[kIvLen];
     bool ok = RAND_bytes(iv, sizeof iv) == 1;
     std::vector<unsigned char> buf(kIvLen + plain.size() + kTagLen);
@@ -287,6 +319,7 @@ int openText(const char* text, const std::string& aad, std::string& out) {
     if (int status = storedKey(kCipherKeyName, false, key)) return status;
     size_t ctLen = raw.size() - kIvLen - kTagLen;
     SecretBytes plain(ctLen + 1);
+    InCipher cipher;
     CtxPtr ctx(EVP_CIPHER_CTX_new());
     int len = 0, fin = 0;
     bool ok = ctx && EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1 &&
@@ -397,6 +430,7 @@ YkcBucket Ykc::sha256(const void* data, int size) {
     YkcBucket out(32);
     unsigned int len = 0;
     static const unsigned char empty = 0;
+    InCipher cipher;
     if (EVP_Digest(size > 0 ? data : &empty, static_cast<size_t>(size), out.getData(), &len, EVP_sha256(),
                    nullptr) != 1 ||
         len != 32)
@@ -421,6 +455,7 @@ YkcBucket keyWrap(const YkcBucket& in, bool wrap) {
         throw YkcError("key unwrap: bad length");
     }
     YkcBucket out(static_cast<size_t>(in.getSize()) + 16);
+    InCipher cipher;
     CtxPtr ctx(EVP_CIPHER_CTX_new());
     int len = 0, fin = 0;
     bool ok = ctx != nullptr;

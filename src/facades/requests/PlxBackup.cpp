@@ -54,6 +54,14 @@ constexpr std::uint32_t kSybaseKind = 4209912;
 constexpr std::uint32_t kSybaseLast = 15426173;
 constexpr std::uint32_t kSybaseArchSecond = 5714861;
 
+// The nested details come back as a message of the kind; registered, it
+// keeps its tag and element name when assigned to the caller's object.
+// Registered when the library is loaded: registering waits for the XML kind
+// lock, which a fork holds across fork(), and a child forked while a first
+// call was waiting would find that call's static half made, and wait on it.
+[[maybe_unused]] const int kSybaseKindRegistered =
+    QMMessageBase::registerKind(22, 205, kSybaseTag, "Plx_SybaseDBBackupInfo");
+
 // Oracle/DB2 redirect-restore paths.
 constexpr std::uint32_t kPathsTag = 373008061;
 constexpr std::uint32_t kPathsFirst = 11371771;
@@ -425,10 +433,6 @@ int PlxBackup::getSybaseArchFileDetails(Plx::SybaseDBBackupInfo& info, const uns
 
 int& PlxBackup::getSybaseDBInfo(const char* operation, Plx::SybaseDBBackupInfo& info)
 {
-    // The nested details come back as a message of the kind; registered, it
-    // keeps its tag and element name when assigned to the caller's object.
-    static const int registered = QMMessageBase::registerKind(22, 205, kSybaseTag, "Plx_SybaseDBBackupInfo");
-    (void)registered;
     const YkPlxLog log = debugLog(operation);
     ykNoThrow(status, errorText, operation, [&]() -> int {
         clearErrors();

@@ -86,25 +86,12 @@ TEST_F(ForkTest, ChildUsesTheLibraryWhileThreadsFillTheCacheAndLog)
             }
         });
 
-    int hung = 0, failed = 0;
-    for (int round = 0; round < 200; ++round) {
-        pid_t pid = ::fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            ::alarm(5);  // a hang ends the child instead of the test
-            ::_exit(childWork());
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-        if (WIFSIGNALED(status))
-            ++hung;
-        else if (!WIFEXITED(status) || WEXITSTATUS(status) != kChildOk)
-            ++failed;
-    }
+    tb::ForkedChildren children;
+    for (int round = 0; round < 200; ++round) children.run(5, childWork);  // a hang ends the child, not the test
     stop = true;
     for (auto& th : threads) th.join();
-    EXPECT_EQ(hung, 0) << "children that hung (killed by their alarm) of 200";
-    EXPECT_EQ(failed, 0) << "children that failed of 200";
+    EXPECT_EQ(children.hung, 0) << "children that hung (killed by their alarm) of 200";
+    EXPECT_EQ(children.failed, 0) << "children that failed of 200";
 }
 
 // The instance and its lock are made under the creation lock; a thread that
@@ -127,32 +114,22 @@ TEST_F(ForkTest, MakingAndDestroyingInstancesWhileForking)
             delete GlobalParamCacheLRU::getInstance();
         }
     });
-    int hung = 0, failed = 0;
-    for (int round = 0; round < 300; ++round) {
-        pid_t pid = ::fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            ::alarm(10);
+    tb::ForkedChildren children;
+    for (int round = 0; round < 300; ++round)
+        children.run(10, [] {
             // The published instance may be half destroyed at the fork: the
             // child makes one of its own (its lock, the store and the log).
             GlobalParamCacheLRU c;
             std::string v;
             bool flag = false;
-            ::_exit(c.addToLru("Child", "1", false) == 0 && c.getFromLru("Child", v, flag) ? 0 : 1);
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-        if (WIFSIGNALED(status))
-            ++hung;
-        else if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-            ++failed;
-    }
+            return c.addToLru("Child", "1", false) == 0 && c.getFromLru("Child", v, flag) ? 0 : 1;
+        });
     stop = true;
     churn.join();
     done = true;
     watchdog.join();
-    EXPECT_EQ(hung, 0) << "children that hung of 300";
-    EXPECT_EQ(failed, 0) << "children that failed of 300";
+    EXPECT_EQ(children.hung, 0) << "children that hung of 300";
+    EXPECT_EQ(children.failed, 0) << "children that failed of 300";
 }
 
 }  // namespace
