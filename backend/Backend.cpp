@@ -112,8 +112,6 @@ int loadEntityProperties(const EntityRef& ref, long refTime, PropCallBack* callb
     });
 }
 
-bool holdsNul(const std::string& text) { return std::memchr(text.data(), 0, text.size()) != nullptr; }
-
 int refuseNul(std::string& errorText, const char* operation, const char* what)
 {
     return failWith(errorText, operation, YK_INVALID_DATA, std::string(what) + " holds a NUL byte");

@@ -45,15 +45,11 @@ int guarded(std::string& errorText, const char* operation, Fn&& fn) noexcept
 // Sets errorText to "<operation>: <text>" and returns status.
 int failWith(std::string& errorText, const char* operation, int status, const std::string& text);
 
-// Texts are stored by their length, so one holding a NUL byte would be
-// stored whole, read back cut by every C-string reader and, as a name,
-// matched only up to that byte (another name of the same length that
-// differs after it would reach the same row). The library refuses such texts
-// before they get here; a host that calls this back end directly gets the
-// same answer from every write of a name or value, and nothing of the write
-// is stored.
-bool holdsNul(const std::string& text);
-// YK_INVALID_DATA with errorText "<operation>: <what> holds a NUL byte".
+// The library refuses texts holding a NUL byte (holdsNul, Store.h) before
+// they get here; a host that calls this back end directly gets the same
+// answer from every write of a name or value, and nothing of the write is
+// stored: YK_INVALID_DATA with errorText "<operation>: <what> holds a NUL
+// byte".
 int refuseNul(std::string& errorText, const char* operation, const char* what);
 
 // How an entity's rows are found for its property and content roads.

@@ -223,12 +223,14 @@ void putEntity(Session& s, Entity& e, bool stored);
 // Removes the entity with its properties, history, content and the
 // entities it owns.
 void removeEntity(Session& s, std::int64_t ekey);
+// Whether the text holds a NUL byte. Texts are stored by their length, so
+// such a text would be stored whole, read back cut by every C-string reader
+// and, as a name, matched only up to that byte (another name of the same
+// length that differs after it would reach the same row).
+bool holdsNul(const std::string& text);
 // Throws StoreError YK_INVALID_DATA "<what> holds a NUL byte" when the text
-// holds one. Texts are stored by their length, so such a text would be
-// stored whole, read back cut by every C-string reader and, as a name,
-// matched only up to that byte. Every name the store keeps passes here
-// (the entity writes above); a record's other texts are checked by the
-// kind that encodes them.
+// holds one. Every name the store keeps passes here (the entity writes
+// above); a record's other texts are checked by the kind that encodes them.
 void refuseNulText(const std::string& text, const char* what);
 
 // -------------------------------------------------------------- properties

@@ -191,9 +191,11 @@ void removeEntity(Session& s, std::int64_t ekey)
 }
 
 
+bool holdsNul(const std::string& text) { return std::memchr(text.data(), 0, text.size()) != nullptr; }
+
 void refuseNulText(const std::string& text, const char* what)
 {
-    if (std::memchr(text.data(), 0, text.size()))
+    if (holdsNul(text))
         throw StoreError(YK_INVALID_DATA, std::string(what) + " holds a NUL byte");
 }
 
