@@ -153,6 +153,7 @@ Entity newLevel(Session& s, int kind, const std::string& name, std::int64_t owne
     e.parent = owner;
     e.record = RecordWriter().num(0ul).num(0ul).num(0ul).num(0ul).str();
     insertEntity(s, e);
+    recordLevelMaker(s, e.ekey, true);
     return e;
 }
 
@@ -215,6 +216,22 @@ void store(Session& s, AppIdInfo& info, Created& made)
     }
 }
 
+// Whether the level entity (by row key) is one a node creation made, which
+// a node's removal or a creation's undo may take, as its maker was recorded
+// (level_maker). A level stored before makers were recorded is judged by its
+// links: a node creation puts the backup set it makes under its instance,
+// so a backup set without an owner is a subclient policy. A level made by
+// its own create operation stays (with its properties and content) when the
+// nodes on it go, and is not passed to a pending creation's mark either.
+bool madeByNodeCreation(Session& s, std::int64_t ekey)
+{
+    Stmt stmt = s.prepare(
+        "SELECT COALESCE((SELECT by_node FROM level_maker WHERE ekey=?1), NOT (kind=?2 AND parent IS NULL)) "
+        "FROM entity WHERE ekey=?1");
+    stmt.bind(1, ekey).bind(2, kBackupSet);
+    return stmt.step() && stmt.i64(0);
+}
+
 // Removes a level entity a failed creation made unless something else uses
 // it: an entity it owns or a node that stands on it. A level kept while a
 // pending creation's node stands on it passes to the mark of the first such
@@ -225,7 +242,7 @@ void store(Session& s, AppIdInfo& info, Created& made)
 // id).
 void removeUnused(Session& s, const Created::Level& level, const char* unused, const char* pass)
 {
-    if (!level.ekey) return;
+    if (!level.ekey || !madeByNodeCreation(s, level.ekey)) return;
     Stmt stmt = s.prepare(unused);
     stmt.bind(1, level.ekey).bind(2, level.id);
     const bool remove = stmt.step() && stmt.i64(0);
@@ -403,6 +420,26 @@ void listApplicationIds(std::list<std::string>& out, unsigned long korvelId, uns
     });
 }
 
+namespace {
+
+// After a node's subclient may have gone with it: the pair fields of a
+// subclient that is no longer stored go too (pair_field is keyed by the
+// subclient id, without a link to its entity).
+void removePairsIfGone(Session& s, unsigned long subclient)
+{
+    if (!subclient || entityKey(s, kSubclient, subclient, 0)) return;
+    s.prepare("DELETE FROM pair_field WHERE pair_id=?1").bind(1, subclient).run();
+    s.prepare("DELETE FROM pair_field_history WHERE pair_id=?1").bind(1, subclient).run();
+}
+
+}  // namespace
+
+void recordLevelMaker(Session& s, std::int64_t ekey, bool byNode)
+{
+    Stmt stmt = s.prepare("INSERT OR REPLACE INTO level_maker (ekey, by_node) VALUES (?1, ?2)");
+    stmt.bind(1, ekey).bind(2, byNode ? 1 : 0).run();
+}
+
 // Removes every node of the client, pending ones too, with the levels they
 // stood on that nothing else uses, and the pair fields of the subclients
 // that go with them.
@@ -421,9 +458,7 @@ void removeNodesOfClient(Session& s, unsigned long clientId)
     for (const Node& n : nodes) removeEntity(s, n.row);
     for (const Node& n : nodes) {
         removeLevelsIfUnused(s, n.instance, n.backupSet, n.subclient);
-        if (entityKey(s, kSubclient, n.subclient, 0)) continue;
-        s.prepare("DELETE FROM pair_field WHERE pair_id=?1").bind(1, n.subclient).run();
-        s.prepare("DELETE FROM pair_field_history WHERE pair_id=?1").bind(1, n.subclient).run();
+        removePairsIfGone(s, n.subclient);
     }
 }
 
@@ -544,9 +579,11 @@ public:
         });
     }
 
-    // Removes the node's application row, and its subclient unless another
-    // node stands on it (nodes of other Korvels on the same level ids share
-    // it); the instance and backup set stay for their other nodes.
+    // Removes the node's application row, and its subclient (with its pair
+    // fields) unless another node stands on it (nodes of other Korvels on
+    // the same level ids share it); the instance and backup set stay for
+    // their other nodes. The node's extended properties go with the last
+    // node on its five level ids (they are kept by those ids).
     int removeApplicationId(AppIdInfo& info, std::string& errText, void*) override
     {
         static const char* const op = "AppIdInterface::removeApplicationId";
@@ -561,6 +598,8 @@ public:
                     return failWith(errText, op, YK_APPID_NOT_FOUND, "no such application");
                 if (std::int64_t key = entityKey(s, kApp, node.appId, node.korvelId)) removeEntity(s, key);
                 removeLevelsIfUnused(s, 0, 0, node.subclientId);
+                removePairsIfGone(s, node.subclientId);
+                removeExtendedPropertiesOfNode(s, node);
                 return 0;
             });
         });

@@ -118,6 +118,11 @@ void* newAdaptersInterface();  // lists, resolvers, calendars, op windows, compo
 // Inside a write: removes the client's nodes and what only they use (see
 // AppIdBackend.cpp), part of removing the client.
 void removeNodesOfClient(Session& s, unsigned long clientId);
+// Inside a write: records who made the level entity (by row key): a node
+// creation (byNode), whose levels go with their last node, or the level's
+// own create operation, whose levels no node's removal and no creation's
+// undo takes.
+void recordLevelMaker(Session& s, std::int64_t ekey, bool byNode);
 }  // namespace ykbackend
 
 namespace ykbackend {
@@ -132,6 +137,13 @@ int removeExtendedProperties(const AppIdInfo& identity, const std::list<const Ap
                              std::string& errorText, int* extra);
 int removeExtendedPropertiesByName(const AppIdInfo& identity, const std::list<std::string>& names,
                                    std::string& errorText, int* extra);
+// Inside a write, after a node was removed: its extended properties go
+// unless another node stands on the same five level ids (they are kept by
+// those ids, whatever the Korvel).
+void removeExtendedPropertiesOfNode(Session& s, const AppIdInfo& node);
+// Inside a write, part of removing a client: the extended properties kept
+// under the client's id, of every node and level of it.
+void removeExtendedPropertiesOfClient(Session& s, unsigned long clientId);
 }  // namespace ykbackend
 
 namespace ykbackend {

@@ -53,7 +53,9 @@ public:
 
     // A new backup set under a name no backup set holds yet, stored as the
     // identity creations store theirs (a record of flags, KRPid, KRPtime and
-    // Korvel id of origin), with a new id.
+    // Korvel id of origin), with a new id. It is made by its own create
+    // operation (a subclient policy): nodes that stand on it do not take it
+    // with them when they go.
     int createBackupSet(std::string& name, unsigned long& backupSetId, int, int, unsigned long origKrId,
                         std::string guid, std::string& errorText, void*) override
     {
@@ -75,6 +77,7 @@ public:
                 e.guid = guid.empty() ? newGuid() : guid;
                 e.record = RecordWriter().num(0ul).num(0ul).num(0ul).num(origKrId).str();
                 insertEntity(s, e);
+                recordLevelMaker(s, e.ekey, false);
                 backupSetId = e.id1;
             });
             return status;
@@ -168,7 +171,8 @@ public:
         });
     }
     // A new backup set under the given name with the record and the current
-    // properties of this one; its id is handed back.
+    // properties of this one; its id is handed back. Like a created one, it
+    // stays when the nodes on it go.
     int CloneSubclientPolicy(unsigned long backupSetId, std::string& name, unsigned long& id, std::string& errorText,
                              void*) override
     {
@@ -203,6 +207,7 @@ public:
                 copy.guid = newGuid();
                 copy.record = source.record;
                 insertEntity(s, copy);
+                recordLevelMaker(s, copy.ekey, false);
                 std::vector<PropertyWrite> writes;
                 for (size_t i = 0; i < types.size(); ++i)
                     writes.push_back(PropertyWrite{&texts[2 * i], types[i], &texts[2 * i + 1]});

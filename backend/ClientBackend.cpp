@@ -6,6 +6,7 @@
 // agent type. Removing a client removes what is its own with it.
 #include "AppMgr/ClientInterface.h"
 #include "Backend.h"
+#include "ComponentBackend.h"
 #include "KindTree.h"
 #include "NotServed.h"
 #include "RecordCodec.h"
@@ -17,13 +18,14 @@ constexpr int kKind = ClientInterfaceType;
 constexpr int kPlatforms = 3;
 
 // The record's texts that are not names (the entity write checks those):
-// a NUL byte in any of them is refused.
-void encode(const _AppClientInfo& r, const ClientPlatformInfo* platforms, Entity& e)
+// a NUL byte in any of them is refused, but in installation entries kept as
+// they were stored (keptPlatforms).
+void encode(const _AppClientInfo& r, const ClientPlatformInfo* platforms, Entity& e, bool keptPlatforms = false)
 {
-    refuseNulText(r.ZSHostName, "the ZS host name");
-    refuseNulText(r.password, "the password");
-    refuseNulText(r.clientDescription, "the description");
-    refuseNulText(r.jobResultDirectory, "the job result directory");
+    refuseNulText(r.ZSHostName, "the ZS host name", kKind, r.clientId);
+    refuseNulText(r.password, "the password", kKind, r.clientId);
+    refuseNulText(r.clientDescription, "the description", kKind, r.clientId);
+    refuseNulText(r.jobResultDirectory, "the job result directory", kKind, r.clientId);
     e.kind = kKind;
     e.id1 = r.clientId;
     e.scope = r.KorvelId;
@@ -40,7 +42,7 @@ void encode(const _AppClientInfo& r, const ClientPlatformInfo* platforms, Entity
         .num(r.specialClientFlags).text(r.displayName);
     for (int i = 0; i < kPlatforms; ++i) {
         ClientPlatformInfo p = platforms ? platforms[i] : ClientPlatformInfo{};
-        refuseNulText(p.installDirectory, "an installation directory");
+        if (!keptPlatforms) refuseNulText(p.installDirectory, "an installation directory", kKind, r.clientId);
         w.num(p.platformType).text(p.installDirectory);
     }
     e.record = w.str();
@@ -170,7 +172,7 @@ public:
                     _AppClientInfo previous;
                     ClientPlatformInfo kept[kPlatforms];
                     decode(e, previous, kept);
-                    encode(stored, kept, e);
+                    encode(stored, kept, e, true);
                 }
                 updateEntity(s, e);
                 return 0;
@@ -179,10 +181,13 @@ public:
     }
 
     // Removes the client with everything that is its own, in one write: its
-    // nodes and the instances, backup sets and subclients that no other
-    // client's node stands on (with their properties, content and pair
-    // fields), its agent types with their volumes, and its client-group
-    // memberships; a client stored later under the same id starts empty.
+    // nodes and the instances, backup sets and subclients a node creation
+    // made that no other client's node stands on (with their properties,
+    // content and pair fields), the extended properties kept under its id,
+    // its agent types with their volumes, its component values and its
+    // client-group memberships; a client stored later under the same id
+    // starts empty. Subclient policies and the other levels made by their
+    // own create operation stay.
     int removeClient(unsigned long clientId, std::string& errorText, void*) override
     {
         static const char* const op = "ClientInterface::removeClient";
@@ -192,6 +197,8 @@ public:
                 const std::int64_t key = entityKey(s, kKind, clientId, 0);
                 if (!key) return false;
                 removeNodesOfClient(s, clientId);
+                removeExtendedPropertiesOfClient(s, clientId);
+                removeComponentValues(s, COMPONENT_TYPE_CLIENT, clientId);
                 removeEntity(s, key);  // its agent types with what they own
                 s.prepare("DELETE FROM dc_volume WHERE client=?1").bind(1, clientId).run();
                 std::vector<std::int64_t> memberships;

@@ -1,6 +1,7 @@
 // Client groups (kind 10): the record, found by id or by Korvel id and name.
 #include "AppMgr/ClientGroupInterface.h"
 #include "Backend.h"
+#include "ComponentBackend.h"
 #include "NotServed.h"
 #include "RecordCodec.h"
 
@@ -13,7 +14,7 @@ constexpr int kKind = ClientGroupInterfaceType;
 // name and GUID).
 void encode(const _AppClientGroupInfo& r, Entity& e)
 {
-    refuseNulText(r.description, "the description");
+    refuseNulText(r.description, "the description", kKind, r.clientGroupId);
     e.kind = kKind;
     e.id1 = r.clientGroupId;
     e.scope = r.KorvelId;
@@ -124,11 +125,19 @@ public:
         });
     }
 
+    // The group with its properties and its component values, in one write.
     int removeClientGroup(unsigned long clientGroupId, std::string& errorText, void*) override
     {
         static const char* const op = "ClientGroupInterface::removeClientGroup";
         return guarded(errorText, op, [&] {
-            bool found = removeStoredEntity(kKind, clientGroupId, 0);
+            Session s;
+            const bool found = s.write([&] {
+                const std::int64_t key = entityKey(s, kKind, clientGroupId, 0);
+                if (!key) return false;
+                removeEntity(s, key);
+                removeComponentValues(s, COMPONENT_TYPE_CLIENT_GROUP, clientGroupId);
+                return true;
+            });
             return found ? 0
                          : failWith(errorText, op, YK_APPMGR_GENERIC_ERROR,
                                     "client group " + std::to_string(clientGroupId) + " not found");

@@ -47,6 +47,7 @@ const char* const kHighestCloudId =
 const char* const kListClouds =
     "SELECT comp_id, text FROM component_property WHERE comp_type = 1 AND prop_id = 1 AND comp_id <> 2 "
     "ORDER BY comp_id";
+const char* const kRemoveValues = "DELETE FROM component_property WHERE comp_type = ?1 AND comp_id = ?2";
 const char* const kRemoveCloud =
     "DELETE FROM component_property WHERE (comp_type = 1 AND prop_id = 1 AND comp_id = ?1) "
     "OR (comp_type = 2 AND comp_id = ?1)";
@@ -107,6 +108,12 @@ void storeValue(Session& s, ComponentTypeEnum type, unsigned long id, unsigned l
 }
 
 }  // namespace
+
+void removeComponentValues(Session& s, ComponentTypeEnum type, unsigned long componentId)
+{
+    ensureTable(s);
+    s.prepare(kRemoveValues).bind(1, static_cast<int>(type)).bind(2, componentId).run();
+}
 
 int readComponentProp(unsigned long propId, ComponentTypeEnum type, unsigned long componentId, PROPERTY_ENUM,
                       unsigned long& num, long long& i64, std::string& text, unsigned long& foundId,

@@ -25,6 +25,10 @@ int writeComponentProp(unsigned long& newId, unsigned long propId, ComponentType
                        const std::string& text, std::string& errText, bool addNew);
 int listSearchEngineClouds(std::list<unsigned long>& ids, std::list<std::string>& names, std::string& errText);
 int removeSearchEngineCloud(unsigned long cloudId, std::string& errText);
+class Session;
+// Inside a write, part of removing a component's owner (a client, a client
+// group): every value kept under the component type and id.
+void removeComponentValues(Session& s, ComponentTypeEnum type, unsigned long componentId);
 
 template <class Base>
 class ComponentPropsServed : public Base {

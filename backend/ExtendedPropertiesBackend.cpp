@@ -18,11 +18,12 @@ namespace {
 constexpr int kKind = AdaptersInterfaceType;
 constexpr unsigned long kExtendedNode = 96;  // id2 of a node's extended-property entity
 
+std::string clientPrefix(unsigned long clientId) { return "extended:" + std::to_string(clientId) + ":"; }
+
 std::string nodeKey(const AppIdInfo& node)
 {
-    return "extended:" + std::to_string(node.clientId) + ":" + std::to_string(node.appTypeId) + ":" +
-           std::to_string(node.instanceId) + ":" + std::to_string(node.backupSetId) + ":" +
-           std::to_string(node.subclientId);
+    return clientPrefix(node.clientId) + std::to_string(node.appTypeId) + ":" + std::to_string(node.instanceId) +
+           ":" + std::to_string(node.backupSetId) + ":" + std::to_string(node.subclientId);
 }
 
 std::int64_t findNode(Session& s, const std::string& key)
@@ -62,6 +63,36 @@ int changeNode(const AppIdInfo& node, bool create, std::string& errorText, int* 
 }
 
 }  // namespace
+
+void removeExtendedPropertiesOfNode(Session& s, const AppIdInfo& node)
+{
+    // Most nodes hold none: the key is looked up first (by the GUID index).
+    const std::int64_t ekey = findNode(s, nodeKey(node));
+    if (!ekey) return;
+    Stmt other = s.prepare(
+        "SELECT 1 FROM app_node WHERE subclient=?5 AND client=?1 AND app_type=?2 AND instance=?3 AND backup_set=?4 "
+        "LIMIT 1");
+    other.bind(1, node.clientId).bind(2, node.appTypeId).bind(3, node.instanceId).bind(4, node.backupSetId);
+    other.bind(5, node.subclientId);
+    if (other.step()) return;
+    removeEntity(s, ekey);
+}
+
+void removeExtendedPropertiesOfClient(Session& s, unsigned long clientId)
+{
+    // Every key of the client starts with its prefix, which ends in ':';
+    // ';' is the character after it, so the range is one walk of the GUID
+    // index.
+    std::string prefix = clientPrefix(clientId), end = prefix;
+    end.back() = ';';
+    std::vector<std::int64_t> keys;
+    {
+        Stmt st = s.prepare("SELECT ekey FROM entity WHERE kind=?1 AND guid>=?2 AND guid<?3 AND id2=?4");
+        st.bind(1, kKind).bind(2, prefix).bind(3, end).bind(4, kExtendedNode);
+        while (st.step()) keys.push_back(st.i64(0));
+    }
+    for (std::int64_t ekey : keys) removeEntity(s, ekey);
+}
 
 int loadExtendedProperties(const AppIdInfo& identity, long refTime, std::string& errorText, PropCallBack* callback)
 {

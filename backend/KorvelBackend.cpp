@@ -29,10 +29,10 @@ struct KorvelFields {
 // the name and GUID).
 void encode(const KorvelFields& r, Entity& e)
 {
-    refuseNulText(r.smtpServerName, "the SMTP server name");
-    refuseNulText(r.userName, "the user name");
-    refuseNulText(r.userPassword, "the password");
-    refuseNulText(r.timeZone, "the time zone");
+    refuseNulText(r.smtpServerName, "the SMTP server name", kKind, r.korvelId);
+    refuseNulText(r.userName, "the user name", kKind, r.korvelId);
+    refuseNulText(r.userPassword, "the password", kKind, r.korvelId);
+    refuseNulText(r.timeZone, "the time zone", kKind, r.korvelId);
     e.kind = kKind;
     e.id1 = r.korvelId;
     e.name = r.name;

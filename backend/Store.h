@@ -214,8 +214,11 @@ void raiseIdMark(Session& s, int kind, unsigned long id);
 // (ASCII letters without regard to case).
 bool sameName(const std::string& a, const std::string& b);
 // Stores a new entity (fills ekey and modified) or replaces an existing
-// one's columns (by ekey). Both refuse an entity whose name, host name,
-// GUID or display name holds a NUL byte (refuseNulText).
+// one's columns (by ekey). A new entity whose name, host name, GUID or
+// display name holds a NUL byte is refused (refuseNulText); a replacement
+// is refused only for such a text the row does not hold already, so that a
+// row an earlier version stored with one can still be rewritten (its flags
+// marked, its other texts changed) with that text as it reads.
 void insertEntity(Session& s, Entity& e);
 void updateEntity(Session& s, Entity& e);
 // Either of the two: updateEntity when the entity is stored, else insertEntity.
@@ -228,10 +231,12 @@ void removeEntity(Session& s, std::int64_t ekey);
 // and, as a name, matched only up to that byte (another name of the same
 // length that differs after it would reach the same row).
 bool holdsNul(const std::string& text);
-// Throws StoreError YK_INVALID_DATA "<what> holds a NUL byte" when the text
-// holds one. Every name the store keeps passes here (the entity writes
-// above); a record's other texts are checked by the kind that encodes them.
-void refuseNulText(const std::string& text, const char* what);
+// Throws StoreError YK_INVALID_DATA "<what> of the entity of kind <kind>
+// and id <id1> holds a NUL byte" ("ids <id1>, <id2>" when id2 is not 0)
+// when the text holds one. Every name the store keeps passes here (the
+// entity writes above); a record's other texts are checked by the kind that
+// encodes them.
+void refuseNulText(const std::string& text, const char* what, int kind, unsigned long id1, unsigned long id2 = 0);
 
 // -------------------------------------------------------------- properties
 

@@ -141,10 +141,6 @@ namespace {
 
 void bindEntity(Stmt& stmt, const Entity& e)
 {
-    refuseNulText(e.name, "the name");
-    refuseNulText(e.host, "the host name");
-    refuseNulText(e.guid, "the GUID");
-    refuseNulText(e.display, "the display name");
     stmt.bind(1, e.kind).bind(2, e.id1).bind(3, e.id2).bind(4, e.scope);
     if (e.parent) stmt.bind(5, e.parent);
     else stmt.bindNull(5);
@@ -156,6 +152,10 @@ void bindEntity(Stmt& stmt, const Entity& e)
 
 void insertEntity(Session& s, Entity& e)
 {
+    refuseNulText(e.name, "the name", e.kind, e.id1, e.id2);
+    refuseNulText(e.host, "the host name", e.kind, e.id1, e.id2);
+    refuseNulText(e.guid, "the GUID", e.kind, e.id1, e.id2);
+    refuseNulText(e.display, "the display name", e.kind, e.id1, e.id2);
     e.modified = nowSeconds();
     Stmt stmt = s.prepare(
         "INSERT INTO entity (kind, id1, id2, scope, parent, name, host, port, guid, display, record, modified) "
@@ -167,6 +167,21 @@ void insertEntity(Session& s, Entity& e)
 
 void updateEntity(Session& s, Entity& e)
 {
+    // Only a text the row does not hold yet is refused: one read from the
+    // row and written back unchanged passes.
+    if (holdsNul(e.name) || holdsNul(e.host) || holdsNul(e.guid) || holdsNul(e.display)) {
+        Stmt was = s.prepare("SELECT name, host, guid, display FROM entity WHERE ekey=?1");
+        was.bind(1, e.ekey);
+        const bool stored = was.step();
+        auto check = [&](const std::string& text, int column, const char* what) {
+            if (holdsNul(text) && !(stored && was.text(column) == text))
+                refuseNulText(text, what, e.kind, e.id1, e.id2);
+        };
+        check(e.name, 0, "the name");
+        check(e.host, 1, "the host name");
+        check(e.guid, 2, "the GUID");
+        check(e.display, 3, "the display name");
+    }
     e.modified = nowSeconds();
     Stmt stmt = s.prepare(
         "UPDATE entity SET kind=?1, id1=?2, id2=?3, scope=?4, parent=?5, name=?6, host=?7, port=?8, "
@@ -193,10 +208,12 @@ void removeEntity(Session& s, std::int64_t ekey)
 
 bool holdsNul(const std::string& text) { return std::memchr(text.data(), 0, text.size()) != nullptr; }
 
-void refuseNulText(const std::string& text, const char* what)
+void refuseNulText(const std::string& text, const char* what, int kind, unsigned long id1, unsigned long id2)
 {
-    if (holdsNul(text))
-        throw StoreError(YK_INVALID_DATA, std::string(what) + " holds a NUL byte");
+    if (!holdsNul(text)) return;
+    std::string entity = "the entity of kind " + std::to_string(kind);
+    entity += id2 ? " and ids " + std::to_string(id1) + ", " + std::to_string(id2) : " and id " + std::to_string(id1);
+    throw StoreError(YK_INVALID_DATA, std::string(what) + " of " + entity + " holds a NUL byte");
 }
 
 void putEntity(Session& s, Entity& e, bool stored)

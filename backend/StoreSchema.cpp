@@ -208,6 +208,20 @@ CREATE VIEW IF NOT EXISTS app_node_standing AS
     SELECT * FROM app_node n WHERE NOT EXISTS (SELECT 1 FROM app_node_pending p WHERE p.ekey=n.ekey);
 )sql";
 
+// Version 11: who made each level entity, by row key: a node creation
+// (by_node 1: the instance, backup set or subclient it stored for its node)
+// or the level's own create operation (by_node 0: a backup set that
+// createBackupSet or CloneSubclientPolicy made, a subclient policy whatever
+// nodes stand on it later). A node's removal and the undo of a node creation
+// take only levels a node creation made. A level stored before this version
+// has no row here and is judged by its links (AppIdBackend.cpp).
+const char* const kLevelMakerStep = R"sql(
+CREATE TABLE IF NOT EXISTS level_maker (
+    ekey    INTEGER PRIMARY KEY REFERENCES entity(ekey) ON DELETE CASCADE,
+    by_node INTEGER NOT NULL
+);
+)sql";
+
 }  // namespace
 
 const SchemaStep kSchemaSteps[] = {
@@ -217,6 +231,7 @@ const SchemaStep kSchemaSteps[] = {
     {7, kPairFieldStep, "schema step 7"},
     {8, kPendingNodeStep, "schema step 8"},
     {9, kCreatorStep, "schema step 9"},
+    {11, kLevelMakerStep, "schema step 11"},
 };
 const int kSchemaStepCount = static_cast<int>(sizeof kSchemaSteps / sizeof kSchemaSteps[0]);
 

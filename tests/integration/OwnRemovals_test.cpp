@@ -2,9 +2,14 @@
 // the node of another Korvel that shares its subclient, and removing a
 // client takes its nodes with the levels, properties, content, pair fields,
 // volumes and group memberships that are its own, so that a client stored
-// later under its id starts empty. Over the reference back end, loaded
-// through the real dynamic-loading road.
+// later under its id starts empty. Subclient policies (and every level made
+// by its own create operation) stay when the nodes on them go; component
+// values and extended properties go with their owner; a row an earlier
+// version stored with a NUL byte in its name can still be rewritten. Over
+// the reference back end, loaded through the real dynamic-loading road.
+#include <functional>
 #include <list>
+#include <ostream>
 #include <string>
 #include <utility>
 
@@ -12,13 +17,20 @@
 
 #include "AppMgr/AppTypeInterface.h"
 #include "AppMgr/ApplicationId.h"
+#include "AppMgr/BackupSet.h"
+#include "AppMgr/BackupSetInterface.h"
 #include "AppMgr/Client.h"
 #include "AppMgr/ClientApplicationList.h"
+#include "AppMgr/ClientGroup.h"
 #include "AppMgr/ClientGroupInterface.h"
 #include "AppMgr/ClientInterface.h"
 #include "AppMgr/ClientProperties.h"
+#include "AppMgr/ComponentLookup.h"
+#include "AppMgr/ExtendedProperties.h"
+#include "AppMgr/InstanceInterface.h"
 #include "AppMgr/Subclient.h"
 #include "AppMgr/SubclientConf.h"
+#include "AppMgr/SubclientInterface.h"
 #include "BackendHome.h"
 
 namespace {
@@ -60,6 +72,60 @@ std::pair<int, std::string> ownerOf(unsigned long subclientId)
     Subclient sc(subclientId);
     const int status = sc.getStringProperty("Owner", text, nullptr);
     return {status, text};
+}
+
+// A subclient policy: a backup set its own create operation made.
+unsigned long newPolicy(const std::string& name)
+{
+    std::string text = name, err;
+    unsigned long id = 0;
+    EXPECT_EQ(tb::iface<BSInterface>()->createBackupSet(text, id, 0, 0, 0, "", err, nullptr), 0) << err;
+    return id;
+}
+
+// A node of agent type 1030 standing on the policy by id, with an instance
+// and a subclient of its own names.
+AppIdInfo onPolicy(unsigned long client, unsigned long policy, const std::string& subclient)
+{
+    AppIdInfo info;
+    info.korvelId = 2;
+    info.clientId = client;
+    info.appTypeId = 1030;
+    info.instanceName = "inst";
+    info.backupSetId = policy;
+    info.subclientName = subclient;
+    return info;
+}
+
+// The backup set's name and its "Owner" property as fresh objects read them
+// (status of the lookup, name, property text).
+struct BackupSetSeen {
+    int status = 0;
+    std::string name, owner;
+    bool operator==(const BackupSetSeen& o) const { return status == o.status && name == o.name && owner == o.owner; }
+};
+void PrintTo(const BackupSetSeen& b, std::ostream* os)
+{
+    *os << "{status " << b.status << ", \"" << b.name << "\", owner \"" << b.owner << "\"}";
+}
+BackupSetSeen seen(unsigned long backupSetId)
+{
+    BackupSetSeen out;
+    BackupSet bs(backupSetId);
+    out.status = bs.getBackupSetName(out.name, nullptr);
+    (void)BackupSet(backupSetId).getStringProperty("Owner", out.owner, nullptr);
+    return out;
+}
+
+// Runs SQL on the database file of the home, as an earlier version of the
+// back end would have left its rows.
+void plant(const std::string& db, const std::string& sql)
+{
+    sqlite3* h = nullptr;
+    ASSERT_EQ(sqlite3_open(db.c_str(), &h), SQLITE_OK);
+    sqlite3_busy_timeout(h, 10000);
+    EXPECT_EQ(sqlite3_exec(h, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(h);
+    sqlite3_close(h);
 }
 
 class OwnRemovalsTest : public ::testing::Test {
@@ -221,6 +287,333 @@ TEST_F(OwnRemovalsTest, ANodeInCreationGoesWithItsClient)
     ClientApplicationList list;
     EXPECT_EQ(list.getApplications(apps, 2, client, 0, 0, 0, nullptr, false), 0);
     EXPECT_TRUE(apps.empty());
+}
+
+// Removing the client whose nodes were the only ones on a subclient policy
+// leaves the policy (a backup set createBackupSet or CloneSubclientPolicy
+// made) with its properties; the subclients and instances the node
+// creations made go with their nodes, and so does a backup set a node
+// creation made without an instance entity above it (under the default
+// instance), though it has no owner either.
+TEST_F(OwnRemovalsTest, APolicyStaysWhenTheLastNodeOnItGoesWithItsClient)
+{
+    const unsigned long policy = newPolicy("policy");
+    std::string copyName = "copy", err;
+    unsigned long copy = 0;
+    ASSERT_EQ(tb::iface<BSInterface>()->CloneSubclientPolicy(policy, copyName, copy, err, nullptr), 0) << err;
+    for (unsigned long set : {policy, copy}) {
+        SCOPED_TRACE(set);
+        ASSERT_EQ(BackupSet(set).setStringProperty("Owner", "admin", nullptr), 0);
+        const BackupSetSeen before = seen(set);
+        ASSERT_EQ(before.status, 0);
+        ASSERT_EQ(before.owner, "admin");
+        const unsigned long client = newClient("on-" + before.name);
+        ApplicationId node(onPolicy(client, set, "sc"));
+        ASSERT_EQ(node.createApplicationId(nullptr), 0) << node.getErrorString();
+        const AppIdInfo made = *node.getAppIdInfo();
+        ASSERT_EQ(made.backupSetId, set);
+        ApplicationId plain(2, client, kAgent, 1ul, "bs", "sc");
+        ASSERT_EQ(plain.createApplicationId(nullptr), 0) << plain.getErrorString();
+        const unsigned long plainSet = plain.getAppIdInfo()->backupSetId;
+        ASSERT_EQ(seen(plainSet).status, 0);
+
+        ASSERT_EQ(YKClient(client).remove(nullptr), 0);
+        EXPECT_EQ(seen(set), before) << "the policy went with the client's node";
+        EXPECT_NE(seen(plainSet).status, 0) << "the backup set the node creation made stays";
+        std::string name;
+        unsigned long flags = 0, krp = 0, time = 0, origin = 0;
+        std::string guid;
+        EXPECT_NE(tb::iface<SCInterface>()->lookupSubclientById(made.subclientId, name, flags, krp, time, origin,
+                                                                guid, err, nullptr),
+                  0)
+            << "the subclient the node creation made stays";
+        EXPECT_NE(tb::iface<InstInterface>()->lookupInstance(made.instanceId, name, flags, krp, time, origin, guid,
+                                                             err, nullptr),
+                  0)
+            << "the instance the node creation made stays";
+    }
+}
+
+// A creation on a policy whose post-create step fails takes back only what
+// it made, even when the policy passed it by: during the step, the client of
+// the only other node on the policy is removed (the policy is then kept for
+// the pending node), and the failed step's undo still leaves the policy.
+TEST_F(OwnRemovalsTest, AFailedCreationOnAPolicyLeavesThePolicy)
+{
+    struct RemovesTheOtherClient : ApplicationId {
+        using ApplicationId::ApplicationId;
+        unsigned long other = 0;
+        int removed = -1;
+        int postCreateCallBack(int, std::string, void*, unsigned long) override
+        {
+            removed = YKClient(other).remove(nullptr);
+            return 1;  // the step fails
+        }
+    };
+    const unsigned long policy = newPolicy("policy");
+    ASSERT_EQ(BackupSet(policy).setStringProperty("Owner", "admin", nullptr), 0);
+    const BackupSetSeen before = seen(policy);
+    const unsigned long first = newClient("first"), second = newClient("second");
+    ApplicationId standing(onPolicy(first, policy, "sc"));
+    ASSERT_EQ(standing.createApplicationId(nullptr), 0) << standing.getErrorString();
+
+    RemovesTheOtherClient failing(onPolicy(second, policy, "sc"));
+    failing.other = first;
+    EXPECT_NE(failing.createApplicationId(nullptr), 0);
+    EXPECT_EQ(failing.removed, 0);
+    const AppIdInfo made = *failing.getAppIdInfo();
+    EXPECT_EQ(ApplicationId(2, made.appId).getApplicationId(nullptr), YK_APPID_NOT_FOUND);
+    EXPECT_EQ(seen(policy), before) << "the failed creation's undo took the policy";
+    std::string name;
+    EXPECT_NE(Subclient(made.subclientId).getSubclientName(name, nullptr), 0) << "its own subclient stays";
+
+    // The next creation on the policy finds it as it was.
+    ApplicationId again(onPolicy(second, policy, "sc"));
+    ASSERT_EQ(again.createApplicationId(nullptr), 0) << again.getErrorString();
+    EXPECT_EQ(again.getAppIdInfo()->backupSetId, policy);
+}
+
+// A database of version 9 recorded no maker of its levels: a backup set
+// without an owner (a policy) stays when the nodes on it go, while the
+// backup set a node creation made under its instance goes with its last
+// node (a later creation of those names then makes one afresh, not a second
+// one beside it).
+TEST_F(OwnRemovalsTest, AnEarlierDatabaseKeepsItsPoliciesByTheirLinks)
+{
+    const unsigned long policy = newPolicy("policy");
+    ASSERT_EQ(BackupSet(policy).setStringProperty("Owner", "admin", nullptr), 0);
+    const unsigned long client = newClient("earlier");
+    ApplicationId onIt(onPolicy(client, policy, "sc"));
+    ASSERT_EQ(onIt.createApplicationId(nullptr), 0) << onIt.getErrorString();
+    ApplicationId named(2, client, kAgent, "inst", "bs", "sc");
+    ASSERT_EQ(named.createApplicationId(nullptr), 0) << named.getErrorString();
+    const AppIdInfo node = *named.getAppIdInfo();
+    const BackupSetSeen before = seen(policy);
+
+    tb::TempHome earlier("appmgr-own-removals-v9");  // YK_HOME from here on
+    tb::copyAsEarlier(home.db(), earlier, "DROP TABLE IF EXISTS level_maker; PRAGMA user_version=9");
+    EXPECT_EQ(seen(policy), before);
+    ASSERT_EQ(YKClient(client).remove(nullptr), 0);
+    EXPECT_EQ(seen(policy), before) << "the policy went with the client's node";
+    EXPECT_NE(seen(node.backupSetId).status, 0) << "the backup set the node creation made stays";
+    ::setenv("YK_HOME", home.dir().c_str(), 1);
+}
+
+// A row an earlier version stored with a NUL byte in its name (node
+// creations and createBackupSet stored such names) can still be rewritten:
+// marking it and the rows below it deleted, renaming it, storing its record
+// with the name read back, and a client's record with the installation
+// entries it keeps. A NUL byte in a text the caller sends is refused, and
+// the refusal names the entity.
+TEST_F(OwnRemovalsTest, ARowStoredWithANulInItsNameCanBeRewritten)
+{
+    _AppClientInfo rec;
+    rec.clientName = "old";
+    rec.KorvelId = 2;
+    ClientPlatformInfo platforms[3];
+    platforms[0].installDirectory = "/opt/abc";
+    std::string err;
+    ASSERT_EQ(tb::iface<ClientInterface>()->createClient(&rec, platforms, err, nullptr), 0) << err;
+    const unsigned long client = rec.clientId;
+    ApplicationId made(2, client, kAgent, "inst", "bs", "sc");
+    ASSERT_EQ(made.createApplicationId(nullptr), 0) << made.getErrorString();
+    const AppIdInfo node = *made.getAppIdInfo();
+    auto nulName = [](int kind, unsigned long id, const char* hex) {
+        return "UPDATE entity SET name=CAST(x'" + std::string(hex) + "' AS TEXT) WHERE kind=" + std::to_string(kind) +
+               " AND id1=" + std::to_string(id) + " AND id2=0;";
+    };
+    plant(home.db(), nulName(InstInterfaceType, node.instanceId, "690061") +
+                         nulName(BSInterfaceType, node.backupSetId, "620061") +
+                         nulName(SCInterfaceType, node.subclientId, "730061") +
+                         "UPDATE entity SET record=replace(record, '/opt/abc', '/opt/a' || char(0) || 'c') "
+                         "WHERE kind=4 AND id1=" + std::to_string(client));
+    std::string scName;
+    unsigned long flags = 0, krp = 0, time = 0, origin = 0;
+    std::string guid;
+    ASSERT_EQ(tb::iface<SCInterface>()->lookupSubclientById(node.subclientId, scName, flags, krp, time, origin, guid,
+                                                            err, nullptr),
+              0)
+        << err;
+    ASSERT_EQ(scName, std::string("s\0a", 3));
+    _AppClientInfo stored;
+    stored.clientId = client;
+    ClientPlatformInfo kept[3];
+    ASSERT_EQ(tb::iface<ClientInterface>()->lookupClient(&stored, kept, err, nullptr), 0) << err;
+    ASSERT_EQ(kept[0].installDirectory, std::string("/opt/a\0c", 8));
+
+    struct Case {
+        const char* road;
+        int status;
+        const char* names;  // what the error text names ("" for a write that passes)
+        std::function<int(std::string&)> write;
+    };
+    const std::string scText = "of the entity of kind 8 and id " + std::to_string(node.subclientId);
+    const std::string clientText = "of the entity of kind 4 and id " + std::to_string(client);
+    const Case cases[] = {
+        {"deleteAllBackupSet", 0, "",
+         [&](std::string& e) { return tb::iface<BSInterface>()->deleteAllBackupSet(node.backupSetId, e, nullptr); }},
+        {"undeleteAllBackupSet", 0, "",
+         [&](std::string& e) { return tb::iface<BSInterface>()->undeleteAllBackupSet(node.backupSetId, e, nullptr); }},
+        {"deleteAllOfInstance", 0, "",
+         [&](std::string& e) { return tb::iface<InstInterface>()->deleteAllOfInstance(node.instanceId, e, nullptr); }},
+        {"updateSubclient (the name read back)", 0, "",
+         [&](std::string& e) {
+             std::string name = scName;
+             unsigned long f = flags | 0x100;
+             return tb::iface<SCInterface>()->updateSubclient(node.subclientId, name, f, 1, krp, time, e, nullptr);
+         }},
+        {"updateBackupSet (a new name)", 0, "",
+         [&](std::string& e) {
+             std::string name = "renamed";
+             unsigned long f = 0;
+             return tb::iface<BSInterface>()->updateBackupSet(node.backupSetId, name, f, 1, 0, 0, 0, "", e, nullptr);
+         }},
+        {"modifyClient (the installation entries kept)", 0, "",
+         [&](std::string& e) {
+             _AppClientInfo r = stored;
+             r.clientDescription = "changed";
+             return tb::iface<ClientInterface>()->modifyClient(&r, nullptr, e, nullptr);
+         }},
+        {"updateSubclient (a new name with a NUL)", YK_INVALID_DATA, scText.c_str(),
+         [&](std::string& e) {
+             std::string name("t\0a", 3);
+             unsigned long f = flags;
+             return tb::iface<SCInterface>()->updateSubclient(node.subclientId, name, f, 1, krp, time, e, nullptr);
+         }},
+        {"modifyClient (a new installation entry with a NUL)", YK_INVALID_DATA, clientText.c_str(),
+         [&](std::string& e) {
+             _AppClientInfo r = stored;
+             ClientPlatformInfo sent[3];
+             sent[1].installDirectory = std::string("/x\0y", 4);
+             return tb::iface<ClientInterface>()->modifyClient(&r, sent, e, nullptr);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.road);
+        std::string e;
+        EXPECT_EQ(c.write(e), c.status) << e;
+        if (*c.names) {
+            EXPECT_NE(e.find(c.names), std::string::npos) << e;
+            EXPECT_NE(e.find("holds a NUL byte"), std::string::npos) << e;
+        }
+    }
+    std::string name;
+    ASSERT_EQ(tb::iface<SCInterface>()->lookupSubclientById(node.subclientId, name, flags, krp, time, origin, guid,
+                                                            err, nullptr),
+              0);
+    EXPECT_EQ(name, scName) << "the refused name was stored";
+    ASSERT_EQ(tb::iface<ClientInterface>()->lookupClient(&stored, kept, err, nullptr), 0) << err;
+    EXPECT_EQ(stored.clientDescription, "changed");
+    EXPECT_EQ(kept[0].installDirectory, std::string("/opt/a\0c", 8));
+}
+
+// Component values of a client (type 3) and of a client group (type 8) go
+// with their owner: a client or group stored later under the same id reads
+// none, and the values of other owners of the same type stay.
+TEST_F(OwnRemovalsTest, ComponentValuesGoWithTheirOwner)
+{
+    struct Case {
+        const char* owner;
+        ComponentTypeEnum type;
+        unsigned long (*store)(const std::string& name, unsigned long id);  // under the id (0: a new one)
+        int (*remove)(unsigned long id);
+    };
+    const Case cases[] = {
+        {"client", COMPONENT_TYPE_CLIENT,
+         [](const std::string& name, unsigned long id) { return newClient(name, id); },
+         [](unsigned long id) { return YKClient(id).remove(nullptr); }},
+        {"client group", COMPONENT_TYPE_CLIENT_GROUP,
+         [](const std::string& name, unsigned long id) {
+             _AppClientGroupInfo group;
+             group.clientGroupId = id;
+             group.name = name;
+             group.KorvelId = 2;
+             std::string err;
+             EXPECT_EQ(tb::iface<ClientGroupInterface>()->createClientGroup(&group, err, nullptr), 0) << err;
+             return group.clientGroupId;
+         },
+         [](unsigned long id) { return YKClientGroup(id).remove(nullptr); }},
+    };
+    auto read = [](ComponentTypeEnum type, unsigned long id, std::string& text) {
+        unsigned long num = 0, found = 0;
+        long long i64 = 0;
+        std::string err;
+        text.clear();
+        return ComponentLookup().getComponentProp(2102, type, id, APPMGR_PROP_STRING, num, i64, text, found, 0, err,
+                                                  nullptr);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.owner);
+        const unsigned long leaving = c.store("leaving", 0), staying = c.store("staying", 0);
+        ASSERT_NE(leaving, staying);
+        for (unsigned long id : {leaving, staying}) {
+            unsigned long created = 0;
+            std::string err;
+            ASSERT_EQ(ComponentLookup().setComponentProp(created, 2102, c.type, id, APPMGR_PROP_STRING, 0, 0,
+                                                         "value " + std::to_string(id), err, false, nullptr),
+                      0)
+                << err;
+        }
+        ASSERT_EQ(c.remove(leaving), 0);
+        std::string text;
+        EXPECT_EQ(read(c.type, leaving, text), YK_PROP_NOT_FOUND) << text;
+        ASSERT_EQ(c.store("arriving", leaving), leaving);
+        EXPECT_EQ(read(c.type, leaving, text), YK_PROP_NOT_FOUND) << "the new owner reads " << text;
+        EXPECT_EQ(read(c.type, staying, text), 0);
+        EXPECT_EQ(text, "value " + std::to_string(staying));
+    }
+}
+
+// A node's extended properties (kept by its five level ids, whatever the
+// Korvel) go with the last node on those ids, and the pair fields of its
+// subclient with the subclient; removing a client takes every extended
+// property kept under its id (of its nodes and of the client itself), and
+// none of a client whose id only begins with the same digits.
+TEST_F(OwnRemovalsTest, ExtendedPropertiesAndPairFieldsGoWithTheirNode)
+{
+    const unsigned long client = newClient("seven", 7), longer = newClient("seventy", 70);
+    ApplicationId first(2, client, kAgent, "inst", "bs", "sc");
+    ASSERT_EQ(first.createApplicationId(nullptr), 0) << first.getErrorString();
+    const AppIdInfo a = *first.getAppIdInfo();
+    ApplicationId second(3, client, kAgent, a.instanceId, a.backupSetId, a.subclientId);
+    ASSERT_EQ(second.createApplicationId(nullptr), 0) << second.getErrorString();
+    const AppIdInfo b = *second.getAppIdInfo();
+    std::string err;
+    auto extendedOf = [](const AppIdInfo& n) { return ExtendedProperties(n); };
+    auto pairStatus = [&err](unsigned long subclient) {
+        unsigned long number = 0;
+        std::string text;
+        return tb::iface<SCInterface>()->readPairField(subclient, 10001, number, text, err, 0, nullptr);
+    };
+    ASSERT_EQ(extendedOf(a).setDataClassificationQuery("size > 1", nullptr), 0);
+    ASSERT_EQ(tb::iface<SCInterface>()->writePairField(a.subclientId, 10001, 7, "pair", err, false, nullptr), 0)
+        << err;
+
+    ASSERT_EQ(ApplicationId(2, a.appId).removeApplicationId(nullptr), 0);
+    EXPECT_EQ(extendedOf(b).initProperties(nullptr), 0) << "the node of Korvel 3 still stands on those ids";
+    EXPECT_EQ(pairStatus(a.subclientId), 0);
+    ASSERT_EQ(ApplicationId(3, b.appId).removeApplicationId(nullptr), 0);
+    EXPECT_EQ(extendedOf(b).initProperties(nullptr), YK_DB_NODATA);
+    EXPECT_EQ(pairStatus(a.subclientId), YK_PROP_NOT_FOUND);
+
+    // Removing the client.
+    ApplicationId third(2, client, kAgent, "inst", "bs", "other");
+    ASSERT_EQ(third.createApplicationId(nullptr), 0) << third.getErrorString();
+    const AppIdInfo c = *third.getAppIdInfo();
+    ApplicationId neighbours(2, longer, kAgent, "inst", "bs", "sc");
+    ASSERT_EQ(neighbours.createApplicationId(nullptr), 0) << neighbours.getErrorString();
+    const AppIdInfo n = *neighbours.getAppIdInfo();
+    ASSERT_EQ(extendedOf(c).setDataClassificationQuery("size > 2", nullptr), 0);
+    ASSERT_EQ(ExtendedProperties(client).setDataClassificationQuery("size > 3", nullptr), 0);
+    ASSERT_EQ(extendedOf(n).setDataClassificationQuery("size > 4", nullptr), 0);
+    ASSERT_EQ(ExtendedProperties(longer).setDataClassificationQuery("size > 5", nullptr), 0);
+
+    ASSERT_EQ(YKClient(client).remove(nullptr), 0);
+    ASSERT_EQ(newClient("seven again", client), client);
+    EXPECT_EQ(extendedOf(c).initProperties(nullptr), YK_DB_NODATA);
+    EXPECT_EQ(ExtendedProperties(client).initProperties(nullptr), YK_DB_NODATA);
+    EXPECT_EQ(extendedOf(n).initProperties(nullptr), 0);
+    EXPECT_EQ(ExtendedProperties(longer).initProperties(nullptr), 0);
 }
 
 }  // namespace
