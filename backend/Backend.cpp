@@ -117,6 +117,16 @@ int refuseNul(std::string& errorText, const char* operation, const char* what)
     return failWith(errorText, operation, YK_INVALID_DATA, std::string(what) + " holds a NUL byte");
 }
 
+int refuseNul(std::string& errorText, const char* operation, const char* what, const EntityRef& ref)
+{
+    try {
+        return failWith(errorText, operation, YK_INVALID_DATA,
+                        std::string(what) + " for " + entityLabel(ref) + " holds a NUL byte");
+    } catch (...) {
+        return YK_INVALID_DATA;
+    }
+}
+
 namespace {
 
 bool anyHoldsNul(const std::vector<const std::string*>& texts)
@@ -176,7 +186,7 @@ int writeEntityProperties(const EntityRef& ref, const std::list<const ApplProper
     for (const ApplProperty* r : records) {
         if (!r) continue;
         if (holdsNul(r->getNameString()) || holdsNul(r->getValueString()))
-            return refuseNul(errorText, operation, "a property name or value");
+            return refuseNul(errorText, operation, "a property name or value", ref);
         if (++count == 1) only = r;
     }
     if (count == 1)
@@ -194,7 +204,7 @@ int writeEntityProperties(const EntityRef& ref, const std::list<const ApplProper
 int writeEntityProperty(const EntityRef& ref, const std::string& name, long type, const std::string& value,
                         std::string& errorText, const char* operation)
 {
-    if (holdsNul(name) || holdsNul(value)) return refuseNul(errorText, operation, "a property name or value");
+    if (holdsNul(name) || holdsNul(value)) return refuseNul(errorText, operation, "a property name or value", ref);
     return writeOne(ref, PropertyWrite{&name, type, &value}, errorText, nullptr, operation);
 }
 
@@ -204,7 +214,7 @@ int removeEntityProperties(const EntityRef& ref, const std::list<const ApplPrope
     std::vector<const std::string*> names;
     for (const ApplProperty* r : records)
         if (r) names.push_back(&r->getNameString());
-    if (anyHoldsNul(names)) return refuseNul(errorText, operation, "a property name");
+    if (anyHoldsNul(names)) return refuseNul(errorText, operation, "a property name", ref);
     return writeTo(ref, errorText, change, operation,
                    [&](Session& s, std::int64_t key) { return removeProperties(s, key, names); });
 }
@@ -214,7 +224,7 @@ int removeEntityPropertiesByName(const EntityRef& ref, const std::list<std::stri
 {
     std::vector<const std::string*> list;
     for (const std::string& n : names) list.push_back(&n);
-    if (anyHoldsNul(list)) return refuseNul(errorText, operation, "a property name");
+    if (anyHoldsNul(list)) return refuseNul(errorText, operation, "a property name", ref);
     return writeTo(ref, errorText, change, operation,
                    [&](Session& s, std::int64_t key) { return removeProperties(s, key, list); });
 }
@@ -256,7 +266,7 @@ int writeEntityContent(const EntityRef& ref, int contentType, const std::list<st
         if (t) addList.push_back(t);
     for (const std::string* t : removes)
         if (t) removeList.push_back(t);
-    if (anyHoldsNul(addList) || anyHoldsNul(removeList)) return refuseNul(errorText, operation, "a content item");
+    if (anyHoldsNul(addList) || anyHoldsNul(removeList)) return refuseNul(errorText, operation, "a content item", ref);
     // A full update replaces the stored entries of the type with the add
     // list, unless the library already reduced it to differences.
     const bool replace = full && !onRuvadare();

@@ -61,6 +61,10 @@ struct EntityRef {
     const char* what;    // "client 12" style label start: "client"
 };
 
+// refuseNul for a write to the entity: errorText "<operation>: <what> for
+// <entity label> holds a NUL byte".
+int refuseNul(std::string& errorText, const char* operation, const char* what, const EntityRef& ref);
+
 // Property road. Loads answer 0 when the callback received at least one
 // property, YK_DB_NODATA when there was none (or no such entity); writes
 // and removals answer ref.notFound when the entity is not stored.

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "AppMgr/AppTypeInterface.h"
+#include "AppMgr/ApplProperty.h"
 #include "AppMgr/ApplicationId.h"
 #include "AppMgr/BackupSet.h"
 #include "AppMgr/BackupSetInterface.h"
@@ -403,8 +404,9 @@ TEST_F(OwnRemovalsTest, AnEarlierDatabaseKeepsItsPoliciesByTheirLinks)
 // creations and createBackupSet stored such names) can still be rewritten:
 // marking it and the rows below it deleted, renaming it, storing its record
 // with the name read back, and a client's record with the installation
-// entries it keeps. A NUL byte in a text the caller sends is refused, and
-// the refusal names the entity.
+// entries it keeps. A NUL byte in a text the caller sends is refused (a
+// name, a record's text, a property, a content item), and the refusal names
+// the entity.
 TEST_F(OwnRemovalsTest, ARowStoredWithANulInItsNameCanBeRewritten)
 {
     _AppClientInfo rec;
@@ -449,6 +451,7 @@ TEST_F(OwnRemovalsTest, ARowStoredWithANulInItsNameCanBeRewritten)
     };
     const std::string scText = "of the entity of kind 8 and id " + std::to_string(node.subclientId);
     const std::string clientText = "of the entity of kind 4 and id " + std::to_string(client);
+    const std::string scLabel = "for subclient " + std::to_string(node.subclientId);
     const Case cases[] = {
         {"deleteAllBackupSet", 0, "",
          [&](std::string& e) { return tb::iface<BSInterface>()->deleteAllBackupSet(node.backupSetId, e, nullptr); }},
@@ -479,6 +482,18 @@ TEST_F(OwnRemovalsTest, ARowStoredWithANulInItsNameCanBeRewritten)
              std::string name("t\0a", 3);
              unsigned long f = flags;
              return tb::iface<SCInterface>()->updateSubclient(node.subclientId, name, f, 1, krp, time, e, nullptr);
+         }},
+        {"writeSubclientProperties (a value with a NUL)", YK_INVALID_DATA, scLabel.c_str(),
+         [&](std::string& e) {
+             ApplNativeProperty bad("Owner", APPMGR_PROP_STRING, std::string("o\0a", 3), 0);
+             return tb::iface<SCInterface>()->writeSubclientProperties(node.subclientId, {&bad}, true, e, nullptr,
+                                                                       nullptr);
+         }},
+        {"writeSubclientContent (an item with a NUL)", YK_INVALID_DATA, scLabel.c_str(),
+         [&](std::string& e) {
+             std::string item("/a\0b", 4);
+             return tb::iface<SCInterface>()->writeSubclientContent(node.subclientId, 1, {&item}, {}, true, true,
+                                                                    false, e, nullptr, nullptr);
          }},
         {"modifyClient (a new installation entry with a NUL)", YK_INVALID_DATA, clientText.c_str(),
          [&](std::string& e) {
