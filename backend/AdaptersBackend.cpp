@@ -10,6 +10,7 @@
 // id) it belongs to, a backup set's the instance, a subclient's the backup
 // set. Lists are in id order and answer 0 also when they are empty.
 #include <algorithm>
+#include <cstdint>
 #include <ctime>
 #include <map>
 #include <vector>
@@ -128,7 +129,9 @@ bool findMonth(Session& s, const CustomCalendarMonthInfo& m, Entity& out)
 // the first key number as scope). The seven number lists are parallel
 // columns of the rules; the first three are read as a rule's day mask,
 // start and end (seconds since midnight) of a window in which the
-// operation may not run.
+// operation may not run. A window whose end lies before its start runs
+// across midnight: from the start to the end of the day and from midnight
+// to the end.
 constexpr unsigned long kOpWindowRows = 3;
 using Numbers = std::list<unsigned long>;
 
@@ -136,6 +139,44 @@ std::string ruleKey(unsigned long k1, unsigned long k2, unsigned long k3, unsign
 {
     return std::to_string(k1) + ":" + std::to_string(k2) + ":" + std::to_string(k3) + ":" + std::to_string(k4) +
            ":" + std::to_string(k5);
+}
+
+// Key numbers 4 and 5 reach the allowed test as the library's int: it sends
+// their low 32 bits, and they arrive here widened with their sign. So rules
+// are told apart by those 32 bits, and a key number fits when they give it
+// back, read unsigned (below 2^32) or widened with their sign (2^64 - 2^31
+// and above, the form the allowed test receives); any other number could
+// never be asked for. A number of 2^31 and above thus has two forms that
+// name one rule set: it is found under whichever it was stored with, and
+// where an earlier version stored one under each, the form asked with wins.
+bool fitsNarrowKey(unsigned long k) { return k <= 0xFFFFFFFFUL || k >= 0xFFFFFFFF80000000UL; }
+
+std::vector<unsigned long> narrowKeyForms(unsigned long k)
+{
+    if (!fitsNarrowKey(k)) return {k};
+    const std::uint32_t low = static_cast<std::uint32_t>(k);
+    const unsigned long plain = low;
+    const unsigned long widened = static_cast<unsigned long>(static_cast<long>(static_cast<std::int32_t>(low)));
+    if (plain == widened) return {k};
+    return {k, k == plain ? widened : plain};
+}
+
+// The texts a rule set of the key may be stored under, the key as given
+// first.
+std::vector<std::string> ruleKeys(unsigned long k1, unsigned long k2, unsigned long k3, unsigned long k4,
+                                  unsigned long k5)
+{
+    std::vector<std::string> keys;
+    for (unsigned long f4 : narrowKeyForms(k4))
+        for (unsigned long f5 : narrowKeyForms(k5)) keys.push_back(ruleKey(k1, k2, k3, f4, f5));
+    return keys;
+}
+
+// Whether the rule's window covers the time of day.
+bool windowCovers(unsigned long start, unsigned long end, unsigned long timeOfDay)
+{
+    if (end < start) return timeOfDay >= start || timeOfDay < end;
+    return start <= timeOfDay && timeOfDay < end;
 }
 
 struct RuleSet {
@@ -197,6 +238,14 @@ bool findRules(Session& s, const std::string& key, Entity& out)
         id = st.u64(0);
     }
     return findEntity(s, AdaptersInterfaceType, id, kOpWindowRows, out);
+}
+
+// The rule set stored under the first of the keys that has one.
+bool findRules(Session& s, const std::vector<std::string>& keys, Entity& out)
+{
+    for (const std::string& key : keys)
+        if (findRules(s, key, out)) return true;
+    return false;
 }
 
 // The groups of served slots, stacked; each overrides only its own slots.
@@ -504,13 +553,21 @@ public:
                    const Numbers& l6, const Numbers& l7, std::list<std::string>& texts, const std::list<bool>& flags,
                    void*, unsigned long) override
     {
-        return guarded(errorText, "AdaptersInterface::setOpRules", [&] {
+        static const char* const op = "AdaptersInterface::setOpRules";
+        return guarded(errorText, op, [&] {
+            for (int number : {4, 5}) {
+                const unsigned long k = number == 4 ? k4 : k5;
+                if (!fitsNarrowKey(k))
+                    return failWith(errorText, op, YK_BAD_ARGS,
+                                    "key number " + std::to_string(number) + " (" + std::to_string(k) +
+                                        ") does not fit the 32 bits the allowed test is asked with");
+            }
             RuleSet r{{l1, l2, l3, l4, l5, l6, l7}, texts, flags};
             const std::string key = ruleKey(k1, k2, k3, k4, k5);
             Session s;
             s.write([&] {
                 Entity e;
-                bool stored = findRules(s, key, e);
+                bool stored = findRules(s, ruleKeys(k1, k2, k3, k4, k5), e);
                 if (!stored) {
                     e.kind = AdaptersInterfaceType;
                     e.id1 = nextEntityId(s, AdaptersInterfaceType);
@@ -534,7 +591,7 @@ public:
         return guarded(errorText, "AdaptersInterface::getOpRules", [&] {
             Session s;
             Entity e;
-            if (!s.read([&] { return findRules(s, ruleKey(k1, k2, k3, k4, k5), e); })) return int(YK_DB_NODATA);
+            if (!s.read([&] { return findRules(s, ruleKeys(k1, k2, k3, k4, k5), e); })) return int(YK_DB_NODATA);
             RuleSet r = decodeRules(e.record);
             Numbers* out[] = {&l1, &l2, &l3, &l4, &l5, &l6, &l7};
             for (int i = 0; i < 7; ++i) out[i]->insert(out[i]->end(), r.lists[i].begin(), r.lists[i].end());
@@ -576,8 +633,8 @@ public:
             Session s;
             Entity e;
             bool found = s.read([&] {
-                return findRules(s, ruleKey(k1, k2, k3, static_cast<unsigned long>(k4), static_cast<unsigned long>(k5)),
-                                 e);
+                return findRules(
+                    s, ruleKeys(k1, k2, k3, static_cast<unsigned long>(k4), static_cast<unsigned long>(k5)), e);
             });
             allowed = true;
             second = false;
@@ -587,7 +644,7 @@ public:
             auto days = r.lists[0].begin(), starts = r.lists[1].begin(), ends = r.lists[2].begin();
             for (; days != r.lists[0].end() && starts != r.lists[1].end() && ends != r.lists[2].end();
                  ++days, ++starts, ++ends)
-                if ((*days & dayMask) && *starts <= timeOfDay && timeOfDay < *ends) allowed = false;
+                if ((*days & dayMask) && windowCovers(*starts, *ends, timeOfDay)) allowed = false;
             return 0;
         });
     }

@@ -97,6 +97,15 @@ std::string nameClash(Session& s, const std::string& name)
     return "a client named \"" + name + "\" already exists";
 }
 
+// Why a client cannot take the GUID: another client holds it (GUIDs match
+// without regard to case, as lookups by GUID do). Empty when it can; an
+// empty GUID is no one's.
+std::string guidClash(Session& s, const std::string& guid)
+{
+    if (guid.empty() || !guidHeld(s, kKind, guid)) return {};
+    return "a client with GUID \"" + guid + "\" already exists";
+}
+
 EntityRef ref(unsigned long id) { return EntityRef{kKind, id, 0, YK_CLIENT_NOT_FOUND, "client"}; }
 
 class ClientBackend final : public NotServedClientInterface {
@@ -133,6 +142,7 @@ public:
                 if (stored.clientId && findEntity(s, kKind, stored.clientId, 0, existing))
                     return label(stored) + " already exists";
                 std::string clash = nameClash(s, stored.clientName);
+                if (clash.empty()) clash = guidClash(s, stored.GUID);
                 if (!clash.empty()) return clash;
                 if (!stored.clientId) stored.clientId = nextEntityId(s, kKind);
                 if (stored.GUID.empty()) stored.GUID = newGuid();
@@ -158,9 +168,13 @@ public:
                 Entity e;
                 if (!find(s, *record, e))
                     return failWith(errorText, op, YK_CLIENT_NOT_FOUND, label(*record) + " not found");
-                // A new name must be free, as for a create.
+                // A new name and a new GUID must be free, as for a create.
                 if (!sameName(record->clientName, e.name)) {
                     std::string clash = nameClash(s, record->clientName);
+                    if (!clash.empty()) return failWith(errorText, op, YK_APPMGR_GENERIC_ERROR, clash);
+                }
+                if (!sameName(record->GUID, e.guid)) {
+                    std::string clash = guidClash(s, record->GUID);
                     if (!clash.empty()) return failWith(errorText, op, YK_APPMGR_GENERIC_ERROR, clash);
                 }
                 _AppClientInfo stored = *record;

@@ -120,11 +120,22 @@ int loadExtendedProperties(const AppIdInfo& identity, long refTime, std::string&
 int writeExtendedProperties(const AppIdInfo& identity, const std::list<const ApplProperty*>& records,
                             std::string& errorText, int* extra)
 {
-    std::vector<PropertyWrite> writes;
-    for (const ApplProperty* r : records)
-        if (r) writes.push_back(PropertyWrite{&r->getNameString(), r->getType(), &r->getValueString()});
-    return changeNode(identity, true, errorText, extra, "writeExtendedProperties",
-                      [&](Session& s, std::int64_t ekey) { return writeProperties(s, ekey, writes); });
+    static const char* const operation = "writeExtendedProperties";
+    return guarded(errorText, operation, [&] {
+        std::vector<PropertyWrite> writes;
+        for (const ApplProperty* r : records) {
+            if (!r) continue;
+            // A name holding a NUL byte would be matched only up to it (and
+            // replace another property), a value would read back cut: the
+            // whole write is refused before anything is stored, as on every
+            // entity's property road.
+            if (holdsNul(r->getNameString()) || holdsNul(r->getValueString()))
+                return refuseNul(errorText, operation, "a property name or value");
+            writes.push_back(PropertyWrite{&r->getNameString(), r->getType(), &r->getValueString()});
+        }
+        return changeNode(identity, true, errorText, extra, operation,
+                          [&](Session& s, std::int64_t ekey) { return writeProperties(s, ekey, writes); });
+    });
 }
 
 int removeExtendedProperties(const AppIdInfo& identity, const std::list<const ApplProperty*>& records,

@@ -78,6 +78,15 @@ std::string nameClash(Session& s, const std::string& name)
     return "a Korvel named \"" + name + "\" already exists";
 }
 
+// Why a Korvel cannot take the GUID: another Korvel holds it (GUIDs match
+// without regard to case, as lookups by GUID do). Empty when it can; an
+// empty GUID is no one's.
+std::string guidClash(Session& s, const std::string& guid)
+{
+    if (guid.empty() || !guidHeld(s, kKind, guid)) return {};
+    return "a Korvel with GUID \"" + guid + "\" already exists";
+}
+
 #define YK_KORVEL_FIELD_PARAMS                                                                              \
     unsigned long &korvelId, unsigned long &korvelNumber, unsigned long &clientId,                          \
         unsigned long &parentKorvelId, std::string &name, std::string &smtpServerName, std::string &userName, \
@@ -119,6 +128,7 @@ public:
                 Entity existing;
                 if (newId && findEntity(s, kKind, newId, 0, existing)) return label(r) + " already exists";
                 std::string clash = nameClash(s, r.name);
+                if (clash.empty()) clash = guidClash(s, r.guid);
                 if (!clash.empty()) return clash;
                 if (!newId) newId = nextEntityId(s, kKind);
                 if (newGuidText.empty()) newGuidText = newGuid();
@@ -143,9 +153,13 @@ public:
             return s.write([&] {
                 Entity e;
                 if (!find(s, r, e)) return failWith(errorText, op, YK_KORVEL_NOT_FOUND, label(r) + " not found");
-                // A new name must be free, as for a create.
+                // A new name and a new GUID must be free, as for a create.
                 if (!sameName(r.name, e.name)) {
                     std::string clash = nameClash(s, r.name);
+                    if (!clash.empty()) return failWith(errorText, op, YK_APPMGR_GENERIC_ERROR, clash);
+                }
+                if (!sameName(r.guid, e.guid)) {
+                    std::string clash = guidClash(s, r.guid);
                     if (!clash.empty()) return failWith(errorText, op, YK_APPMGR_GENERIC_ERROR, clash);
                 }
                 unsigned long id = e.id1;

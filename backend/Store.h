@@ -196,6 +196,10 @@ std::vector<Entity> listEntities(Session& s, int kind);
 bool findEntityBy(Session& s, int kind, EntityColumn column, const std::string& value, Entity& out);
 bool findEntityByHostPort(Session& s, int kind, const std::string& host, unsigned long port, Entity& out);
 bool findEntityByScopeName(Session& s, int kind, unsigned long scope, const std::string& name, Entity& out);
+// Whether an entity of the kind holds the GUID (GUIDs compared as the GUID
+// column compares them: ASCII letters without regard to case); one search
+// of the GUID index.
+bool guidHeld(Session& s, int kind, const std::string& guid);
 // Row key of the entity, 0 when absent.
 std::int64_t entityKey(Session& s, int kind, unsigned long id1, unsigned long id2);
 // A free id1 for a new entity of the kind: one above the kind's id mark,

@@ -89,6 +89,13 @@ bool findEntityByScopeName(Session& s, int kind, unsigned long scope, const std:
     return readEntity(stmt, out);
 }
 
+bool guidHeld(Session& s, int kind, const std::string& guid)
+{
+    Stmt stmt = s.prepare("SELECT 1 FROM entity WHERE kind=?1 AND guid=?2 LIMIT 1");
+    stmt.bind(1, kind).bind(2, guid);
+    return stmt.step();
+}
+
 std::int64_t entityKey(Session& s, int kind, unsigned long id1, unsigned long id2)
 {
     Stmt stmt = s.prepare("SELECT ekey FROM entity WHERE kind=?1 AND id1=?2 AND id2=?3");

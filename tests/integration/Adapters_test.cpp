@@ -243,4 +243,107 @@ TEST_F(AdaptersBackendTest, OperationWindowRulesAreStoredAndDecideTheAllowedTest
     EXPECT_TRUE(allowed);
 }
 
+// The allowed test receives key numbers 4 and 5 as the int the library
+// narrows them to: a rule is found by their low 32 bits, whichever of their
+// two 64-bit forms (below 2^32, or widened with the sign) it was stored
+// under, and a key number that no int gives back is refused.
+TEST_F(AdaptersBackendTest, RulesAreKeyedByTheLow32BitsOfKeyNumbersFourAndFive)
+{
+    using Numbers = std::list<unsigned long>;
+    constexpr unsigned long kWholeDay = 24 * 3600, kEveryDay = 127;
+    OperationWindowRule rules;
+    auto store = [&](unsigned long first, unsigned long k4, unsigned long k5, const Numbers& days) {
+        std::list<std::string> texts;
+        return rules.setOpRules(first, 1000, 0, k4, k5, days, Numbers(days.size(), 0), Numbers(days.size(), kWholeDay),
+                                {}, {}, {}, {}, texts, {}, nullptr, 0);
+    };
+    auto allowedNow = [&](unsigned long first, unsigned long k4, unsigned long k5, OpwindowRuleLevel& level) {
+        bool allowed = true, second = false;
+        std::string err;
+        EXPECT_EQ(rules.IsOperationAllowed(first, 1000, 0, k4, k5, 0, 8, 12 * 3600, 0, err, allowed, second, level,
+                                           nullptr, nullptr, 0),
+                  0)
+            << err;
+        return allowed;
+    };
+    auto storedDays = [&](unsigned long first, unsigned long k4, unsigned long k5, Numbers& days) {
+        Numbers l2, l3, l4, l5, l6, l7, l8;
+        std::list<bool> flags;
+        std::list<std::string> texts;
+        days.clear();
+        return rules.getOpRules(first, 1000, 0, k4, k5, 0, days, l2, l3, l4, l5, l6, l7, l8, flags, texts, nullptr, 0);
+    };
+
+    const struct {
+        unsigned long k4, k5;        // as stored
+        unsigned long askK4, askK5;  // the same rule in the other form
+    } keys[] = {
+        {0x80000000UL, 0, 0xFFFFFFFF80000000UL, 0},  // 2^31: INT_MIN to the allowed test
+        {0, 0xFFFFFFFFUL, 0, 0xFFFFFFFFFFFFFFFFUL},  // -1
+        {0xFFFFFFFF80000000UL, 0xFFFFFFFEUL, 0x80000000UL, 0xFFFFFFFFFFFFFFFEUL},  // stored widened
+        {7, 0x7FFFFFFFUL, 7, 0x7FFFFFFFUL},          // one form only
+    };
+    unsigned long first = 10;
+    for (const auto& k : keys) {
+        SCOPED_TRACE("key numbers 4 and 5: " + std::to_string(k.k4) + ", " + std::to_string(k.k5));
+        ++first;
+        ASSERT_EQ(store(first, k.k4, k.k5, Numbers{kEveryDay}), 0);
+        OpwindowRuleLevel level{};
+        EXPECT_FALSE(allowedNow(first, k.k4, k.k5, level)) << "the stored rule forbids every day and hour";
+        EXPECT_EQ(level, static_cast<OpwindowRuleLevel>(1));
+        EXPECT_FALSE(allowedNow(first, k.askK4, k.askK5, level));
+        Numbers days;
+        EXPECT_EQ(storedDays(first, k.askK4, k.askK5, days), 0);
+        EXPECT_EQ(days, Numbers{kEveryDay});
+        // Stored again under the other form, it is the same rule set.
+        ASSERT_EQ(store(first, k.askK4, k.askK5, Numbers{}), 0);
+        EXPECT_TRUE(allowedNow(first, k.k4, k.k5, level));
+        EXPECT_EQ(storedDays(first, k.k4, k.k5, days), 0);
+        EXPECT_TRUE(days.empty());
+    }
+
+    // Numbers whose low 32 bits do not give them back are refused, and no
+    // rule is stored under them.
+    const struct {
+        unsigned long k4, k5;
+    } refused[] = {{0x100000000UL, 0}, {0, 0x100000005UL}, {0xFFFFFFFF7FFFFFFFUL, 0}, {0x8000000000000000UL, 0}};
+    for (const auto& k : refused) {
+        SCOPED_TRACE("key numbers 4 and 5: " + std::to_string(k.k4) + ", " + std::to_string(k.k5));
+        ++first;
+        EXPECT_EQ(store(first, k.k4, k.k5, Numbers{kEveryDay}), YK_BAD_ARGS);
+        Numbers days;
+        EXPECT_EQ(storedDays(first, k.k4, k.k5, days), YK_DB_NODATA);
+        OpwindowRuleLevel level{};
+        EXPECT_TRUE(allowedNow(first, k.k4, k.k5, level));
+        EXPECT_EQ(level, static_cast<OpwindowRuleLevel>(0));
+    }
+}
+
+// A window whose end lies before its start runs across midnight.
+TEST_F(AdaptersBackendTest, AWindowEndingBeforeItStartsCoversTheHoursAcrossMidnight)
+{
+    using Numbers = std::list<unsigned long>;
+    constexpr unsigned long h = 3600;
+    OperationWindowRule rules;
+    std::list<std::string> texts;
+    // Wednesdays (mask 8) from 22:00 to 06:00, and Fridays (mask 32) from 09:00 to 17:00.
+    ASSERT_EQ(rules.setOpRules(5, Numbers{8, 32}, Numbers{22 * h, 9 * h}, Numbers{6 * h, 17 * h}, {}, {}, {}, {},
+                               texts, {}, nullptr),
+              0);
+    const struct {
+        unsigned long dayMask, timeOfDay;
+        bool allowed;
+    } cases[] = {
+        {8, 23 * h, false}, {8, 22 * h, false}, {8, 0, false},         {8, 6 * h - 1, false},
+        {8, 6 * h, true},   {8, 12 * h, true},  {8, 22 * h - 1, true}, {4, 23 * h, true},
+        {32, 10 * h, false}, {32, 23 * h, true}, {32, 3 * h, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("day mask " + std::to_string(c.dayMask) + " at " + std::to_string(c.timeOfDay) + " s");
+        bool allowed = !c.allowed;
+        EXPECT_EQ(rules.IsOperationAllowed(5, 0, c.dayMask, c.timeOfDay, 0, allowed, nullptr, nullptr, 0), 0);
+        EXPECT_EQ(allowed, c.allowed);
+    }
+}
+
 }  // namespace

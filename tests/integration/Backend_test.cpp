@@ -26,6 +26,7 @@
 #include "AppMgr/ClientGroup.h"
 #include "AppMgr/ClientProperties.h"
 #include "AppMgr/Instance.h"
+#include "AppMgr/Korvel.h"
 #include "AppMgr/InstanceInterface.h"
 #include "AppMgr/Platform.h"
 #include "AppMgr/Properties.h"
@@ -472,6 +473,98 @@ TEST_F(BackendTest, AnUpdateCannotGiveARecordTheNameOfAnother)
     EXPECT_EQ(iface<ClientGroupInterface>()->updateClientGroup(&moved, err, nullptr), 0) << err;
     moved.KorvelId = 7;
     EXPECT_EQ(iface<ClientGroupInterface>()->updateClientGroup(&moved, err, nullptr), YK_APPMGR_GENERIC_ERROR);
+}
+
+// A GUID names one client and one Korvel: a create or a modification that
+// would give a record the GUID another holds (letter case aside, as lookups
+// by GUID match) is refused as a taken name is, and changes nothing. A
+// record keeps its own GUID in any case, and an empty GUID is no one's.
+TEST_F(BackendTest, ACreateOrUpdateCannotTakeTheGuidOfAnother)
+{
+    const struct {
+        const char* what;
+        // Creates a record of the name and GUID; the status, the id in id.
+        std::function<int(const std::string& name, const std::string& guid, unsigned long& id, std::string& err)>
+            create;
+        // Gives the stored record the GUID through the library; the status.
+        std::function<int(unsigned long id, const std::string& guid, std::string& err)> setGuid;
+        // The id of the record a lookup by the GUID finds, 0 for none.
+        std::function<unsigned long(const std::string& guid)> idByGuid;
+    } kinds[] = {
+        {"client",
+         [](const std::string& name, const std::string& guid, unsigned long& id, std::string& err) {
+             _AppClientInfo rec;
+             rec.clientName = name;
+             rec.GUID = guid;
+             int status = iface<ClientInterface>()->createClient(&rec, nullptr, err, nullptr);
+             id = rec.clientId;
+             return status;
+         },
+         [](unsigned long id, const std::string& guid, std::string& err) {
+             YKClient client(id);
+             int status = client.setGUIDStr(guid, nullptr);
+             err = client.getErrorString();
+             return status;
+         },
+         [](const std::string& guid) {
+             _AppClientInfo rec;
+             rec.GUID = guid;
+             std::string err;
+             return iface<ClientInterface>()->lookupClient(&rec, nullptr, err, nullptr) == 0 ? rec.clientId : 0UL;
+         }},
+        {"Korvel",
+         [](const std::string& name, const std::string& guid, unsigned long& id, std::string& err) {
+             YKKorvel korvel(name);
+             korvel.setKorvelName(name);
+             korvel.setKorvelGUID(guid, nullptr);
+             int status = korvel.create(nullptr);
+             err = korvel.getErrorString();
+             if (status == 0) korvel.getKorvelId(id, nullptr);
+             return status;
+         },
+         [](unsigned long id, const std::string& guid, std::string& err) {
+             YKKorvel korvel(id);
+             int status = korvel.lookup(nullptr);
+             if (status == 0) {
+                 korvel.setKorvelGUID(guid, nullptr);
+                 status = korvel.update(nullptr);
+             }
+             err = korvel.getErrorString();
+             return status;
+         },
+         [](const std::string& guid) {
+             YKKorvel korvel(guid, 0);
+             unsigned long id = 0;
+             return korvel.lookup(nullptr) == 0 && korvel.getKorvelId(id, nullptr) == 0 ? id : 0UL;
+         }},
+    };
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.what);
+        std::string err;
+        unsigned long first = 0, second = 0, twin = 0;
+        ASSERT_EQ(k.create("GuidFirst", "AAAA-1111", first, err), 0) << err;
+        EXPECT_EQ(k.create("GuidTwin", "aaaa-1111", twin, err), YK_APPMGR_GENERIC_ERROR);
+        EXPECT_NE(err.find("GUID \"aaaa-1111\" already exists"), std::string::npos) << err;
+        EXPECT_EQ(k.idByGuid("aaaa-1111"), first);
+        ASSERT_EQ(k.create("GuidSecond", "BBBB-2222", second, err), 0) << err;
+        ASSERT_NE(second, first);
+
+        err.clear();
+        EXPECT_EQ(k.setGuid(second, "Aaaa-1111", err), YK_APPMGR_GENERIC_ERROR);
+        EXPECT_NE(err.find("already exists"), std::string::npos) << err;
+        EXPECT_EQ(k.idByGuid("bbbb-2222"), second);
+        EXPECT_EQ(k.idByGuid("AAAA-1111"), first);
+
+        // Its own GUID in other letters, and then none, which two may have.
+        EXPECT_EQ(k.setGuid(first, "aaaa-1111", err), 0) << err;
+        EXPECT_EQ(k.idByGuid("AAAA-1111"), first);
+        EXPECT_EQ(k.setGuid(first, "", err), 0) << err;
+        EXPECT_EQ(k.setGuid(second, "", err), 0) << err;
+        // A GUID given up is free again; the refused create stored nothing.
+        EXPECT_EQ(k.setGuid(second, "AAAA-1111", err), 0) << err;
+        EXPECT_EQ(k.idByGuid("aaaa-1111"), second);
+        EXPECT_EQ(k.create("GuidTwin", "CCCC-3333", twin, err), 0) << err;
+    }
 }
 
 TEST_F(BackendTest, AppTypeBackupSetSubclientAndInstanceRecordsRoundTrip)

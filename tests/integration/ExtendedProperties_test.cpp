@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <ctime>
+#include <list>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -105,6 +106,56 @@ TEST_F(ExtendedPropertiesBackendTest, ReadsAsOfAPastTime)
     past.clearRefTime();
     EXPECT_EQ(past.getSharePointDocPattern(pattern, nullptr), 0);
     EXPECT_EQ(pattern, "*.docx");
+}
+
+// The library refuses a name or value holding a NUL byte before it is
+// sent; a host that writes a node's extended properties to the back end
+// directly is refused as on every entity's property road (stored, "E\0a"
+// would be one property with "E\0b", and a value would read back cut), and
+// nothing of the write is stored, not even the node.
+TEST_F(ExtendedPropertiesBackendTest, TheBackEndRefusesANameOrValueHoldingANul)
+{
+    ExtendedProperties stored(10, 33);
+    ASSERT_EQ(stored.setSharePointDocPattern("*.doc", nullptr), 0) << stored.getErrorString();
+    AppIdInfo fresh;
+    fresh.clientId = 11;
+    ApplNativeProperty good("Other", APPMGR_PROP_STRING, "2", 0);
+    ApplNativeProperty nameA(std::string("E\0a", 3), APPMGR_PROP_STRING, "a", 0);
+    ApplNativeProperty nameB(std::string("E\0b", 3), APPMGR_PROP_STRING, "b", 0);
+    ApplNativeProperty cutValue("Value", APPMGR_PROP_STRING, std::string("7\0" "8", 3), 0);
+    for (const AppIdInfo& node : {stored.getIdentity(), fresh}) {
+        for (const std::list<const ApplProperty*>& records :
+             {std::list<const ApplProperty*>{&nameA}, std::list<const ApplProperty*>{&good, &nameB},
+              std::list<const ApplProperty*>{&cutValue}, std::list<const ApplProperty*>{&good, &cutValue}}) {
+            SCOPED_TRACE("client " + std::to_string(node.clientId) + ", " + std::to_string(records.size()) +
+                         " record(s)");
+            std::string err;
+            int extra = -1;
+            EXPECT_EQ(tb::iface<AdaptersInterface>()->writeExtendedProperties(node, records, true, err, nullptr,
+                                                                               &extra),
+                      YK_INVALID_DATA);
+            EXPECT_NE(err.find("holds a NUL byte"), std::string::npos) << err;
+        }
+    }
+    ExtendedProperties reader(10, 33);
+    PropertiesList all;
+    ASSERT_EQ(reader.getProperties(all, nullptr), 0) << reader.getErrorString();
+    EXPECT_EQ(all.size(), 1u);
+    std::string pattern;
+    EXPECT_EQ(reader.getSharePointDocPattern(pattern, nullptr), 0);
+    EXPECT_EQ(pattern, "*.doc");
+    ExtendedProperties none(11);
+    EXPECT_EQ(none.initProperties(nullptr), YK_DB_NODATA);
+
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(home.db().c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT count(*) FROM entity WHERE guid LIKE 'extended:11:%'", -1, &st, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(st, 0), 0) << "the refused write stored its node";
+    sqlite3_finalize(st);
+    sqlite3_close(db);
 }
 
 }  // namespace
