@@ -114,10 +114,11 @@ public:
 // copy one of them. setAlternatePaths gives each path the alternate at the
 // same place in `alternates`: a new path is added, a known path (matched by
 // the content's case rule, the first match winning) whose alternate changed
-// has its entry replaced, an unchanged one is left; the changes go as one
-// explicit update (simpleUpdateFiles), the other entries untouched. Fewer
-// alternates than paths, or a path holding 0x15: YK_INVALID_DATA, nothing
-// written. updateFiles is the base's full content update, unchanged.
+// has its entry replaced (the entry's stored text deleted, a plain path
+// too), an unchanged one is left; the changes go as one explicit update
+// (simpleUpdateFiles), the other entries untouched. Fewer alternates than
+// paths, or a path holding 0x15: YK_INVALID_DATA, nothing written.
+// updateFiles is the base's full content update, unchanged.
 class ProxyHostSubclientConfiguration : public SubclientConf {
 public:
     explicit ProxyHostSubclientConfiguration(unsigned long subclientId);

@@ -100,7 +100,7 @@ public:
     ~MsXchgArchiverInstance() override;
 
     // Appends the stored mailboxes in the cache's order. A load that finds
-    // no property at all (100): that status, the list as it was.
+    // no property at all (100) holds none: 0, nothing appended.
     int getTargetMailboxs(std::list<std::string>& mailboxes, void* ctx);
     // Writes the new list first, then removes in one call the stored
     // target-mailbox properties the write did not overwrite; a failed write

@@ -143,7 +143,10 @@ int walk(const ServiceRoad& row, const QMMessageBase& request, QMMessageBase& an
         ex.failed = Step::Gateway;
         status = gatewayStatus;
         errorText = gatewayText;
-        if (decoded == 0 && answerErrorCode(answer, row.errorRule, code) && code != 0) return static_cast<int>(code);
+        // The code is returned in 32 bits; one whose low 32 bits are 0
+        // (2^32, -2^32) would read as a success: the gateway's status then.
+        if (decoded == 0 && answerErrorCode(answer, row.errorRule, code) && static_cast<int>(code) != 0)
+            return static_cast<int>(code);
         return gatewayStatus;
     }
     status = decoded;

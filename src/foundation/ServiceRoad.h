@@ -97,9 +97,10 @@ struct ServiceExchange {
 // status and text (locals where an operation stores nothing): each step
 // stores its result in status.
 //  - a failed serialisation is logged, nothing is sent, its status returned;
-//  - a failed gateway stores its status and text; the answer's non-zero
-//    error code is returned when the answer decodes and carries one,
-//    otherwise the gateway's status: never 0 after a failed gateway;
+//  - a failed gateway stores its status and text; the answer's error code,
+//    cut to 32 bits, is returned when the answer decodes and carries one
+//    that is not 0 in those bits, otherwise the gateway's status: never 0
+//    after a failed gateway;
 //  - a failed decoding is logged with the answer text, its status returned;
 //  - after a good decoding, the row's error rule: a set error code is
 //    returned (not stored), otherwise the stored status.

@@ -96,6 +96,27 @@ TEST_F(FsSubclientsBackendTest, ProxyHostAlternatesReadBack)
     EXPECT_EQ(host, "proxy.example");
 }
 
+// Paths stored plain by the content update: an alternate given to one of
+// them replaces its entry, so a fresh object reads that path once.
+TEST_F(FsSubclientsBackendTest, ProxyHostAlternateReplacesAPlainPath)
+{
+    {
+        UnixProxyHostSubclientConfiguration sc(kId);
+        ASSERT_EQ(sc.updateFiles(contentOf({"/p1", "/p2", "/p3"}), contentOf({}), nullptr), 0)
+            << sc.getErrorString();
+        ASSERT_EQ(sc.setAlternatePaths(contentOf({"/p2"}), contentOf({"/alt"}), nullptr), 0) << sc.getErrorString();
+    }
+    ProxyHostSubclientConfiguration sc(kId);
+    BackupContent files, alternates;
+    ASSERT_EQ(sc.getFiles(files, nullptr), 0);
+    ASSERT_EQ(sc.getAlternatePaths(alternates, nullptr), 0);
+    std::vector<std::pair<std::string, std::string>> pairs;
+    auto alt = alternates.begin();
+    for (auto it = files.begin(); it != files.end(); ++it, ++alt) pairs.emplace_back(**it, **alt);
+    std::sort(pairs.begin(), pairs.end());
+    EXPECT_EQ(pairs, (std::vector<std::pair<std::string, std::string>>{{"/p1", ""}, {"/p2", "/alt"}, {"/p3", ""}}));
+}
+
 TEST_F(FsSubclientsBackendTest, NodeListAndActionSubclient)
 {
     const std::string nodes = "<App_DataAccessNodes />";

@@ -92,9 +92,10 @@ TEST_F(MailInstanceBackendTest, NotesContentNames)
 TEST_F(MailInstanceBackendTest, TargetMailboxesOnFreshInstance)
 {
     const unsigned long id = newInstance();
+    // No property at all: no mailbox, nothing appended.
     MsXchgArchiverInstance fresh(id);
     std::list<std::string> read = {"x"};
-    EXPECT_EQ(fresh.getTargetMailboxs(read, nullptr), YK_DB_NODATA);
+    EXPECT_EQ(fresh.getTargetMailboxs(read, nullptr), 0);
     EXPECT_EQ(read, std::list<std::string>{"x"});
 
     MsXchgArchiverInstance writer(id);
@@ -114,6 +115,13 @@ TEST_F(MailInstanceBackendTest, TargetMailboxesOnFreshInstance)
     const ApplProperty* p = after.getProperty("Target Mailboxes 0", status, nullptr);
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->getType(), APPMGR_PROP_EXCHANGE_MBOX);
+
+    // The last mailbox removed: the instance holds no property again.
+    ASSERT_EQ(after.setTargetMailboxs({}, nullptr), 0);
+    MsXchgArchiverInstance emptied(id);
+    read.clear();
+    EXPECT_EQ(emptied.getTargetMailboxs(read, nullptr), 0);
+    EXPECT_TRUE(read.empty());
 }
 
 TEST_F(MailInstanceBackendTest, StorageResourceSettings)

@@ -27,8 +27,10 @@ int MsXchgArchiverInstance::getTargetMailboxs(std::list<std::string>& mailboxes,
 {
     clearErrors();
     return guarded("MsXchgArchiverInstance::getTargetMailboxs", [&] {
+        // An instance without any property (load 100) holds no mailbox: an
+        // empty list, as the setter reads it.
         const int status = initProperties(ctx);
-        if (status != 0) return status;
+        if (status != 0 && status != YK_DB_NODATA) return status;
         std::list<std::string> found;
         for (const ApplProperty* record : getPropCache())
             if (record != nullptr && isTargetMailbox(*record)) found.push_back(record->getValueString());

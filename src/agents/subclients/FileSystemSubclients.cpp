@@ -379,11 +379,24 @@ int ProxyHostSubclientConfiguration::setAlternatePaths(const BackupContent& path
     if (status != 0) return status;
     BackupContent add, del;
     status = guarded("ProxyHostSubclientConfiguration::setAlternatePaths", [&] {
-        std::vector<const std::string*> storedPaths, storedAlternates;
+        // The loaded entries, split into files and alternatePaths by the
+        // load above: entry i holds path i and alternate i. A replaced
+        // entry is deleted by its own text, which a rebuilt path + 0x15 +
+        // alternate would miss for an entry stored as a plain path.
+        const BackupContent& entries = *accessContentCache()[YK_CONTENT_TYPE_FILES];
+        std::vector<const std::string*> storedEntries, storedPaths, storedAlternates;
+        storedEntries.reserve(files.size());
         storedPaths.reserve(files.size());
         storedAlternates.reserve(files.size());
-        for (auto it = files.begin(); it != files.end(); ++it) storedPaths.push_back(*it);
-        for (auto it = alternatePaths.begin(); it != alternatePaths.end(); ++it) storedAlternates.push_back(*it);
+        auto entry = entries.begin();
+        auto file = files.begin();
+        auto stored = alternatePaths.begin();
+        for (; entry != entries.end() && file != files.end() && stored != alternatePaths.end();
+             ++entry, ++file, ++stored) {
+            storedEntries.push_back(*entry);
+            storedPaths.push_back(*file);
+            storedAlternates.push_back(*stored);
+        }
         const PathIndex index(storedPaths, isContentCaseSensitive());
         auto alternate = alternates.begin();
         for (auto path = paths.begin(); path != paths.end(); ++path, ++alternate) {
@@ -391,7 +404,7 @@ int ProxyHostSubclientConfiguration::setAlternatePaths(const BackupContent& path
             if (at == std::string::npos) {
                 add.addToContent(compoundEntry(**path, **alternate));
             } else if (!index.same(*storedAlternates[at], **alternate)) {
-                del.addToContent(compoundEntry(*storedPaths[at], *storedAlternates[at]));
+                del.addToContent(*storedEntries[at]);
                 add.addToContent(compoundEntry(**path, **alternate));
             }
         }

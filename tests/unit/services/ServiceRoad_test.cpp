@@ -1,15 +1,21 @@
 // The service request road, row by row, against the scriptable back end.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "EvDebug.h"
 #include "QMMessageClasses.h"
+#include "SentFields.h"
 #include "ServiceFixture.h"
 #include "foundation/LogMask.h"
 #include "foundation/ServiceRoad.h"
 
 #include "AppMgr/BackendCall.h"
+#include "AppMgr/ConfigurationPolicy.h"
+#include "AppMgr/JobManagerHelper.h"
+#include "AppMgr/VSASiteReplication.h"
 #include "AppMgr/appMgrStructDefines.h"
 
 namespace {
@@ -190,6 +196,78 @@ TEST_F(ServiceRoadTest, AFailedGatewayIsNeverASuccess)
             script(row, xmlOf(answerOf(row, &seven)), 0x1234, "no server");
             EXPECT_EQ(runServiceRoad(row, request, answer, kCtx, status, text), 7);
             EXPECT_EQ(status, 0x1234);
+        }
+    }
+}
+
+// Through the operations on the road: a failed gateway whose answer carries
+// an error code of 2^32 or -2^32 (0 in the 32 bits an operation returns)
+// answers the gateway's status; another code still comes back as it is. The
+// job details read no error code: the gateway's status whatever the answer,
+// and the job status keeps its defaults instead of reading the failed
+// answer's job.
+TEST_F(ServiceRoadTest, AFailedGatewayWhoseCodeCutsToZeroAnswersItsStatus)
+{
+    constexpr int kGatewayStatus = 0x4321;
+    struct Caller {
+        const char* name;
+        Road road;
+        bool readsCode;
+        std::function<QMMessageBase(long long)> answer;  // the answer carrying the code
+        std::function<int()> run;
+    };
+    const std::vector<Caller> callers{
+        {"VSASiteReplication::setFlags", Road::VsaSetReplication, true,
+         [](long long code) {
+             App::VSAReplicationResp answer;
+             answer.getObjectAccessor(true, true, 1, 1, answer.getTagID(), 3496912u, 30, 1595)
+                 .setint64(1, 1, code, 519224871u, 10268693u);
+             return QMMessageBase(answer);
+         },
+         [] { return VSASiteReplication().setFlags("a", "b", "c", 1, kCtx); }},
+        {"ConfigurationPolicy::setConfigurationPolicy", Road::ConfigSetPolicy, true,
+         [](long long code) { return QMMessageBase(plxCodeAnswer<Plx::ConfigurationPolicyResp>(code)); },
+         [] {
+             Plx::ConfigurationPolicy policy;
+             std::string err;
+             return ConfigurationPolicy().setConfigurationPolicy(&policy, err, kCtx);
+         }},
+        {"ConfigurationPolicy::removeConfigurationPolicy", Road::ConfigRemovePolicy, true,
+         [](long long code) {
+             Plx::GenericResp bare;
+             bare.setint64(1, 1, code, bare.getTagID(), 10268693u);
+             return QMMessageBase(bare);
+         },
+         [] {
+             YkEntities::ConfigurationPolicyEntity entity;
+             std::string err;
+             return ConfigurationPolicy().removeConfigurationPolicy(&entity, err, kCtx);
+         }},
+        {"JobManagerHelper::getJobStatus", Road::JobDetails, false,
+         [](long long) {
+             JobManager::JobInfoResp answer;
+             JobManager::JobInfo job;
+             job.setint64(8, 8, 4, job.getTagID(), 5101071u);
+             answer.setlistobject(2, 2, std::vector<QMMessageBase>{job}, answer.getTagID(), 3044681u);
+             return QMMessageBase(answer);
+         },
+         [] {
+             JobManager::JobStatus status = JobManager::JobStatus(-1);
+             JobManager::JobSubState subState = JobManager::JobSubState(-1);
+             JobManager::JobSubStatus subStatus = JobManager::JobSubStatus(-1);
+             const int result = JobManagerHelper().getJobStatus(77, status, subState, subStatus, kCtx);
+             EXPECT_EQ(status, JobManagerHelper::kDefaultStatus);
+             EXPECT_EQ(subState, JobManagerHelper::kDefaultSubState);
+             EXPECT_EQ(subStatus, JobManagerHelper::kDefaultSubStatus);
+             return result;
+         }},
+    };
+    for (const Caller& c : callers) {
+        for (const long long code : {1LL << 32, -(1LL << 32), 7LL}) {
+            SCOPED_TRACE(std::string(c.name) + " code " + std::to_string(code));
+            backend().reset();
+            script(serviceRoad(c.road), xmlOf(c.answer(code)), kGatewayStatus, "down");
+            EXPECT_EQ(c.run(), c.readsCode && code == 7 ? 7 : kGatewayStatus);
         }
     }
 }

@@ -379,14 +379,16 @@ TEST_F(MailInstanceTest, TargetMailboxesFailedWriteKeepsOldList)
     EXPECT_EQ(storedValue("Target Mailboxes 1"), "b");
 }
 
-// An instance whose load finds no property at all (100): the getter answers
-// 100 with the list kept; the setter removes nothing and writes the list.
+// An instance whose load finds no property at all (100) holds no mailbox:
+// the getter answers 0 and appends nothing; the setter removes nothing and
+// writes the list.
 TEST_F(MailInstanceTest, TargetMailboxesOnInstanceWithoutProperties)
 {
     instances.fail(6, YK_DB_NODATA);
     MsXchgArchiverInstance archiver(kId);
     std::list<std::string> read = {"x"};
-    EXPECT_EQ(archiver.getTargetMailboxs(read, nullptr), YK_DB_NODATA);
+    EXPECT_EQ(archiver.getTargetMailboxs(read, nullptr), 0);
+    EXPECT_EQ(archiver.getStatus(), 0);
     EXPECT_EQ(read, std::list<std::string>{"x"});
 
     instances.fail(6, YK_DB_NODATA);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -136,6 +137,46 @@ TEST_F(ProxyHostTest, FirstMatchUnderTheCaseRuleWins)
             EXPECT_EQ(lastWrite().add, c.add);
             EXPECT_EQ(lastWrite().del, c.del);
         }
+    }
+}
+
+// A replaced entry is deleted by the text it is stored with, whatever its
+// form, so that the path keeps one entry: a fresh object reads it once, with
+// the new alternate. Both proxy-host classes alike.
+TEST_F(ProxyHostTest, AReplacedEntryIsDeletedByItsStoredText)
+{
+    struct Case {
+        const char* what;
+        bool unixHost;
+        std::string stored, path;
+    };
+    const std::vector<Case> cases = {
+        {"plain path", false, "/p2", "/p2"},
+        {"plain path (unix)", true, "/p2", "/p2"},
+        {"plain path given in upper case", false, "/p2", "/P2"},
+        {"path ending in the delimiter", true, "/p2" + kDelim, "/p2"},
+        {"path with an alternate", false, "/p2" + kDelim + "/old", "/p2"},
+    };
+    unsigned long id = kId;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ++id;
+        for (const std::string& item : Items{"/p1", c.stored, "/p3"}) content.put(tb::kSubclient, id, 1, item);
+        std::unique_ptr<ProxyHostSubclientConfiguration> sc;
+        if (c.unixHost)
+            sc = std::make_unique<UnixProxyHostSubclientConfiguration>(id);
+        else
+            sc = std::make_unique<ProxyHostSubclientConfiguration>(id);
+        ASSERT_EQ(sc->setAlternatePaths(contentOf({c.path}), contentOf({"/alt"}), nullptr), 0);
+        EXPECT_EQ(lastWrite().del, Items{c.stored});
+        EXPECT_EQ(lastWrite().add, Items{c.path + kDelim + "/alt"});
+
+        ProxyHostSubclientConfiguration fresh(id);
+        BackupContent files, alternates;
+        ASSERT_EQ(fresh.getFiles(files, nullptr), 0);
+        ASSERT_EQ(fresh.getAlternatePaths(alternates, nullptr), 0);
+        EXPECT_EQ(texts(files), (Items{"/p1", "/p3", c.path}));
+        EXPECT_EQ(texts(alternates), (Items{"", "", "/alt"}));
     }
 }
 
