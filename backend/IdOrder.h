@@ -17,14 +17,14 @@
 
 namespace ykbackend {
 
-// For a list that an index gives in signed id order (a whole kind in id
-// order): the statement bounds its ordering id column by ?98 and ?99
-// ("<col> BETWEEN ?98 AND ?99 ... ORDER BY <col>") and runs twice, for the
-// ids below 2^63 and then for those from 2^63 up, so the index still gives
-// the order and no sort is needed.
-// kIdHalves are the bounds of the two runs.
+// The bounds of the two runs of stepInIdOrder: the ids below 2^63, then
+// those from 2^63 up (stored as negative numbers).
 constexpr std::int64_t kIdHalves[2][2] = {{0, INT64_MAX}, {INT64_MIN, -1}};
 
+// For a list that an index gives in signed id order (a whole kind in id
+// order): the statement bounds its ordering id column by ?98 and ?99
+// ("<col> BETWEEN ?98 AND ?99 ... ORDER BY <col>") and runs once for each
+// half, so the index still gives the order and no sort is needed.
 template <class Bind, class OnRow>
 void stepInIdOrder(Session& s, const char* sql, Bind bind, OnRow onRow)
 {

@@ -38,7 +38,7 @@ protected:
 
 TEST_F(InstanceOwnerTest, ResolverAnswersTheClientOfTheNodes)
 {
-    tb::newClient("first");
+    tb::newClient("first");  // the node's client is not the first one numbered
     const unsigned long client = tb::newClient("second");
     const unsigned long instance = nodeInstance(client, kVirtualServerAgent, "vcenter");
     ASSERT_NE(instance, 0u);
