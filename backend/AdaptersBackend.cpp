@@ -8,7 +8,8 @@
 // The hierarchy below a client is the entity table's parent column: an
 // instance's parent is the application type (client id, application type
 // id) it belongs to, a backup set's the instance, a subclient's the backup
-// set. Lists are in id order and answer 0 also when they are empty.
+// set. Lists are in unsigned id order (IdOrder.h) and answer 0 also when
+// they are empty.
 #include <algorithm>
 #include <cstdint>
 #include <ctime>
@@ -28,31 +29,34 @@
 namespace ykbackend {
 namespace {
 
+// Bounded by ?98 and ?99: run by listRowsInIdOrder (IdOrder.h).
 const char* const kEntitiesOfScope =
-    "SELECT id1, name FROM entity WHERE kind=?1 AND (?2=0 OR scope=?2) ORDER BY id1";
+    "SELECT id1, name FROM entity WHERE kind=?1 AND (?2=0 OR scope=?2) AND id1 BETWEEN ?98 AND ?99 ORDER BY id1";
 // An instance belongs to a client's agent type through its parent link
 // (made with the instance) or through an application node (an instance
 // made by an application id creation has no parent).
 const char* const kInstancesOfAppType =
     "SELECT i.id1, i.name FROM entity i WHERE i.kind=?1 AND i.id2=0 AND ("
     "i.parent IN (SELECT a.ekey FROM entity a WHERE a.kind=?2 AND a.id2=?3 AND a.id1=?4) OR "
-    "i.id1 IN (SELECT n.instance FROM app_node_standing n WHERE n.client=?3 AND n.app_type=?4)) ORDER BY i.id1";
+    "i.id1 IN (SELECT n.instance FROM app_node_standing n WHERE n.client=?3 AND n.app_type=?4)) "
+    "ORDER BY " YK_ID_ORDER("i.id1");
 const char* const kBackupSetsOfInstance =
     "SELECT b.id1, b.name, b.record FROM entity b JOIN entity i ON b.parent=i.ekey "
-    "WHERE b.kind=?1 AND i.kind=?2 AND i.id1=?3 ORDER BY b.id1";
+    "WHERE b.kind=?1 AND i.kind=?2 AND i.id1=?3 ORDER BY " YK_ID_ORDER("b.id1");
 const char* const kSubclientsOfBackupSet =
     "SELECT c.id1, c.name, c.record FROM entity c JOIN entity b ON c.parent=b.ekey "
-    "WHERE c.kind=?1 AND b.kind=?2 AND b.id1=?3 ORDER BY c.id1";
+    "WHERE c.kind=?1 AND b.kind=?2 AND b.id1=?3 ORDER BY " YK_ID_ORDER("c.id1");
 // The subclients of the nodes of one client's agent type (the application
 // node table), each once.
 const char* const kSubclientsOfAgent =
     "SELECT c.id1, c.name, c.record FROM entity c "
     "WHERE c.kind=?1 AND c.id2=0 AND c.id1 IN "
-    "(SELECT subclient FROM app_node_standing WHERE client=?2 AND app_type=?3 AND subclient>0) ORDER BY c.id1";
+    "(SELECT subclient FROM app_node_standing WHERE client=?2 AND app_type=?3 AND subclient>0) "
+    "ORDER BY " YK_ID_ORDER("c.id1");
 const char* const kSubclientsOfInstance =
     "SELECT c.id1, c.name, c.record FROM entity c JOIN entity b ON c.parent=b.ekey "
     "JOIN entity i ON b.parent=i.ekey "
-    "WHERE c.kind=?1 AND b.kind=?2 AND i.kind=?3 AND i.id1=?4 ORDER BY c.id1";
+    "WHERE c.kind=?1 AND b.kind=?2 AND i.kind=?3 AND i.id1=?4 ORDER BY " YK_ID_ORDER("c.id1");
 
 // Custom calendars and their months are entities of the adapters kind:
 // a calendar (id2 kCalendarRows) by its id, named by its name; a month
@@ -100,7 +104,8 @@ CustomCalendarMonthInfo decodeMonth(const Entity& e)
 std::vector<Entity> adaptersRows(Session& s, unsigned long table, unsigned long scope, bool byScope)
 {
     std::vector<Entity> out;
-    Stmt st = s.prepare("SELECT id1 FROM entity WHERE kind=?1 AND id2=?2 AND (?3=0 OR scope=?4) ORDER BY id1");
+    Stmt st = s.prepare("SELECT id1 FROM entity WHERE kind=?1 AND id2=?2 AND (?3=0 OR scope=?4) "
+                        "ORDER BY " YK_ID_ORDER("id1"));
     st.bind(1, int(AdaptersInterfaceType)).bind(2, table).bind(3, byScope ? 1 : 0).bind(4, scope);
     std::vector<unsigned long> ids;
     while (st.step()) ids.push_back(st.u64(0));
@@ -269,15 +274,15 @@ public:
 
     int getKorvelList(IdList& ids, NameList& names, std::string& errText, unsigned long, void*, bool) override
     {
-        return listRows(kEntitiesOfScope, [](Stmt& st) { st.bind(1, int(KorvelInterfaceType)).bind(2, 0UL); },
-                        ids, names, errText, "AdaptersInterface::getKorvelList");
+        return listRowsInIdOrder(kEntitiesOfScope, [](Stmt& st) { st.bind(1, int(KorvelInterfaceType)).bind(2, 0UL); },
+                                 ids, names, errText, "AdaptersInterface::getKorvelList");
     }
 
     // id: the Korvel whose clients are listed, 0 for every client.
     int getClientList(IdList& ids, NameList& names, std::string& errText, unsigned long id, void*, int) override
     {
-        return listRows(kEntitiesOfScope, [&](Stmt& st) { st.bind(1, int(ClientInterfaceType)).bind(2, id); },
-                        ids, names, errText, "AdaptersInterface::getClientList");
+        return listRowsInIdOrder(kEntitiesOfScope, [&](Stmt& st) { st.bind(1, int(ClientInterfaceType)).bind(2, id); },
+                                 ids, names, errText, "AdaptersInterface::getClientList");
     }
 
     // The stored clients among list3, in id order.
@@ -305,8 +310,9 @@ public:
     int getClientGroupList(IdList& ids, NameList& names, std::string& errText, unsigned long id, void*,
                            int) override
     {
-        return listRows(kEntitiesOfScope, [&](Stmt& st) { st.bind(1, int(ClientGroupInterfaceType)).bind(2, id); },
-                        ids, names, errText, "AdaptersInterface::getClientGroupList");
+        return listRowsInIdOrder(kEntitiesOfScope,
+                                 [&](Stmt& st) { st.bind(1, int(ClientGroupInterfaceType)).bind(2, id); }, ids,
+                                 names, errText, "AdaptersInterface::getClientGroupList");
     }
 
     int getApplicationTypes(IdList& ids, NameList& names, std::string& errText, unsigned long clientId, void*,
@@ -316,7 +322,8 @@ public:
         return guarded(errText, op, [&] {
             Session s;
             s.read([&] {
-                Stmt st = s.prepare("SELECT id1, record FROM entity WHERE kind=?1 AND id2=?2 ORDER BY id1");
+                Stmt st = s.prepare("SELECT id1, record FROM entity WHERE kind=?1 AND id2=?2 "
+                                    "ORDER BY " YK_ID_ORDER("id1"));
                 st.bind(1, int(AppTypeInterfaceType)).bind(2, clientId);
                 while (st.step()) {
                     ids.push_back(st.u64(0));
@@ -397,6 +404,9 @@ public:
                         "AdaptersInterface::getKorvelIdFromGUID");
     }
 
+    // The client and agent type the instance belongs to: its parent link,
+    // else (an instance a node creation made has none) the first standing
+    // node on it, as the instance lists place it.
     int getClientFromInstanceId(unsigned long instanceId, unsigned long& clientId, unsigned long& appTypeId,
                                 std::string& errText, void*) override
     {
@@ -404,13 +414,22 @@ public:
         return guarded(errText, op, [&] {
             Session s;
             bool found = s.read([&] {
-                Stmt st = s.prepare(
+                Stmt byParent = s.prepare(
                     "SELECT a.id2, a.id1 FROM entity i JOIN entity a ON i.parent=a.ekey "
                     "WHERE i.kind=?1 AND i.id1=?2 AND a.kind=?3");
-                st.bind(1, int(InstInterfaceType)).bind(2, instanceId).bind(3, int(AppTypeInterfaceType));
-                if (!st.step()) return false;
-                clientId = st.u64(0);
-                appTypeId = st.u64(1);
+                byParent.bind(1, int(InstInterfaceType)).bind(2, instanceId).bind(3, int(AppTypeInterfaceType));
+                if (byParent.step()) {
+                    clientId = byParent.u64(0);
+                    appTypeId = byParent.u64(1);
+                    return true;
+                }
+                Stmt byNode = s.prepare(
+                    "SELECT n.client, n.app_type FROM app_node_standing n WHERE n.instance=?2 AND EXISTS "
+                    "(SELECT 1 FROM entity i WHERE i.kind=?1 AND i.id1=?2 AND i.id2=0) ORDER BY n.app_id LIMIT 1");
+                byNode.bind(1, int(InstInterfaceType)).bind(2, instanceId);
+                if (!byNode.step()) return false;
+                clientId = byNode.u64(0);
+                appTypeId = byNode.u64(1);
                 return true;
             });
             if (!found)

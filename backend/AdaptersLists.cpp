@@ -8,9 +8,9 @@
 // instance, an instance below its agent type (id1 the agent type, id2 the
 // client)). The queries below take the union of both.
 //
-// Lists are in id order; an empty list answers 0. A lookup that finds
-// nothing answers the not-found status of what it looks for, or
-// YK_DB_NODATA when nothing matches its question.
+// Lists are in unsigned id order (IdOrder.h); an empty list answers 0. A
+// lookup that finds nothing answers the not-found status of what it looks
+// for, or YK_DB_NODATA when nothing matches its question.
 #include <ctime>
 #include <vector>
 
@@ -49,27 +49,29 @@ void bindKinds(Stmt& st)
 const char* const kBackupSetsOfAgent =
     YK_PLACES "SELECT DISTINCT b.id1, b.name, b.record FROM bs_place p "
               "JOIN entity b ON b.kind=?92 AND b.id1=p.backup_set AND b.id2=0 WHERE " YK_AGENT_FILTER
-              " ORDER BY b.id1";
+              " ORDER BY " YK_ID_ORDER("b.id1");
 
 // Subclients of the agent with their record and their backup set's.
 const char* const kSubclientsOfAgent =
     YK_PLACES "SELECT DISTINCT c.id1, c.record, COALESCE(b.record, '') FROM sc_place p "
               "JOIN entity c ON c.kind=?93 AND c.id1=p.subclient AND c.id2=0 "
               "LEFT JOIN entity b ON b.kind=?92 AND b.id1=p.backup_set AND b.id2=0 WHERE " YK_AGENT_FILTER
-              " ORDER BY c.id1";
+              " ORDER BY " YK_ID_ORDER("c.id1");
 
 // Subclients of the agent whose property ?4 holds the text ?5.
 const char* const kSubclientsOfAgentWithProperty =
     YK_PLACES "SELECT DISTINCT c.id1 FROM entity c JOIN property v ON v.ekey=c.ekey AND v.name=?4 AND v.value=?5 "
               "WHERE c.kind=?93 AND c.id2=0 AND ((?1=0 AND ?2=0 AND ?3=0) OR c.id1 IN "
-              "(SELECT p.subclient FROM sc_place p WHERE " YK_AGENT_FILTER ")) ORDER BY c.id1";
+              "(SELECT p.subclient FROM sc_place p WHERE " YK_AGENT_FILTER ")) ORDER BY " YK_ID_ORDER("c.id1");
 
-const char* const kClientsOfKorvel = "SELECT id1, name, host FROM entity WHERE kind=?1 AND (?2=0 OR scope=?2) ORDER BY id1";
+// Bounded by ?98 and ?99: run by eachRowInIdOrder (IdOrder.h).
+const char* const kClientsOfKorvel =
+    "SELECT id1, name, host FROM entity WHERE kind=?1 AND (?2=0 OR scope=?2) AND id1 BETWEEN ?98 AND ?99 ORDER BY id1";
 
 // A client is a media agent (ZazadUvade) once its "MA status" is stored.
 const char* const kMediaAgents =
     "SELECT c.id1, c.name FROM entity c JOIN property v ON v.ekey=c.ekey AND v.name=?3 "
-    "WHERE c.kind=?1 AND (?2=0 OR c.scope=?2) ORDER BY c.id1";
+    "WHERE c.kind=?1 AND (?2=0 OR c.scope=?2) ORDER BY " YK_ID_ORDER("c.id1");
 const char* const kMediaAgentStatus = "MA status";
 
 const char* const kEncryptedClients =
@@ -172,14 +174,6 @@ int countOf(const char* sql, int kind, const char* name, unsigned long& count, s
                    [&](Stmt& st) { count = st.u64(0); });
 }
 
-// The name of an agent type record (its first field).
-std::string recordName(const std::string& record)
-{
-    std::string name;
-    RecordReader(record).text(name);
-    return name;
-}
-
 // Snapshot-volume workflows and Oracle RAC members are records of the
 // records group (AdaptersRecords.cpp; their kinds in Backend.h): a
 // workflow's scope is its snapshot volume; a member's scope is its RAC
@@ -210,11 +204,12 @@ int mediaAgentText(unsigned long korvelId, std::string& list, std::string& errTe
 
 int clientHostNames(unsigned long korvelId, Ids& ids, Names& names, std::string& errText)
 {
-    return eachRow(kClientsOfKorvel, [&](Stmt& st) { st.bind(1, int(ClientInterfaceType)).bind(2, korvelId); },
-                   errText, "AdaptersInterface::getAllClientNetHostName", [&](Stmt& st) {
-                       ids.push_back(st.u64(0));
-                       names.push_back(st.text(2));
-                   });
+    return eachRowInIdOrder(
+        kClientsOfKorvel, [&](Stmt& st) { st.bind(1, int(ClientInterfaceType)).bind(2, korvelId); }, errText,
+        "AdaptersInterface::getAllClientNetHostName", [&](Stmt& st) {
+            ids.push_back(st.u64(0));
+            names.push_back(st.text(2));
+        });
 }
 
 // The clients with the agent type: a stored agent type record or an
@@ -224,7 +219,7 @@ int clientsWithAppType(Ids& ids, Names& names, std::string& errText, unsigned lo
     return listRows(
         "SELECT c.id1, c.name FROM entity c WHERE c.kind=?1 AND c.id2=0 AND c.id1 IN "
         "(SELECT id2 FROM entity WHERE kind=?2 AND id1=?3 UNION SELECT client FROM app_node_standing WHERE app_type=?3) "
-        "ORDER BY c.id1",
+        "ORDER BY " YK_ID_ORDER("c.id1"),
         [&](Stmt& st) { st.bind(1, int(ClientInterfaceType)).bind(2, int(AppTypeInterfaceType)).bind(3, appTypeId); },
         ids, names, errText, "AdaptersInterface::getClientListByAppType");
 }
@@ -271,7 +266,7 @@ int siblingSubclients(unsigned long subclientId, Ids& ids, Names& names, unsigne
             Stmt st = s.prepare(YK_PLACES
                                 "SELECT c.id1, c.name, c.record FROM entity c WHERE c.kind=?93 AND c.id2=0 AND "
                                 "c.id1<>?1 AND c.id1 IN (SELECT subclient FROM sc_place WHERE backup_set=?2) "
-                                "ORDER BY c.id1");
+                                "ORDER BY " YK_ID_ORDER("c.id1"));
             bindKinds(st);
             st.bind(1, subclientId).bind(2, p.backupSet);
             while (st.step()) {
@@ -353,7 +348,8 @@ int defaultBackupSetOfClient(const std::string& clientName, unsigned long appTyp
                              "SELECT DISTINCT p.instance, p.backup_set, b.record, COALESCE(i.name, '') FROM bs_place p "
                              "JOIN entity b ON b.kind=?92 AND b.id1=p.backup_set AND b.id2=0 "
                              "LEFT JOIN entity i ON i.kind=?91 AND i.id1=p.instance AND i.id2=0 "
-                             "WHERE p.client=?1 AND p.app_type=?2 ORDER BY p.instance, p.backup_set",
+                             "WHERE p.client=?1 AND p.app_type=?2 ORDER BY " YK_ID_ORDER("p.instance") ", "
+                             YK_ID_ORDER("p.backup_set"),
                              [&](Stmt& st) {
                                  bindKinds(st);
                                  st.bind(1, client.id1).bind(2, appTypeId);
@@ -386,39 +382,6 @@ int subclientsWithPolicy(Ids& ids, std::string& errText, unsigned long policyId,
 {
     return subclientsWithProperty(clientId, 0, 0, kSubclientPolicy, std::to_string(policyId), ids, errText,
                                       "AdaptersInterface::getAssociatedSubclient");
-}
-
-// The name stored with the agent type (of any client).
-int appTypeName(unsigned long appTypeId, std::string& name, std::string& errText, const char* op)
-{
-    std::string found;
-    int status = eachRow("SELECT record FROM entity WHERE kind=?1 AND id1=?2 ORDER BY id2",
-                         [&](Stmt& st) { st.bind(1, int(AppTypeInterfaceType)).bind(2, appTypeId); }, errText, op,
-                         [&](Stmt& st) {
-                             if (found.empty()) found = recordName(st.text(0));
-                         });
-    if (status) return status;
-    if (found.empty())
-        return failWith(errText, op, YK_APPTYPE_NOT_FOUND, "no name is stored for agent type " + std::to_string(appTypeId));
-    name = found;
-    return 0;
-}
-
-// With an agent type id, its name; without one, the id of the agent type
-// stored under that name.
-int appTypeNameIdPair(unsigned long& appTypeId, std::string& name, std::string& errText)
-{
-    static const char* const op = "AdaptersInterface::getAppTypeNameIdPair";
-    if (appTypeId) return appTypeName(appTypeId, name, errText, op);
-    unsigned long found = 0;
-    int status = eachRow("SELECT id1, record FROM entity WHERE kind=?1 ORDER BY id1, id2",
-                         [&](Stmt& st) { st.bind(1, int(AppTypeInterfaceType)); }, errText, op, [&](Stmt& st) {
-                             if (!found && !name.empty() && sameName(recordName(st.text(1)), name)) found = st.u64(0);
-                         });
-    if (status) return status;
-    if (!found) return failWith(errText, op, YK_APPTYPE_NOT_FOUND, "no agent type is named \"" + name + "\"");
-    appTypeId = found;
-    return 0;
 }
 
 // The agent's subclient marked "Index SubClient".
@@ -457,7 +420,7 @@ int defaultSubclientOfBackupSet(unsigned long backupSetId, unsigned long& subcli
     int status = eachRow(
         "SELECT c.id1, c.record FROM entity c WHERE c.kind=?1 AND c.id2=0 AND "
         "(c.parent=(SELECT ekey FROM entity WHERE kind=?2 AND id1=?3 AND id2=0) OR "
-        "c.id1 IN (SELECT subclient FROM app_node_standing WHERE backup_set=?3)) ORDER BY c.id1",
+        "c.id1 IN (SELECT subclient FROM app_node_standing WHERE backup_set=?3)) ORDER BY " YK_ID_ORDER("c.id1"),
         [&](Stmt& st) { st.bind(1, int(SCInterfaceType)).bind(2, int(BSInterfaceType)).bind(3, backupSetId); },
         errText, op, [&](Stmt& st) {
             if (!found && (recordFlags(st.text(1)) & kDefaultFlag)) found = st.u64(0);
@@ -522,7 +485,7 @@ int backEndTimeZone(TimeZoneInfo& timeZone, std::string& errText)
 // The workflows of the snapshot volume.
 int snapshotWorkflows(unsigned long volumeId, Ids& ids, std::string& errText)
 {
-    return eachRow("SELECT id1 FROM entity WHERE kind=?1 AND id2=0 AND scope=?2 ORDER BY id1",
+    return eachRow("SELECT id1 FROM entity WHERE kind=?1 AND id2=0 AND scope=?2 ORDER BY " YK_ID_ORDER("id1"),
                    [&](Stmt& st) { st.bind(1, kWorkFlowKind).bind(2, volumeId); }, errText,
                    "AdaptersInterface::getSnapshotWorkflowList", [&](Stmt& st) { ids.push_back(st.u64(0)); });
 }
@@ -538,7 +501,7 @@ int racPhysicalClient(unsigned long racClientId, int nodeNumber, unsigned long& 
     int status = eachRow(
         "SELECT m.port, m.record FROM entity m WHERE m.kind=?1 AND m.scope IN "
         "(SELECT instance FROM app_node_standing WHERE client=?2 UNION SELECT i.id1 FROM entity i JOIN entity a ON "
-        "i.parent=a.ekey AND a.kind=?3 WHERE i.kind=?4 AND a.id2=?2) ORDER BY m.id1",
+        "i.parent=a.ekey AND a.kind=?3 WHERE i.kind=?4 AND a.id2=?2) ORDER BY " YK_ID_ORDER("m.id1"),
         [&](Stmt& st) {
             st.bind(1, kRacMemberKind).bind(2, racClientId).bind(3, int(AppTypeInterfaceType));
             st.bind(4, int(InstInterfaceType));

@@ -15,6 +15,7 @@
 
 #include "AdaptersListsServed.h"
 #include "ComponentBackend.h"
+#include "IdOrder.h"
 #include "ListRows.h"
 
 namespace ykbackend {
@@ -26,11 +27,11 @@ constexpr int kCloudClient = kCloudClientKind;
 
 const char* const kMembersOfGroup =
     "SELECT c.id1, c.name FROM entity m JOIN entity c ON c.kind=?2 AND c.id1=m.id1 AND c.id2=0 "
-    "WHERE m.kind=?1 AND m.id2=?3 AND (?4=0 OR c.scope=?4) ORDER BY c.id1";
+    "WHERE m.kind=?1 AND m.id2=?3 AND (?4=0 OR c.scope=?4) ORDER BY " YK_ID_ORDER("c.id1");
 const char* const kGroupsOfClient =
     "SELECT g.id1, g.name FROM entity m JOIN entity g ON g.kind=?2 AND g.id1=m.id2 AND g.id2=0 "
     "JOIN entity c ON c.kind=?5 AND c.id1=m.id1 AND c.id2=0 "
-    "WHERE m.kind=?1 AND m.id1=?3 AND (?4=0 OR g.scope=?4) ORDER BY g.id1";
+    "WHERE m.kind=?1 AND m.id1=?3 AND (?4=0 OR g.scope=?4) ORDER BY " YK_ID_ORDER("g.id1");
 
 // Stops a write with the status and text (the transaction rolls back).
 [[noreturn]] void refuse(int status, const std::string& text) { throw StoreError(status, text); }
@@ -174,7 +175,7 @@ int removeMembers(bool byClient, unsigned long id, const Ids& list, std::string&
 // The cloud's (first, second) pairs by first number.
 int cloudClients(Ids& first, Ids& second, unsigned long cloudId, std::string& errText)
 {
-    return eachRow("SELECT id1, record FROM entity WHERE kind=?1 AND id2=?2 ORDER BY id1",
+    return eachRow("SELECT id1, record FROM entity WHERE kind=?1 AND id2=?2 ORDER BY " YK_ID_ORDER("id1"),
                    [&](Stmt& st) { st.bind(1, kCloudClient).bind(2, cloudId); }, errText,
                    "AdaptersInterface::getCloudClientList", [&](Stmt& st) {
                        unsigned long value = 0;

@@ -50,8 +50,6 @@ int defaultBackupSetOfClient(const std::string& clientName, unsigned long appTyp
                              unsigned long& instanceId, std::string& instanceName, unsigned long& backupSetId,
                              unsigned long& subclientId, std::string& errText);
 int subclientsWithPolicy(Ids& ids, std::string& errText, unsigned long policyId, unsigned long clientId);
-int appTypeName(unsigned long appTypeId, std::string& name, std::string& errText, const char* op);
-int appTypeNameIdPair(unsigned long& appTypeId, std::string& name, std::string& errText);
 int indexingSubclient(unsigned long clientId, unsigned long appTypeId, unsigned long instanceId,
                       unsigned long& subclientId, std::string& errText);
 int countEncryptedClients(unsigned long& count, std::string& errText);
@@ -150,14 +148,6 @@ public:
     int getMAList(unsigned long korvelId, std::string& list, std::string& errText, void*) override
     {
         return lists::mediaAgentText(korvelId, list, errText);
-    }
-    int getApplicationTypeName(unsigned long appTypeId, std::string& name, std::string& errText, void*) override
-    {
-        return lists::appTypeName(appTypeId, name, errText, "AdaptersInterface::getApplicationTypeName");
-    }
-    int getAppTypeNameIdPair(unsigned long& appTypeId, std::string& name, std::string& errText, void*) override
-    {
-        return lists::appTypeNameIdPair(appTypeId, name, errText);
     }
     int getIndexingSubclient(unsigned long clientId, unsigned long appTypeId, unsigned long instanceId,
                              unsigned long& subclientId, std::string& errText, void*) override

@@ -27,6 +27,7 @@
 
 #include "AdaptersRecordsServed.h"
 #include "Backend.h"
+#include "IdOrder.h"
 #include "RecordCodec.h"
 
 namespace ykbackend {
@@ -146,7 +147,8 @@ void decodeWorkFlow(const Entity& e, _SnapshotVolWorkFlowInfo& w)
 
 bool findWorkFlowByName(Session& s, unsigned long volumeId, const std::string& name, Entity& out)
 {
-    return findBy(s, "SELECT id1 FROM entity WHERE kind=?1 AND id2=0 AND scope=?2 AND name=?3 ORDER BY id1",
+    return findBy(s, "SELECT id1 FROM entity WHERE kind=?1 AND id2=0 AND scope=?2 AND name=?3 "
+                     "ORDER BY " YK_ID_ORDER("id1"),
                   kWorkFlowKind, 0, [&](Stmt& st) { st.bind(2, volumeId).bind(3, name); }, out);
 }
 
@@ -270,7 +272,8 @@ int archiveGroupInstances(RecIds& instances, unsigned long groupId, unsigned lon
 {
     return reading(errText, "AdaptersInterface::getArchiveGroupInstanceList", [&](Session& s) {
         Stmt st = s.prepare("SELECT DISTINCT instance FROM app_node_standing WHERE ?1<>0 AND "
-                            "(data_group=?1 OR index_group=?1) AND (?2=0 OR client=?2) ORDER BY instance");
+                            "(data_group=?1 OR index_group=?1) AND (?2=0 OR client=?2) "
+                            "ORDER BY " YK_ID_ORDER("instance"));
         st.bind(1, groupId).bind(2, clientId);
         while (st.step()) instances.push_back(st.u64(0));
         return 0;
@@ -341,7 +344,7 @@ int idsWithProperty(RecIds& ids, int table, const std::string& name, const std::
     return reading(errText, op, [&](Session& s) {
         Stmt st = s.prepare("SELECT DISTINCT e.id1 FROM entity e JOIN property p ON p.ekey=e.ekey "
                             "WHERE e.kind=?1 AND e.id2=0 AND p.name=?2 AND "
-                            "(p.value=?3 OR (?4<>0 AND p.value=?3 COLLATE NOCASE)) ORDER BY e.id1");
+                            "(p.value=?3 OR (?4<>0 AND p.value=?3 COLLATE NOCASE)) ORDER BY " YK_ID_ORDER("e.id1"));
         st.bind(1, kind).bind(2, name).bind(3, value).bind(4, anyCase ? 1 : 0);
         while (st.step()) ids.push_back(st.u64(0));
         return 0;
@@ -360,7 +363,7 @@ int idsWithContent(RecIds& ids, int table, const std::string& pattern, int conte
     return reading(errText, op, [&](Session& s) {
         Stmt st = s.prepare("SELECT DISTINCT e.id1 FROM entity e JOIN content c ON c.ekey=e.ekey "
                             "WHERE e.kind=?1 AND e.id2=0 AND c.removed IS NULL AND (?2=0 OR c.type=?2) AND "
-                            "(CASE WHEN ?4<>0 THEN c.text LIKE ?3 ELSE c.text=?3 END) ORDER BY e.id1");
+                            "(CASE WHEN ?4<>0 THEN c.text LIKE ?3 ELSE c.text=?3 END) ORDER BY " YK_ID_ORDER("e.id1"));
         st.bind(1, int(SCInterfaceType)).bind(2, contentType).bind(3, pattern).bind(4, like ? 1 : 0);
         while (st.step()) ids.push_back(st.u64(0));
         return 0;
@@ -373,10 +376,12 @@ int instanceByName(unsigned long clientId, const std::string& name, unsigned lon
                    unsigned long& instanceId, std::string& errText, const char* op)
 {
     return reading(errText, op, [&](Session& s) {
-        Stmt st = s.prepare("SELECT a.id1, i.id1 FROM entity i JOIN entity a ON i.parent=a.ekey "
-                            "WHERE i.kind=?1 AND a.kind=?2 AND a.id2=?3 AND i.name=?4 "
+        Stmt st = s.prepare("SELECT app_type, instance FROM ("
+                            "SELECT a.id1 AS app_type, i.id1 AS instance FROM entity i "
+                            "JOIN entity a ON i.parent=a.ekey WHERE i.kind=?1 AND a.kind=?2 AND a.id2=?3 AND i.name=?4 "
                             "UNION SELECT n.app_type, n.instance FROM app_node_standing n JOIN entity i ON i.kind=?1 AND "
-                            "i.id1=n.instance AND i.id2=0 WHERE n.client=?3 AND i.name=?4 ORDER BY 2, 1 LIMIT 1");
+                            "i.id1=n.instance AND i.id2=0 WHERE n.client=?3 AND i.name=?4) "
+                            "ORDER BY " YK_ID_ORDER("instance") ", " YK_ID_ORDER("app_type") " LIMIT 1");
         st.bind(1, int(InstInterfaceType)).bind(2, int(AppTypeInterfaceType)).bind(3, clientId).bind(4, name);
         if (!st.step())
             return failWith(errText, op, YK_INSTANCE_NOT_FOUND,
@@ -551,7 +556,7 @@ int getWorkFlowOps(unsigned long workFlowId, RecIds* const (&ops)[4])
 int racMembers(unsigned long racInstanceId, std::list<OracleRacInstanceInfo>& members, std::string& errText)
 {
     return reading(errText, "AdaptersInterface::getRacInstanceList", [&](Session& s) {
-        Stmt st = s.prepare("SELECT record FROM entity WHERE kind=?1 AND scope=?2 ORDER BY id1");
+        Stmt st = s.prepare("SELECT record FROM entity WHERE kind=?1 AND scope=?2 ORDER BY " YK_ID_ORDER("id1"));
         st.bind(1, kRacMemberKind).bind(2, racInstanceId);
         while (st.step()) {
             OracleRacInstanceInfo r;
@@ -593,7 +598,8 @@ int racMember(unsigned long racInstanceId, unsigned long clientId, OracleRacInst
               std::string& errText, const char* op)
 {
     return reading(errText, op, [&](Session& s) {
-        Stmt st = s.prepare("SELECT record FROM entity WHERE kind=?1 AND scope=?2 AND port=?3 ORDER BY id1 LIMIT 1");
+        Stmt st = s.prepare("SELECT record FROM entity WHERE kind=?1 AND scope=?2 AND port=?3 "
+                            "ORDER BY " YK_ID_ORDER("id1") " LIMIT 1");
         st.bind(1, kRacMemberKind).bind(2, racInstanceId).bind(3, clientId);
         if (!st.step())
             return failWith(errText, op, YK_DB_NODATA,
@@ -787,7 +793,8 @@ int clientFileList(const std::string& clientName, std::string& result, std::stri
         Entity client;
         if (clientName.empty() || !findEntityBy(s, ClientInterfaceType, EntityColumn::Name, clientName, client))
             return failWith(errText, op, YK_CLIENT_NOT_FOUND, "no client \"" + clientName + "\"");
-        Stmt st = s.prepare("SELECT name FROM entity WHERE kind=?1 AND scope=?2 ORDER BY modified, id1");
+        Stmt st = s.prepare("SELECT name FROM entity WHERE kind=?1 AND scope=?2 "
+                            "ORDER BY modified, " YK_ID_ORDER("id1"));
         st.bind(1, kClientFileKind).bind(2, client.id1);
         result.clear();
         while (st.step()) {
@@ -805,7 +812,7 @@ int pairSourcePaths(unsigned long clientId, RecTexts& paths, std::string& errTex
 {
     return reading(errText, "AdaptersInterface::getAllRQXSourcePathsByClient", [&](Session& s) {
         Stmt st = s.prepare("SELECT text FROM pair_field WHERE code=?4 AND text<>'' AND pair_id IN (" YK_SUBCLIENTS_OF_CLIENT
-                            ") ORDER BY pair_id");
+                            ") ORDER BY " YK_ID_ORDER("pair_id"));
         st.bind(1, int(SCInterfaceType)).bind(2, int(AppTypeInterfaceType)).bind(3, clientId).bind(4, kSourcePath);
         while (st.step()) paths.push_back(st.text(0));
         return 0;
@@ -826,7 +833,8 @@ int eachDestination(unsigned long clientId, std::string& errText, const char* op
             "JOIN pair_field g ON g.pair_id=d.pair_id AND g.code=?3 "
             "LEFT JOIN pair_field m ON m.pair_id=d.pair_id AND m.code=?4 "
             "WHERE d.code=?5 AND d.text<>'' AND g.text<>'' AND "
-            "g.text=(SELECT guid FROM entity WHERE kind=?1 AND id1=?2 AND id2=0) COLLATE NOCASE ORDER BY d.pair_id");
+            "g.text=(SELECT guid FROM entity WHERE kind=?1 AND id1=?2 AND id2=0) COLLATE NOCASE "
+            "ORDER BY " YK_ID_ORDER("d.pair_id"));
         st.bind(1, int(ClientInterfaceType)).bind(2, clientId).bind(3, kDestinationGuid);
         st.bind(4, kDestinationMountPoint).bind(5, kDestinationPath);
         while (st.step()) onRow(st.text(0), st.text(1));

@@ -14,6 +14,7 @@
 #include "AppMgr/VSALinkRecords.h"
 #include "Backend.h"
 #include "ComponentBackend.h"
+#include "IdOrder.h"
 #include "RecordCodec.h"
 
 namespace ykbackend {
@@ -42,7 +43,8 @@ bool findByKey(Session& s, SettingsTable table, const std::string& key, Entity& 
 {
     unsigned long id = 0;
     {
-        Stmt st = s.prepare("SELECT id1 FROM entity WHERE kind=?1 AND id2=?2 AND display=?3 ORDER BY id1");
+        Stmt st = s.prepare("SELECT id1 FROM entity WHERE kind=?1 AND id2=?2 AND display=?3 "
+                            "ORDER BY " YK_ID_ORDER("id1"));
         st.bind(1, kSettingsKind).bind(2, static_cast<unsigned long>(table)).bind(3, key);
         if (!st.step()) return false;
         id = st.u64(0);
@@ -82,7 +84,7 @@ std::vector<Entity> tableRows(Session& s, SettingsTable table)
 {
     std::vector<unsigned long> ids;
     {
-        Stmt st = s.prepare("SELECT id1 FROM entity WHERE kind=?1 AND id2=?2 ORDER BY id1");
+        Stmt st = s.prepare("SELECT id1 FROM entity WHERE kind=?1 AND id2=?2 ORDER BY " YK_ID_ORDER("id1"));
         st.bind(1, kSettingsKind).bind(2, static_cast<unsigned long>(table));
         while (st.step()) ids.push_back(st.u64(0));
     }
@@ -261,7 +263,8 @@ int calendarPeriodOf(long time, unsigned long calendarId, unsigned long& year, u
         } else {
             Session s;
             s.read([&] {
-                Stmt st = s.prepare("SELECT record FROM entity WHERE kind=?1 AND id2=?2 AND scope=?3 ORDER BY id1");
+                Stmt st = s.prepare("SELECT record FROM entity WHERE kind=?1 AND id2=?2 AND scope=?3 "
+                                    "ORDER BY " YK_ID_ORDER("id1"));
                 st.bind(1, int(AdaptersInterfaceType)).bind(2, kCalendarMonthRows).bind(3, calendarId);
                 while (!found && st.step()) {
                     long y = 0, m = 0, start = 0, end = 0;

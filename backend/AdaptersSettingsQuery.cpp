@@ -12,6 +12,7 @@
 
 #include "AdaptersSettingsServed.h"
 #include "Backend.h"
+#include "IdOrder.h"
 
 namespace ykbackend {
 namespace {
@@ -46,15 +47,19 @@ struct Query {
     const char* sql;  // ?1.. are the parameters in their order
     std::vector<Param> params;
     std::vector<Column> columns;
+    bool inIdHalves = false;  // bounded by ?98 and ?99, run by stepInIdOrder
 };
 
 const std::vector<Query>& catalog()
 {
     static const std::vector<Query> queries = {
         // The stored entities of a kind.
-        {1, "SELECT id1, id2, scope, name, host, guid FROM entity WHERE kind=?1 ORDER BY id1, id2",
+        {1,
+         "SELECT id1, id2, scope, name, host, guid FROM entity WHERE kind=?1 AND id1 BETWEEN ?98 AND ?99 "
+         "ORDER BY id1, " YK_ID_ORDER("id2"),
          {{"kind", nullptr}},
-         {{"id", true}, {"owner", true}, {"scope", true}, {"name", false}, {"host", false}, {"guid", false}}},
+         {{"id", true}, {"owner", true}, {"scope", true}, {"name", false}, {"host", false}, {"guid", false}},
+         true},
         // The current properties of one entity, in property-id order.
         {2,
          "SELECT p.name, p.type, p.value FROM property p JOIN entity e ON e.ekey=p.ekey "
@@ -70,7 +75,7 @@ const std::vector<Query>& catalog()
         // The entities one entity owns.
         {4,
          "SELECT c.kind, c.id1, c.id2, c.name FROM entity c JOIN entity p ON c.parent=p.ekey "
-         "WHERE p.kind=?1 AND p.id1=?2 AND p.id2=?3 ORDER BY c.kind, c.id1, c.id2",
+         "WHERE p.kind=?1 AND p.id1=?2 AND p.id2=?3 ORDER BY c.kind, " YK_ID_ORDER("c.id1") ", " YK_ID_ORDER("c.id2"),
          {{"kind", nullptr}, {"id", nullptr}, {"owner", "0"}},
          {{"kind", false}, {"id", true}, {"owner", true}, {"name", false}}},
         // The present content entries of one entity (type 0: every type).
@@ -120,12 +125,22 @@ bool number(const std::string& text, std::int64_t& out)
 void appendEscaped(std::string& out, const std::string& text)
 {
     for (char c : text) {
+        const unsigned char u = static_cast<unsigned char>(c);
         switch (c) {
         case '&': out += "&amp;"; break;
         case '<': out += "&lt;"; break;
         case '>': out += "&gt;"; break;
         case '"': out += "&quot;"; break;
-        default: out += c;
+        default:
+            // A reader folds raw line ends and may drop raw white space;
+            // a character reference reads back as the character itself.
+            if (u < 0x20) {
+                out += "&#";
+                out += std::to_string(u);
+                out += ';';
+            } else {
+                out += c;
+            }
         }
     }
 }
@@ -169,27 +184,35 @@ int runStoreQuery(const std::string& request, std::string& answer, std::string& 
 
         std::string rows;
         Session s;
-        s.read([&] {
-            Stmt st = s.prepare(query->sql);
+        auto bind = [&](Stmt& st) {
             for (size_t i = 0; i < values.size(); ++i) st.bind(static_cast<int>(i + 1), values[i]);
-            while (st.step()) {
-                rows += kRowElement;
-                rows += kRowValuesField;
-                rows += '>';
-                for (size_t c = 0; c < query->columns.size(); ++c) {
-                    const std::string value = query->columns[c].unsignedId
-                                                  ? std::to_string(st.u64(static_cast<int>(c)))
-                                                  : st.text(static_cast<int>(c));
-                    if (value.empty()) {
-                        rows += "<str />";
-                        continue;
-                    }
-                    rows += "<str>";
-                    appendEscaped(rows, value);
-                    rows += "</str>";
+        };
+        auto onRow = [&](Stmt& st) {
+            rows += kRowElement;
+            rows += kRowValuesField;
+            rows += '>';
+            for (size_t c = 0; c < query->columns.size(); ++c) {
+                const std::string value = query->columns[c].unsignedId
+                                              ? std::to_string(st.u64(static_cast<int>(c)))
+                                              : st.text(static_cast<int>(c));
+                if (value.empty()) {
+                    rows += "<str />";
+                    continue;
                 }
-                rows += "</strlist></msg>";
+                rows += "<str>";
+                appendEscaped(rows, value);
+                rows += "</str>";
             }
+            rows += "</strlist></msg>";
+        };
+        s.read([&] {
+            if (query->inIdHalves) {
+                stepInIdOrder(s, query->sql, bind, onRow);
+                return;
+            }
+            Stmt st = s.prepare(query->sql);
+            bind(st);
+            while (st.step()) onRow(st);
         });
 
         std::string out = std::string("<") + kAnswerElement + "><list" + kColumnsField + ">";

@@ -37,6 +37,7 @@
 
 #include "AppMgr/appMgrInterfaces.h"
 #include "Backend.h"
+#include "IdOrder.h"
 #include "NodeCreation.h"
 #include "NotServed.h"
 #include "RecordCodec.h"
@@ -121,7 +122,8 @@ unsigned long findInstance(Session& s, const AppIdInfo& want)
 {
     Stmt stmt = s.prepare(
         "SELECT n.instance FROM app_node n JOIN entity i ON i.kind=?1 AND i.id1=n.instance AND i.id2=0 "
-        "WHERE n.korvel=?2 AND n.client=?3 AND n.app_type=?4 AND i.name=?5 ORDER BY n.instance LIMIT 1");
+        "WHERE n.korvel=?2 AND n.client=?3 AND n.app_type=?4 AND i.name=?5 "
+        "ORDER BY " YK_ID_ORDER("n.instance") " LIMIT 1");
     stmt.bind(1, kInstance).bind(2, want.korvelId).bind(3, want.clientId).bind(4, want.appTypeId);
     stmt.bind(5, want.instanceName);
     return stmt.step() ? stmt.u64(0) : 0;
@@ -133,7 +135,7 @@ unsigned long findBackupSet(Session& s, const AppIdInfo& want)
     Stmt stmt = s.prepare(
         "SELECT n.backup_set FROM app_node n JOIN entity b ON b.kind=?1 AND b.id1=n.backup_set AND b.id2=0 "
         "WHERE n.korvel=?2 AND n.client=?3 AND n.app_type=?4 AND n.instance=?5 AND b.name=?6 "
-        "ORDER BY n.backup_set LIMIT 1");
+        "ORDER BY " YK_ID_ORDER("n.backup_set") " LIMIT 1");
     stmt.bind(1, kBackupSet).bind(2, want.korvelId).bind(3, want.clientId).bind(4, want.appTypeId);
     stmt.bind(5, want.instanceId).bind(6, want.backupSetName);
     return stmt.step() ? stmt.u64(0) : 0;

@@ -7,6 +7,7 @@
 #include "AppMgr/ClientInterface.h"
 #include "Backend.h"
 #include "ComponentBackend.h"
+#include "IdOrder.h"
 #include "KindTree.h"
 #include "NotServed.h"
 #include "RecordCodec.h"
@@ -288,11 +289,12 @@ public:
             std::list<unsigned long> found = s.read([&] {
                 Stmt st = refTime <= 0
                               ? s.prepare("SELECT pair_id FROM pair_field WHERE code=?1 AND text=?2 COLLATE NOCASE "
-                                          "ORDER BY pair_id")
-                              : s.prepare("SELECT pair_id FROM pair_field WHERE code=?1 AND text=?2 COLLATE NOCASE "
-                                          "AND valid_from<=?3 "
+                                          "ORDER BY " YK_ID_ORDER("pair_id"))
+                              : s.prepare("SELECT pair_id FROM (SELECT pair_id FROM pair_field WHERE code=?1 "
+                                          "AND text=?2 COLLATE NOCASE AND valid_from<=?3 "
                                           "UNION SELECT pair_id FROM pair_field_history WHERE code=?1 "
-                                          "AND text=?2 COLLATE NOCASE AND valid_from<=?3 AND valid_to>?3 ORDER BY 1");
+                                          "AND text=?2 COLLATE NOCASE AND valid_from<=?3 AND valid_to>?3) "
+                                          "ORDER BY " YK_ID_ORDER("pair_id"));
                 st.bind(1, kDestinationGuid).bind(2, volumeGUID);
                 if (refTime > 0) st.bind(3, static_cast<std::int64_t>(refTime));
                 std::list<unsigned long> ids;

@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "Backend.h"
+#include "IdOrder.h"
 #include "NotServed.h"
 
 namespace ykbackend {
@@ -41,12 +42,12 @@ ON CONFLICT (comp_type, comp_id, prop_id) DO UPDATE SET
     modified = excluded.modified)sql";
 const char* const kFindCloudByName =
     "SELECT comp_id FROM component_property WHERE comp_type = 1 AND prop_id = 1 AND comp_id <> 2 "
-    "AND text = ?1 COLLATE NOCASE ORDER BY comp_id LIMIT 1";
+    "AND text = ?1 COLLATE NOCASE ORDER BY " YK_ID_ORDER("comp_id") " LIMIT 1";
 const char* const kHighestCloudId =
     "SELECT MAX(comp_id) FROM component_property WHERE (comp_type = 1 AND prop_id = 1) OR comp_type = 2";
 const char* const kListClouds =
     "SELECT comp_id, text FROM component_property WHERE comp_type = 1 AND prop_id = 1 AND comp_id <> 2 "
-    "ORDER BY comp_id";
+    "ORDER BY " YK_ID_ORDER("comp_id");
 const char* const kRemoveValues = "DELETE FROM component_property WHERE comp_type = ?1 AND comp_id = ?2";
 const char* const kRemoveCloud =
     "DELETE FROM component_property WHERE (comp_type = 1 AND prop_id = 1 AND comp_id = ?1) "

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "AppMgr/appMgrStructDefines.h"
+#include "IdOrder.h"
 #include "RecordCodec.h"
 
 namespace ykbackend {
@@ -20,7 +21,7 @@ constexpr unsigned long kSubclientDeleted = 0x4;
 #define YK_NODE_IDS(col)                                                                                   \
     "SELECT DISTINCT " col " FROM app_node_standing WHERE " col "<>0 AND (?1=0 OR client=?1) "                      \
     "AND (?2=0 OR app_type=?2) AND (?3=0 OR instance=?3) AND (?4=0 OR backup_set=?4) "                     \
-    "AND (?5=0 OR subclient=?5) ORDER BY " col
+    "AND (?5=0 OR subclient=?5) ORDER BY " YK_ID_ORDER(col)
 const char* nodeIdsStatement(NodeLevel level)
 {
     switch (level) {
@@ -152,7 +153,7 @@ std::vector<unsigned long> idsWithProperty(Session& s, int kind, const std::stri
 {
     Stmt st = s.prepare(
         "SELECT e.id1 FROM property p JOIN entity e ON e.ekey=p.ekey "
-        "WHERE e.kind=?1 AND p.name=?2 AND p.value=?3 ORDER BY e.id1");
+        "WHERE e.kind=?1 AND p.name=?2 AND p.value=?3 ORDER BY " YK_ID_ORDER("e.id1"));
     st.bind(1, kind).bind(2, name).bind(3, value);
     std::vector<unsigned long> ids;
     while (st.step()) ids.push_back(st.u64(0));

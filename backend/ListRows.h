@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Backend.h"
+#include "IdOrder.h"
 #include "RecordCodec.h"
 
 namespace ykbackend {
@@ -45,6 +46,28 @@ template <class Bind>
 int listRows(const char* sql, Bind bind, IdList& ids, NameList& names, std::string& errText, const char* op)
 {
     return eachRow(sql, bind, errText, op, [&](Stmt& st) {
+        ids.push_back(st.u64(0));
+        names.push_back(st.text(1));
+    });
+}
+
+// As eachRow, for a statement bounded by ?98 and ?99 (stepInIdOrder).
+template <class Bind, class OnRow>
+int eachRowInIdOrder(const char* sql, Bind bind, std::string& errText, const char* op, OnRow onRow)
+{
+    return guarded(errText, op, [&] {
+        Session s;
+        s.read([&] { stepInIdOrder(s, sql, bind, onRow); });
+        return 0;
+    });
+}
+
+// As listRows, for a statement bounded by ?98 and ?99 (stepInIdOrder).
+template <class Bind>
+int listRowsInIdOrder(const char* sql, Bind bind, IdList& ids, NameList& names, std::string& errText,
+                      const char* op)
+{
+    return eachRowInIdOrder(sql, bind, errText, op, [&](Stmt& st) {
         ids.push_back(st.u64(0));
         names.push_back(st.text(1));
     });

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "AppMgr/appMgrStructDefines.h"
+#include "IdOrder.h"
 
 namespace ykbackend {
 
@@ -44,10 +45,13 @@ bool findEntity(Session& s, int kind, unsigned long id1, unsigned long id2, Enti
 
 std::vector<Entity> listEntities(Session& s, int kind)
 {
-    Stmt stmt = s.prepare("SELECT " YK_ENTITY_COLUMNS " FROM entity WHERE kind=?1 ORDER BY id1, id2");
-    stmt.bind(1, kind);
     std::vector<Entity> out;
-    for (Entity e; readEntity(stmt, e);) out.push_back(e);
+    for (const auto& half : kIdHalves) {
+        Stmt stmt = s.prepare("SELECT " YK_ENTITY_COLUMNS " FROM entity WHERE kind=?1 AND id1 BETWEEN ?98 AND ?99 "
+                              "ORDER BY id1, " YK_ID_ORDER("id2"));
+        stmt.bind(1, kind).bind(98, half[0]).bind(99, half[1]);
+        for (Entity e; readEntity(stmt, e);) out.push_back(e);
+    }
     return out;
 }
 
@@ -56,16 +60,20 @@ bool findEntityBy(Session& s, int kind, EntityColumn column, const std::string& 
     const char* sql = nullptr;
     switch (column) {
     case EntityColumn::Name:
-        sql = "SELECT " YK_ENTITY_COLUMNS " FROM entity WHERE kind=?1 AND name=?2 ORDER BY id1 LIMIT 1";
+        sql = "SELECT " YK_ENTITY_COLUMNS " FROM entity WHERE kind=?1 AND name=?2 "
+              "ORDER BY " YK_ID_ORDER("id1") " LIMIT 1";
         break;
     case EntityColumn::Host:
-        sql = "SELECT " YK_ENTITY_COLUMNS " FROM entity WHERE kind=?1 AND host=?2 ORDER BY id1 LIMIT 1";
+        sql = "SELECT " YK_ENTITY_COLUMNS " FROM entity WHERE kind=?1 AND host=?2 "
+              "ORDER BY " YK_ID_ORDER("id1") " LIMIT 1";
         break;
     case EntityColumn::Guid:
-        sql = "SELECT " YK_ENTITY_COLUMNS " FROM entity WHERE kind=?1 AND guid=?2 ORDER BY id1 LIMIT 1";
+        sql = "SELECT " YK_ENTITY_COLUMNS " FROM entity WHERE kind=?1 AND guid=?2 "
+              "ORDER BY " YK_ID_ORDER("id1") " LIMIT 1";
         break;
     case EntityColumn::Display:
-        sql = "SELECT " YK_ENTITY_COLUMNS " FROM entity WHERE kind=?1 AND display=?2 ORDER BY id1 LIMIT 1";
+        sql = "SELECT " YK_ENTITY_COLUMNS " FROM entity WHERE kind=?1 AND display=?2 "
+              "ORDER BY " YK_ID_ORDER("id1") " LIMIT 1";
         break;
     }
     Stmt stmt = s.prepare(sql);
@@ -76,7 +84,7 @@ bool findEntityBy(Session& s, int kind, EntityColumn column, const std::string& 
 bool findEntityByHostPort(Session& s, int kind, const std::string& host, unsigned long port, Entity& out)
 {
     Stmt stmt = s.prepare("SELECT " YK_ENTITY_COLUMNS
-                          " FROM entity WHERE kind=?1 AND host=?2 AND port=?3 ORDER BY id1 LIMIT 1");
+                          " FROM entity WHERE kind=?1 AND host=?2 AND port=?3 ORDER BY " YK_ID_ORDER("id1") " LIMIT 1");
     stmt.bind(1, kind).bind(2, host).bind(3, port);
     return readEntity(stmt, out);
 }
@@ -84,7 +92,8 @@ bool findEntityByHostPort(Session& s, int kind, const std::string& host, unsigne
 bool findEntityByScopeName(Session& s, int kind, unsigned long scope, const std::string& name, Entity& out)
 {
     Stmt stmt = s.prepare("SELECT " YK_ENTITY_COLUMNS
-                          " FROM entity WHERE kind=?1 AND scope=?2 AND name=?3 ORDER BY id1 LIMIT 1");
+                          " FROM entity WHERE kind=?1 AND scope=?2 AND name=?3 "
+                          "ORDER BY " YK_ID_ORDER("id1") " LIMIT 1");
     stmt.bind(1, kind).bind(2, scope).bind(3, name);
     return readEntity(stmt, out);
 }

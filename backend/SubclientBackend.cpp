@@ -5,7 +5,8 @@
 // subclient (kept as its properties "Associated Stores" and "Associated
 // ActiveDirs": each name encoded as the library's list texts are, ' ' as
 // "+1", '+' as "+2", a leading '`' doubled and an empty name as "`", the
-// names joined by one space).
+// names joined by one space). File types expand to nothing: the store
+// holds no file-type catalogue.
 #include <map>
 #include <set>
 
@@ -243,6 +244,19 @@ public:
                         .run();
                 }
             });
+            return 0;
+        });
+    }
+
+    // The store holds no file-type catalogue: whatever file types the
+    // request names, the answer lists none (an empty
+    // App_FileTypesAndExtensionsResp), so a filter's file-type group stays
+    // unexpanded.
+    int expandFileTypes(std::string& xml, void*) override
+    {
+        std::string ignored;
+        return guarded(ignored, "SCInterface::expandFileTypes", [&] {
+            xml = "<App_FileTypesAndExtensionsResp />";
             return 0;
         });
     }

@@ -997,15 +997,19 @@ TEST_F(BackendTest, OperationsNotServedAnswerNotImplementedWithText)
     std::string out;
     EXPECT_EQ(iface<AdaptersInterface>()->executeGetStoredProcedure(0, "", out, err, nullptr), YK_NOT_IMPLEMENTED);
     EXPECT_NE(err.find("AdaptersInterface"), std::string::npos) << err;
-    std::string xml = "<request/>";
-    EXPECT_EQ(iface<SCInterface>()->expandFileTypes(xml, nullptr), YK_NOT_IMPLEMENTED);
-    EXPECT_EQ(xml, "<request/>");  // an operation without error text only answers
+    std::string content = "<content/>", types = "<types/>";
+    std::vector<unsigned long> ids{5};
+    EXPECT_EQ(iface<SCInterface>()->readFSBackupsetContent(2, 1, 29, 1, 3, 0, false, content, types, ids, nullptr),
+              YK_NOT_IMPLEMENTED);
+    EXPECT_EQ(content, "<content/>");  // an operation without error text only answers
+    EXPECT_EQ(types, "<types/>");
 }
 
-// The four direct subclient queries: the schema holds neither file types,
-// backup-set content, smart copies nor content groups, so each answers
-// YK_NOT_IMPLEMENTED and leaves the caller's texts and lists alone. The
-// subclient's own properties go through as usual.
+// The four direct subclient queries: the schema holds no file-type
+// catalogue, so file types expand to none (an empty answer); it holds
+// neither backup-set content, smart copies nor content groups, so those
+// answer YK_NOT_IMPLEMENTED and leave the caller's texts and lists alone.
+// The subclient's own properties go through as usual.
 TEST_F(BackendTest, SubclientQueriesAnswerNotImplementedAndPropertiesRoundTrip)
 {
     std::string err, name = "sc";
@@ -1014,8 +1018,8 @@ TEST_F(BackendTest, SubclientQueriesAnswerNotImplementedAndPropertiesRoundTrip)
     ASSERT_EQ(iface<SCInterface>()->updateSubclient(70, name, flags, 1, 0, 0, err, nullptr), 0) << err;
     Subclient sc(70);
     std::string xml = "<request/>";
-    EXPECT_EQ(sc.getExtensionForFileType(xml, nullptr), YK_NOT_IMPLEMENTED);
-    EXPECT_EQ(xml, "<request/>");
+    EXPECT_EQ(sc.getExtensionForFileType(xml, nullptr), 0) << sc.getErrorString();
+    EXPECT_EQ(xml, "<App_FileTypesAndExtensionsResp />");
     std::string content, types;
     std::vector<unsigned long> ids{5};
     EXPECT_EQ(sc.getFSBackupsetContent(2, 1, 29, 1, 3, 0, false, content, types, ids, nullptr), YK_NOT_IMPLEMENTED);

@@ -17,7 +17,6 @@
 #include "AppMgr/ClientProperties.h"
 #include "AppMgr/ContentIndexEngine.h"
 #include "AppMgr/CustomCalendar.h"
-#include "AppMgr/NameResolvers.h"
 #include "AppMgr/OracleRacInstance.h"
 #include "AppMgr/PropertyQueries.h"
 #include "AppMgr/Subclient.h"
@@ -305,35 +304,6 @@ TEST_F(ListsServedTest, SubclientsByTheirStoredProperties)
     EXPECT_EQ(list.getIndexingSubclient(other, kAgent, indexing, 0, nullptr), YK_DB_NODATA);
 }
 
-TEST_F(ListsServedTest, AgentTypeNamesBothWays)
-{
-    const unsigned long client = newClient("host");
-    std::string err;
-    ASSERT_EQ(iface<AppTypeInterface>()->createAppType(client, kAgent, 0, 0, err, nullptr), 0) << err;
-    // The agent type record's name (its first field); no interface
-    // operation of the library names an agent type.
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(home.db().c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, "UPDATE entity SET record='t8:Databasen0;n0;n0;' WHERE kind=5 AND id1=58", nullptr,
-                           nullptr, nullptr),
-              SQLITE_OK);
-    sqlite3_close(db);
-
-    ApplicationTypeNameFromId byId;
-    std::string name;
-    ASSERT_EQ(byId.getApplicationTypeName(kAgent, name, nullptr), 0) << byId.getErrorString();
-    EXPECT_EQ(name, "Database");
-    EXPECT_EQ(byId.getApplicationTypeName(80, name, nullptr), YK_APPTYPE_NOT_FOUND);
-
-    AppTypeNameId byName(std::string("DATABASE"));
-    unsigned long id = 0;
-    ASSERT_EQ(byName.GetAppTypeId(id, nullptr), 0) << byName.getErrorString();
-    EXPECT_EQ(id, kAgent);
-    AppTypeNameId fromId(kAgent);
-    ASSERT_EQ(fromId.GetAppTypeName(name, nullptr), 0);
-    EXPECT_EQ(name, "Database");
-}
-
 TEST_F(ListsServedTest, CloudClientsAreKeptPerCloud)
 {
     ContentIndexEngine engine;
@@ -471,8 +441,6 @@ TEST_F(ListsServedTest, EveryServedSlotAnswersEmptyArguments)
         a->getPhysicalClientIdfromRACClientId(0, 0, n1, e, nullptr),
         a->getAllClientNetHostName(0, ids, names, e, nullptr),
         a->getMAList(0, t1, e, nullptr),
-        a->getApplicationTypeName(0, t1, e, nullptr),
-        a->getAppTypeNameIdPair(n1, t1, e, nullptr),
         a->getIndexingSubclient(0, 0, 0, n1, e, nullptr),
         a->getEncryptedClientCount(n1, e, nullptr),
         a->getMultipleStreamSublientCount(n1, e, nullptr),

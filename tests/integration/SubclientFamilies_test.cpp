@@ -1,8 +1,9 @@
 // Subclient settings that pack several values into one property, over the
 // reference back end loaded through the real dynamic-loading road: the time
 // zone, the volume-to-parent map and the volume pairs read back in a new
-// object; the file-type expansion and the source-jobs request, which the
-// reference back end does not serve, answer YK_NOT_IMPLEMENTED.
+// object; a file-type group expands to nothing (the reference back end
+// holds no file-type catalogue), and the source-jobs request, which it does
+// not serve, answers YK_NOT_IMPLEMENTED.
 #include <list>
 #include <map>
 #include <string>
@@ -60,7 +61,8 @@ TEST_F(SubclientFamiliesBackendTest, PackedValuesReadBackInANewObject)
     EXPECT_EQ(ykmsg::text(pairs[1], ykmsg::kBLRVolumePairSecond), "d");
 }
 
-TEST_F(SubclientFamiliesBackendTest, UnservedOperationsAnswerNotImplemented)
+// The back end holds no file-type catalogue: a group expands to nothing.
+TEST_F(SubclientFamiliesBackendTest, FileTypeGroupsExpandToNothingAndUnservedOperationsAnswerNotImplemented)
 {
     Subclient sc(kId);
     App::DiskCleanupFileTypes types;
@@ -69,7 +71,7 @@ TEST_F(SubclientFamiliesBackendTest, UnservedOperationsAnswerNotImplemented)
     ASSERT_EQ(types.serialize(xml, false), 0);
     ASSERT_EQ(sc.setDiskCleanupFileTypesXML(xml, nullptr), 0);
     std::list<std::string> expanded;
-    EXPECT_EQ(sc.getExpandedDiskCleanupFileTypes(expanded, nullptr), YK_NOT_IMPLEMENTED);
+    EXPECT_EQ(sc.getExpandedDiskCleanupFileTypes(expanded, nullptr), 0) << sc.getErrorString();
     EXPECT_EQ(expanded, std::list<std::string>{"*.tmp"});
     EXPECT_EQ(sc.setBLRSCSourceBackupJobs({}, nullptr), YK_NOT_IMPLEMENTED);
     EXPECT_EQ(sc.getStatus(), YK_NOT_IMPLEMENTED);
