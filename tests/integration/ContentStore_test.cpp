@@ -207,7 +207,7 @@ TEST_F(ContentStoreTest, AVersion3DatabaseIsUpgradedOnFirstOpenAndReadsTheSame)
     sqlite3_stmt* stmt = nullptr;
     ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &stmt, nullptr), SQLITE_OK);
     ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
-    EXPECT_EQ(sqlite3_column_int(stmt, 0), 9);
+    EXPECT_EQ(sqlite3_column_int(stmt, 0), 10);
     sqlite3_finalize(stmt);
     ASSERT_EQ(sqlite3_prepare_v2(db,
                                  "EXPLAIN QUERY PLAN SELECT 1 FROM content "
