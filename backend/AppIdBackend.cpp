@@ -31,13 +31,14 @@
 // alone, without client or agent type. A creator that ends before its step answers leaves the mark
 // without the lock; the next creation of any node takes that creation back.
 // A creator whose mark was taken back meanwhile answers a failure, never 0.
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <thread>
 #include <vector>
 
 #include "AppMgr/appMgrInterfaces.h"
 #include "Backend.h"
-#include "IdOrder.h"
 #include "NodeCreation.h"
 #include "NotServed.h"
 #include "RecordCodec.h"
@@ -64,11 +65,6 @@ constexpr unsigned long kDefaultInstance = 1;
     "LEFT JOIN entity s ON s.kind=?3 AND s.id1=n.subclient AND s.id2=0 "                                       \
     "LEFT JOIN app_node_pending p ON p.ekey=n.ekey "
 
-// A level named by its id, else by its (non-empty) name; names compare as
-// the name column does (without regard to case).
-#define YK_LEVEL(column, alias, id, name) \
-    "(CASE WHEN " id "<>0 THEN n." column "=" id " ELSE " name "<>'' AND " alias ".name=" name " END)"
-
 Stmt& bindLevelKinds(Stmt& stmt) { return stmt.bind(1, kInstance).bind(2, kBackupSet).bind(3, kSubclient); }
 
 void readNode(const Stmt& stmt, AppIdInfo& n, std::int64_t* pending)
@@ -88,9 +84,78 @@ void readNode(const Stmt& stmt, AppIdInfo& n, std::int64_t* pending)
     n.subclientName = stmt.text(11);
 }
 
+// The ids of the levels of that name (names compare as the name column
+// does, without regard to case) that nodes of the client's agent type use:
+// its instances, or, with an instance given, the backup sets of that
+// instance; in id order (as stored, signed), only the first when `first`.
+//
+// The distinct ids the nodes use are walked in app_node_by_level, one seek
+// per id, so that the work grows with the levels under the one above, not
+// with the nodes below them. Instances are also walked from their name
+// (entity_by_name), each checked for a node of the agent type; the two walks
+// go in step, and the one that ends first has seen every candidate: the
+// work is that of the shorter, whether a client has many instances or a
+// name is shared by the instances of many clients. Plain statements, one
+// level at a time: no temporary table is made.
+std::vector<std::int64_t> usedLevelsNamed(Session& s, const AppIdInfo& want, const std::int64_t* instance,
+                                          const std::string& name, bool first)
+{
+    const int kind = instance ? kBackupSet : kInstance;
+    // The walk of the ids the nodes use.
+    std::vector<std::int64_t> used;
+    std::int64_t from = INT64_MIN;
+    auto stepUsed = [&]() -> bool {  // false once the walk has ended
+        std::int64_t id;
+        {
+            Stmt next = s.prepare(instance ? "SELECT MIN(backup_set) FROM app_node WHERE korvel=?1 AND client=?2 AND "
+                                             "app_type=?3 AND backup_set>=?4 AND instance=?5"
+                                           : "SELECT MIN(instance) FROM app_node WHERE korvel=?1 AND client=?2 AND "
+                                             "app_type=?3 AND instance>=?4");
+            next.bind(1, want.korvelId).bind(2, want.clientId).bind(3, want.appTypeId).bind(4, from);
+            if (instance) next.bind(5, *instance);
+            if (!next.step() || next.isNull(0)) return false;
+            id = next.i64(0);
+        }
+        Stmt named = s.prepare("SELECT 1 FROM entity WHERE kind=?1 AND id1=?2 AND id2=0 AND name=?3");
+        named.bind(1, kind).bind(2, id).bind(3, name);
+        if (named.step()) {
+            used.push_back(id);
+            if (first) return false;  // ids come in order: the first is found
+        }
+        if (id == INT64_MAX) return false;
+        from = id + 1;
+        return true;
+    };
+    if (instance) {
+        while (stepUsed()) {
+        }
+        return used;
+    }
+    // The walk of the instances of that name.
+    std::vector<std::int64_t> named;
+    Stmt byName = s.prepare("SELECT id1 FROM entity WHERE kind=?1 AND name=?2 AND id2=0");
+    byName.bind(1, kInstance).bind(2, name);
+    for (;;) {
+        if (!stepUsed()) return used;
+        if (!byName.step()) break;
+        const std::int64_t id = byName.i64(0);
+        Stmt node = s.prepare("SELECT 1 FROM app_node WHERE korvel=?1 AND client=?2 AND app_type=?3 AND instance=?4");
+        node.bind(1, want.korvelId).bind(2, want.clientId).bind(3, want.appTypeId).bind(4, id);
+        if (node.step()) named.push_back(id);
+    }
+    std::sort(named.begin(), named.end());
+    if (first && named.size() > 1) named.resize(1);
+    return named;
+}
+
 // The stored node the record names: by Korvel id and application id when
 // the application id is given, else level by level. pending, when given,
 // receives the node's row key when the node is pending, else 0.
+//
+// Level by level, each level is the id given or, by a (non-empty) name,
+// the levels of that name that nodes under the level above use; the node
+// is the first (by application id) of those on such a backup set whose
+// subclient is the one given or has that name.
 bool findNode(Session& s, const AppIdInfo& want, AppIdInfo& out, std::int64_t* pending = nullptr)
 {
     if (want.appId) {
@@ -100,45 +165,49 @@ bool findNode(Session& s, const AppIdInfo& want, AppIdInfo& out, std::int64_t* p
         readNode(stmt, out, pending);
         return true;
     }
-    Stmt stmt = s.prepare(YK_NODE_SELECT "WHERE n.korvel=?4 AND n.client=?5 AND n.app_type=?6 AND "
-                          YK_LEVEL("instance", "i", "?7", "?8") " AND "
-                          YK_LEVEL("backup_set", "b", "?9", "?10") " AND "
-                          YK_LEVEL("subclient", "s", "?11", "?12") " ORDER BY n.app_id LIMIT 1");
-    bindLevelKinds(stmt).bind(4, want.korvelId).bind(5, want.clientId).bind(6, want.appTypeId);
-    stmt.bind(7, want.instanceId).bind(8, want.instanceName);
-    stmt.bind(9, want.backupSetId).bind(10, want.backupSetName);
-    stmt.bind(11, want.subclientId).bind(12, want.subclientName);
-    if (!stmt.step()) return false;
-    readNode(stmt, out, pending);
-    return true;
+    auto levels = [&](unsigned long id, const std::string& name, const std::int64_t* instance) {
+        if (id) return std::vector<std::int64_t>{static_cast<std::int64_t>(id)};
+        if (name.empty()) return std::vector<std::int64_t>{};
+        return usedLevelsNamed(s, want, instance, name, false);
+    };
+    bool found = false;
+    std::int64_t firstApp = 0;
+    for (std::int64_t instance : levels(want.instanceId, want.instanceName, nullptr)) {
+        for (std::int64_t backupSet : levels(want.backupSetId, want.backupSetName, &instance)) {
+            Stmt stmt = s.prepare(YK_NODE_SELECT "WHERE n.korvel=?4 AND n.client=?5 AND n.app_type=?6 AND "
+                                  "n.instance=?7 AND n.backup_set=?8 AND "
+                                  "(CASE WHEN ?9<>0 THEN n.subclient=?9 ELSE ?10<>'' AND s.name=?10 END)");
+            bindLevelKinds(stmt).bind(4, want.korvelId).bind(5, want.clientId).bind(6, want.appTypeId);
+            stmt.bind(7, instance).bind(8, backupSet).bind(9, want.subclientId).bind(10, want.subclientName);
+            // The first by application id (compared as stored, signed), picked
+            // here: an ORDER BY with a LIMIT would sort in a temporary table.
+            while (stmt.step()) {
+                if (found && stmt.i64(0) >= firstApp) continue;
+                readNode(stmt, out, pending);
+                firstApp = stmt.i64(0);
+                found = true;
+            }
+        }
+    }
+    return found;
 }
 
-#undef YK_LEVEL
 #undef YK_NODE_SELECT
 
 // The id of the instance of that name that a node of the client's agent
 // type uses, 0 when there is none.
 unsigned long findInstance(Session& s, const AppIdInfo& want)
 {
-    Stmt stmt = s.prepare(
-        "SELECT n.instance FROM app_node n JOIN entity i ON i.kind=?1 AND i.id1=n.instance AND i.id2=0 "
-        "WHERE n.korvel=?2 AND n.client=?3 AND n.app_type=?4 AND i.name=?5 "
-        "ORDER BY " YK_ID_ORDER("n.instance") " LIMIT 1");
-    stmt.bind(1, kInstance).bind(2, want.korvelId).bind(3, want.clientId).bind(4, want.appTypeId);
-    stmt.bind(5, want.instanceName);
-    return stmt.step() ? stmt.u64(0) : 0;
+    const std::vector<std::int64_t> ids = usedLevelsNamed(s, want, nullptr, want.instanceName, true);
+    return ids.empty() ? 0 : static_cast<unsigned long>(ids.front());
 }
 
 // The id of the backup set of that name that a node of the instance uses.
 unsigned long findBackupSet(Session& s, const AppIdInfo& want)
 {
-    Stmt stmt = s.prepare(
-        "SELECT n.backup_set FROM app_node n JOIN entity b ON b.kind=?1 AND b.id1=n.backup_set AND b.id2=0 "
-        "WHERE n.korvel=?2 AND n.client=?3 AND n.app_type=?4 AND n.instance=?5 AND b.name=?6 "
-        "ORDER BY " YK_ID_ORDER("n.backup_set") " LIMIT 1");
-    stmt.bind(1, kBackupSet).bind(2, want.korvelId).bind(3, want.clientId).bind(4, want.appTypeId);
-    stmt.bind(5, want.instanceId).bind(6, want.backupSetName);
-    return stmt.step() ? stmt.u64(0) : 0;
+    const std::int64_t instance = static_cast<std::int64_t>(want.instanceId);
+    const std::vector<std::int64_t> ids = usedLevelsNamed(s, want, &instance, want.backupSetName, true);
+    return ids.empty() ? 0 : static_cast<unsigned long>(ids.front());
 }
 
 // A new level entity of the kind with its name, in the record shape the

@@ -210,11 +210,23 @@ void updateEntity(Session& s, Entity& e)
 void removeEntity(Session& s, std::int64_t ekey)
 {
     // The history has no foreign key (it outlives removed properties), so
-    // it goes first, for the entity and everything it owns.
+    // it goes first, for the entity and everything it owns. An entity that
+    // owns none (a node's application row, a level no node stands on any
+    // more: what removals take node by node) needs no walk of what it owns,
+    // which costs temporary tables of its own.
+    bool owns;
     {
+        Stmt stmt = s.prepare("SELECT 1 FROM entity WHERE parent=?1 LIMIT 1");
+        stmt.bind(1, ekey);
+        owns = stmt.step();
+    }
+    if (owns) {
         Stmt stmt = s.prepare(
             "WITH RECURSIVE owned(k) AS (SELECT ?1 UNION SELECT ekey FROM entity, owned WHERE parent=owned.k) "
             "DELETE FROM property_history WHERE ekey IN (SELECT k FROM owned)");
+        stmt.bind(1, ekey).run();
+    } else {
+        Stmt stmt = s.prepare("DELETE FROM property_history WHERE ekey=?1");
         stmt.bind(1, ekey).run();
     }
     Stmt stmt = s.prepare("DELETE FROM entity WHERE ekey=?1");

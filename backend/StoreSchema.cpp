@@ -208,6 +208,19 @@ CREATE VIEW IF NOT EXISTS app_node_standing AS
     SELECT * FROM app_node n WHERE NOT EXISTS (SELECT 1 FROM app_node_pending p WHERE p.ekey=n.ekey);
 )sql";
 
+// Version 10: nodes found by each of their levels. Removing a node or a
+// client asks, level by level, whether any node still stands on the
+// instance, backup set or subclient it stood on, and a client's removal
+// starts from the client's nodes; without these every such question read
+// the whole app_node table. (Resolving and creating a node by names walks
+// app_node_by_level.) The columns hold ids, compared as integers.
+const char* const kNodeLevelStep = R"sql(
+CREATE INDEX IF NOT EXISTS app_node_by_client ON app_node(client);
+CREATE INDEX IF NOT EXISTS app_node_by_instance ON app_node(instance);
+CREATE INDEX IF NOT EXISTS app_node_by_backup_set ON app_node(backup_set);
+CREATE INDEX IF NOT EXISTS app_node_by_subclient ON app_node(subclient);
+)sql";
+
 // Version 11: who made each level entity, by row key: a node creation
 // (by_node 1: the instance, backup set or subclient it stored for its node)
 // or the level's own create operation (by_node 0: a backup set that
@@ -231,6 +244,7 @@ const SchemaStep kSchemaSteps[] = {
     {7, kPairFieldStep, "schema step 7"},
     {8, kPendingNodeStep, "schema step 8"},
     {9, kCreatorStep, "schema step 9"},
+    {10, kNodeLevelStep, "schema step 10"},
     {11, kLevelMakerStep, "schema step 11"},
 };
 const int kSchemaStepCount = static_cast<int>(sizeof kSchemaSteps / sizeof kSchemaSteps[0]);
