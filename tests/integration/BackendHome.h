@@ -135,4 +135,17 @@ inline void copyAsEarlier(const std::string& fromDb, const TempHome& to, const s
     sqlite3_close(db);
 }
 
+// The schema version the back end brings every database up to.
+constexpr int kLatestSchemaVersion = 11;
+
+// The user_version of an open database, -1 when it cannot be read.
+inline int schemaVersion(sqlite3* db)
+{
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &stmt, nullptr) != SQLITE_OK) return -1;
+    const int version = sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int(stmt, 0) : -1;
+    sqlite3_finalize(stmt);
+    return version;
+}
+
 }  // namespace tb

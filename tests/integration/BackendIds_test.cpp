@@ -164,11 +164,8 @@ TEST_F(BackendIdsTest, ADatabaseOfTheEarlierVersionIsUpgradedOnFirstOpen)
 
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(upgraded.db().c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(tb::schemaVersion(db), tb::kLatestSchemaVersion);
     sqlite3_stmt* stmt = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &stmt, nullptr), SQLITE_OK);
-    ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
-    EXPECT_EQ(sqlite3_column_int(stmt, 0), 11);
-    sqlite3_finalize(stmt);
     ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT high FROM id_mark WHERE kind=4", -1, &stmt, nullptr), SQLITE_OK);
     ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
     EXPECT_EQ(sqlite3_column_int64(stmt, 0), 4);

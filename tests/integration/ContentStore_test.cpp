@@ -204,11 +204,8 @@ TEST_F(ContentStoreTest, AVersion3DatabaseIsUpgradedOnFirstOpenAndReadsTheSame)
 
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open_v2(old.db().c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    EXPECT_EQ(tb::schemaVersion(db), tb::kLatestSchemaVersion);
     sqlite3_stmt* stmt = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &stmt, nullptr), SQLITE_OK);
-    ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
-    EXPECT_EQ(sqlite3_column_int(stmt, 0), 11);
-    sqlite3_finalize(stmt);
     ASSERT_EQ(sqlite3_prepare_v2(db,
                                  "EXPLAIN QUERY PLAN SELECT 1 FROM content "
                                  "WHERE ekey=?1 AND type=?2 AND text=?3 AND removed IS NULL",

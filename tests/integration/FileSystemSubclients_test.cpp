@@ -24,6 +24,25 @@ BackupContent contentOf(std::initializer_list<const char*> items)
     return list;
 }
 
+using PathPairs = std::vector<std::pair<std::string, std::string>>;
+
+// What a fresh proxy-host object reads: each stored path with its alternate,
+// sorted.
+PathPairs storedPairs()
+{
+    ProxyHostSubclientConfiguration sc(kId);
+    BackupContent files, alternates;
+    EXPECT_EQ(sc.getFiles(files, nullptr), 0);
+    EXPECT_EQ(sc.getAlternatePaths(alternates, nullptr), 0);
+    EXPECT_EQ(files.size(), alternates.size());
+    PathPairs pairs;
+    auto alt = alternates.begin();
+    for (auto it = files.begin(); it != files.end() && alt != alternates.end(); ++it, ++alt)
+        pairs.emplace_back(**it, **alt);
+    std::sort(pairs.begin(), pairs.end());
+    return pairs;
+}
+
 class FsSubclientsBackendTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -81,16 +100,8 @@ TEST_F(FsSubclientsBackendTest, ProxyHostAlternatesReadBack)
         ASSERT_EQ(sc.setAlternatePaths(contentOf({"/A", "/b"}), contentOf({"/alt-2", "/alt-b"}), nullptr), 0)
             << sc.getErrorString();
     }
+    EXPECT_EQ(storedPairs(), (PathPairs{{"/A", "/alt-2"}, {"/a", "/alt-a"}, {"/b", "/alt-b"}}));
     ProxyHostSubclientConfiguration sc(kId);
-    BackupContent files, alternates;
-    ASSERT_EQ(sc.getFiles(files, nullptr), 0);
-    ASSERT_EQ(sc.getAlternatePaths(alternates, nullptr), 0);
-    std::vector<std::pair<std::string, std::string>> pairs;
-    auto alt = alternates.begin();
-    for (auto it = files.begin(); it != files.end(); ++it, ++alt) pairs.emplace_back(**it, **alt);
-    std::sort(pairs.begin(), pairs.end());
-    EXPECT_EQ(pairs, (std::vector<std::pair<std::string, std::string>>{
-                         {"/A", "/alt-2"}, {"/a", "/alt-a"}, {"/b", "/alt-b"}}));
     std::string host;
     EXPECT_EQ(sc.getProxyHost(host, nullptr), 0);
     EXPECT_EQ(host, "proxy.example");
@@ -106,15 +117,7 @@ TEST_F(FsSubclientsBackendTest, ProxyHostAlternateReplacesAPlainPath)
             << sc.getErrorString();
         ASSERT_EQ(sc.setAlternatePaths(contentOf({"/p2"}), contentOf({"/alt"}), nullptr), 0) << sc.getErrorString();
     }
-    ProxyHostSubclientConfiguration sc(kId);
-    BackupContent files, alternates;
-    ASSERT_EQ(sc.getFiles(files, nullptr), 0);
-    ASSERT_EQ(sc.getAlternatePaths(alternates, nullptr), 0);
-    std::vector<std::pair<std::string, std::string>> pairs;
-    auto alt = alternates.begin();
-    for (auto it = files.begin(); it != files.end(); ++it, ++alt) pairs.emplace_back(**it, **alt);
-    std::sort(pairs.begin(), pairs.end());
-    EXPECT_EQ(pairs, (std::vector<std::pair<std::string, std::string>>{{"/p1", ""}, {"/p2", "/alt"}, {"/p3", ""}}));
+    EXPECT_EQ(storedPairs(), (PathPairs{{"/p1", ""}, {"/p2", "/alt"}, {"/p3", ""}}));
 }
 
 TEST_F(FsSubclientsBackendTest, NodeListAndActionSubclient)

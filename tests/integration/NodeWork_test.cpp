@@ -205,11 +205,8 @@ TEST_F(NodeWorkTest, AnEarlierDatabaseGainsTheNodeIndexes)
 
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open_v2(earlier.db().c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    EXPECT_EQ(tb::schemaVersion(db), tb::kLatestSchemaVersion);
     sqlite3_stmt* stmt = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &stmt, nullptr), SQLITE_OK);
-    ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
-    EXPECT_EQ(sqlite3_column_int(stmt, 0), 11);
-    sqlite3_finalize(stmt);
     ASSERT_EQ(sqlite3_prepare_v2(db,
                                  "SELECT group_concat(name, ' ') FROM (SELECT name FROM sqlite_master WHERE "
                                  "type='index' AND tbl_name='app_node' AND name IN ('app_node_by_client', "
