@@ -74,6 +74,17 @@ int takeCachedValue(const ApplProperty* record, int status, T& out, const T* def
 // were added (listing and copying use that order). The index is built when a
 // second lookup comes: the one lookup that follows a load walks the list,
 // which costs less than hashing every loaded name.
+//
+// A record that getProperty (name) hands out stays valid until the property
+// is removed (removeProperty, delFromPropCache), the cache is cleared
+// (clearProperties; every load begins with one) or the object is assigned to
+// or destroyed. A write of the property does not end it: between two plain
+// codes the record takes the written value and code in place; where the
+// written code needs a record of another class (or has none), the cache puts
+// a record of that class in its place and keeps the replaced one, unchanged,
+// until the next clear. A later write that needs the replaced record's class
+// again takes it back into the cache with the written value, so writes that
+// alternate between two classes keep one replaced record, not one a write.
 class ApplProperties {
 public:
     ApplProperties();
@@ -83,7 +94,8 @@ public:
     virtual int delFromPropCache(const std::string& name);
     // The first cached record of the record's name takes its value text and
     // its type code (keeping its own name and id; a record of another class
-    // is made for a code of another class); with none, a copy is appended.
+    // takes its place for a code of another class, and the replaced record
+    // is kept until the next clear); with none, a copy is appended.
     // Returns 0.
     virtual int updatePropCache(const ApplProperty& record);
     virtual ~ApplProperties();
@@ -95,6 +107,8 @@ public:
     virtual int removeProperty(const ApplProperty& record, void* ctx, int* change = nullptr);
     // The cached record, or null. status: 0 (or 100 after a load that found
     // nothing) when found, YK_PROP_NOT_FOUND when absent, else the load status.
+    // The record stays valid across writes, until a removal of its name or
+    // the next clear (see above).
     virtual const ApplProperty* getProperty(const std::string& name, int& status, void* ctx);
     virtual int removeProperty(const std::string& name, void* ctx, int* change = nullptr);
 
@@ -115,6 +129,12 @@ public:
 
     // The roads of a write and a removal by name: setProperty of the record
     // (name, type, text, id 0), removeProperty of (name, type, "", id 0).
+    // A write whose type code has no record class (PropertyBuilder makes no
+    // record for it: 0, 9999, ...) cannot be sent: setProperty hands the
+    // entity's setProperties a record that carries the code, and the entity
+    // refuses it before anything is sent (YK_INVALID_DATA, stored on the
+    // entity with "Invalid data: property type <code> has no record class.");
+    // the cache is left as it was.
     // A name that isStorablePropertyName refuses (it holds a NUL byte) or a
     // text holding a NUL byte reaches the entity's setProperties or
     // removeProperties like any other, and the entity refuses it there
@@ -239,6 +259,11 @@ private:
     // Records of the cache before its last clear, refilled in order by a
     // load instead of building new ones.
     PropertiesList spare_;
+    // Records that a write replaced with a record of another class
+    // (retypeCached): a caller may still hold them, so they stay, unchanged,
+    // until the next clear. A later replacement of the same property takes
+    // one back when it is of the class needed.
+    PropertiesList retired_;
     // Appended records wait in `pending` (with their hashes, in order) until
     // the next lookup indexes them in one batch.
     mutable std::vector<IndexSlot> index_;

@@ -59,10 +59,23 @@ inline bool acceptNames(const PropNameList& names, YkEntityPlumbing& entity)
     return true;
 }
 
+// The refusal of a written record whose type code has no record class
+// (PropertyBuilder makes none for it): nothing could store it as a property
+// that a load gives back. The entity's status becomes YK_INVALID_DATA with a
+// text that names the code. Returns false (nothing is to be sent).
+inline bool refuseClassless(long type, YkEntityPlumbing& entity)
+{
+    entity.storeStatus(YK_INVALID_DATA,
+                       "Invalid data: property type " + std::to_string(type) + " has no record class.");
+    return false;
+}
+
 // Before a write (withValues) or a removal of records: every name, and for a
 // write every value, must hold no NUL byte, or the back end would store
 // another name or a cut value. One such record refuses the whole list
-// (refuseUnstorable): nothing of it is sent. Null entries are passed over,
+// (refuseUnstorable): nothing of it is sent. So does, in a write, a record
+// whose type code has no record class (refuseClassless): the cache's
+// setProperty hands one over for such a code. Null entries are passed over,
 // as the back end passes them over.
 inline bool acceptRecords(const PropertiesList& list, bool withValues, YkEntityPlumbing& entity)
 {
@@ -70,6 +83,9 @@ inline bool acceptRecords(const PropertiesList& list, bool withValues, YkEntityP
         if (record == nullptr) continue;
         if (ykHoldsNul(record->getNameString()) || (withValues && ykHoldsNul(record->getValueString())))
             return refuseUnstorable(entity);
+        const int type = static_cast<int>(record->getType());
+        if (withValues && !isPlainPropertyType(type) && !isCompoundPropertyType(type))
+            return refuseClassless(record->getType(), entity);
     }
     return true;
 }

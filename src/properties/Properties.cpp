@@ -94,6 +94,7 @@ ApplProperties::~ApplProperties()
 {
     releaseAll(cache_);
     releaseAll(spare_);
+    releaseAll(retired_);
     keepNodes();
     for (const RecordBlock& block : blocks_)
         ::operator delete(block.records);  // blocks whose records all failed to build
@@ -516,11 +517,53 @@ int ApplProperties::updatePropCache(const ApplProperty& record)
     return 0;
 }
 
+namespace {
+
+// Of the records a cache kept after writes replaced them, one of own's
+// property (own's very name) that can stand for a write of `type`: one of
+// that very code, or a plain one for a plain code. It takes the written value
+// (and code) and the id a record built for the write would have. The end of
+// `kept` when there is none, or when memory runs out (the caller then builds
+// anew).
+PropertiesList::RecordList::iterator takeKept(PropertiesList::RecordList& kept, const ApplProperty& own, int type,
+                                              const std::string& value)
+{
+    const bool plain = isPlainPropertyType(type);
+    for (auto it = kept.begin(); it != kept.end(); ++it) {
+        ApplProperty* record = const_cast<ApplProperty*>(*it);  // the cache made it and owns it
+        if (record == nullptr || record->getNameString() != own.getNameString())
+            continue;
+        const int code = static_cast<int>(record->getType());
+        try {
+            if (plain && isPlainPropertyType(code))
+                return PropertyBuilder().refill(*record, own.getNameString(), type, value, own.getPropId()) ? it
+                                                                                                          : kept.end();
+            if (code == type) {
+                // Some compound classes keep the id they are built with, others
+                // one of their own: ask the builder which.
+                const PropertyPtr probe(PropertyBuilder().build64(std::string(), type, std::string(), own.getPropId()));
+                if (probe == nullptr)
+                    return kept.end();
+                record->setValue(value);
+                record->setPropId(probe->getPropId());
+                return it;
+            }
+        } catch (...) {
+            return kept.end();
+        }
+    }
+    return kept.end();
+}
+
+}  // namespace
+
 // A write stores the type code with the value: the cached record takes both,
 // keeping its own name and id, as a load of the written property gives it.
-// Between plain codes the record changes in place; otherwise it becomes what
-// the builder makes for the new code (a record of another class, or a null
-// entry for a code without one, which reads pass over as a load leaves it).
+// Between plain codes the record changes in place; otherwise a record of the
+// new code's class takes its place (a null entry for a code without one,
+// which reads pass over as a load leaves it). The replaced record is not
+// destroyed: getProperty may have handed it to a caller, so it waits,
+// unchanged, in retired_ until the next clear.
 void ApplProperties::retypeCached(ApplProperty& own, const ApplProperty& record)
 {
     const int type = static_cast<int>(record.getType());
@@ -536,17 +579,38 @@ void ApplProperties::retypeCached(ApplProperty& own, const ApplProperty& record)
     }
     PropertiesList::RecordList& records = cache_.list_;
     const auto at = std::find(records.begin(), records.end(), &own);
+    if (at == records.end()) {
+        own.setValue(value);
+        return;
+    }
+    // A record this property had before, of the class needed: it comes back
+    // and the replaced one takes its place among the kept records.
+    const auto back = takeKept(retired_.list_, own, type, value);
+    if (back != retired_.list_.end()) {
+        *at = *back;
+        *back = &own;
+        rebuildIndex();  // the index points at the replaced record
+        return;
+    }
     ApplProperty* fresh = builder.build64(own.getNameString(), type, value, own.getPropId());
-    if (at == records.end() || (fresh == nullptr && (isPlainPropertyType(type) || isCompoundPropertyType(type)))) {
-        // Not built (out of memory): the record keeps its class and takes
-        // the written value.
+    const bool hasClass = isPlainPropertyType(type) || isCompoundPropertyType(type);
+    bool kept = fresh != nullptr || !hasClass;
+    if (kept) {
+        try {
+            retired_.list_.push_back(&own);
+        } catch (...) {
+            kept = false;
+        }
+    }
+    if (!kept) {
+        // Out of memory: the record keeps its class and takes the written
+        // value.
         PropertyBuilder::destroy(fresh);
         own.setValue(value);
         return;
     }
     *at = fresh;
-    releaseRecord(&own);
-    rebuildIndex();  // the index points at the record that went
+    rebuildIndex();
 }
 
 int ApplProperties::delFromPropCache(const ApplProperty& record)
@@ -587,8 +651,10 @@ void ApplProperties::clearProperties()
     indexClear();
     nodesTaken_ = false;
     // What an earlier clear kept and no load refilled goes now: at most one
-    // cache's worth of records is kept aside.
+    // cache's worth of records is kept aside. So do the records that writes
+    // replaced since.
     releaseAll(spare_);
+    releaseAll(retired_);
     spare_.list_.splice(spare_.list_.end(), cache_.list_);
 }
 
@@ -665,7 +731,24 @@ int ApplProperties::setProperty(const ApplProperty& record, void* ctx, int* chan
     int status;
     {
         PropertiesList list;
-        list.addToPropList(record);
+        const int type = static_cast<int>(record.getType());
+        if (isPlainPropertyType(type) || isCompoundPropertyType(type)) {
+            list.addToPropList(record);
+        } else {
+            // The builder makes no record for this code, so there is nothing
+            // to send. The entity's write still gets the write, as a bare
+            // record that carries the code, and refuses it with a text that
+            // names the code, stored on the entity; its refusal leaves the
+            // cache as it was.
+            ApplProperty* bare = nullptr;
+            try {
+                bare = new ApplProperty(record);
+            } catch (...) {
+                return YK_INVALID_DATA;  // out of memory: refused all the same
+            }
+            if (!list.adopt(bare))
+                return YK_INVALID_DATA;
+        }
         status = setProperties(list, ctx, change);
     }
     if (status != 0)

@@ -314,6 +314,25 @@ TEST_F(ClientPropertiesBackendTest, AWriteOfAnotherTypeIsCachedWithItsType)
     expectANumber(fresh);
 }
 
+// A write under a type code that has no record class cannot be stored: it is
+// refused before anything is sent, and the writer reads what is stored, as
+// a fresh object does.
+TEST_F(ClientPropertiesBackendTest, AWriteOfACodeWithoutARecordClassIsRefused)
+{
+    ClientProperties cp(client);
+    ASSERT_EQ(cp.setStringProperty("Shade", "12", nullptr), 0) << cp.getErrorString();
+    std::string text;
+    ASSERT_EQ(cp.getStringProperty("Shade", text, nullptr), 0);  // the cache is loaded
+    EXPECT_EQ(cp.setNamedProperty("Shade", 9999, "nine", nullptr), YK_INVALID_DATA);
+    EXPECT_EQ(cp.getErrorCode(), YK_INVALID_DATA);
+    EXPECT_EQ(std::string(cp.getErrorString()), "Invalid data: property type 9999 has no record class.");
+    ClientProperties fresh(client);
+    for (ClientProperties* reader : {&cp, &fresh}) {
+        EXPECT_EQ(reader->getStringProperty("Shade", text, nullptr), 0);
+        EXPECT_EQ(text, "12");
+    }
+}
+
 TEST_F(ClientPropertiesBackendTest, IndexLogsCacheIsRemovedAtOnce)
 {
     {

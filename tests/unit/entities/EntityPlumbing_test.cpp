@@ -302,4 +302,80 @@ TEST_F(EntityPlumbingTest, ChangesUnderAPastReferenceTimeKeepThePastView)
     }
 }
 
+// A write under a type code without a record class (the builder makes no
+// record for it, so there is nothing to send) is refused by every write road
+// of every class: YK_INVALID_DATA with a text that names the code, stored on
+// the object; nothing reaches the back end, and the cache is as it was (the
+// old value, in its place among the others, also once written again).
+TEST_F(EntityPlumbingTest, AWriteOfACodeWithoutARecordClassIsRefused)
+{
+    void* const ctx = reinterpret_cast<void*>(0x5e);
+    struct Write {
+        const char* what;
+        int code;
+        std::function<int(ApplProperties&)> run;
+    };
+    const std::vector<Write> writes = {
+        {"setNamedProperty", 9999, [=](ApplProperties& c) { return c.setNamedProperty("shade", 9999, "nine", ctx); }},
+        {"setTypedProperty", 103, [=](ApplProperties& c) { return c.setTypedProperty("Shade", 103, 9, ctx); }},
+        {"setProperty",
+         0,
+         [=](ApplProperties& c) { return c.setProperty(ApplNativeProperty("SHADE", 0, std::string("nine"), 0), ctx); }},
+        {"a negative code", -2, [=](ApplProperties& c) { return c.setNamedProperty("Shade", -2, "nine", ctx); }},
+    };
+    const std::vector<Row> stored = {{"First", 1, "a", 1}, {"Shade", 1, "old", 2}, {"Last", 7, "3", 3}};
+    for (const EntityKind& k : kinds()) {
+        for (const Write& write : writes) {
+            SCOPED_TRACE(std::string(k.name) + ", " + write.what);
+            backend().reset();
+            backend().install();
+            k.serveLoad(backend(), stored, stored);
+            std::shared_ptr<void> object = k.make();
+            Entity e = k.view(object);
+            std::string text;
+            ASSERT_EQ(e.cache->getStringProperty("Shade", text, ctx), 0);
+            const size_t calls = backend().calls().size();
+
+            EXPECT_EQ(write.run(*e.cache), YK_INVALID_DATA);
+            EXPECT_EQ(e.status(), YK_INVALID_DATA);
+            EXPECT_EQ(e.errorText(),
+                      "Invalid data: property type " + std::to_string(write.code) + " has no record class.");
+            EXPECT_EQ(backend().calls().size(), calls) << "something was sent";
+            EXPECT_EQ(e.cache->getStringProperty("shade", text, ctx), 0);
+            EXPECT_EQ(text, "old");
+
+            ASSERT_EQ(e.cache->setStringProperty("Shade", "new", ctx), 0);
+            std::vector<std::string> names;
+            for (const ApplProperty* r : e.cache->getPropCache())
+                if (r != nullptr) names.push_back(r->getNameString() + "=" + r->getValueString());
+            EXPECT_EQ(names, (std::vector<std::string>{"First=a", "Shade=new", "Last=3"}));
+            EXPECT_EQ(backend().calls(k.kind, k.loadSlot).size(), 1u);
+        }
+    }
+}
+
+// A record the cache handed out stays readable after a write that gives its
+// property a record of another class, in every class.
+TEST_F(EntityPlumbingTest, AHandedRecordOutlivesAWriteOfAnotherClass)
+{
+    void* const ctx = reinterpret_cast<void*>(0x5e);
+    const std::vector<Row> stored = {{"Shade", 1, "old", 2}};
+    for (const EntityKind& k : kinds()) {
+        SCOPED_TRACE(k.name);
+        backend().reset();
+        backend().install();
+        k.serveLoad(backend(), stored, stored);
+        std::shared_ptr<void> object = k.make();
+        ApplProperties& cache = *k.view(object).cache;
+        int status = -1;
+        const ApplProperty* held = cache.getProperty("Shade", status, ctx);
+        ASSERT_NE(held, nullptr);
+        ASSERT_EQ(cache.setNamedProperty("Shade", APPMGR_PROP_VIRTUAL_SERVER, "vm", ctx), 0);
+        EXPECT_EQ(held->getValueString(), "old");
+        std::string text;
+        EXPECT_EQ(cache.getStringProperty("Shade", text, ctx), 0);
+        EXPECT_EQ(text, "vm");
+    }
+}
+
 }  // namespace

@@ -339,8 +339,9 @@ TEST_F(PropertiesTest, ReloadGivesWhatAFirstLoadGives)
 // both, by every road into the cache (a write, updatePropCache, the load's
 // update callback) and whatever the classes of the two codes (here all keep
 // ids): the cache then holds what a load of the written property gives (the
-// cached name and id kept), and reads by type agree with it. Between plain codes the record
-// changes in place: a pointer handed out before stays valid.
+// cached name and id kept), and reads by type agree with it. A record handed
+// out before the write stays valid: between plain codes it changes in place
+// and reads the write; otherwise it is replaced and kept as it was.
 TEST_F(PropertiesTest, AWriteOfAnotherTypeCodeRetypesTheCachedRecord)
 {
     struct Case {
@@ -378,8 +379,12 @@ TEST_F(PropertiesTest, AWriteOfAnotherTypeCodeRetypesTheCachedRecord)
             FakeEntity cache;
             cache.stored = {{"Before", 1, "b", 1}, c.before, {"After", 7, "2", 3}};
             const ApplProperty* held = cache.getProperty("Kind", status, ctx);
+            ASSERT_NE(held, nullptr);
             cache.getProperty("After", status, ctx);  // the second lookup builds the index
             road.second(cache, c.type, c.value);
+            const bool inPlace = isPlainPropertyType(static_cast<int>(c.before.type)) && isPlainPropertyType(c.type);
+            EXPECT_EQ(held->getValueString(), inPlace ? c.value : c.before.value);
+            EXPECT_EQ(held->getType(), inPlace ? c.type : static_cast<long>(c.before.type));
 
             FakeEntity fresh;
             fresh.stored = {{"Before", 1, "b", 1}, {"Kind", static_cast<unsigned long>(c.type), c.value, 7},
@@ -399,6 +404,46 @@ TEST_F(PropertiesTest, AWriteOfAnotherTypeCodeRetypesTheCachedRecord)
             EXPECT_NE(cache.getProperty("after", status, ctx), nullptr);
             EXPECT_EQ(cache.loads, 1);
         }
+    }
+}
+
+// Writes that take a property back and forth between record classes keep one
+// replaced record of each class, not one a write: a write of a class the
+// property had takes its earlier record back (a caller holding it reads the
+// write), with the id that a record built for the write would have (some
+// compound classes keep the written id, others set their own).
+TEST_F(PropertiesTest, WritesAlternatingClassesTakeTheReplacedRecordsBack)
+{
+    for (int compound : {APPMGR_PROP_VIRTUAL_SERVER, APPMGR_PROP_EXCHANGE_DB}) {
+        SCOPED_TRACE(compound);
+        FakeEntity cache;
+        cache.stored = {{"Before", 1, "b", 1}, {"Kind", APPMGR_PROP_STRING, "text", 7}, {"After", 7, "2", 3}};
+        const ApplProperty* plain = cache.getProperty("Kind", status, ctx);
+        ASSERT_NE(plain, nullptr);
+        ASSERT_EQ(cache.setProperty(ApplNativeProperty("kind", compound, std::string("c0"), 0), ctx), 0);
+        const ApplProperty* record = cache.getProperty("Kind", status, ctx);
+        ASSERT_NE(record, nullptr);
+        ASSERT_NE(record, plain);
+        const unsigned long long builtId = record->getPropId();
+        for (int round = 1; round <= 3; ++round) {
+            SCOPED_TRACE(round);
+            const std::string n = std::to_string(round);
+            cache.updatePropCache(ApplNativeProperty("KIND", APPMGR_PROP_INT, "p" + n, 0));
+            EXPECT_EQ(cache.getProperty("Kind", status, ctx), plain);
+            EXPECT_EQ(plain->getValueString(), "p" + n);
+            EXPECT_EQ(plain->getType(), APPMGR_PROP_INT);
+            EXPECT_EQ(record->getValueString(), "c" + std::to_string(round - 1));
+            ASSERT_EQ(cache.setProperty(ApplNativeProperty("Kind", compound, "c" + n, 0), ctx), 0);
+            EXPECT_EQ(cache.getProperty("kind", status, ctx), record);
+            EXPECT_EQ(record->getValueString(), "c" + n);
+            EXPECT_EQ(record->getType(), compound);
+            EXPECT_EQ(record->getPropId(), builtId);
+            EXPECT_EQ(plain->getValueString(), "p" + n);
+        }
+        EXPECT_EQ(cachedNames(cache), (std::vector<std::string>{"Before", "Kind", "After"}));
+        EXPECT_EQ(cache.loads, 1);
+        cache.resetPropsInitialized();  // the next read loads again: the kept records go
+        EXPECT_NE(cache.getProperty("Kind", status, ctx), nullptr);
     }
 }
 
