@@ -92,27 +92,20 @@ unsigned long createClient(const std::string& name)
     return id;
 }
 
-// Creates node k of the client through the library; answers its time.
-double createNode(unsigned long client, int k)
+// Creates (create) or resolves by its names node k of the client through
+// the library; answers its time.
+double timeNode(unsigned long client, int k, bool create)
 {
     ApplicationId node(kKorvel, client, kAppType, instanceName(k), backupSetName(k), subclientName(k));
     const auto t0 = Clock::now();
-    const int status = node.createApplicationId(nullptr);
+    const int status = create ? node.createApplicationId(nullptr) : node.getApplicationId(nullptr);
     const auto t1 = Clock::now();
-    if (status != 0) fail("create node " + std::to_string(k) + ": " + node.getErrorString());
+    if (status != 0) fail(std::string(create ? "create" : "resolve") + " node " + std::to_string(k) + ": " +
+                          node.getErrorString());
     return micros(t1 - t0);
 }
-
-// Resolves node k of the client by its names; answers its time.
-double resolveNode(unsigned long client, int k)
-{
-    ApplicationId node(kKorvel, client, kAppType, instanceName(k), backupSetName(k), subclientName(k));
-    const auto t0 = Clock::now();
-    const int status = node.getApplicationId(nullptr);
-    const auto t1 = Clock::now();
-    if (status != 0) fail("resolve node " + std::to_string(k) + ": " + node.getErrorString());
-    return micros(t1 - t0);
-}
+double createNode(unsigned long client, int k) { return timeNode(client, k, true); }
+double resolveNode(unsigned long client, int k) { return timeNode(client, k, false); }
 
 double removeClient(unsigned long client)
 {
