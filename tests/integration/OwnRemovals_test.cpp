@@ -132,20 +132,26 @@ void plant(const std::string& db, const std::string& sql)
 class OwnRemovalsTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_NE(PlatformInfoSingleton::getLibInterfaceFunction(), nullptr); }
+    // Two nodes of the client on one subclient: "inst"/"bs"/"sc" in Korvel
+    // 2, and the same levels by id in Korvel 3.
+    void twoNodesOnOneSubclient(unsigned long client, AppIdInfo& a, AppIdInfo& b)
+    {
+        ApplicationId first(2, client, kAgent, "inst", "bs", "sc");
+        ASSERT_EQ(first.createApplicationId(nullptr), 0) << first.getErrorString();
+        a = *first.getAppIdInfo();
+        ApplicationId second(3, client, kAgent, a.instanceId, a.backupSetId, a.subclientId);
+        ASSERT_EQ(second.createApplicationId(nullptr), 0) << second.getErrorString();
+        b = *second.getAppIdInfo();
+        ASSERT_EQ(b.subclientId, a.subclientId);
+    }
     tb::TempHome home{"appmgr-own-removals"};
 };
 
 TEST_F(OwnRemovalsTest, RemovingANodeLeavesTheNodeThatSharesItsSubclient)
 {
     const unsigned long client = newClient("shared");
-    ApplicationId first(2, client, kAgent, "inst", "bs", "sc");
-    ASSERT_EQ(first.createApplicationId(nullptr), 0) << first.getErrorString();
-    const AppIdInfo a = *first.getAppIdInfo();
-    // The same levels by id in Korvel 3: a second node on the same subclient.
-    ApplicationId second(3, client, kAgent, a.instanceId, a.backupSetId, a.subclientId);
-    ASSERT_EQ(second.createApplicationId(nullptr), 0) << second.getErrorString();
-    const AppIdInfo b = *second.getAppIdInfo();
-    ASSERT_EQ(b.subclientId, a.subclientId);
+    AppIdInfo a, b;
+    ASSERT_NO_FATAL_FAILURE(twoNodesOnOneSubclient(client, a, b));
     ASSERT_EQ(Subclient(a.subclientId).setStringProperty("Owner", "korvel 3", nullptr), 0);
     ASSERT_EQ(SubclientConf(a.subclientId).updateFiles(contentOf("/data"), BackupContent(), nullptr), 0);
 
@@ -587,12 +593,8 @@ TEST_F(OwnRemovalsTest, ComponentValuesGoWithTheirOwner)
 TEST_F(OwnRemovalsTest, ExtendedPropertiesAndPairFieldsGoWithTheirNode)
 {
     const unsigned long client = newClient("seven", 7), longer = newClient("seventy", 70);
-    ApplicationId first(2, client, kAgent, "inst", "bs", "sc");
-    ASSERT_EQ(first.createApplicationId(nullptr), 0) << first.getErrorString();
-    const AppIdInfo a = *first.getAppIdInfo();
-    ApplicationId second(3, client, kAgent, a.instanceId, a.backupSetId, a.subclientId);
-    ASSERT_EQ(second.createApplicationId(nullptr), 0) << second.getErrorString();
-    const AppIdInfo b = *second.getAppIdInfo();
+    AppIdInfo a, b;
+    ASSERT_NO_FATAL_FAILURE(twoNodesOnOneSubclient(client, a, b));
     std::string err;
     auto extendedOf = [](const AppIdInfo& n) { return ExtendedProperties(n); };
     auto pairStatus = [&err](unsigned long subclient) {
