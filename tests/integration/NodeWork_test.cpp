@@ -79,6 +79,21 @@ std::string listed(const std::set<std::string>& statements)
     return out.str();
 }
 
+// The work of one run of an operation: counted, with no scan; in the
+// second round (1) within what the first took, kept in `first` (the slack
+// covers a few more rows met by the way).
+void checkWork(const Work& work, int round, Work& first)
+{
+    ASSERT_GT(work.steps, 0) << "the back end's statements were not counted";
+    EXPECT_EQ(work.scanSteps, 0) << "statements that scanned:" << listed(work.scanning);
+    if (round == 0) {
+        first = work;
+        return;
+    }
+    EXPECT_LE(work.steps, first.steps * 3 / 2 + 200)
+        << "the work grew from " << first.steps << " steps to " << work.steps;
+}
+
 constexpr unsigned long kKorvel = 2;
 constexpr unsigned long kAppType = 58;
 
@@ -179,15 +194,7 @@ TEST_F(NodeWorkTest, ResolvingCreatingAndRemovingNodesDoesNotGrowWithTheNodesAro
         for (size_t i = 0; i < sizeof ops / sizeof ops[0]; ++i) {
             SCOPED_TRACE(std::string(ops[i].what) + (round ? " among more nodes" : ""));
             ops[i].prepare(round);
-            const Work work = measure([&] { ops[i].run(round); });
-            ASSERT_GT(work.steps, 0) << "the back end's statements were not counted";
-            EXPECT_EQ(work.scanSteps, 0) << "statements that scanned:" << listed(work.scanning);
-            if (round == 0) {
-                first[i] = work;
-                continue;
-            }
-            EXPECT_LE(work.steps, first[i].steps * 3 / 2 + 200)
-                << "the work grew from " << first[i].steps << " steps to " << work.steps;
+            checkWork(measure([&] { ops[i].run(round); }), round, first[i]);
         }
     }
 }
@@ -324,15 +331,7 @@ TEST_F(NodeWorkTest, ReadsAboutOneClientOrLevelDoNotGrowWithTheStore)
             flags.clear();
             values.clear();
             reads[i].prepare();
-            const Work work = measure(reads[i].run);
-            ASSERT_GT(work.steps, 0) << "the back end's statements were not counted";
-            EXPECT_EQ(work.scanSteps, 0) << "statements that scanned:" << listed(work.scanning);
-            if (round == 0) {
-                first[i] = work;
-                continue;
-            }
-            EXPECT_LE(work.steps, first[i].steps * 3 / 2 + 200)
-                << "the work grew from " << first[i].steps << " steps to " << work.steps;
+            checkWork(measure(reads[i].run), round, first[i]);
         }
     }
 }
