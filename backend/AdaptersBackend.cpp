@@ -35,27 +35,34 @@ const char* const kEntitiesOfScope =
 // An instance belongs to a client's agent type through its parent link
 // (made with the instance) or through an application node (an instance
 // made by an application id creation has no parent).
+//
+// The level lists go from the level they are asked about down, seeking
+// each level below by its parent link or id (CROSS JOIN fixes that order:
+// without statistics in the file the planner would rather walk every entity
+// of the listed kind and test its parent).
 const char* const kInstancesOfAppType =
-    "SELECT i.id1, i.name FROM entity i WHERE i.kind=?1 AND i.id2=0 AND ("
-    "i.parent IN (SELECT a.ekey FROM entity a WHERE a.kind=?2 AND a.id2=?3 AND a.id1=?4) OR "
-    "i.id1 IN (SELECT n.instance FROM app_node_standing n WHERE n.client=?3 AND n.app_type=?4)) "
-    "ORDER BY " YK_ID_ORDER("i.id1");
+    "SELECT id1, name FROM ("
+    "SELECT i.id1, i.name FROM entity a CROSS JOIN entity i ON i.parent=a.ekey "
+    "WHERE a.kind=?2 AND a.id2=?3 AND a.id1=?4 AND i.kind=?1 AND i.id2=0 "
+    "UNION SELECT i.id1, i.name FROM (SELECT DISTINCT n.instance FROM app_node_standing n "
+    "WHERE n.client=?3 AND n.app_type=?4) n CROSS JOIN entity i ON i.kind=?1 AND i.id1=n.instance AND i.id2=0) "
+    "ORDER BY " YK_ID_ORDER("id1");
 const char* const kBackupSetsOfInstance =
-    "SELECT b.id1, b.name, b.record FROM entity b JOIN entity i ON b.parent=i.ekey "
+    "SELECT b.id1, b.name, b.record FROM entity i CROSS JOIN entity b ON b.parent=i.ekey "
     "WHERE b.kind=?1 AND i.kind=?2 AND i.id1=?3 ORDER BY " YK_ID_ORDER("b.id1");
 const char* const kSubclientsOfBackupSet =
-    "SELECT c.id1, c.name, c.record FROM entity c JOIN entity b ON c.parent=b.ekey "
+    "SELECT c.id1, c.name, c.record FROM entity b CROSS JOIN entity c ON c.parent=b.ekey "
     "WHERE c.kind=?1 AND b.kind=?2 AND b.id1=?3 ORDER BY " YK_ID_ORDER("c.id1");
 // The subclients of the nodes of one client's agent type (the application
 // node table), each once.
 const char* const kSubclientsOfAgent =
-    "SELECT c.id1, c.name, c.record FROM entity c "
-    "WHERE c.kind=?1 AND c.id2=0 AND c.id1 IN "
-    "(SELECT subclient FROM app_node_standing WHERE client=?2 AND app_type=?3 AND subclient>0) "
+    "SELECT c.id1, c.name, c.record FROM "
+    "(SELECT DISTINCT subclient FROM app_node_standing WHERE client=?2 AND app_type=?3 AND subclient>0) n "
+    "CROSS JOIN entity c ON c.kind=?1 AND c.id1=n.subclient AND c.id2=0 "
     "ORDER BY " YK_ID_ORDER("c.id1");
 const char* const kSubclientsOfInstance =
-    "SELECT c.id1, c.name, c.record FROM entity c JOIN entity b ON c.parent=b.ekey "
-    "JOIN entity i ON b.parent=i.ekey "
+    "SELECT c.id1, c.name, c.record FROM entity i CROSS JOIN entity b ON b.parent=i.ekey "
+    "CROSS JOIN entity c ON c.parent=b.ekey "
     "WHERE c.kind=?1 AND b.kind=?2 AND i.kind=?3 AND i.id1=?4 ORDER BY " YK_ID_ORDER("c.id1");
 
 // Custom calendars and their months are entities of the adapters kind:
@@ -628,7 +635,8 @@ public:
             s.write([&] {
                 std::vector<unsigned long> ids;
                 {
-                    Stmt st = s.prepare("SELECT id1 FROM entity WHERE kind=?1 AND id2=?2 AND scope=?3");
+                    // "id2<>0" lets the planner take entity_by_id2 (StoreSchema.cpp).
+                    Stmt st = s.prepare("SELECT id1 FROM entity WHERE kind=?1 AND id2=?2 AND scope=?3 AND id2<>0");
                     st.bind(1, int(AdaptersInterfaceType)).bind(2, kOpWindowRows).bind(3, first);
                     while (st.step()) ids.push_back(st.u64(0));
                 }

@@ -46,17 +46,60 @@ void bindKinds(Stmt& st)
 // ?1 client, ?2 agent type, ?3 instance (each 0: any).
 #define YK_AGENT_FILTER "(?1=0 OR p.client=?1) AND (?2=0 OR p.app_type=?2) AND (?3=0 OR p.instance=?3)"
 
-const char* const kBackupSetsOfAgent =
-    YK_PLACES "SELECT DISTINCT b.id1, b.name, b.record FROM bs_place p "
-              "JOIN entity b ON b.kind=?92 AND b.id1=p.backup_set AND b.id2=0 WHERE " YK_AGENT_FILTER
-              " ORDER BY " YK_ID_ORDER("b.id1");
+// The places of YK_PLACES that the agent filter keeps, found from the level
+// the filter names: the instance (?3) or else the client (?1), each sought
+// in app_node by its index and in the entity table by its id (the client's
+// agent types by their id2, entity_by_id2: a client id is never 0, which
+// "a.id2<>0" tells the planner); the other terms narrow what was found. Only
+// the places of that level are built, not those of the whole store.
+#define YK_NODE_PLACE(col, lead)                                                                              \
+    "SELECT " col " FROM app_node_standing WHERE " lead " AND (?1=0 OR client=?1) AND (?2=0 OR app_type=?2) "   \
+    "AND (?3=0 OR instance=?3) "
+#define YK_PLACES_OF(nodeLead, linked)                                                                        \
+    "WITH bs_place(backup_set, client, app_type, instance) AS ("                                              \
+    YK_NODE_PLACE("backup_set, client, app_type, instance", nodeLead) "AND backup_set<>0 "                    \
+    "UNION SELECT b.id1, a.id2, a.id1, i.id1 FROM " linked " CROSS JOIN entity b ON b.parent=i.ekey AND "     \
+    "b.kind=?92 WHERE (?1=0 OR a.id2=?1) AND (?2=0 OR a.id1=?2) AND (?3=0 OR i.id1=?3)), "                    \
+    "sc_place(subclient, client, app_type, instance, backup_set) AS ("                                        \
+    YK_NODE_PLACE("subclient, client, app_type, instance, backup_set", nodeLead) "AND subclient<>0 "          \
+    "UNION SELECT c.id1, p.client, p.app_type, p.instance, p.backup_set FROM bs_place p CROSS JOIN entity b " \
+    "ON b.kind=?92 AND b.id1=p.backup_set CROSS JOIN entity c ON c.parent=b.ekey AND c.kind=?93) "
+#define YK_PLACES_OF_INSTANCE                                                                                 \
+    YK_PLACES_OF("instance=?3", "entity i CROSS JOIN entity a ON i.parent=a.ekey AND a.kind=?94 AND i.kind=?91 " \
+                                "AND i.id1=?3")
+#define YK_PLACES_OF_CLIENT                                                                                   \
+    YK_PLACES_OF("client=?1", "entity a CROSS JOIN entity i ON i.parent=a.ekey AND i.kind=?91 AND a.kind=?94 "  \
+                              "AND a.id2=?1 AND a.id2<>0")
+
+// One statement per form of the agent filter: of an instance, of a client,
+// and (neither named) over every place.
+struct AgentForms {
+    const char* instance;
+    const char* client;
+    const char* every;
+    const char* pick(unsigned long clientId, unsigned long instanceId) const
+    {
+        return instanceId ? instance : clientId ? client : every;
+    }
+};
+
+#define YK_BACKUP_SETS_OF_AGENT                                                                               \
+    "SELECT DISTINCT b.id1, b.name, b.record FROM bs_place p "                                               \
+    "CROSS JOIN entity b ON b.kind=?92 AND b.id1=p.backup_set AND b.id2=0 WHERE " YK_AGENT_FILTER             \
+    " ORDER BY " YK_ID_ORDER("b.id1")
+const AgentForms kBackupSetsOfAgent = {YK_PLACES_OF_INSTANCE YK_BACKUP_SETS_OF_AGENT,
+                                       YK_PLACES_OF_CLIENT YK_BACKUP_SETS_OF_AGENT,
+                                       YK_PLACES YK_BACKUP_SETS_OF_AGENT};
 
 // Subclients of the agent with their record and their backup set's.
-const char* const kSubclientsOfAgent =
-    YK_PLACES "SELECT DISTINCT c.id1, c.record, COALESCE(b.record, '') FROM sc_place p "
-              "JOIN entity c ON c.kind=?93 AND c.id1=p.subclient AND c.id2=0 "
-              "LEFT JOIN entity b ON b.kind=?92 AND b.id1=p.backup_set AND b.id2=0 WHERE " YK_AGENT_FILTER
-              " ORDER BY " YK_ID_ORDER("c.id1");
+#define YK_SUBCLIENTS_OF_AGENT                                                                                \
+    "SELECT DISTINCT c.id1, c.record, COALESCE(b.record, '') FROM sc_place p "                                \
+    "CROSS JOIN entity c ON c.kind=?93 AND c.id1=p.subclient AND c.id2=0 "                                    \
+    "LEFT JOIN entity b ON b.kind=?92 AND b.id1=p.backup_set AND b.id2=0 WHERE " YK_AGENT_FILTER              \
+    " ORDER BY " YK_ID_ORDER("c.id1")
+const AgentForms kSubclientsOfAgent = {YK_PLACES_OF_INSTANCE YK_SUBCLIENTS_OF_AGENT,
+                                       YK_PLACES_OF_CLIENT YK_SUBCLIENTS_OF_AGENT,
+                                       YK_PLACES YK_SUBCLIENTS_OF_AGENT};
 
 // Subclients of the agent whose property ?4 holds the text ?5.
 const char* const kSubclientsOfAgentWithProperty =
@@ -143,7 +186,7 @@ int firstSubclientOfAgent(unsigned long clientId, unsigned long appTypeId, unsig
                           unsigned long& subclientId, std::string& errText, const char* op, Pick pick)
 {
     unsigned long found = 0;
-    int status = eachRow(kSubclientsOfAgent, [&](Stmt& st) {
+    int status = eachRow(kSubclientsOfAgent.pick(clientId, instanceId), [&](Stmt& st) {
         bindKinds(st);
         st.bind(1, clientId).bind(2, appTypeId).bind(3, instanceId);
     }, errText, op, [&](Stmt& st) {
@@ -344,15 +387,15 @@ int defaultBackupSetOfClient(const std::string& clientName, unsigned long appTyp
         if (!found) return failWith(errText, op, YK_CLIENT_NOT_FOUND, "client \"" + clientName + "\" not found");
         unsigned long instance = 0, backupSet = 0;
         std::string name;
-        int status = eachRow(YK_PLACES
+        int status = eachRow(YK_PLACES_OF_CLIENT
                              "SELECT DISTINCT p.instance, p.backup_set, b.record, COALESCE(i.name, '') FROM bs_place p "
-                             "JOIN entity b ON b.kind=?92 AND b.id1=p.backup_set AND b.id2=0 "
+                             "CROSS JOIN entity b ON b.kind=?92 AND b.id1=p.backup_set AND b.id2=0 "
                              "LEFT JOIN entity i ON i.kind=?91 AND i.id1=p.instance AND i.id2=0 "
                              "WHERE p.client=?1 AND p.app_type=?2 ORDER BY " YK_ID_ORDER("p.instance") ", "
                              YK_ID_ORDER("p.backup_set"),
                              [&](Stmt& st) {
                                  bindKinds(st);
-                                 st.bind(1, client.id1).bind(2, appTypeId);
+                                 st.bind(1, client.id1).bind(2, appTypeId).bind(3, 0UL);
                              },
                              errText, op, [&](Stmt& st) {
                                  if (backupSet || !(recordFlags(st.text(2)) & kDefaultFlag)) return;
@@ -449,7 +492,7 @@ int defaultSubclientOfAgent(unsigned long clientId, unsigned long appTypeId, uns
 int backupSetsWithFlags(Ids& ids, Names& names, std::list<int>& values, std::string& errText,
                         unsigned long clientId, unsigned long appTypeId, unsigned long instanceId)
 {
-    return eachRow(kBackupSetsOfAgent, [&](Stmt& st) {
+    return eachRow(kBackupSetsOfAgent.pick(clientId, instanceId), [&](Stmt& st) {
         bindKinds(st);
         st.bind(1, clientId).bind(2, appTypeId).bind(3, instanceId);
     }, errText, "AdaptersInterface::getBackupSetListWithFlags", [&](Stmt& st) {

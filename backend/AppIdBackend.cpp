@@ -148,6 +148,47 @@ std::vector<std::int64_t> usedLevelsNamed(Session& s, const AppIdInfo& want, con
     return named;
 }
 
+// The subclients of that name (names compare as the name column does)
+// that nodes on the backup set (of the record's Korvel, client and agent
+// type, and the instance) stand on, each once. Two walks go in step: the
+// nodes on the backup set, each asked for its subclient's name, and the
+// subclients of that name (entity_by_name), each asked for a node on the
+// backup set; the one that ends first has seen every candidate. So the work
+// is that of the shorter, whether the backup set holds many subclients or
+// the name is given to the subclients of many backup sets, and a subclient
+// is found wherever its own record is linked.
+std::vector<std::int64_t> usedSubclientsNamed(Session& s, const AppIdInfo& want, std::int64_t instance,
+                                              std::int64_t backupSet, const std::string& name)
+{
+    Stmt onBackupSet = s.prepare(
+        "SELECT n.subclient, EXISTS (SELECT 1 FROM entity e WHERE e.kind=?6 AND e.id1=n.subclient AND e.id2=0 AND "
+        "e.name=?7) FROM app_node n WHERE n.korvel=?1 AND n.client=?2 AND n.app_type=?3 AND n.instance=?4 AND "
+        "n.backup_set=?5");
+    onBackupSet.bind(1, want.korvelId).bind(2, want.clientId).bind(3, want.appTypeId).bind(4, instance);
+    onBackupSet.bind(5, backupSet).bind(6, kSubclient).bind(7, name);
+    Stmt byName = s.prepare("SELECT id1 FROM entity WHERE kind=?1 AND name=?2 AND id2=0");
+    byName.bind(1, kSubclient).bind(2, name);
+    std::vector<std::int64_t> fromNodes, fromNames;
+    auto once = [](std::vector<std::int64_t>& ids) {
+        std::sort(ids.begin(), ids.end());
+        ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+        return ids;
+    };
+    for (;;) {
+        if (!onBackupSet.step()) return once(fromNodes);
+        if (onBackupSet.i64(1)) fromNodes.push_back(onBackupSet.i64(0));
+        if (!byName.step()) return once(fromNames);
+        const std::int64_t id = byName.i64(0);
+        // Sought by the subclient (app_node_by_subclient): the unary plus
+        // keeps the planner from walking the backup set's nodes instead.
+        Stmt node = s.prepare("SELECT 1 FROM app_node WHERE subclient=?6 AND +korvel=?1 AND +client=?2 AND "
+                              "+app_type=?3 AND +instance=?4 AND +backup_set=?5");
+        node.bind(1, want.korvelId).bind(2, want.clientId).bind(3, want.appTypeId).bind(4, instance);
+        node.bind(5, backupSet).bind(6, id);
+        if (node.step()) fromNames.push_back(id);
+    }
+}
+
 // The stored node the record names: by Korvel id and application id when
 // the application id is given, else level by level. pending, when given,
 // receives the node's row key when the node is pending, else 0.
@@ -174,18 +215,26 @@ bool findNode(Session& s, const AppIdInfo& want, AppIdInfo& out, std::int64_t* p
     std::int64_t firstApp = 0;
     for (std::int64_t instance : levels(want.instanceId, want.instanceName, nullptr)) {
         for (std::int64_t backupSet : levels(want.backupSetId, want.backupSetName, &instance)) {
-            Stmt stmt = s.prepare(YK_NODE_SELECT "WHERE n.korvel=?4 AND n.client=?5 AND n.app_type=?6 AND "
-                                  "n.instance=?7 AND n.backup_set=?8 AND "
-                                  "(CASE WHEN ?9<>0 THEN n.subclient=?9 ELSE ?10<>'' AND s.name=?10 END)");
-            bindLevelKinds(stmt).bind(4, want.korvelId).bind(5, want.clientId).bind(6, want.appTypeId);
-            stmt.bind(7, instance).bind(8, backupSet).bind(9, want.subclientId).bind(10, want.subclientName);
-            // The first by application id (compared as stored, signed), picked
-            // here: an ORDER BY with a LIMIT would sort in a temporary table.
-            while (stmt.step()) {
-                if (found && stmt.i64(0) >= firstApp) continue;
-                readNode(stmt, out, pending);
-                firstApp = stmt.i64(0);
-                found = true;
+            const std::vector<std::int64_t> subclients =
+                want.subclientId ? std::vector<std::int64_t>{static_cast<std::int64_t>(want.subclientId)}
+                : want.subclientName.empty() ? std::vector<std::int64_t>{}
+                                             : usedSubclientsNamed(s, want, instance, backupSet, want.subclientName);
+            for (std::int64_t subclient : subclients) {
+                // The subclient's nodes (app_node_by_subclient), those on the
+                // backup set kept.
+                Stmt stmt = s.prepare(YK_NODE_SELECT "WHERE n.subclient=?9 AND +n.korvel=?4 AND +n.client=?5 AND "
+                                      "+n.app_type=?6 AND +n.instance=?7 AND +n.backup_set=?8");
+                bindLevelKinds(stmt).bind(4, want.korvelId).bind(5, want.clientId).bind(6, want.appTypeId);
+                stmt.bind(7, instance).bind(8, backupSet).bind(9, subclient);
+                // The first by application id (compared as stored, signed),
+                // picked here: an ORDER BY with a LIMIT would sort in a
+                // temporary table.
+                while (stmt.step()) {
+                    if (found && stmt.i64(0) >= firstApp) continue;
+                    readNode(stmt, out, pending);
+                    firstApp = stmt.i64(0);
+                    found = true;
+                }
             }
         }
     }
@@ -481,11 +530,20 @@ bool complete(const AppIdInfo& info)
 void listApplicationIds(std::list<std::string>& out, unsigned long korvelId, unsigned long clientId,
                         unsigned long appTypeId, unsigned long instanceId, unsigned long backupSetId)
 {
+    // One statement per filter form, led by the lowest id given that an
+    // index of app_node finds (an optional term can be searched by none);
+    // without a client, instance or backup set every node is read.
+#define YK_APPLICATION_IDS(lead)                                                                             \
+    "SELECT korvel, app_id FROM app_node_standing WHERE " lead " AND (?1=0 OR korvel=?1) AND (?2=0 OR client=?2) " \
+    "AND (?3=0 OR app_type=?3) AND (?4=0 OR instance=?4) AND (?5=0 OR backup_set=?5) ORDER BY app_id, korvel"
+    const char* const sql = backupSetId ? YK_APPLICATION_IDS("backup_set=?5")
+                            : instanceId ? YK_APPLICATION_IDS("instance=?4")
+                            : clientId   ? YK_APPLICATION_IDS("client=?2")
+                                         : YK_APPLICATION_IDS("1");
+#undef YK_APPLICATION_IDS
     Session s;
     s.read([&] {
-        Stmt stmt = s.prepare(
-            "SELECT korvel, app_id FROM app_node_standing WHERE (?1=0 OR korvel=?1) AND (?2=0 OR client=?2) AND "
-            "(?3=0 OR app_type=?3) AND (?4=0 OR instance=?4) AND (?5=0 OR backup_set=?5) ORDER BY app_id, korvel");
+        Stmt stmt = s.prepare(sql);
         stmt.bind(1, korvelId).bind(2, clientId).bind(3, appTypeId).bind(4, instanceId).bind(5, backupSetId);
         while (stmt.step()) out.push_back(std::to_string(stmt.u64(0)) + ":" + std::to_string(stmt.u64(1)));
     });

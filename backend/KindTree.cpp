@@ -16,30 +16,37 @@ constexpr unsigned long kInstanceDeleted = 0x2;
 constexpr unsigned long kBackupSetDeleted = 0x2;
 constexpr unsigned long kSubclientDeleted = 0x4;
 
-// One statement per level. The store keeps its prepared statements by the
-// address of their SQL text, so each is a literal of its own.
-#define YK_NODE_IDS(col)                                                                                   \
-    "SELECT DISTINCT " col " FROM app_node_standing WHERE " col "<>0 AND (?1=0 OR client=?1) "                      \
+// One statement per level and filter form. The store keeps its prepared
+// statements by the address of their SQL text, so each is a literal of its
+// own. A form leads with the lowest level the filter names (`lead`), which
+// an index of app_node finds; the other terms only narrow what it found
+// (an optional term, "?n=0 OR ...", can be searched by no index). With
+// neither a client nor a level below the agent type named, every node is
+// read.
+#define YK_NODE_IDS(col, lead)                                                                             \
+    "SELECT DISTINCT " col " FROM app_node_standing WHERE " lead " AND " col "<>0 AND (?1=0 OR client=?1) "   \
     "AND (?2=0 OR app_type=?2) AND (?3=0 OR instance=?3) AND (?4=0 OR backup_set=?4) "                     \
     "AND (?5=0 OR subclient=?5) ORDER BY " YK_ID_ORDER(col)
-const char* nodeIdsStatement(NodeLevel level)
-{
-    switch (level) {
-    case NodeLevel::Client: return YK_NODE_IDS("client");
-    case NodeLevel::AppType: return YK_NODE_IDS("app_type");
-    case NodeLevel::Instance: return YK_NODE_IDS("instance");
-    case NodeLevel::BackupSet: return YK_NODE_IDS("backup_set");
-    case NodeLevel::Subclient: return YK_NODE_IDS("subclient");
-    }
-    return YK_NODE_IDS("client");
-}
+#define YK_NODE_IDS_FORMS(col)                                                                             \
+    {YK_NODE_IDS(col, "subclient=?5"), YK_NODE_IDS(col, "backup_set=?4"), YK_NODE_IDS(col, "instance=?3"),   \
+     YK_NODE_IDS(col, "client=?1"), YK_NODE_IDS(col, "1")}
+const char* const kNodeIds[][5] = {YK_NODE_IDS_FORMS("client"), YK_NODE_IDS_FORMS("app_type"),
+                                   YK_NODE_IDS_FORMS("instance"), YK_NODE_IDS_FORMS("backup_set"),
+                                   YK_NODE_IDS_FORMS("subclient")};
+#undef YK_NODE_IDS_FORMS
 #undef YK_NODE_IDS
+
+const char* nodeIdsStatement(NodeLevel level, const NodeFilter& f)
+{
+    const int form = f.subclient ? 0 : f.backupSet ? 1 : f.instance ? 2 : f.client ? 3 : 4;
+    return kNodeIds[static_cast<int>(level)][form];
+}
 
 }  // namespace
 
 std::vector<unsigned long> nodeIds(Session& s, NodeLevel level, const NodeFilter& filter)
 {
-    Stmt st = s.prepare(nodeIdsStatement(level));
+    Stmt st = s.prepare(nodeIdsStatement(level, filter));
     st.bind(1, filter.client).bind(2, filter.appType).bind(3, filter.instance).bind(4, filter.backupSet);
     st.bind(5, filter.subclient);
     std::vector<unsigned long> ids;

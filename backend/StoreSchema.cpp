@@ -235,6 +235,20 @@ CREATE TABLE IF NOT EXISTS level_maker (
 );
 )sql";
 
+// Version 12: entities found by their second id, for the statements that
+// name it: the rule sets of an operation window, removed by their first key
+// number (scope) among the records of their table (id2), and a client's
+// agent types, the entities of that kind with the client as id2. Without it
+// each such question read every entity of the kind. The index holds only
+// the entities whose id2 is not 0 and is used only by a statement that says
+// "id2<>0" beside its other terms: without statistics in the file, the
+// planner would otherwise prefer it to the better index of statements that
+// merely test id2 (the levels, whose id2 is 0, sought by parent or name).
+// With id1 in it, a lookup of agent types reads the index alone.
+const char* const kSecondIdStep = R"sql(
+CREATE INDEX IF NOT EXISTS entity_by_id2 ON entity(kind, id2, scope, id1) WHERE id2<>0;
+)sql";
+
 }  // namespace
 
 const SchemaStep kSchemaSteps[] = {
@@ -246,6 +260,7 @@ const SchemaStep kSchemaSteps[] = {
     {9, kCreatorStep, "schema step 9"},
     {10, kNodeLevelStep, "schema step 10"},
     {11, kLevelMakerStep, "schema step 11"},
+    {12, kSecondIdStep, "schema step 12"},
 };
 const int kSchemaStepCount = static_cast<int>(sizeof kSchemaSteps / sizeof kSchemaSteps[0]);
 

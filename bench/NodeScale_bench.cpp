@@ -16,7 +16,17 @@
 //   writer      a client of 6 000 nodes removed from a store of 66 000
 //               while a second process creates clients in a loop: how long
 //               the removal took, how many of the other process's writes
-//               failed and its slowest write.
+//               failed and its slowest write;
+//   reads       the lists and lookups about one client of 20 nodes (2
+//               instances of 2 backup sets of 5 subclients), called on the
+//               back end's interfaces, in a store of 1 000 nodes and in one
+//               of 100 000 (the rest other clients'): the median call;
+//               deleteOpRules of two rule sets among 1 000 and among
+//               100 000 entities of its kind: the median removal;
+//   names       the first 1 000 nodes of a client of 20 000 resolved by
+//               their names where each backup set holds 10 subclients and
+//               where each holds 200 (20 backup sets an instance): the
+//               median resolution.
 //
 // The small and the large case of each ratio run in two stores side by
 // side, in turns (one operation in the one, the same in the other), so that
@@ -29,7 +39,8 @@
 //
 // Options: --creations N (20000), --removals N (5, removals per store),
 // --lock-nodes N (6000, the client removed beside the writer; the store
-// holds 11 times that), --only creation|removal|writer.
+// holds 11 times that), --reads N (300, calls of each read in each store),
+// --only creation|removal|writer|reads|names.
 // Run it pinned: taskset -c N NodeScale_bench.
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -42,6 +53,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
+#include <list>
 #include <memory>
 #include <string>
 #include <thread>
@@ -50,6 +63,7 @@
 #include "AppMgr/ApplicationId.h"
 #include "AppMgr/Client.h"
 #include "AppMgr/Platform.h"
+#include "AppMgr/appMgrInterfaces.h"
 #include "BenchHome.h"
 #include "BenchStore.h"
 
@@ -59,9 +73,10 @@ using Clock = std::chrono::steady_clock;
 
 constexpr unsigned long kKorvel = 2;
 constexpr unsigned long kAppType = 58;
-// One instance holds 400 nodes: 20 backup sets of 20 subclients.
+// One instance holds 20 backup sets, of 20 subclients unless told (400
+// nodes).
 constexpr int kPerBackupSet = 20;
-constexpr int kPerInstance = 400;
+constexpr int kBackupSetsPerInstance = 20;
 
 [[noreturn]] void fail(const std::string& what)
 {
@@ -79,8 +94,14 @@ double median(std::vector<double> v)
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-std::string instanceName(int k) { return "instance-" + std::to_string(k / kPerInstance); }
-std::string backupSetName(int k) { return "backupset-" + std::to_string(k % kPerInstance / kPerBackupSet); }
+std::string instanceName(int k, int perBackupSet = kPerBackupSet)
+{
+    return "instance-" + std::to_string(k / (kBackupSetsPerInstance * perBackupSet));
+}
+std::string backupSetName(int k, int perBackupSet = kPerBackupSet)
+{
+    return "backupset-" + std::to_string(k % (kBackupSetsPerInstance * perBackupSet) / perBackupSet);
+}
 std::string subclientName(int k) { return "subclient-" + std::to_string(k); }
 
 unsigned long createClient(const std::string& name)
@@ -93,10 +114,11 @@ unsigned long createClient(const std::string& name)
 }
 
 // Creates (create) or resolves by its names node k of the client through
-// the library; answers its time.
-double timeNode(unsigned long client, int k, bool create)
+// the library (perBackupSet nodes a backup set); answers its time.
+double timeNode(unsigned long client, int k, bool create, int perBackupSet = kPerBackupSet)
 {
-    ApplicationId node(kKorvel, client, kAppType, instanceName(k), backupSetName(k), subclientName(k));
+    ApplicationId node(kKorvel, client, kAppType, instanceName(k, perBackupSet), backupSetName(k, perBackupSet),
+                       subclientName(k));
     const auto t0 = Clock::now();
     const int status = create ? node.createApplicationId(nullptr) : node.getApplicationId(nullptr);
     const auto t1 = Clock::now();
@@ -117,11 +139,14 @@ double removeClient(unsigned long client)
     return micros(t1 - t0);
 }
 
-// Fills the store with `clients` clients of `nodes` nodes each, by bare
-// SQL in one transaction, in the shape the back end stores them. Ids start
-// at `base` (well above what the back end has numbered); the id marks
-// follow through the store's own triggers.
-void fillStore(const std::string& db, int clients, int nodes, long base)
+// Fills the store with `clients` clients of `nodes` nodes each
+// (perBackupSet nodes a backup set), by bare SQL in one transaction, in the
+// shape the back end stores them; with `client` not 0, the nodes go to that
+// stored client instead (one). Ids start at `base` (well above what the
+// back end has numbered); the id marks follow through the store's own
+// triggers.
+void fillStore(const std::string& db, int clients, int nodes, long base, int perBackupSet = kPerBackupSet,
+               unsigned long client = 0)
 {
     sqlite3* h = openLikeTheStore(db);
     if (!h) fail("open " + db);
@@ -153,15 +178,17 @@ void fillStore(const std::string& db, int clients, int nodes, long base)
     exec("BEGIN IMMEDIATE");
     long instance = base, backupSet = base, subclient = base, app = base;
     for (int c = 0; c < clients; ++c) {
-        const long client = base + c;
-        insert(4, client, 0, 0, "fill-client-" + std::to_string(client));
+        const long owner = client ? static_cast<long>(client) : base + c;
+        if (!client) insert(4, owner, 0, 0, "fill-client-" + std::to_string(owner));
         sqlite3_int64 instanceKey = 0, backupSetKey = 0;
         for (int k = 0; k < nodes; ++k) {
-            if (k % kPerInstance == 0) instanceKey = insert(6, ++instance, 0, 0, instanceName(k));
-            if (k % kPerBackupSet == 0) backupSetKey = insert(7, ++backupSet, 0, instanceKey, backupSetName(k));
+            if (k % (kBackupSetsPerInstance * perBackupSet) == 0)
+                instanceKey = insert(6, ++instance, 0, 0, instanceName(k, perBackupSet));
+            if (k % perBackupSet == 0)
+                backupSetKey = insert(7, ++backupSet, 0, instanceKey, backupSetName(k, perBackupSet));
             const sqlite3_int64 subclientKey = insert(8, ++subclient, 0, backupSetKey, subclientName(k));
             const sqlite3_int64 row = insert(2, ++app, static_cast<long>(kKorvel), subclientKey, "");
-            const long values[] = {row, static_cast<long>(kKorvel), app, client, static_cast<long>(kAppType),
+            const long values[] = {row, static_cast<long>(kKorvel), app, owner, static_cast<long>(kAppType),
                                    instance, backupSet, subclient};
             for (int i = 0; i < 8; ++i) sqlite3_bind_int64(node, i + 1, values[i]);
             if (sqlite3_step(node) != SQLITE_DONE) fail(std::string("fill: node: ") + sqlite3_errmsg(h));
@@ -243,6 +270,180 @@ void waitFor(const std::string& file)
 // Makes the home the one the back end works in.
 void use(const BenchHome& home) { ::setenv("YK_HOME", home.dir().c_str(), 1); }
 
+// ------------------------------------------------------------------- reads
+
+template <class Iface>
+std::unique_ptr<Iface> iface()
+{
+    AppMgrLibInterfaceFunction fn = PlatformInfoSingleton::getLibInterfaceFunction();
+    if (!fn) fail("the back end is not loaded");
+    return std::unique_ptr<Iface>(static_cast<Iface*>(fn(Iface::kKind)));
+}
+
+// The client the reads are about, and one of its nodes.
+struct Agent {
+    unsigned long client = 0;
+    AppIdInfo node;
+};
+
+// A client of 20 nodes made through the library: 2 instances of 2 backup
+// sets of 5 subclients.
+Agent makeAgent()
+{
+    Agent a;
+    a.client = createClient("reads-client");
+    std::string err;
+    if (iface<AppTypeInterface>()->createAppType(a.client, kAppType, 0, 0, err, nullptr) != 0)
+        fail("create agent type: " + err);
+    for (int k = 0; k < 20; ++k) {
+        ApplicationId node(kKorvel, a.client, kAppType, "inst-" + std::to_string(k / 10),
+                           "bs-" + std::to_string(k / 5 % 2), "sc-" + std::to_string(k));
+        if (node.createApplicationId(nullptr) != 0) fail(std::string("create node: ") + node.getErrorString());
+        a.node = *node.getAppIdInfo();
+    }
+    return a;
+}
+
+// Rule sets of the operation window by bare SQL, in the shape the back end
+// stores them (adapters-kind entities of table 3, scope and display by key).
+void fillRules(const std::string& db, int count, long base)
+{
+    sqlite3* h = openLikeTheStore(db);
+    if (!h) fail("open " + db);
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(h, "INSERT INTO entity (kind, id1, id2, scope, display) VALUES (1, ?1, 3, ?2, ?3)", -1, &st,
+                           nullptr) != SQLITE_OK)
+        fail(std::string("rules: ") + sqlite3_errmsg(h));
+    sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    for (int i = 0; i < count; ++i) {
+        const long first = 1000 + i;
+        const std::string key = std::to_string(first) + ":0:0:0:0";
+        sqlite3_bind_int64(st, 1, base + i);
+        sqlite3_bind_int64(st, 2, first);
+        sqlite3_bind_text(st, 3, key.c_str(), -1, SQLITE_TRANSIENT);
+        if (sqlite3_step(st) != SQLITE_DONE) fail(std::string("rules: ") + sqlite3_errmsg(h));
+        sqlite3_reset(st);
+    }
+    sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_finalize(st);
+    sqlite3_close(h);
+}
+
+void setRules(unsigned long first, unsigned long second)
+{
+    const std::list<unsigned long> rules{1, 0, 3600};
+    std::list<std::string> texts;
+    if (iface<AdaptersInterface>()->setOpRules(first, second, 0, 0, 0, rules, rules, rules, rules, rules, rules, rules,
+                                               texts, {}, nullptr, 0) != 0)
+        fail("setOpRules");
+}
+
+struct Read {
+    const char* what;
+    std::function<void(const Agent&)> run;
+    std::function<void()> prepare = [] {};  // not timed
+};
+
+// The reads about one client, each one call (its answer is not kept).
+std::vector<Read> reads()
+{
+    using Ids = std::list<unsigned long>;
+    using Names = std::list<std::string>;
+    static std::string err;
+    return {
+        {"getApplications",
+         [](const Agent& a) {
+             std::list<std::string> apps;
+             iface<AdaptersInterface>()->getApplications(apps, err, kKorvel, a.client, kAppType, 0, 0, nullptr, false);
+         }},
+        {"getInstanceList",
+         [](const Agent& a) {
+             Ids ids;
+             Names names;
+             iface<AdaptersInterface>()->getInstanceList(ids, names, err, 0, a.client, kAppType, nullptr, 0);
+         }},
+        {"getBackupSetList",
+         [](const Agent& a) {
+             Ids ids;
+             Names names;
+             std::list<bool> flags;
+             iface<AdaptersInterface>()->getBackupSetList(ids, names, flags, err, 0, 0, a.node.instanceId, nullptr, 0);
+         }},
+        {"getSubclientList",
+         [](const Agent& a) {
+             Ids ids;
+             Names names;
+             std::list<bool> flags;
+             iface<AdaptersInterface>()->getSubclientList(ids, names, flags, err, 0, a.node.backupSetId, nullptr, 0);
+         }},
+        {"getSubclientListByIds (client, agent type)",
+         [](const Agent& a) {
+             Ids ids;
+             Names names;
+             iface<AdaptersInterface>()->getSubclientListByIds(ids, names, err, a.client, kAppType, 0, 0, nullptr, 0);
+         }},
+        {"getSubclientListByIds (instance)",
+         [](const Agent& a) {
+             Ids ids;
+             Names names;
+             iface<AdaptersInterface>()->getSubclientListByIds(ids, names, err, a.client, kAppType, a.node.instanceId,
+                                                               0, nullptr, 0);
+         }},
+        {"getBackupSetListWithFlags",
+         [](const Agent& a) {
+             Ids ids;
+             Names names;
+             std::list<int> values;
+             iface<AdaptersInterface>()->getBackupSetListWithFlags(ids, names, values, err, a.client, kAppType, 0,
+                                                                   nullptr, 0);
+         }},
+        {"getDefaultSubclientByIds",
+         [](const Agent& a) {
+             unsigned long found = 0;
+             iface<AdaptersInterface>()->getDefaultSubclientByIds(a.client, kAppType, 0, found, err, nullptr);
+         }},
+        {"readBackupHost",
+         [](const Agent& a) {
+             unsigned long host = 0;
+             iface<SCInterface>()->readBackupHost(a.node.subclientId, host, err, nullptr);
+         }},
+        {"getClientIdForBackupSet",
+         [](const Agent& a) {
+             unsigned long client = 0;
+             iface<BSInterface>()->getClientIdForBackupSet(a.node.backupSetId, client, err, nullptr);
+         }},
+        {"getASMInstanceList",
+         [](const Agent& a) {
+             Ids ids;
+             iface<ClientInterface>()->getASMInstanceList(a.client, kAppType, ids, err, nullptr);
+         }},
+        {"deleteAllAppType + undeleteAllAppType",
+         [](const Agent& a) {
+             auto types = iface<AppTypeInterface>();
+             types->deleteAllAppType(kAppType, a.client, err, nullptr, 0);
+             types->undeleteAllAppType(kAppType, a.client, err, nullptr);
+         }},
+        {"deleteAllOfInstance + undeleteAllOfInstance",
+         [](const Agent& a) {
+             auto instances = iface<InstInterface>();
+             instances->deleteAllOfInstance(a.node.instanceId, err, nullptr);
+             instances->undeleteAllOfInstance(a.node.instanceId, err, nullptr);
+         }},
+        {"deleteAllBackupSet + undeleteAllBackupSet",
+         [](const Agent& a) {
+             auto sets = iface<BSInterface>();
+             sets->deleteAllBackupSet(a.node.backupSetId, err, nullptr);
+             sets->undeleteAllBackupSet(a.node.backupSetId, err, nullptr);
+         }},
+        {"deleteOpRules (2 rule sets) among 1000 / 100000 of its kind",
+         [](const Agent&) { iface<AdaptersInterface>()->deleteOpRules(7, nullptr); },
+         [] {
+             setRules(7, 1);
+             setRules(7, 2);
+         }},
+    };
+}
+
 int argValue(int argc, char** argv, const char* name, int fallback)
 {
     for (int i = 1; i + 1 < argc; ++i)
@@ -258,6 +459,7 @@ int main(int argc, char** argv)
     const int creations = std::max(2000, argValue(argc, argv, "--creations", 20000));
     const int removals = std::max(1, argValue(argc, argv, "--removals", 5));
     const int lockNodes = std::max(0, argValue(argc, argv, "--lock-nodes", 6000));
+    const int readCalls = std::max(1, argValue(argc, argv, "--reads", 300));
     const std::string only = [&] {
         for (int i = 1; i + 1 < argc; ++i)
             if (std::strcmp(argv[i], "--only") == 0) return std::string(argv[i + 1]);
@@ -325,6 +527,54 @@ int main(int argc, char** argv)
         }
         row("removeClient of 2000 nodes in a store of 2000 / 22000 (ms)", median(times[0]) / 1000,
             median(times[1]) / 1000, "ms");
+    }
+
+    // The reads about one client of 20 nodes in a store of 1 000 nodes and in
+    // one of 100 000, called in turns; deleteOpRules among 1 000 and 100 000
+    // entities of its kind (rule sets).
+    if (runs("reads")) {
+        BenchHome stores[2];
+        Agent agents[2];
+        for (int store = 0; store < 2; ++store) {
+            use(stores[store]);
+            agents[store] = makeAgent();
+            if (store) fillStore(stores[store].db(), 50, 2000, 1000000);
+            else fillStore(stores[store].db(), 1, 980, 1000000);
+            fillRules(stores[store].db(), store ? 100000 : 1000, 1000000);
+        }
+        for (const Read& read : reads()) {
+            std::vector<double> times[2];
+            for (int i = 0; i < readCalls; ++i)
+                for (int store = 0; store < 2; ++store) {
+                    use(stores[store]);
+                    read.prepare();
+                    const auto t0 = Clock::now();
+                    read.run(agents[store]);
+                    times[store].push_back(micros(Clock::now() - t0));
+                }
+            row((std::string(read.what) + " (us)").c_str(), median(times[0]), median(times[1]), "us");
+        }
+    }
+
+    // The first 1 000 nodes of a client of 20 000 (made through the back end,
+    // its nodes by bare SQL) resolved by names, 10 and 200 subclients a
+    // backup set, in turns.
+    if (runs("names")) {
+        const int perBackupSet[2] = {10, 200};
+        BenchHome stores[2];
+        unsigned long clients[2];
+        for (int store = 0; store < 2; ++store) {
+            use(stores[store]);
+            clients[store] = createClient("names-client");
+            fillStore(stores[store].db(), 1, 20000, 1000000, perBackupSet[store], clients[store]);
+        }
+        std::vector<double> times[2];
+        for (int k = 0; k < kBlock; ++k)
+            for (int store = 0; store < 2; ++store) {
+                use(stores[store]);
+                times[store].push_back(timeNode(clients[store], k, false, perBackupSet[store]));
+            }
+        row("resolution by names, 10 / 200 subclients a backup set (us)", median(times[0]), median(times[1]), "us");
     }
 
     // A client of 6 000 nodes removed from a store of 66 000 beside a writer.

@@ -2,8 +2,11 @@
 // application node, and to remove a client with its nodes, as SQLite counts
 // it: no statement of theirs walks a whole table or index, and their work
 // does not grow with the nodes around the node (other instances of its
-// client's agent type, other clients). A database of the version before
-// gains the indexes that this takes when it is opened.
+// client's agent type, other clients). The same holds for the lists and
+// lookups about one client, instance, backup set or subclient, for the
+// removal of an operation window's rule sets, and for resolving a node by
+// names on a backup set of many subclients. A database of an earlier
+// version gains the indexes that this takes when it is opened.
 //
 // SQLite counts the work of each statement it runs (virtual-machine steps,
 // and the steps of full scans). The back end's connection is one of the
@@ -14,6 +17,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <list>
 #include <set>
 #include <sstream>
 #include <string>
@@ -73,6 +77,21 @@ std::string listed(const std::set<std::string>& statements)
     std::ostringstream out;
     for (const std::string& sql : statements) out << "\n  " << sql;
     return out.str();
+}
+
+// The work of one run of an operation: counted, with no scan; in the
+// second round (1) within what the first took, kept in `first` (the slack
+// covers a few more rows met by the way).
+void checkWork(const Work& work, int round, Work& first)
+{
+    ASSERT_GT(work.steps, 0) << "the back end's statements were not counted";
+    EXPECT_EQ(work.scanSteps, 0) << "statements that scanned:" << listed(work.scanning);
+    if (round == 0) {
+        first = work;
+        return;
+    }
+    EXPECT_LE(work.steps, first.steps * 3 / 2 + 200)
+        << "the work grew from " << first.steps << " steps to " << work.steps;
 }
 
 constexpr unsigned long kKorvel = 2;
@@ -175,51 +194,194 @@ TEST_F(NodeWorkTest, ResolvingCreatingAndRemovingNodesDoesNotGrowWithTheNodesAro
         for (size_t i = 0; i < sizeof ops / sizeof ops[0]; ++i) {
             SCOPED_TRACE(std::string(ops[i].what) + (round ? " among more nodes" : ""));
             ops[i].prepare(round);
-            const Work work = measure([&] { ops[i].run(round); });
-            ASSERT_GT(work.steps, 0) << "the back end's statements were not counted";
-            EXPECT_EQ(work.scanSteps, 0) << "statements that scanned:" << listed(work.scanning);
-            if (round == 0) {
-                first[i] = work;
-                continue;
-            }
-            EXPECT_LE(work.steps, first[i].steps * 3 / 2 + 200)
-                << "the work grew from " << first[i].steps << " steps to " << work.steps;
+            checkWork(measure([&] { ops[i].run(round); }), round, first[i]);
         }
     }
 }
 
-// A database of version 9 is brought up to date, with the indexes that
-// find nodes by client and by each level, when the back end opens it; its
-// nodes resolve as before.
-TEST_F(NodeWorkTest, AnEarlierDatabaseGainsTheNodeIndexes)
+// Each read runs once in a store that holds little besides what it reads,
+// and again once the store holds 600 nodes of other clients (each on an
+// instance and a backup set of its own), 300 rule sets of other keys, and
+// the backup set of the node resolved by names 300 subclients more: it
+// scans nothing either time, and the second run's work stays within what
+// the first took.
+TEST_F(NodeWorkTest, ReadsAboutOneClientOrLevelDoNotGrowWithTheStore)
 {
-    const AppIdInfo made = createNode(newClient("earlier"), "inst", "bs", "sc");
-    tb::TempHome earlier("appmgr-nodework-v9");
-    tb::copyAsEarlier(home.db(), earlier,
-                      "DROP INDEX IF EXISTS app_node_by_client; DROP INDEX IF EXISTS app_node_by_instance; "
-                      "DROP INDEX IF EXISTS app_node_by_backup_set; DROP INDEX IF EXISTS app_node_by_subclient; "
-                      "PRAGMA user_version=9");
-    ApplicationId node(kKorvel, made.clientId, kAppType, "inst", "bs", "sc");
-    EXPECT_EQ(node.getApplicationId(nullptr), 0) << node.getErrorString();
-    EXPECT_EQ(node.getAppIdInfo()->appId, made.appId);
+    std::string err;
+    const unsigned long client = newClient("reads");
+    ASSERT_EQ(tb::iface<AppTypeInterface>()->createAppType(client, kAppType, 0, 0, err, nullptr), 0) << err;
+    AppIdInfo node;
+    for (int k = 0; k < 6; ++k) node = createNode(client, "inst-a", "bs-0", "sc-" + std::to_string(k));
+    const unsigned long named = newClient("names");
+    createNode(named, "inst-n", "bs-n", "wanted");
+    auto adapters = [] { return tb::iface<AdaptersInterface>(); };
+    std::list<unsigned long> ids;
+    std::list<std::string> names;
+    std::list<bool> flags;
+    std::list<int> values;
+    const std::list<unsigned long> rules{1, 0, 3600};
+    std::list<std::string> texts;
+    auto setRules = [&](unsigned long first, unsigned long second) {
+        EXPECT_EQ(adapters()->setOpRules(first, second, 0, 0, 0, rules, rules, rules, rules, rules, rules, rules,
+                                         texts, {}, nullptr, 0),
+                  0);
+    };
 
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open_v2(earlier.db().c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
-    EXPECT_EQ(tb::schemaVersion(db), tb::kLatestSchemaVersion);
-    sqlite3_stmt* stmt = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(db,
-                                 "SELECT group_concat(name, ' ') FROM (SELECT name FROM sqlite_master WHERE "
-                                 "type='index' AND tbl_name='app_node' AND name IN ('app_node_by_client', "
-                                 "'app_node_by_instance', 'app_node_by_backup_set', 'app_node_by_subclient') "
-                                 "ORDER BY name)",
-                                 -1, &stmt, nullptr),
-              SQLITE_OK);
-    ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
-    const unsigned char* names = sqlite3_column_text(stmt, 0);
-    EXPECT_EQ(std::string(names ? reinterpret_cast<const char*>(names) : ""),
-              "app_node_by_backup_set app_node_by_client app_node_by_instance app_node_by_subclient");
-    sqlite3_finalize(stmt);
-    sqlite3_close(db);
+    struct Read {
+        const char* what;
+        std::function<void()> run;
+        std::function<void()> prepare = [] {};  // not measured
+    };
+    const Read reads[] = {
+        {"getApplications of the client's agent type",
+         [&] {
+             std::list<std::string> apps;
+             EXPECT_EQ(adapters()->getApplications(apps, err, kKorvel, client, kAppType, 0, 0, nullptr, false), 0);
+             EXPECT_EQ(apps.size(), 6u);
+         }},
+        {"getInstanceList",
+         [&] {
+             EXPECT_EQ(adapters()->getInstanceList(ids, names, err, 0, client, kAppType, nullptr, 0), 0);
+         }},
+        {"getBackupSetList",
+         [&] {
+             EXPECT_EQ(adapters()->getBackupSetList(ids, names, flags, err, 0, 0, node.instanceId, nullptr, 0), 0);
+         }},
+        {"getSubclientList",
+         [&] {
+             EXPECT_EQ(adapters()->getSubclientList(ids, names, flags, err, 0, node.backupSetId, nullptr, 0), 0);
+         }},
+        {"getSubclientListByIds of an instance",
+         [&] {
+             EXPECT_EQ(adapters()->getSubclientListByIds(ids, names, err, client, kAppType, node.instanceId, 0,
+                                                         nullptr, 0),
+                       0);
+         }},
+        {"getBackupSetListWithFlags",
+         [&] {
+             EXPECT_EQ(adapters()->getBackupSetListWithFlags(ids, names, values, err, client, kAppType, 0, nullptr, 0),
+                       0);
+         }},
+        {"getDefaultSubclientByIds",
+         [&] {
+             unsigned long found = 0;
+             adapters()->getDefaultSubclientByIds(client, kAppType, 0, found, err, nullptr);
+         }},
+        {"readBackupHost",
+         [&] {
+             unsigned long host = 0;
+             EXPECT_EQ(tb::iface<SCInterface>()->readBackupHost(node.subclientId, host, err, nullptr), 0);
+             EXPECT_EQ(host, client);
+         }},
+        {"getClientIdForBackupSet",
+         [&] {
+             unsigned long found = 0;
+             EXPECT_EQ(tb::iface<BSInterface>()->getClientIdForBackupSet(node.backupSetId, found, err, nullptr), 0);
+             EXPECT_EQ(found, client);
+         }},
+        {"getASMInstanceList",
+         [&] {
+             EXPECT_EQ(tb::clientIface()->getASMInstanceList(client, kAppType, ids, err, nullptr), 0);
+         }},
+        {"deleteAllAppType and undeleteAllAppType",
+         [&] {
+             auto types = tb::iface<AppTypeInterface>();
+             EXPECT_EQ(types->deleteAllAppType(kAppType, client, err, nullptr, 0), 0) << err;
+             EXPECT_EQ(types->undeleteAllAppType(kAppType, client, err, nullptr), 0) << err;
+         }},
+        {"deleteAllOfInstance and undeleteAllOfInstance",
+         [&] {
+             auto instances = tb::iface<InstInterface>();
+             EXPECT_EQ(instances->deleteAllOfInstance(node.instanceId, err, nullptr), 0) << err;
+             EXPECT_EQ(instances->undeleteAllOfInstance(node.instanceId, err, nullptr), 0) << err;
+         }},
+        {"deleteAllBackupSet and undeleteAllBackupSet",
+         [&] {
+             auto sets = tb::iface<BSInterface>();
+             EXPECT_EQ(sets->deleteAllBackupSet(node.backupSetId, err, nullptr), 0) << err;
+             EXPECT_EQ(sets->undeleteAllBackupSet(node.backupSetId, err, nullptr), 0) << err;
+         }},
+        {"deleteOpRules of two rule sets", [&] { EXPECT_EQ(adapters()->deleteOpRules(7, nullptr), 0); },
+         [&] {
+             setRules(7, 1);
+             setRules(7, 2);
+         }},
+        {"resolving a node by names on its backup set",
+         [&] {
+             ApplicationId found(kKorvel, named, kAppType, "inst-n", "bs-n", "WANTED");
+             EXPECT_EQ(found.getApplicationId(nullptr), 0) << found.getErrorString();
+         }},
+    };
+
+    constexpr size_t kReads = sizeof reads / sizeof reads[0];
+    Work first[kReads];
+    for (int round = 0; round < 2; ++round) {
+        if (round == 1) {
+            for (const char* other : {"neighbour-1", "neighbour-2"}) {
+                const unsigned long id = newClient(other);
+                for (int k = 0; k < 300; ++k) createNode(id, "inst-" + std::to_string(k), "bs", "sc");
+            }
+            for (unsigned long k = 0; k < 300; ++k) setRules(100 + k, 0);
+            for (int k = 0; k < 300; ++k) createNode(named, "inst-n", "bs-n", "sc-" + std::to_string(k));
+        }
+        for (size_t i = 0; i < kReads; ++i) {
+            SCOPED_TRACE(std::string(reads[i].what) + (round ? " in the larger store" : ""));
+            ids.clear();
+            names.clear();
+            flags.clear();
+            values.clear();
+            reads[i].prepare();
+            checkWork(measure(reads[i].run), round, first[i]);
+        }
+    }
+}
+
+// A database of an earlier version is brought up to date, with the indexes
+// the later versions add, when the back end opens it; its nodes resolve as
+// before.
+TEST_F(NodeWorkTest, AnEarlierDatabaseGainsTheIndexesOfLaterVersions)
+{
+    struct Earlier {
+        int version;
+        const char* table;
+        const char* indexes;  // the indexes it lacks, by name in order, one blank apart
+    };
+    const Earlier cases[] = {
+        {9, "app_node", "app_node_by_backup_set app_node_by_client app_node_by_instance app_node_by_subclient"},
+        {11, "entity", "entity_by_id2"},
+    };
+    const AppIdInfo made = createNode(newClient("earlier"), "inst", "bs", "sc");
+    for (const Earlier& c : cases) {
+        SCOPED_TRACE("version " + std::to_string(c.version));
+        std::string downgrade, list;
+        for (std::istringstream in(c.indexes); in >> list;) {
+            downgrade += "DROP INDEX IF EXISTS " + list + "; ";
+        }
+        downgrade += "PRAGMA user_version=" + std::to_string(c.version);
+        tb::TempHome earlier("appmgr-nodework-earlier");
+        tb::copyAsEarlier(home.db(), earlier, downgrade);
+        ApplicationId node(kKorvel, made.clientId, kAppType, "inst", "bs", "sc");
+        EXPECT_EQ(node.getApplicationId(nullptr), 0) << node.getErrorString();
+        EXPECT_EQ(node.getAppIdInfo()->appId, made.appId);
+
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(earlier.db().c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        EXPECT_EQ(tb::schemaVersion(db), tb::kLatestSchemaVersion);
+        sqlite3_stmt* stmt = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(db,
+                                     "SELECT group_concat(name, ' ') FROM (SELECT name FROM sqlite_master WHERE "
+                                     "type='index' AND tbl_name=?1 AND instr(' ' || ?2 || ' ', ' ' || name || ' ') "
+                                     "ORDER BY name)",
+                                     -1, &stmt, nullptr),
+                  SQLITE_OK);
+        sqlite3_bind_text(stmt, 1, c.table, -1, SQLITE_STATIC);
+        sqlite3_bind_text(stmt, 2, c.indexes, -1, SQLITE_STATIC);
+        ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+        const unsigned char* names = sqlite3_column_text(stmt, 0);
+        EXPECT_EQ(std::string(names ? reinterpret_cast<const char*>(names) : ""), c.indexes);
+        sqlite3_finalize(stmt);
+        sqlite3_close(db);
+    }
     ::setenv("YK_HOME", home.dir().c_str(), 1);
 }
 
