@@ -159,8 +159,11 @@ std::string ruleKey(unsigned long k1, unsigned long k2, unsigned long k3, unsign
 // back, read unsigned (below 2^32) or widened with their sign (2^64 - 2^31
 // and above, the form the allowed test receives); any other number could
 // never be asked for. A number of 2^31 and above thus has two forms that
-// name one rule set: it is found under whichever it was stored with, and
-// where an earlier version stored one under each, the form asked with wins.
+// name one rule set: it is found under whichever it was stored with. Where an
+// earlier version stored one under each, the form asked with wins until the
+// rule set is stored again: a store replaces it under every form of its key
+// (one record stays, the twins go), so that every reader, the allowed test
+// included, finds what was stored last.
 bool fitsNarrowKey(unsigned long k) { return k <= 0xFFFFFFFFUL || k >= 0xFFFFFFFF80000000UL; }
 
 std::vector<unsigned long> narrowKeyForms(unsigned long k)
@@ -593,7 +596,16 @@ public:
             Session s;
             s.write([&] {
                 Entity e;
-                bool stored = findRules(s, ruleKeys(k1, k2, k3, k4, k5), e);
+                bool stored = false;
+                for (const std::string& form : ruleKeys(k1, k2, k3, k4, k5)) {
+                    Entity found;
+                    if (!findRules(s, form, found)) continue;
+                    if (stored)
+                        removeEntity(s, found.ekey);  // a twin under another form of the key
+                    else
+                        e = found;
+                    stored = true;
+                }
                 if (!stored) {
                     e.kind = AdaptersInterfaceType;
                     e.id1 = nextEntityId(s, AdaptersInterfaceType);

@@ -11,7 +11,10 @@
 // Lists are in unsigned id order (IdOrder.h); an empty list answers 0. A
 // lookup that finds nothing answers the not-found status of what it looks
 // for, or YK_DB_NODATA when nothing matches its question.
+#include <cstdlib>
 #include <ctime>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "AdaptersListsServed.h"
@@ -502,24 +505,51 @@ int backupSetsWithFlags(Ids& ids, Names& names, std::list<int>& values, std::str
     });
 }
 
+// One kind of local time of the zone (standard or daylight): its offset
+// east of UTC in seconds and its abbreviation.
+struct ZoneTime {
+    bool seen = false;
+    long offset = 0;
+    std::string name;
+};
+
 // The time zone of the machine the back end runs on: its name (TZ, else
 // the standard abbreviation), both abbreviations and the biases in minutes
-// west of UTC.
+// west of UTC. The standard and daylight offsets are the zone's own, as the
+// tz database gives them for the year from now (a day at a time, the C
+// library telling them apart by tm_isdst): a daylight shift of 30 minutes
+// reads as such, and so does a zone whose daylight time is the winter one,
+// behind its standard time. A zone without daylight time in that year reads
+// daylight bias 0 and no daylight name.
 int backEndTimeZone(TimeZoneInfo& timeZone, std::string& errText)
 {
     return guarded(errText, "AdaptersInterface::getTimeZone", [&] {
-        std::time_t now = std::time(nullptr);
-        std::tm local{};
-        TimeZoneInfo tz;
-        TimeConversion conversion;
-        localtime_r(&now, &local);  // also sets tzname, timezone and daylight
+        constexpr std::time_t kDay = 24 * 60 * 60;
+        const std::time_t now = std::time(nullptr);
+        ZoneTime standard, daylight;
+        {
+            TimeConversion conversion;
+            for (int day = 0; day <= 366 && !(standard.seen && daylight.seen); ++day) {
+                const std::time_t at = now + day * kDay;
+                std::tm local{};
+                if (!localtime_r(&at, &local)) continue;
+                ZoneTime& kind = local.tm_isdst > 0 ? daylight : standard;
+                if (kind.seen) continue;
+                kind.seen = true;
+                kind.offset = local.tm_gmtoff;
+                kind.name = local.tm_zone ? local.tm_zone : "";
+            }
+        }
+        // A zone that keeps daylight time all year reads it as its standard time.
+        if (!standard.seen) std::swap(standard, daylight);
         const char* env = std::getenv("TZ");
-        tz.standardName = tzname[0] ? tzname[0] : "";
-        tz.daylightName = daylight && tzname[1] ? tzname[1] : "";
+        TimeZoneInfo tz;
+        tz.standardName = standard.name;
+        tz.daylightName = daylight.seen ? daylight.name : "";
         tz.name = env && *env ? env : tz.standardName;
-        tz.bias = static_cast<long>(timezone / 60);
+        tz.bias = -standard.offset / 60;
         tz.standardBias = 0;
-        tz.daylightBias = daylight ? -60 : 0;
+        tz.daylightBias = daylight.seen ? -(daylight.offset - standard.offset) / 60 : 0;
         timeZone = tz;
         return 0;
     });

@@ -34,11 +34,13 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <map>
 #include <thread>
 #include <vector>
 
 #include "AppMgr/appMgrInterfaces.h"
 #include "Backend.h"
+#include "ComponentBackend.h"
 #include "NodeCreation.h"
 #include "NotServed.h"
 #include "RecordCodec.h"
@@ -336,20 +338,74 @@ void store(Session& s, AppIdInfo& info, Created& made)
     }
 }
 
+// What the nodes a removal takes show of the backup sets they stood on,
+// read before they go (by backup set id): whether a node of agent type 1030
+// stood on it (the nodes that stand on a subclient policy, by its id), and
+// whether one stood on it under an instance without a record of its own (the
+// default instance of an agent type without instances, or an instance given
+// by an id nothing was stored under), where no backup set is put under its
+// instance.
+struct StoodOn {
+    bool policyNode = false;
+    bool noInstanceRecord = false;
+};
+using NodesGone = std::map<unsigned long, StoodOn>;
+
+constexpr unsigned long kPolicyAppType = 1030;
+// A subclient policy's agent type, which SubclientPolicy::create writes.
+const char* const kPolicyAgentType = "Associated subclient Policy Plx Type";
+
+// The nodes a removal takes, with their levels; ?1 the instance kind.
+#define YK_GOING_NODE                                                                                          \
+    "SELECT n.ekey, n.instance, n.backup_set, n.subclient, n.app_type, "                                       \
+    "EXISTS (SELECT 1 FROM entity i WHERE i.kind=?1 AND i.id1=n.instance AND i.id2=0) FROM app_node n "
+
+struct GoingNode {
+    std::int64_t row;
+    unsigned long instance, backupSet, subclient;
+};
+
+// Reads the nodes the statement (YK_GOING_NODE ...) selects, noting in gone
+// what they show of their backup sets.
+std::vector<GoingNode> readGoingNodes(Stmt& stmt, NodesGone& gone)
+{
+    std::vector<GoingNode> nodes;
+    while (stmt.step()) {
+        const GoingNode n{stmt.i64(0), stmt.u64(1), stmt.u64(2), stmt.u64(3)};
+        StoodOn& on = gone[n.backupSet];
+        if (stmt.u64(4) == kPolicyAppType) on.policyNode = true;
+        if (!stmt.i64(5)) on.noInstanceRecord = true;
+        nodes.push_back(n);
+    }
+    return nodes;
+}
+
 // Whether the level entity (by row key) is one a node creation made, which
 // a node's removal or a creation's undo may take, as its maker was recorded
-// (level_maker). A level stored before makers were recorded is judged by its
-// links: a node creation puts the backup set it makes under its instance,
-// so a backup set without an owner is a subclient policy. A level made by
+// (level_maker). A level stored without a maker (in a database of version 9
+// or earlier, or by an earlier back end) is judged by what the store holds:
+// a node creation puts the backup set it makes under its instance, where
+// that instance has a record, so a backup set with an owner, and every other
+// level, is a node creation's. A backup set without an owner is a subclient
+// policy (made by createBackupSet or CloneSubclientPolicy), unless the nodes
+// that go (gone, read before they went) show a node creation's: one stood on
+// it under an instance without a record (where a node creation leaves the
+// backup set it makes without an owner), none of them was of agent type 1030
+// (a policy's nodes), and it holds no policy's agent type. A level made by
 // its own create operation stays (with its properties and content) when the
 // nodes on it go, and is not passed to a pending creation's mark either.
-bool madeByNodeCreation(Session& s, std::int64_t ekey)
+bool madeByNodeCreation(Session& s, std::int64_t ekey, const NodesGone& gone)
 {
     Stmt stmt = s.prepare(
-        "SELECT COALESCE((SELECT by_node FROM level_maker WHERE ekey=?1), NOT (kind=?2 AND parent IS NULL)) "
-        "FROM entity WHERE ekey=?1");
-    stmt.bind(1, ekey).bind(2, kBackupSet);
-    return stmt.step() && stmt.i64(0);
+        "SELECT (SELECT by_node FROM level_maker WHERE ekey=?1), kind=?2 AND parent IS NULL, id1, "
+        "EXISTS (SELECT 1 FROM property WHERE ekey=?1 AND name=?3) FROM entity WHERE ekey=?1");
+    stmt.bind(1, ekey).bind(2, kBackupSet).bind(3, std::string(kPolicyAgentType));
+    if (!stmt.step()) return false;
+    if (!stmt.isNull(0)) return stmt.i64(0) != 0;
+    if (!stmt.i64(1)) return true;
+    if (stmt.i64(3)) return false;
+    const auto on = gone.find(stmt.u64(2));
+    return on != gone.end() && on->second.noInstanceRecord && !on->second.policyNode;
 }
 
 // Removes a level entity a failed creation made unless something else uses
@@ -359,10 +415,11 @@ bool madeByNodeCreation(Session& s, std::int64_t ekey)
 // (whatever the order): a level no node stands on is never left behind,
 // where no creation finds it by name again. unused is the query of the
 // level, pass the update that records it in a mark (?1 its row key, ?2 its
-// id).
-void removeUnused(Session& s, const Created::Level& level, const char* unused, const char* pass)
+// id); gone what the nodes that went showed (madeByNodeCreation).
+void removeUnused(Session& s, const Created::Level& level, const char* unused, const char* pass,
+                  const NodesGone& gone)
 {
-    if (!level.ekey || !madeByNodeCreation(s, level.ekey)) return;
+    if (!level.ekey || !madeByNodeCreation(s, level.ekey, gone)) return;
     Stmt stmt = s.prepare(unused);
     stmt.bind(1, level.ekey).bind(2, level.id);
     const bool remove = stmt.step() && stmt.i64(0);
@@ -389,23 +446,31 @@ void removeUnused(Session& s, const Created::Level& level, const char* unused, c
 // its creation is pending.
 void undoCreation(Session& s, const Created& made)
 {
-    if (made.row) removeEntity(s, made.row);
-    removeUnused(s, made.subclient, YK_UNUSED_LEVEL("subclient"), YK_PASS_LEVEL("subclient"));
-    removeUnused(s, made.backupSet, YK_UNUSED_LEVEL("backup_set"), YK_PASS_LEVEL("backup_set"));
-    removeUnused(s, made.instance, YK_UNUSED_LEVEL("instance"), YK_PASS_LEVEL("instance"));
+    NodesGone gone;
+    if (made.row) {
+        Stmt node = s.prepare(YK_GOING_NODE "WHERE n.ekey=?2");
+        node.bind(1, kInstance).bind(2, made.row);
+        readGoingNodes(node, gone);
+        removeEntity(s, made.row);
+    }
+    removeUnused(s, made.subclient, YK_UNUSED_LEVEL("subclient"), YK_PASS_LEVEL("subclient"), gone);
+    removeUnused(s, made.backupSet, YK_UNUSED_LEVEL("backup_set"), YK_PASS_LEVEL("backup_set"), gone);
+    removeUnused(s, made.instance, YK_UNUSED_LEVEL("instance"), YK_PASS_LEVEL("instance"), gone);
 }
 
 // After nodes were removed: removes the level entities they stood on (ids,
 // 0 for none) from the bottom up, each only when nothing else uses it, as
 // an undone creation does (a level a pending creation's node stands on
 // passes to its mark the same way). Nodes that name the same level ids
-// share the level entities.
-void removeLevelsIfUnused(Session& s, unsigned long instance, unsigned long backupSet, unsigned long subclient)
+// share the level entities. gone: what the removed nodes showed before they
+// went.
+void removeLevelsIfUnused(Session& s, unsigned long instance, unsigned long backupSet, unsigned long subclient,
+                          const NodesGone& gone)
 {
     auto level = [&s](int kind, unsigned long id) { return Created::Level{id ? entityKey(s, kind, id, 0) : 0, id}; };
-    removeUnused(s, level(kSubclient, subclient), YK_UNUSED_LEVEL("subclient"), YK_PASS_LEVEL("subclient"));
-    removeUnused(s, level(kBackupSet, backupSet), YK_UNUSED_LEVEL("backup_set"), YK_PASS_LEVEL("backup_set"));
-    removeUnused(s, level(kInstance, instance), YK_UNUSED_LEVEL("instance"), YK_PASS_LEVEL("instance"));
+    removeUnused(s, level(kSubclient, subclient), YK_UNUSED_LEVEL("subclient"), YK_PASS_LEVEL("subclient"), gone);
+    removeUnused(s, level(kBackupSet, backupSet), YK_UNUSED_LEVEL("backup_set"), YK_PASS_LEVEL("backup_set"), gone);
+    removeUnused(s, level(kInstance, instance), YK_UNUSED_LEVEL("instance"), YK_PASS_LEVEL("instance"), gone);
 }
 
 #undef YK_PASS_LEVEL
@@ -551,14 +616,15 @@ void listApplicationIds(std::list<std::string>& out, unsigned long korvelId, uns
 
 namespace {
 
-// After a node's subclient may have gone with it: the pair fields of a
-// subclient that is no longer stored go too (pair_field is keyed by the
-// subclient id, without a link to its entity).
-void removePairsIfGone(Session& s, unsigned long subclient)
+// After a node's subclient may have gone with it: what is kept by the id of
+// a subclient that is no longer stored, without a link to its entity, goes
+// too: its pair fields and its component values.
+void removeSubclientKeptIfGone(Session& s, unsigned long subclient)
 {
     if (!subclient || entityKey(s, kSubclient, subclient, 0)) return;
     s.prepare("DELETE FROM pair_field WHERE pair_id=?1").bind(1, subclient).run();
     s.prepare("DELETE FROM pair_field_history WHERE pair_id=?1").bind(1, subclient).run();
+    removeComponentValues(s, COMPONENT_TYPE_SUBCLIENT, subclient);
 }
 
 }  // namespace
@@ -570,26 +636,25 @@ void recordLevelMaker(Session& s, std::int64_t ekey, bool byNode)
 }
 
 // Removes every node of the client, pending ones too, with the levels they
-// stood on that nothing else uses, and the pair fields of the subclients
-// that go with them.
+// stood on that nothing else uses, and what the subclients that go with
+// them leave keyed by their ids.
 void removeNodesOfClient(Session& s, unsigned long clientId)
 {
-    struct Node {
-        std::int64_t row;
-        unsigned long instance, backupSet, subclient;
-    };
-    std::vector<Node> nodes;
+    NodesGone gone;
+    std::vector<GoingNode> nodes;
     {
-        Stmt stmt = s.prepare("SELECT ekey, instance, backup_set, subclient FROM app_node WHERE client=?1 ORDER BY ekey");
-        stmt.bind(1, clientId);
-        while (stmt.step()) nodes.push_back(Node{stmt.i64(0), stmt.u64(1), stmt.u64(2), stmt.u64(3)});
+        Stmt stmt = s.prepare(YK_GOING_NODE "WHERE n.client=?2 ORDER BY n.ekey");
+        stmt.bind(1, kInstance).bind(2, clientId);
+        nodes = readGoingNodes(stmt, gone);
     }
-    for (const Node& n : nodes) removeEntity(s, n.row);
-    for (const Node& n : nodes) {
-        removeLevelsIfUnused(s, n.instance, n.backupSet, n.subclient);
-        removePairsIfGone(s, n.subclient);
+    for (const GoingNode& n : nodes) removeEntity(s, n.row);
+    for (const GoingNode& n : nodes) {
+        removeLevelsIfUnused(s, n.instance, n.backupSet, n.subclient, gone);
+        removeSubclientKeptIfGone(s, n.subclient);
     }
 }
+
+#undef YK_GOING_NODE
 
 namespace {
 
@@ -726,8 +791,8 @@ public:
                 if (!info.appId || !findNode(s, want, node))
                     return failWith(errText, op, YK_APPID_NOT_FOUND, "no such application");
                 if (std::int64_t key = entityKey(s, kApp, node.appId, node.korvelId)) removeEntity(s, key);
-                removeLevelsIfUnused(s, 0, 0, node.subclientId);
-                removePairsIfGone(s, node.subclientId);
+                removeLevelsIfUnused(s, 0, 0, node.subclientId, NodesGone());
+                removeSubclientKeptIfGone(s, node.subclientId);
                 removeExtendedPropertiesOfNode(s, node);
                 return 0;
             });

@@ -198,11 +198,11 @@ public:
     // Removes the client with everything that is its own, in one write: its
     // nodes and the instances, backup sets and subclients a node creation
     // made that no other client's node stands on (with their properties,
-    // content and pair fields), the extended properties kept under its id,
-    // its agent types with their volumes, its component values and its
-    // client-group memberships; a client stored later under the same id
-    // starts empty. Subclient policies and the other levels made by their
-    // own create operation stay.
+    // content, pair fields and component values), the extended properties
+    // kept under its id, its agent types with their volumes, its component
+    // values and its client-group memberships; a client stored later under
+    // the same id starts empty. Subclient policies and the other levels made
+    // by their own create operation stay.
     int removeClient(unsigned long clientId, std::string& errorText, void*) override
     {
         static const char* const op = "ClientInterface::removeClient";

@@ -319,6 +319,83 @@ TEST_F(AdaptersBackendTest, RulesAreKeyedByTheLow32BitsOfKeyNumbersFourAndFive)
     }
 }
 
+// An earlier version stored one rule set under both forms of a key number
+// of 2^31 and above. Stored again through either form, the rule set is
+// replaced under both: the allowed test (asked with the form widened with
+// the sign) and reads through either form find what was stored last, and
+// deleting the rule sets of the first key number leaves neither form.
+TEST_F(AdaptersBackendTest, ARuleSetStoredUnderBothFormsOfItsKeyIsReplacedUnderBoth)
+{
+    using Numbers = std::list<unsigned long>;
+    constexpr unsigned long kPlain = 0x80000000UL, kWidened = 0xFFFFFFFF80000000UL, kWholeDay = 24 * 3600;
+    OperationWindowRule rules;
+    auto store = [&](unsigned long first, unsigned long k4, const Numbers& days) {
+        std::list<std::string> texts;
+        return rules.setOpRules(first, 1000, 0, k4, 0, days, Numbers(days.size(), 0), Numbers(days.size(), kWholeDay),
+                                {}, {}, {}, {}, texts, {}, nullptr, 0);
+    };
+    auto storedDays = [&](unsigned long first, unsigned long k4, Numbers& days) {
+        Numbers l2, l3, l4, l5, l6, l7, l8;
+        std::list<bool> flags;
+        std::list<std::string> texts;
+        days.clear();
+        return rules.getOpRules(first, 1000, 0, k4, 0, 0, days, l2, l3, l4, l5, l6, l7, l8, flags, texts, nullptr, 0);
+    };
+    auto allowedNow = [&](unsigned long first, unsigned long k4) {
+        bool allowed = false, second = false;
+        OpwindowRuleLevel level{};
+        std::string err;
+        EXPECT_EQ(rules.IsOperationAllowed(first, 1000, 0, k4, 0, 0, 8, 12 * 3600, 0, err, allowed, second, level,
+                                           nullptr, nullptr, 0),
+                  0)
+            << err;
+        return allowed;
+    };
+    // The twin an earlier version left: the stored rule set copied under the
+    // other form of key number 4.
+    auto plantTwin = [&](unsigned long first, unsigned long from, unsigned long to) {
+        const std::string key = std::to_string(first) + ":1000:0:";
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(home.db().c_str(), &db), SQLITE_OK);
+        const std::string sql =
+            "INSERT INTO entity (kind, id1, id2, scope, name, host, port, guid, display, record, modified) "
+            "SELECT kind, id1 + 1000000, id2, scope, name, host, port, guid, '" + key + std::to_string(to) +
+            ":0', record, modified FROM entity WHERE display='" + key + std::to_string(from) + ":0'";
+        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        EXPECT_EQ(sqlite3_changes(db), 1);
+        sqlite3_close(db);
+    };
+    const struct {
+        const char* road;
+        unsigned long storedWith, storedAgainWith;
+    } cases[] = {
+        {"stored again through the unsigned form", kPlain, kPlain},
+        {"stored again through the form widened with the sign", kPlain, kWidened},
+        {"first stored widened, again through the unsigned form", kWidened, kPlain},
+    };
+    unsigned long first = 40;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.road);
+        ++first;
+        ASSERT_EQ(store(first, c.storedWith, Numbers{127}), 0);  // every day, the whole day
+        ASSERT_NO_FATAL_FAILURE(plantTwin(first, c.storedWith, c.storedWith == kPlain ? kWidened : kPlain));
+        ASSERT_FALSE(allowedNow(first, kPlain));
+        ASSERT_EQ(store(first, c.storedAgainWith, Numbers{}), 0);
+        EXPECT_TRUE(allowedNow(first, kPlain)) << "the allowed test reads the rule set stored before";
+        for (unsigned long form : {kPlain, kWidened}) {
+            SCOPED_TRACE("read through " + std::to_string(form));
+            Numbers days;
+            EXPECT_EQ(storedDays(first, form, days), 0);
+            EXPECT_TRUE(days.empty());
+        }
+        ASSERT_EQ(rules.deleteOpRules(first, nullptr), 0);
+        for (unsigned long form : {kPlain, kWidened}) {
+            Numbers days;
+            EXPECT_EQ(storedDays(first, form, days), YK_DB_NODATA);
+        }
+    }
+}
+
 // A window whose end lies before its start runs across midnight.
 TEST_F(AdaptersBackendTest, AWindowEndingBeforeItStartsCoversTheHoursAcrossMidnight)
 {

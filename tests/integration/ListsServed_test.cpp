@@ -3,7 +3,10 @@
 // operation (or an interface operation of the entity) and read back through
 // the library's query, over the real loading road.
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include <cstdlib>
+#include <ctime>
 #include <list>
 #include <string>
 
@@ -407,6 +410,48 @@ TEST_F(ListsServedTest, TimeZoneOfTheBackEnd)
     EXPECT_FALSE(tz.standardName.empty());
     EXPECT_GE(tz.bias, -14 * 60);
     EXPECT_LE(tz.bias, 12 * 60);
+}
+
+// The biases are the zone's own, as the tz database gives them: a daylight
+// shift of 30 minutes (Lord Howe) reads as such, and a zone whose winter
+// time is its daylight time, behind its standard time (Dublin), reads that;
+// a zone without daylight time reads daylight bias 0. Each zone is the
+// process's TZ in turn (the test's thread is the only one that converts
+// times meanwhile), the one before it restored afterwards.
+TEST_F(ListsServedTest, TimeZoneBiasesAreTheZonesOwn)
+{
+    const struct {
+        const char* zone;
+        long bias, daylightBias;  // minutes west of UTC; daylight time: bias + daylightBias
+        const char *standardName, *daylightName;
+    } zones[] = {
+        {"America/New_York", 300, -60, "EST", "EDT"},  {"Europe/Berlin", -60, -60, "CET", "CEST"},
+        {"Asia/Kolkata", -330, 0, "IST", ""},          {"Australia/Lord_Howe", -630, -30, "+1030", "+11"},
+        {"Europe/Dublin", -60, 60, "IST", "GMT"},
+    };
+    const char* was = std::getenv("TZ");
+    const std::string before = was ? was : "";
+    for (const auto& z : zones) {
+        SCOPED_TRACE(z.zone);
+        ASSERT_EQ(::access((std::string("/usr/share/zoneinfo/") + z.zone).c_str(), R_OK), 0)
+            << "the tz database (Debian package tzdata) is not installed";
+        ::setenv("TZ", z.zone, 1);
+        ::tzset();
+        AppTimeZone zone;
+        TimeZoneInfo tz;
+        ASSERT_EQ(zone.getTimeZone(tz, nullptr), 0) << zone.getErrorString();
+        EXPECT_EQ(tz.name, z.zone);
+        EXPECT_EQ(tz.bias, z.bias);
+        EXPECT_EQ(tz.standardBias, 0);
+        EXPECT_EQ(tz.daylightBias, z.daylightBias);
+        EXPECT_EQ(tz.standardName, z.standardName);
+        EXPECT_EQ(tz.daylightName, z.daylightName);
+    }
+    if (was)
+        ::setenv("TZ", before.c_str(), 1);
+    else
+        ::unsetenv("TZ");
+    ::tzset();
 }
 
 // Every operation of this group called on the interface with

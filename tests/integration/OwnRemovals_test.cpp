@@ -12,6 +12,7 @@
 #include <ostream>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,7 @@
 #include "AppMgr/ClientInterface.h"
 #include "AppMgr/ClientProperties.h"
 #include "AppMgr/ComponentLookup.h"
+#include "AppMgr/DerivedBackupSets.h"
 #include "AppMgr/ExtendedProperties.h"
 #include "AppMgr/InstanceInterface.h"
 #include "AppMgr/Subclient.h"
@@ -84,18 +86,46 @@ unsigned long newPolicy(const std::string& name)
     return id;
 }
 
-// A node of agent type 1030 standing on the policy by id, with an instance
-// and a subclient of its own names.
-AppIdInfo onPolicy(unsigned long client, unsigned long policy, const std::string& subclient)
+// A node of the agent type standing on the backup set by id, with an
+// instance and a subclient of its own names.
+AppIdInfo onBackupSet(unsigned long client, unsigned long appType, unsigned long backupSet,
+                      const std::string& subclient)
 {
     AppIdInfo info;
     info.korvelId = 2;
     info.clientId = client;
-    info.appTypeId = 1030;
+    info.appTypeId = appType;
     info.instanceName = "inst";
-    info.backupSetId = policy;
+    info.backupSetId = backupSet;
     info.subclientName = subclient;
     return info;
+}
+
+// A node of agent type 1030 (the nodes of a subclient policy) standing on
+// the policy by id.
+AppIdInfo onPolicy(unsigned long client, unsigned long policy, const std::string& subclient)
+{
+    return onBackupSet(client, 1030, policy, subclient);
+}
+
+// The component value (property 2102, a text) kept under the type and id:
+// the read's status, the text in text.
+int componentText(ComponentTypeEnum type, unsigned long id, std::string& text)
+{
+    unsigned long num = 0, found = 0;
+    long long i64 = 0;
+    std::string err;
+    text.clear();
+    return ComponentLookup().getComponentProp(2102, type, id, APPMGR_PROP_STRING, num, i64, text, found, 0, err,
+                                              nullptr);
+}
+
+int setComponentText(ComponentTypeEnum type, unsigned long id, const std::string& text)
+{
+    unsigned long created = 0;
+    std::string err;
+    return ComponentLookup().setComponentProp(created, 2102, type, id, APPMGR_PROP_STRING, 0, 0, text, err, false,
+                                              nullptr);
 }
 
 // The backup set's name and its "Owner" property as fresh objects read them
@@ -380,30 +410,72 @@ TEST_F(OwnRemovalsTest, AFailedCreationOnAPolicyLeavesThePolicy)
     EXPECT_EQ(again.getAppIdInfo()->backupSetId, policy);
 }
 
-// A database of version 9 recorded no maker of its levels: a backup set
-// without an owner (a policy) stays when the nodes on it go, while the
-// backup set a node creation made under its instance goes with its last
-// node (a later creation of those names then makes one afresh, not a second
-// one beside it).
-TEST_F(OwnRemovalsTest, AnEarlierDatabaseKeepsItsPoliciesByTheirLinks)
+// A database of version 9 or earlier, or one an earlier back end wrote its
+// levels to, recorded no maker of them. There the subclient policies stay
+// with their properties when the nodes on them go with their client: the
+// backup sets createBackupSet and CloneSubclientPolicy made, on which nodes
+// of agent type 1030 stand by id, and one the library's create road made (it
+// holds the policy's agent type) on which a node of agent type 1 stands by
+// id. The backup sets node creations made go with their last node, with
+// their properties and their subclients' content: the one made under an
+// instance, and those made without an owner, under the default instance of
+// an agent type without instances (1) and under an instance given by an id
+// nothing was stored under.
+TEST_F(OwnRemovalsTest, AnEarlierDatabaseTellsItsPoliciesFromTheBackupSetsNodeCreationsMade)
 {
-    const unsigned long policy = newPolicy("policy");
-    ASSERT_EQ(BackupSet(policy).setStringProperty("Owner", "admin", nullptr), 0);
     const unsigned long client = newClient("earlier");
-    ApplicationId onIt(onPolicy(client, policy, "sc"));
-    ASSERT_EQ(onIt.createApplicationId(nullptr), 0) << onIt.getErrorString();
-    ApplicationId named(2, client, kAgent, "inst", "bs", "sc");
-    ASSERT_EQ(named.createApplicationId(nullptr), 0) << named.getErrorString();
-    const AppIdInfo node = *named.getAppIdInfo();
-    const BackupSetSeen before = seen(policy);
+    std::string copyName = "copy", err;
+    unsigned long copy = 0;
+    const unsigned long policy = newPolicy("policy");
+    ASSERT_EQ(tb::iface<BSInterface>()->CloneSubclientPolicy(policy, copyName, copy, err, nullptr), 0) << err;
+    SubclientPolicy typed("typed", 1);
+    ASSERT_EQ(typed.create(nullptr), 0) << typed.getErrorString();
+    const struct {
+        unsigned long backupSet, appType;  // the policy, and the agent type of the node on it
+    } policies[] = {{policy, 1030}, {copy, 1030}, {typed.getBackupSetId(), 1}};
+    std::vector<BackupSetSeen> kept;
+    for (const auto& p : policies) {
+        ASSERT_EQ(BackupSet(p.backupSet).setStringProperty("Owner", "admin", nullptr), 0);
+        ApplicationId node(onBackupSet(client, p.appType, p.backupSet, "sc"));
+        ASSERT_EQ(node.createApplicationId(nullptr), 0) << node.getErrorString();
+        ASSERT_EQ(node.getAppIdInfo()->backupSetId, p.backupSet);
+        kept.push_back(seen(p.backupSet));
+    }
+    std::vector<AppIdInfo> made;
+    auto create = [&made](ApplicationId&& node) {
+        ASSERT_EQ(node.createApplicationId(nullptr), 0) << node.getErrorString();
+        const AppIdInfo info = *node.getAppIdInfo();
+        ASSERT_EQ(BackupSet(info.backupSetId).setStringProperty("Owner", "node", nullptr), 0);
+        ASSERT_EQ(SubclientConf(info.subclientId).updateFiles(contentOf("/data"), BackupContent(), nullptr), 0);
+        made.push_back(info);
+    };
+    ASSERT_NO_FATAL_FAILURE(create(ApplicationId(2, client, 1, "inst", "bs", "sc")));
+    ASSERT_NO_FATAL_FAILURE(create(ApplicationId(2, client, kAgent, 1ul, "bs", "sc")));
+    ASSERT_NO_FATAL_FAILURE(create(ApplicationId(2, client, kAgent, "inst", "bs", "sc")));
 
-    tb::TempHome earlier("appmgr-own-removals-v9");  // YK_HOME from here on
-    tb::copyAsEarlier(home.db(), earlier, "DROP TABLE IF EXISTS level_maker; PRAGMA user_version=9");
-    EXPECT_EQ(seen(policy), before);
-    ASSERT_EQ(YKClient(client).remove(nullptr), 0);
-    EXPECT_EQ(seen(policy), before) << "the policy went with the client's node";
-    EXPECT_NE(seen(node.backupSetId).status, 0) << "the backup set the node creation made stays";
-    ::setenv("YK_HOME", home.dir().c_str(), 1);
+    const struct {
+        const char* store;
+        const char* downgrade;
+    } stores[] = {
+        {"version 9", "DROP TABLE IF EXISTS level_maker; PRAGMA user_version=9"},
+        {"version 11, written by an earlier back end", "DELETE FROM level_maker"},
+    };
+    for (const auto& st : stores) {
+        SCOPED_TRACE(st.store);
+        tb::TempHome earlier("appmgr-own-removals-earlier");  // YK_HOME from here on
+        tb::copyAsEarlier(home.db(), earlier, st.downgrade);
+        ASSERT_EQ(YKClient(client).remove(nullptr), 0);
+        for (size_t i = 0; i < kept.size(); ++i)
+            EXPECT_EQ(seen(policies[i].backupSet), kept[i]) << "the policy went with the client's node";
+        for (const AppIdInfo& node : made) {
+            SCOPED_TRACE("the backup set of agent type " + std::to_string(node.appTypeId) + " under instance " +
+                         std::to_string(node.instanceId));
+            EXPECT_NE(seen(node.backupSetId).status, 0) << "the backup set the node creation made stays";
+            EXPECT_EQ(seen(node.backupSetId).owner, "");
+            EXPECT_TRUE(contentOfSubclient(node.subclientId).empty());
+        }
+        ::setenv("YK_HOME", home.dir().c_str(), 1);
+    }
 }
 
 // A row an earlier version stored with a NUL byte in its name (node
@@ -555,33 +627,54 @@ TEST_F(OwnRemovalsTest, ComponentValuesGoWithTheirOwner)
          },
          [](unsigned long id) { return YKClientGroup(id).remove(nullptr); }},
     };
-    auto read = [](ComponentTypeEnum type, unsigned long id, std::string& text) {
-        unsigned long num = 0, found = 0;
-        long long i64 = 0;
-        std::string err;
-        text.clear();
-        return ComponentLookup().getComponentProp(2102, type, id, APPMGR_PROP_STRING, num, i64, text, found, 0, err,
-                                                  nullptr);
-    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.owner);
         const unsigned long leaving = c.store("leaving", 0), staying = c.store("staying", 0);
         ASSERT_NE(leaving, staying);
-        for (unsigned long id : {leaving, staying}) {
-            unsigned long created = 0;
-            std::string err;
-            ASSERT_EQ(ComponentLookup().setComponentProp(created, 2102, c.type, id, APPMGR_PROP_STRING, 0, 0,
-                                                         "value " + std::to_string(id), err, false, nullptr),
-                      0)
-                << err;
-        }
+        for (unsigned long id : {leaving, staying})
+            ASSERT_EQ(setComponentText(c.type, id, "value " + std::to_string(id)), 0);
         ASSERT_EQ(c.remove(leaving), 0);
         std::string text;
-        EXPECT_EQ(read(c.type, leaving, text), YK_PROP_NOT_FOUND) << text;
+        EXPECT_EQ(componentText(c.type, leaving, text), YK_PROP_NOT_FOUND) << text;
         ASSERT_EQ(c.store("arriving", leaving), leaving);
-        EXPECT_EQ(read(c.type, leaving, text), YK_PROP_NOT_FOUND) << "the new owner reads " << text;
-        EXPECT_EQ(read(c.type, staying, text), 0);
+        EXPECT_EQ(componentText(c.type, leaving, text), YK_PROP_NOT_FOUND) << "the new owner reads " << text;
+        EXPECT_EQ(componentText(c.type, staying, text), 0);
         EXPECT_EQ(text, "value " + std::to_string(staying));
+    }
+}
+
+// Component values of a subclient (type 6) go with it, when its last node
+// goes and when its client goes, in the same removal; the values of the
+// other subclients stay.
+TEST_F(OwnRemovalsTest, ComponentValuesOfASubclientGoWithIt)
+{
+    const struct {
+        const char* road;
+        int (*remove)(unsigned long client, const AppIdInfo& node);
+    } cases[] = {
+        {"removeApplicationId",
+         [](unsigned long, const AppIdInfo& node) {
+             return ApplicationId(2, node.appId).removeApplicationId(nullptr);
+         }},
+        {"removeClient", [](unsigned long client, const AppIdInfo&) { return YKClient(client).remove(nullptr); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.road);
+        const unsigned long client = newClient(std::string("leaving by ") + c.road),
+                            neighbour = newClient(std::string("staying by ") + c.road);
+        AppIdInfo nodes[2];
+        for (int i = 0; i < 2; ++i) {
+            ApplicationId node(2, i ? neighbour : client, kAgent, "inst", "bs", "sc");
+            ASSERT_EQ(node.createApplicationId(nullptr), 0) << node.getErrorString();
+            nodes[i] = *node.getAppIdInfo();
+            ASSERT_EQ(setComponentText(COMPONENT_TYPE_SUBCLIENT, nodes[i].subclientId, "value"), 0);
+        }
+        ASSERT_NE(nodes[0].subclientId, nodes[1].subclientId);
+        ASSERT_EQ(c.remove(client, nodes[0]), 0);
+        std::string text;
+        EXPECT_EQ(componentText(COMPONENT_TYPE_SUBCLIENT, nodes[0].subclientId, text), YK_PROP_NOT_FOUND) << text;
+        EXPECT_EQ(componentText(COMPONENT_TYPE_SUBCLIENT, nodes[1].subclientId, text), 0);
+        EXPECT_EQ(text, "value");
     }
 }
 
