@@ -227,7 +227,8 @@ CREATE INDEX IF NOT EXISTS app_node_by_subclient ON app_node(subclient);
 // createBackupSet or CloneSubclientPolicy made, a subclient policy whatever
 // nodes stand on it later). A node's removal and the undo of a node creation
 // take only levels a node creation made. A level stored before this version
-// has no row here and is judged by its links (AppIdBackend.cpp).
+// (or by an earlier back end) has no row here and is judged by its links and
+// by the nodes that stood on it (madeByNodeCreation in AppIdBackend.cpp).
 const char* const kLevelMakerStep = R"sql(
 CREATE TABLE IF NOT EXISTS level_maker (
     ekey    INTEGER PRIMARY KEY REFERENCES entity(ekey) ON DELETE CASCADE,
