@@ -19,8 +19,8 @@ constexpr unsigned long kInstance = 610;
 
 TEST(NumberedQueryTexts, StoredTextsReadBackByteForByte)
 {
-    ASSERT_NE(PlatformInfoSingleton::getLibInterfaceFunction(), nullptr);
     tb::TempHome home("appmgr-query-texts");
+    ASSERT_NE(PlatformInfoSingleton::getLibInterfaceFunction(), nullptr);
     tb::seedRecord(InstInterfaceType, kInstance);
     const std::vector<std::string> texts = {
         "a\r\nb", "\r", "\n", "line\n", "\ttabbed\t", "  blanks  ", "\x01 ctl \x1f", "cr\rlf\n&<>\"'",
