@@ -160,10 +160,12 @@ void getCaseDifference(const BackupContent::ItemList& first, const BackupContent
 //
 // Write forms: updateX sends the complete new list of a type (full update);
 // simpleX sends additions and deletions as given. addToX and removeFromX
-// turn the items to add or remove into the complete resulting list (the
-// loaded list of the type with the items appended or the first match of each
-// removed) and send that through their updateX sibling, so an addition keeps
-// what is stored and a removal removes only the items named.
+// send only the changes asked for, as a plain update, through their updateX
+// sibling (so an owner's override of it serves them too): the items to add
+// as given, and for each item to remove the loaded item it matches by the
+// cache's case rule (the item itself when none does). Entries that other
+// objects, threads or processes stored or removed after this object loaded
+// stay as they are.
 class ApplBackupContent {
 public:
     ApplBackupContent();
@@ -261,8 +263,8 @@ public:
 
 private:
     int readList(int type, BackupContent& list, void* ctx);
-    // The complete list of type after adding `add` or removing `del`, from
-    // the loaded cache.
+    // Loads the content, then makes `result` the items an add (`add`) or
+    // remove (`del`) form of type sends.
     int resultingList(int type, const BackupContent* add, const BackupContent* del,
                       BackupContent& result, void* ctx);
     template <class Update>

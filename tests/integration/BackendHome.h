@@ -19,6 +19,7 @@
 #include "AppMgr/ClientInterface.h"
 #include "AppMgr/Platform.h"
 #include "AppMgr/appMgrInterfaces.h"
+#include "YKPlatformInfo.h"
 
 namespace tb {
 
@@ -147,5 +148,24 @@ inline int schemaVersion(sqlite3* db)
     sqlite3_finalize(stmt);
     return version;
 }
+
+// The process's platform type for the life of the object: written to the
+// configuration store of the current home and read by a new platform
+// singleton; afterwards the next singleton reads its own home's store.
+class PlatformType {
+public:
+    explicit PlatformType(unsigned long long type)
+    {
+        YKPlatformInfo info;
+        info.setFocus(YKPI_Focus::getFocus());
+        EXPECT_NE(info.setNumber("Base", "nPlatformType", type), 0);
+        PlatformInfoSingleton::deletePlatformInfoSingleton();
+        PlatformInfoSingleton::getPlatformInfoSingleton();
+        EXPECT_EQ(PlatformInfoSingleton::getPlatformType(), type);
+    }
+    ~PlatformType() { PlatformInfoSingleton::deletePlatformInfoSingleton(); }
+    PlatformType(const PlatformType&) = delete;
+    PlatformType& operator=(const PlatformType&) = delete;
+};
 
 }  // namespace tb

@@ -33,7 +33,6 @@
 #include "AppMgr/SubclientConf.h"
 #include "AppMgr/appMgrInterfaces.h"
 #include "BackendHome.h"
-#include "YKPlatformInfo.h"
 
 namespace {
 
@@ -100,25 +99,6 @@ unsigned long createClient(const std::string& name, std::string* guid = nullptr)
     if (guid) *guid = rec.GUID;
     return rec.clientId;
 }
-
-// The process's platform type for the life of the object: written to the
-// configuration store of the current home and read by a new platform
-// singleton; afterwards the next singleton reads its own home's store.
-class PlatformType {
-public:
-    explicit PlatformType(unsigned long long type)
-    {
-        YKPlatformInfo info;
-        info.setFocus(YKPI_Focus::getFocus());
-        EXPECT_NE(info.setNumber("Base", "nPlatformType", type), 0);
-        PlatformInfoSingleton::deletePlatformInfoSingleton();
-        PlatformInfoSingleton::getPlatformInfoSingleton();
-        EXPECT_EQ(PlatformInfoSingleton::getPlatformType(), type);
-    }
-    ~PlatformType() { PlatformInfoSingleton::deletePlatformInfoSingleton(); }
-    PlatformType(const PlatformType&) = delete;
-    PlatformType& operator=(const PlatformType&) = delete;
-};
 
 // Runs fn in a child process that cannot write where its permissions do
 // not allow it (as user nobody when the tests run as root) and returns the
@@ -941,7 +921,7 @@ TEST_F(BackendTest, ContentWritesThroughTheLibraryLeaveWhatTheCallerAskedFor)
 
     unsigned long id = 100;
     for (const auto& platform : platforms) {
-        PlatformType onPlatform(platform.type);
+        tb::PlatformType onPlatform(platform.type);
         for (const Owner& owner : owners) {
             SCOPED_TRACE(std::string(owner.what) + " on the " + platform.what);
             ++id;

@@ -4,6 +4,7 @@
 #include <random>
 #include <string>
 #include <strings.h>
+#include <tuple>
 #include <unordered_map>
 
 #include <gtest/gtest.h>
@@ -411,6 +412,19 @@ public:
     std::pair<bool, bool> lastFlags;
 };
 
+// The writes an owner received, in order: type, add list, delete list, full.
+using ExpectedWrites = std::vector<std::tuple<unsigned, Items, Items, bool>>;
+void expectWrites(const std::vector<FakeOwner::Write>& writes, const ExpectedWrites& expected)
+{
+    ASSERT_EQ(writes.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(writes[i].type, std::get<0>(expected[i])) << i;
+        EXPECT_EQ(writes[i].add, std::get<1>(expected[i])) << i;
+        EXPECT_EQ(writes[i].del, std::get<2>(expected[i])) << i;
+        EXPECT_EQ(writes[i].full, std::get<3>(expected[i])) << i;
+    }
+}
+
 TEST(ContentCache, NewCacheIsEmptyAndNotLoaded)
 {
     FakeOwner owner;
@@ -522,29 +536,44 @@ TEST(ContentCache, CopyAndAssignmentAreDeep)
     }
 }
 
-TEST(ContentCache, AddAndRemoveFormsSendTheCompleteList)
+// The add and remove forms hand the owner only the changes, as a plain
+// update: the items to add as given, and for each item to remove the loaded
+// item it matches by the cache's case rule, or the item itself when none
+// does. They reach the owner through their update sibling, so an override
+// of it serves them; one that answers without reaching the base leaves the
+// next full update a full one.
+class FilterTypeThreeOnly : public FakeOwner {
+public:
+    int updateFilters(int type, const BackupContent& add, const BackupContent& del, void* ctx,
+                      int* errs = nullptr) override
+    {
+        return type == 3 ? ApplBackupContent::updateFilters(type, add, del, ctx, errs) : 0;
+    }
+};
+
+TEST(ContentCache, AddAndRemoveFormsSendOnlyTheChanges)
 {
     FakeOwner owner;
     owner.stored = {{1, "/a"}, {1, "/b"}, {4, "*.tmp"}, {4, "*.bak"}};
     ASSERT_EQ(owner.addToFiles(contentOf({"/c"}), nullptr), 0);
-    ASSERT_EQ(owner.removeFromFiles(contentOf({"/A"}), nullptr), 0);  // case rule of the cache
+    ASSERT_EQ(owner.removeFromFiles(contentOf({"/A", "/gone"}), nullptr), 0);  // case rule of the cache
     ASSERT_EQ(owner.addToFiles(7, contentOf({"n"}), nullptr), 0);
-    ASSERT_EQ(owner.removeFromFilters(4, contentOf({"*.tmp"}), nullptr), 0);
+    ASSERT_EQ(owner.removeFromFiles(7, contentOf({"n"}), nullptr), 0);
+    ASSERT_EQ(owner.removeFromFilters(4, contentOf({"*.TMP", "*.tmp"}), nullptr), 0);  // one loaded item each
     ASSERT_EQ(owner.addToFilters(4, contentOf({"*.log"}), nullptr), 0);
-    ASSERT_EQ(owner.writes.size(), 5u);
-    const FakeOwner::Write expected[] = {
-        {1, {"/a", "/b", "/c"}, {}, true},
-        {1, {"/b"}, {}, true},
-        {7, {"n"}, {}, true},
-        {4, {"*.bak"}, {}, true},
-        {4, {"*.tmp", "*.bak", "*.log"}, {}, true},
-    };
-    for (size_t i = 0; i < 5; ++i) {
-        EXPECT_EQ(owner.writes[i].type, expected[i].type) << i;
-        EXPECT_EQ(owner.writes[i].add, expected[i].add) << i;
-        EXPECT_EQ(owner.writes[i].del, expected[i].del) << i;
-        EXPECT_TRUE(owner.writes[i].full) << i;
-    }
+    expectWrites(owner.writes, {{1, {"/c"}, {}, false},
+                                {1, {}, {"/a", "/gone"}, false},
+                                {7, {"n"}, {}, false},
+                                {7, {}, {"n"}, false},
+                                {4, {}, {"*.tmp", "*.tmp"}, false},
+                                {4, {"*.log"}, {}, false}});
+
+    FilterTypeThreeOnly three;
+    ASSERT_EQ(three.addToFilters(3, contentOf({"*.x"}), nullptr), 0);
+    ASSERT_EQ(three.addToFilters(5, contentOf({"*.y"}), nullptr), 0);
+    ASSERT_EQ(three.updateFilters(3, contentOf({"*.z"}), BackupContent(), nullptr), 0);
+    ASSERT_EQ(three.updateFiles(5, contentOf({"*.w"}), BackupContent(), nullptr), 0);
+    expectWrites(three.writes, {{3, {"*.x"}, {}, false}, {3, {"*.z"}, {}, true}, {5, {"*.w"}, {}, true}});
 }
 
 // The add and remove forms with an item holding a NUL byte hand the items
@@ -560,15 +589,10 @@ TEST(ContentCache, AddAndRemoveFormsHandNulItemsToTheOwnerUnloaded)
     owner.removeFromFiles(contentOf({removed}), nullptr);
     owner.addToFilters(4, contentOf({added}), nullptr);
     owner.removeFromFiles(9, contentOf({removed}), nullptr);
-    const std::vector<std::tuple<unsigned, Items, Items>> expected = {
-        {1, {"/c", added}, {}}, {1, {}, {removed}}, {4, {added}, {}}, {9, {}, {removed}}};
-    ASSERT_EQ(owner.writes.size(), expected.size());
-    for (size_t i = 0; i < expected.size(); ++i) {
-        EXPECT_EQ(owner.writes[i].type, std::get<0>(expected[i])) << i;
-        EXPECT_EQ(owner.writes[i].add, std::get<1>(expected[i])) << i;
-        EXPECT_EQ(owner.writes[i].del, std::get<2>(expected[i])) << i;
-        EXPECT_FALSE(owner.writes[i].full) << i;
-    }
+    expectWrites(owner.writes, {{1, {"/c", added}, {}, false},
+                                {1, {}, {removed}, false},
+                                {4, {added}, {}, false},
+                                {9, {}, {removed}, false}});
     EXPECT_EQ(owner.loads, 0);
 }
 
@@ -585,18 +609,17 @@ TEST(ContentCache, WriteFormsReachTheOwner)
     owner.updateFilters(30, add, del, nullptr);  // passed on untested
     owner.updateSymbolicLinkContent(add, nullptr);
     owner.simpleUpdateSymbolicLinkContent(add, del, nullptr);
-    const std::vector<std::tuple<unsigned, Items, Items, bool>> expected = {
-        {1, {"+"}, {"-"}, true},  {1, {"+"}, {}, false},  {1, {}, {"-"}, false},
-        {9, {"+"}, {"-"}, false}, {5, {"+"}, {}, false},  {5, {}, {"-"}, false},
-        {30, {"+"}, {"-"}, true}, {15, {"+"}, {}, true}, {15, {"+"}, {"-"}, false},
-    };
-    ASSERT_EQ(owner.writes.size(), expected.size());
-    for (size_t i = 0; i < expected.size(); ++i) {
-        EXPECT_EQ(owner.writes[i].type, std::get<0>(expected[i])) << i;
-        EXPECT_EQ(owner.writes[i].add, std::get<1>(expected[i])) << i;
-        EXPECT_EQ(owner.writes[i].del, std::get<2>(expected[i])) << i;
-        EXPECT_EQ(owner.writes[i].full, std::get<3>(expected[i])) << i;
-    }
+    expectWrites(owner.writes, {
+                                   {1, {"+"}, {"-"}, true},
+                                   {1, {"+"}, {}, false},
+                                   {1, {}, {"-"}, false},
+                                   {9, {"+"}, {"-"}, false},
+                                   {5, {"+"}, {}, false},
+                                   {5, {}, {"-"}, false},
+                                   {30, {"+"}, {"-"}, true},
+                                   {15, {"+"}, {}, true},
+                                   {15, {"+"}, {"-"}, false},
+                               });
     EXPECT_EQ(owner.loads, 0);
 }
 

@@ -135,14 +135,10 @@ TEST_F(SubclientConfTest, AddAndRemoveKeepOtherItems)
         ASSERT_EQ(sc.addToFiles(contentOf({"/c"}), nullptr), 0);
         EXPECT_EQ(content.items(tb::kSubclient, kId, 1), (Items{"/a", "/b", "/c"})) << ruvadare;
         ASSERT_EQ(sc.removeFromFiles(contentOf({"/a"}), nullptr), 0);
-        if (ruvadare) {
-            EXPECT_EQ(lastWrite().add, Items{});
-            EXPECT_EQ(lastWrite().del, Items{"/a"});
-            EXPECT_EQ(content.items(tb::kSubclient, kId, 1), (Items{"/b", "/c"}));
-        } else {
-            EXPECT_EQ(lastWrite().add, (Items{"/b", "/c"}));
-            EXPECT_TRUE(lastWrite().full);
-        }
+        EXPECT_EQ(lastWrite().add, Items{});
+        EXPECT_EQ(lastWrite().del, Items{"/a"});
+        EXPECT_FALSE(lastWrite().full);
+        EXPECT_EQ(content.items(tb::kSubclient, kId, 1), (Items{"/b", "/c"}));
     }
 }
 

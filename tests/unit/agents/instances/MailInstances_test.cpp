@@ -308,11 +308,13 @@ TEST_F(MailInstanceTest, NotesContentListsByType)
     BackupContent gone;
     gone.addToContent("Profile A");
     ASSERT_EQ(notes.removeFromProfileDocumentNames(gone, nullptr), 0);
-    // The removal sends the resulting list in the full form.
+    // The removal sends only the name removed, as a plain update.
     const tb::ContentWrite& sent = content.writes().back();
     EXPECT_EQ(sent.type, 9);
-    EXPECT_EQ(sent.add, std::vector<std::string>{"Profile:B"});
-    EXPECT_TRUE(sent.full);
+    EXPECT_TRUE(sent.add.empty());
+    EXPECT_EQ(sent.del, std::vector<std::string>{"Profile A"});
+    EXPECT_FALSE(sent.full);
+    EXPECT_EQ(content.items(tb::kInstance, kId, 9), std::vector<std::string>{"Profile:B"});
 
     // An instance without profile documents empties the caller's list.
     LotusNotesDocInstance empty(kId + 1);

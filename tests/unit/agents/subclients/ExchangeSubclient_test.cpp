@@ -427,9 +427,13 @@ TEST_F(ExchangeSubclientTest, ExchangeFiltersAreContentListFive)
     EXPECT_EQ(sc.addToExchangeFilters(tb::contentOf({"*.bak"}), nullptr), 0);
     ASSERT_EQ(content.writes().size(), 1u);
     EXPECT_EQ(content.writes().back().type, 5);
-    EXPECT_EQ(content.writes().back().add, (std::vector<std::string>{"*.tmp", "*.bak"}));
+    EXPECT_EQ(content.writes().back().add, std::vector<std::string>{"*.bak"});
+    EXPECT_FALSE(content.writes().back().full);
     EXPECT_EQ(sc.removeFromExchangeFilters(tb::contentOf({"*.tmp"}), nullptr), 0);
     EXPECT_EQ(content.writes().back().type, 5);
+    EXPECT_TRUE(content.writes().back().add.empty());
+    EXPECT_EQ(content.writes().back().del, std::vector<std::string>{"*.tmp"});
+    EXPECT_FALSE(content.writes().back().full);
     EXPECT_EQ(sc.updateExchangeFilters(tb::contentOf({"*.x"}), tb::contentOf({"*.bak"}), nullptr), 0);
     EXPECT_EQ(content.writes().back().type, 5);
     EXPECT_EQ(content.writes().size(), 3u);

@@ -227,19 +227,35 @@ TEST_F(MailArchivingSubclientsTest, AttachmentFiltersAreListsElevenAndTwelve)
     BackupContent inc;
     EXPECT_EQ(sc.getIncAttachmentsFilter(inc, nullptr), 0);
     EXPECT_EQ(tb::texts(inc), std::vector<std::string>{"*.doc"});
+    // The add and remove forms send only the items named; the updates send
+    // the complete list.
     using Op = std::function<int()>;
-    const std::vector<std::pair<int, Op>> ops = {
-        {11, [&] { return sc.removeFromIncAttachmentsFilter(tb::contentOf({"*.doc"}), nullptr); }},
-        {11, [&] { return sc.updateIncAttachmentsFilter(tb::contentOf({"*.pdf"}), BackupContent(), nullptr); }},
-        {12, [&] { return sc.addToExcAttachmentsFilter(tb::contentOf({"*.cmd"}), nullptr); }},
-        {12, [&] { return sc.removeFromExcAttachmentsFilter(tb::contentOf({"*.exe"}), nullptr); }},
-        {12, [&] { return sc.updateExcAttachmentsFilter(tb::contentOf({"*.bat"}), BackupContent(), nullptr); }},
+    using Items = std::vector<std::string>;
+    const struct {
+        int type;
+        Op op;
+        Items add, del;
+        bool full;
+    } ops[] = {
+        {11, [&] { return sc.removeFromIncAttachmentsFilter(tb::contentOf({"*.doc"}), nullptr); }, {}, {"*.doc"},
+         false},
+        {11, [&] { return sc.updateIncAttachmentsFilter(tb::contentOf({"*.pdf"}), BackupContent(), nullptr); },
+         {"*.pdf"}, {}, true},
+        {12, [&] { return sc.addToExcAttachmentsFilter(tb::contentOf({"*.cmd"}), nullptr); }, {"*.cmd"}, {}, false},
+        {12, [&] { return sc.removeFromExcAttachmentsFilter(tb::contentOf({"*.exe"}), nullptr); }, {}, {"*.exe"},
+         false},
+        {12, [&] { return sc.updateExcAttachmentsFilter(tb::contentOf({"*.bat"}), BackupContent(), nullptr); },
+         {"*.bat"}, {}, true},
     };
     for (const auto& op : ops) {
         const size_t before = content.writes().size();
-        EXPECT_EQ(op.second(), 0);
+        EXPECT_EQ(op.op(), 0);
         ASSERT_EQ(content.writes().size(), before + 1);
-        EXPECT_EQ(content.writes().back().type, op.first);
+        const tb::ContentWrite& sent = content.writes().back();
+        EXPECT_EQ(sent.type, op.type);
+        EXPECT_EQ(sent.add, op.add);
+        EXPECT_EQ(sent.del, op.del);
+        EXPECT_EQ(sent.full, op.full);
     }
     content.fail(tb::kSubclient, true, 0x9191, "load failed");
     MsXchg55MBoxMovariSubclient failing(kId);
@@ -307,18 +323,32 @@ TEST_F(MailArchivingSubclientsTest, NotesFiltersAreListFive)
     EXPECT_EQ(tb::texts(notes), std::vector<std::string>{"*.nsf"});
     EXPECT_EQ(tb::texts(exchange), tb::texts(notes));
     LotusNotes6Subclient sc(kId);
+    // The add and remove forms send only the items named; the updates send
+    // the complete list.
     using Op = std::function<int()>;
-    for (const Op& op : std::vector<Op>{
-             [&] { return sc.addToNotesFilters(tb::contentOf({"*.ntf"}), nullptr); },
-             [&] { return sc.removeFromNotesFilters(tb::contentOf({"*.nsf"}), nullptr); },
-             [&] { return mv.updateNotesFilters(tb::contentOf({"*.box"}), tb::contentOf({"*.ntf"}), nullptr); },
-             [&] { return mv.addToNotesFilters(tb::contentOf({"*.a"}), nullptr); },
-             [&] { return mv.removeFromNotesFilters(tb::contentOf({"*.a"}), nullptr); },
-             [&] { return sc.updateNotesFilters(tb::contentOf({"*.b"}), BackupContent(), nullptr); }}) {
+    using Items = std::vector<std::string>;
+    const struct {
+        Op op;
+        Items add, del;
+        bool full;
+    } ops[] = {
+        {[&] { return sc.addToNotesFilters(tb::contentOf({"*.ntf"}), nullptr); }, {"*.ntf"}, {}, false},
+        {[&] { return sc.removeFromNotesFilters(tb::contentOf({"*.nsf"}), nullptr); }, {}, {"*.nsf"}, false},
+        {[&] { return mv.updateNotesFilters(tb::contentOf({"*.box"}), tb::contentOf({"*.ntf"}), nullptr); },
+         {"*.box"}, {"*.ntf"}, true},
+        {[&] { return mv.addToNotesFilters(tb::contentOf({"*.a"}), nullptr); }, {"*.a"}, {}, false},
+        {[&] { return mv.removeFromNotesFilters(tb::contentOf({"*.a"}), nullptr); }, {}, {"*.a"}, false},
+        {[&] { return sc.updateNotesFilters(tb::contentOf({"*.b"}), BackupContent(), nullptr); }, {"*.b"}, {}, true},
+    };
+    for (const auto& op : ops) {
         const size_t before = content.writes().size();
-        EXPECT_EQ(op(), 0);
+        EXPECT_EQ(op.op(), 0);
         ASSERT_EQ(content.writes().size(), before + 1);
-        EXPECT_EQ(content.writes().back().type, 5);
+        const tb::ContentWrite& sent = content.writes().back();
+        EXPECT_EQ(sent.type, 5);
+        EXPECT_EQ(sent.add, op.add);
+        EXPECT_EQ(sent.del, op.del);
+        EXPECT_EQ(sent.full, op.full);
     }
     LotusNotesSubclient plain(kId);
     BackupContent read;
