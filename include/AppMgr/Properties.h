@@ -82,9 +82,17 @@ int takeCachedValue(const ApplProperty* record, int status, T& out, const T* def
 // codes the record takes the written value and code in place; where the
 // written code needs a record of another class (or has none), the cache puts
 // a record of that class in its place and keeps the replaced one, unchanged,
-// until the next clear. A later write that needs the replaced record's class
-// again takes it back into the cache with the written value, so writes that
-// alternate between two classes keep one replaced record, not one a write.
+// until the property is removed or the cache cleared. A later write that
+// needs the replaced record's class again takes it back into the cache with
+// the written value, so a property keeps at most one replaced record of each
+// class, however many writes alternate between them.
+//
+// A write gives its property's entry the new record: a code without a record
+// class leaves the entry null (as a load of that code does), and a later
+// write of the name fills the same entry, so writes keep one entry a
+// property; a removal of the name takes that entry out. A null entry that a
+// load appended is not known by its name: a write of the name appends, and
+// the null entry goes with the next clear.
 class ApplProperties {
 public:
     ApplProperties();
@@ -95,8 +103,9 @@ public:
     // The first cached record of the record's name takes its value text and
     // its type code (keeping its own name and id; a record of another class
     // takes its place for a code of another class, and the replaced record
-    // is kept until the next clear); with none, a copy is appended.
-    // Returns 0.
+    // is kept until the property is removed or the cache cleared); with none,
+    // the null entry a write left for the name takes a record of the code,
+    // else a copy is appended. Returns 0.
     virtual int updatePropCache(const ApplProperty& record);
     virtual ~ApplProperties();
     virtual ApplProperties& operator=(const ApplProperties& other);
@@ -232,7 +241,28 @@ private:
 
     ApplProperty* refillSpare(const std::string& name, int type, const std::string& value,
                               unsigned long propId);
+
+    // A record that a write replaced with a record of another class (or with
+    // the null entry of a code without one), and the cache entry of its
+    // property, which holds the replacing record. Every kept record of a
+    // property refers to the one entry of that property, and the entry
+    // holds a record of the kept record's very name or is null. A null entry
+    // appended by a write (a code without a record class, a name the cache
+    // did not hold) is known by a bare record of the written name and code,
+    // which no reader is given.
+    struct KeptRecord {
+        const ApplProperty* record;
+        PropertiesList::RecordList::iterator entry;
+    };
+    using KeptList = std::list<KeptRecord>;
+
     void retypeCached(ApplProperty& own, const ApplProperty& record);
+    KeptList::iterator takeKept(PropertiesList::RecordList::iterator entry, const ApplProperty& own, int type,
+                                const std::string& value);
+    bool fillNamedEntry(const ApplProperty& record);
+    void nameAppendedEntry(const ApplProperty& record);
+    void releaseKept(const std::string& name);
+    void releaseAllKept() noexcept;
 
     // Plain records that a load appends are made in blocks of the cache's
     // own, many records to one allocation; every other record is the
@@ -261,9 +291,9 @@ private:
     PropertiesList spare_;
     // Records that a write replaced with a record of another class
     // (retypeCached): a caller may still hold them, so they stay, unchanged,
-    // until the next clear. A later replacement of the same property takes
-    // one back when it is of the class needed.
-    PropertiesList retired_;
+    // until their property is removed or the cache cleared. A later write of
+    // the same property takes one back when it is of the class needed.
+    KeptList retired_;
     // Appended records wait in `pending` (with their hashes, in order) until
     // the next lookup indexes them in one batch.
     mutable std::vector<IndexSlot> index_;

@@ -94,7 +94,7 @@ ApplProperties::~ApplProperties()
 {
     releaseAll(cache_);
     releaseAll(spare_);
-    releaseAll(retired_);
+    releaseAllKept();
     keepNodes();
     for (const RecordBlock& block : blocks_)
         ::operator delete(block.records);  // blocks whose records all failed to build
@@ -503,144 +503,6 @@ int ApplProperties::updateLoadedProperty(const std::string& name, unsigned long 
     return 0;
 }
 
-int ApplProperties::updatePropCache(const ApplProperty& record)
-{
-    const ApplProperty* cached = findCached(record.getNameString());
-    if (cached == nullptr)
-        return addToPropCache(record);
-    // The cache made this record and owns it.
-    ApplProperty& own = *const_cast<ApplProperty*>(cached);
-    if (own.getType() == record.getType())
-        own.setValue(record.getValueString());
-    else
-        retypeCached(own, record);
-    return 0;
-}
-
-namespace {
-
-// Of the records a cache kept after writes replaced them, one of own's
-// property (own's very name) that can stand for a write of `type`: one of
-// that very code, or a plain one for a plain code. It takes the written value
-// (and code) and the id a record built for the write would have. The end of
-// `kept` when there is none, or when memory runs out (the caller then builds
-// anew).
-PropertiesList::RecordList::iterator takeKept(PropertiesList::RecordList& kept, const ApplProperty& own, int type,
-                                              const std::string& value)
-{
-    const bool plain = isPlainPropertyType(type);
-    for (auto it = kept.begin(); it != kept.end(); ++it) {
-        ApplProperty* record = const_cast<ApplProperty*>(*it);  // the cache made it and owns it
-        if (record == nullptr || record->getNameString() != own.getNameString())
-            continue;
-        const int code = static_cast<int>(record->getType());
-        try {
-            if (plain && isPlainPropertyType(code))
-                return PropertyBuilder().refill(*record, own.getNameString(), type, value, own.getPropId()) ? it
-                                                                                                          : kept.end();
-            if (code == type) {
-                // Some compound classes keep the id they are built with, others
-                // one of their own: ask the builder which.
-                const PropertyPtr probe(PropertyBuilder().build64(std::string(), type, std::string(), own.getPropId()));
-                if (probe == nullptr)
-                    return kept.end();
-                record->setValue(value);
-                record->setPropId(probe->getPropId());
-                return it;
-            }
-        } catch (...) {
-            return kept.end();
-        }
-    }
-    return kept.end();
-}
-
-}  // namespace
-
-// A write stores the type code with the value: the cached record takes both,
-// keeping its own name and id, as a load of the written property gives it.
-// Between plain codes the record changes in place; otherwise a record of the
-// new code's class takes its place (a null entry for a code without one,
-// which reads pass over as a load leaves it). The replaced record is not
-// destroyed: getProperty may have handed it to a caller, so it waits,
-// unchanged, in retired_ until the next clear.
-void ApplProperties::retypeCached(ApplProperty& own, const ApplProperty& record)
-{
-    const int type = static_cast<int>(record.getType());
-    const std::string& value = record.getValueString();
-    PropertyBuilder builder;
-    if (isPlainPropertyType(type) && isPlainPropertyType(static_cast<int>(own.getType()))) {
-        try {
-            if (builder.refill(own, own.getNameString(), type, value, own.getPropId()))
-                return;
-        } catch (...) {
-            // Out of memory: the record is rebuilt below, or keeps its class.
-        }
-    }
-    PropertiesList::RecordList& records = cache_.list_;
-    const auto at = std::find(records.begin(), records.end(), &own);
-    if (at == records.end()) {
-        own.setValue(value);
-        return;
-    }
-    // A record this property had before, of the class needed: it comes back
-    // and the replaced one takes its place among the kept records.
-    const auto back = takeKept(retired_.list_, own, type, value);
-    if (back != retired_.list_.end()) {
-        *at = *back;
-        *back = &own;
-        rebuildIndex();  // the index points at the replaced record
-        return;
-    }
-    ApplProperty* fresh = builder.build64(own.getNameString(), type, value, own.getPropId());
-    const bool hasClass = isPlainPropertyType(type) || isCompoundPropertyType(type);
-    bool kept = fresh != nullptr || !hasClass;
-    if (kept) {
-        try {
-            retired_.list_.push_back(&own);
-        } catch (...) {
-            kept = false;
-        }
-    }
-    if (!kept) {
-        // Out of memory: the record keeps its class and takes the written
-        // value.
-        PropertyBuilder::destroy(fresh);
-        own.setValue(value);
-        return;
-    }
-    *at = fresh;
-    rebuildIndex();
-}
-
-int ApplProperties::delFromPropCache(const ApplProperty& record)
-{
-    // Copy the name first: the record may be one of the cache's own.
-    std::string name(record.getNameString());
-    return delFromPropCache(name);
-}
-
-int ApplProperties::delFromPropCache(const std::string& wanted)
-{
-    // Match against a copy: the name may be one of the cache's own records'.
-    std::string name(wanted);
-    bool removed = false;
-    PropertiesList::RecordList& records = cache_.list_;
-    for (auto it = records.begin(); it != records.end();) {
-        const ApplProperty* record = *it;
-        if (record != nullptr && propertyNamesMatch(record->getNameString(), name, caseSensitive_)) {
-            it = records.erase(it);
-            releaseRecord(record);
-            removed = true;
-        } else {
-            ++it;
-        }
-    }
-    if (removed)
-        rebuildIndex();
-    return 0;
-}
-
 void ApplProperties::copyCacheTo(PropertiesList& list) const
 {
     list.insertAtEnd(cache_.begin(), cache_.end());
@@ -654,7 +516,7 @@ void ApplProperties::clearProperties()
     // cache's worth of records is kept aside. So do the records that writes
     // replaced since.
     releaseAll(spare_);
-    releaseAll(retired_);
+    releaseAllKept();
     spare_.list_.splice(spare_.list_.end(), cache_.list_);
 }
 
