@@ -36,6 +36,7 @@
 #include <cstdint>
 #include <map>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "AppMgr/appMgrInterfaces.h"
@@ -171,15 +172,15 @@ std::vector<std::int64_t> usedSubclientsNamed(Session& s, const AppIdInfo& want,
     Stmt byName = s.prepare("SELECT id1 FROM entity WHERE kind=?1 AND name=?2 AND id2=0");
     byName.bind(1, kSubclient).bind(2, name);
     std::vector<std::int64_t> fromNodes, fromNames;
-    auto once = [](std::vector<std::int64_t>& ids) {
+    auto once = [](std::vector<std::int64_t> ids) {
         std::sort(ids.begin(), ids.end());
         ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
         return ids;
     };
     for (;;) {
-        if (!onBackupSet.step()) return once(fromNodes);
+        if (!onBackupSet.step()) return once(std::move(fromNodes));
         if (onBackupSet.i64(1)) fromNodes.push_back(onBackupSet.i64(0));
-        if (!byName.step()) return once(fromNames);
+        if (!byName.step()) return once(std::move(fromNames));
         const std::int64_t id = byName.i64(0);
         // Sought by the subclient (app_node_by_subclient): the unary plus
         // keeps the planner from walking the backup set's nodes instead.
@@ -618,10 +619,13 @@ namespace {
 
 // After a node's subclient may have gone with it: what is kept by the id of
 // a subclient that is no longer stored, without a link to its entity, goes
-// too: its pair fields and its component values.
+// too: its pair fields and its component values. A node may stand on an id
+// that never had a record; those go only with the last node on the id.
 void removeSubclientKeptIfGone(Session& s, unsigned long subclient)
 {
     if (!subclient || entityKey(s, kSubclient, subclient, 0)) return;
+    Stmt stands = s.prepare("SELECT 1 FROM app_node WHERE subclient=?1 LIMIT 1");
+    if (stands.bind(1, subclient).step()) return;
     s.prepare("DELETE FROM pair_field WHERE pair_id=?1").bind(1, subclient).run();
     s.prepare("DELETE FROM pair_field_history WHERE pair_id=?1").bind(1, subclient).run();
     removeComponentValues(s, COMPONENT_TYPE_SUBCLIENT, subclient);

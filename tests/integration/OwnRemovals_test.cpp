@@ -678,6 +678,40 @@ TEST_F(OwnRemovalsTest, ComponentValuesOfASubclientGoWithIt)
     }
 }
 
+// A node may stand on a subclient id that has no record: what is kept by
+// that id (component values, pair fields) stays while another node stands
+// on it, and goes with the last one.
+TEST_F(OwnRemovalsTest, WhatASubclientIdWithoutARecordKeepsGoesWithItsLastNode)
+{
+    constexpr unsigned long kNoRecord = 9001;
+    const unsigned long client = newClient("unrecorded");
+    ApplicationId first(2, client, kAgent, "inst", "bs", "sc");
+    ASSERT_EQ(first.createApplicationId(nullptr), 0) << first.getErrorString();
+    const AppIdInfo levels = *first.getAppIdInfo();
+    AppIdInfo nodes[2];
+    for (int i = 0; i < 2; ++i) {
+        ApplicationId node(2 + i, client, kAgent, levels.instanceId, levels.backupSetId, kNoRecord);
+        ASSERT_EQ(node.createApplicationId(nullptr), 0) << node.getErrorString();
+        nodes[i] = *node.getAppIdInfo();
+        ASSERT_EQ(nodes[i].subclientId, kNoRecord);
+    }
+    std::string err, text;
+    ASSERT_EQ(setComponentText(COMPONENT_TYPE_SUBCLIENT, kNoRecord, "value"), 0);
+    ASSERT_EQ(tb::iface<SCInterface>()->writePairField(kNoRecord, 10001, 7, "pair", err, false, nullptr), 0) << err;
+    auto pairStatus = [&err] {
+        unsigned long number = 0;
+        std::string pair;
+        return tb::iface<SCInterface>()->readPairField(kNoRecord, 10001, number, pair, err, 0, nullptr);
+    };
+
+    ASSERT_EQ(ApplicationId(2, nodes[0].appId).removeApplicationId(nullptr), 0);
+    EXPECT_EQ(componentText(COMPONENT_TYPE_SUBCLIENT, kNoRecord, text), 0) << "a node still stands on the id";
+    EXPECT_EQ(pairStatus(), 0);
+    ASSERT_EQ(ApplicationId(3, nodes[1].appId).removeApplicationId(nullptr), 0);
+    EXPECT_EQ(componentText(COMPONENT_TYPE_SUBCLIENT, kNoRecord, text), YK_PROP_NOT_FOUND) << text;
+    EXPECT_EQ(pairStatus(), YK_PROP_NOT_FOUND);
+}
+
 // A node's extended properties (kept by its five level ids, whatever the
 // Korvel) go with the last node on those ids, and the pair fields of its
 // subclient with the subclient; removing a client takes every extended
