@@ -1,7 +1,10 @@
 // Configuration store and platform information.
 #include "YKPlatformInfo.h"
+#include "YKPassword.h"
 
+#include <algorithm>
 #include <atomic>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -188,6 +191,100 @@ TEST_F(PlatformInfoTest, RewritesKeepLinesThatDoNotParseInTheirPlaces) {
     ASSERT_NE(0, info.setNumber("Base", "d", 5));
     ASSERT_NE(0, info.setNumber("Base", "d", 4));
     EXPECT_EQ(once, readFile(home.storePath()));
+}
+
+// The non-blank lines of a store text, the file's own comment left out.
+std::vector<std::string> storeLines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t end = text.find('\n', pos);
+        if (end == std::string::npos) end = text.size();
+        const std::string line = text.substr(pos, end - pos);
+        pos = end + 1;
+        if (!line.empty() && line[0] != '#') lines.push_back(line);
+    }
+    return lines;
+}
+
+TEST_F(PlatformInfoTest, EveryDamagedLineOutlivesEveryWrite) {
+    // Each store holds [Other] with k=v and m=2 beside its damage; every
+    // write leaves the damaged lines where they were, and the store keeps
+    // reading as damaged (the cipher refuses to make a key in it).
+    const struct {
+        const char* what;
+        const char* store;
+    } cases[] = {
+        {"header without its bracket, nothing under it", "[Base\n[Other]\nk=v\nm=2\n"},
+        {"header without its bracket at the end", "[Other]\nk=v\nm=2\n[Base\n"},
+        {"header without its bracket at the end, no line end", "[Other]\nk=v\nm=2\n[Base"},
+        {"the same damaged header twice in a row", "[Base\n[Base\n[Other]\nk=v\nm=2\n"},
+        {"the same damaged header twice apart", "[Base\n[Other]\nk=v\nm=2\n[Base\n"},
+        {"damaged header with a line under it", "[Base\nlost=1\n[Other]\nk=v\nm=2\n"},
+        {"header with no name", "[]\n[Other]\nk=v\nm=2\n"},
+        {"header with a bad escape", "[Ba\\qse]\n[Other]\nk=v\nm=2\n"},
+        {"damaged key line at the end", "[Other]\nk=v\nm=2\nbroken line\n"},
+        {"damaged key line under a header met again", "[Other]\nk=v\nj=1\n[Base\n[Other]\nm=2\nbroken line\n"},
+        {"damaged header between keys of one section", "[Other]\nk=v\nj=1\n[Base\n[Other]\nm=2\n"},
+    };
+    using Lines = std::vector<std::string>;
+    const auto without = [](Lines lines, const Lines& gone) {
+        for (const std::string& line : gone) lines.erase(std::find(lines.begin(), lines.end(), line));
+        return lines;
+    };
+    const auto plus = [](Lines lines, const Lines& added) {
+        lines.insert(lines.end(), added.begin(), added.end());
+        return lines;
+    };
+    // Each write, and the store's lines it leaves from the lines before it.
+    const struct {
+        const char* what;
+        std::function<int(YKPlatformInfo&)> write;
+        std::function<Lines(const Lines&)> lines;
+    } writes[] = {
+        {"change a value", [](YKPlatformInfo& i) { return i.setString("Other", "k", "w"); },
+         [&](const Lines& l) {
+             Lines out = l;
+             *std::find(out.begin(), out.end(), "k=v") = "k=w";
+             return out;
+         }},
+        {"add a section", [](YKPlatformInfo& i) { return i.setString("New", "a", "1"); },
+         [&](const Lines& l) { return plus(l, {"[New]", "a=1"}); }},
+        {"add the damaged header's section", [](YKPlatformInfo& i) { return i.setString("Base", "x", "1"); },
+         [&](const Lines& l) { return plus(l, {"[Base]", "x=1"}); }},
+        {"remove a key", [](YKPlatformInfo& i) { return i.removeKey("Other", "k"); },
+         [&](const Lines& l) { return without(l, {"k=w"}); }},
+        {"remove a section's last key", [](YKPlatformInfo& i) { return i.removeKey("New", "a"); },
+         [&](const Lines& l) { return without(l, {"[New]", "a=1"}); }},
+        {"the same write again", [](YKPlatformInfo& i) { return i.setString("Base", "x", "2"); },
+         [&](const Lines& l) {
+             Lines out = l;
+             *std::find(out.begin(), out.end(), "x=1") = "x=2";
+             return out;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        home.writeStore(c.store);
+        Lines expected = storeLines(c.store);
+        for (const auto& w : writes) {
+            SCOPED_TRACE(w.what);
+            ASSERT_NE(0, w.write(info));
+            expected = w.lines(expected);
+            EXPECT_EQ(expected, storeLines(readFile(home.storePath())));
+            char out[256];
+            unsigned long size = sizeof out;
+            YKPassword cipher;
+            EXPECT_EQ(0, cipher.encrypt("secret", out, &size));
+            EXPECT_EQ(YKPWD_KEY_DAMAGED, cipher.getLastStatus());
+        }
+        std::string s;
+        EXPECT_NE(0, info.getString("Other", "m", s));
+        EXPECT_EQ("2", s);
+        EXPECT_NE(0, info.getString("Base", "x", s));
+        EXPECT_EQ("2", s);
+        EXPECT_EQ(0, info.getString("Base", "lost", s));
+    }
 }
 
 TEST_F(PlatformInfoTest, StaleTemporaryFilesAreRemovedAndNewOnesArePrivate) {

@@ -97,48 +97,44 @@ Section* Store::findSection(const std::string& name) {
     return nullptr;
 }
 
-const Section* Store::findSection(const std::string& name) const {
-    for (const auto& s : sections_)
-        if (!s.opaque && equalNoCase(s.name, name)) return &s;
-    return nullptr;
+std::pair<const Section*, size_t> Store::findEntry(const std::string& section, const std::string& key) const {
+    for (const auto& s : sections_) {
+        if (s.opaque || !equalNoCase(s.name, section)) continue;
+        for (size_t i = 0; i < s.entries.size(); ++i)
+            if (equalNoCase(s.entries[i].first, key)) return {&s, i};
+    }
+    return {nullptr, 0};
 }
 
 const std::string* Store::find(const std::string& section, const std::string& key) const {
-    const Section* s = findSection(section);
-    if (!s) return nullptr;
-    for (const auto& e : s->entries)
-        if (equalNoCase(e.first, key)) return &e.second;
-    return nullptr;
+    const auto at = findEntry(section, key);
+    return at.first ? &at.first->entries[at.second].second : nullptr;
 }
 
 void Store::set(const std::string& section, const std::string& key, const std::string& value) {
+    const auto at = findEntry(section, key);
+    if (at.first) {
+        sections_[static_cast<size_t>(at.first - sections_.data())].entries[at.second].second = value;
+        return;
+    }
     Section* s = findSection(section);
     if (!s) {
         sections_.emplace_back();
         s = &sections_.back();
         s->name = section;
     }
-    for (auto& e : s->entries) {
-        if (equalNoCase(e.first, key)) {
-            e.second = value;
-            return;
-        }
-    }
     s->entries.emplace_back(key, value);
 }
 
 bool Store::remove(const std::string& section, const std::string& key) {
-    Section* s = findSection(section);
-    if (!s) return false;
-    for (size_t i = 0; i < s->entries.size(); ++i) {
-        if (equalNoCase(s->entries[i].first, key)) {
-            s->entries.erase(s->entries.begin() + static_cast<std::ptrdiff_t>(i));
-            for (auto& line : s->kept)
-                if (line.first > i) --line.first;
-            return true;
-        }
-    }
-    return false;
+    const auto at = findEntry(section, key);
+    if (!at.first) return false;
+    Section& s = sections_[static_cast<size_t>(at.first - sections_.data())];
+    const size_t i = at.second;
+    s.entries.erase(s.entries.begin() + static_cast<std::ptrdiff_t>(i));
+    for (auto& line : s.kept)
+        if (line.first > i) --line.first;
+    return true;
 }
 
 bool Store::anyText(const std::function<bool(const std::string&)>& fn) const {
@@ -189,12 +185,12 @@ Store Store::parse(const std::string& text) {
                 store.clean_ = false;
                 continue;
             }
-            current = store.findSection(name);
-            if (!current) {
-                store.sections_.emplace_back();
-                current = &store.sections_.back();
-                current->name = name;
-            }
+            // A header met again starts a section of its own, so that the
+            // lines under it are written back under it; its keys still
+            // belong to the first.
+            store.sections_.emplace_back();
+            current = &store.sections_.back();
+            current->name = name;
             continue;
         }
         size_t eq = findSeparator(line);
@@ -205,10 +201,7 @@ Store Store::parse(const std::string& text) {
             continue;
         }
         // A repeated key is dropped: the first line answers.
-        bool dup = false;
-        for (const auto& e : current->entries)
-            if (equalNoCase(e.first, key)) dup = true;
-        if (!dup) current->entries.emplace_back(std::move(key), std::move(value));
+        if (!store.findEntry(current->name, key).first) current->entries.emplace_back(std::move(key), std::move(value));
     }
     return store;
 }
@@ -217,7 +210,9 @@ std::string Store::serialize() const {
     std::string out = kFileComment;
     out += '\n';
     for (const auto& s : sections_) {
-        if (s.entries.empty() && s.kept.empty()) continue;
+        // A section left with nothing goes, but a header that did not parse
+        // stays even with nothing under it: it is a damaged line too.
+        if (s.entries.empty() && s.kept.empty() && !(s.opaque && !s.name.empty())) continue;
         if (!s.opaque) {
             out += '[';
             out += escape(s.name, "[]", true);

@@ -9,9 +9,12 @@
 // additionally ']' in section names, '=' in keys, leading/trailing blanks of
 // values). Lines that do not parse are skipped; keys under a header that does
 // not parse are skipped with it. A rewrite keeps such lines, and comments,
-// as they were, in their places: a damaged line stays for repair instead of
-// vanishing with the next write. A repeated key is dropped (the first line
-// answers).
+// as they were, in their places (a header that does not parse even with
+// nothing under it): a damaged line stays for repair instead of vanishing
+// with the next write, and the store read again is as damaged as before. A
+// header met again heads a section of its own, written back in its place;
+// the keys under every header of one name answer as one section. A repeated
+// key is dropped (the first line answers).
 #pragma once
 #include <functional>
 #include <memory>
@@ -49,8 +52,11 @@ public:
     std::string serialize() const;
 
 private:
+    // The first section of that name (a name may head several sections).
     Section* findSection(const std::string& name);
-    const Section* findSection(const std::string& name) const;
+    // The section and index of the first entry of key under any header of
+    // section; null when there is none.
+    std::pair<const Section*, size_t> findEntry(const std::string& section, const std::string& key) const;
     std::vector<Section> sections_;
     bool clean_ = true;
 };
