@@ -160,12 +160,12 @@ void getCaseDifference(const BackupContent::ItemList& first, const BackupContent
 //
 // Write forms: updateX sends the complete new list of a type (full update);
 // simpleX sends additions and deletions as given. addToX and removeFromX
-// send only the changes asked for, as a plain update, through their updateX
-// sibling (so an owner's override of it serves them too): the items to add
-// as given, and for each item to remove the loaded item it matches by the
-// cache's case rule (the item itself when none does). Entries that other
-// objects, threads or processes stored or removed after this object loaded
-// stay as they are.
+// hand their updateX sibling (so an owner's override serves them) the
+// complete list after the change; the base updateX of any object of the
+// entity, on any thread, sends for exactly that list only the changes, as a
+// plain update: the items to add as given, for each item to remove the
+// loaded item it matches by the cache's case rule (or the item itself). What
+// other objects, threads or processes stored or removed since stays.
 class ApplBackupContent {
 public:
     ApplBackupContent();

@@ -1,45 +1,162 @@
 // The write forms of the content cache: full and plain updates, and the add
 // and remove forms, which send only the changes asked for.
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <iterator>
 #include <list>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "AppMgr/Content.h"
+#include "AppMgr/Instance.h"
+#include "AppMgr/SubclientConf.h"
+#include "YkForkGuard.h"
 
 namespace {
 
-// An add or remove form reaches its update sibling through the table with
-// only the items to add or to remove. This marks, for the calling thread,
-// the object and content type whose next update sibling call is such a
-// call: the sibling then hands the items to the owner as a plain update
-// (full false) instead of as the complete new list of the type.
-struct ChangesOnlyMark {
-    const ApplBackupContent* owner;
-    int type;
+// The entity whose content an object writes: a subclient or an instance by
+// its id, so that every object of one entity is one; any other owner by its
+// own address.
+struct ContentEntity {
+    int kind;
+    std::uintptr_t id;
+    bool operator==(const ContentEntity& other) const { return kind == other.kind && id == other.id; }
 };
-thread_local ChangesOnlyMark tChangesOnly{nullptr, 0};
 
-// Whether the update sibling of owner for type sends the complete new list
-// (true) or the changes an add or remove form marked (false). A mark serves
-// one call.
-bool sendsCompleteList(const ApplBackupContent* owner, int type)
+ContentEntity entityOf(const ApplBackupContent& owner)
 {
-    if (tChangesOnly.owner != owner || tChangesOnly.type != type) return true;
-    tChangesOnly.owner = nullptr;
+    if (const auto* subclient = dynamic_cast<const SubclientConf*>(&owner)) return {1, subclient->getSubclientId()};
+    if (const auto* instance = dynamic_cast<const Instance*>(&owner)) return {2, instance->getInstanceId()};
+    return {0, reinterpret_cast<std::uintptr_t>(&owner)};
+}
+
+// An add or remove form hands its update sibling (reached through the
+// table, so that an owner's override serves it) the complete list of the
+// type after its change, as this object loaded it: an override that sends
+// it elsewhere as a full update sends a whole list. Beside that list it
+// leaves, for the length of the call, the changes to send instead: the base
+// update sibling of any object of the same entity, on any thread, that
+// receives exactly that list for that type sends them as a plain update.
+struct PendingChanges {
+    ContentEntity entity;
+    int type;
+    const BackupContent* complete;  // the form's own list, alive while registered
+    std::shared_ptr<const BackupContent> changes;
+    bool removal;  // changes are items to remove (else to add)
+    std::thread::id thread;
+};
+
+// The forms in progress in the process, in the order they began, under a
+// lock of their own (nothing else is taken under it; it is kept across fork).
+struct PendingRegistry {
+    std::mutex mutex;
+    std::vector<PendingChanges*> pending;
+    std::atomic<std::size_t> count{0};  // pending.size(), read without the lock
+};
+
+void lockRegistry(void* registry) { static_cast<PendingRegistry*>(registry)->mutex.lock(); }
+void unlockRegistry(void* registry) { static_cast<PendingRegistry*>(registry)->mutex.unlock(); }
+// In a child only the forking thread lives on: the forms the other threads
+// had in progress never end there, and their lists are not sent.
+void resetRegistryInChild(void* registry)
+{
+    auto* r = static_cast<PendingRegistry*>(registry);
+    const std::thread::id self = std::this_thread::get_id();
+    r->pending.erase(std::remove_if(r->pending.begin(), r->pending.end(),
+                                    [&](const PendingChanges* p) { return p->thread != self; }),
+                     r->pending.end());
+    r->count.store(r->pending.size());
+    r->mutex.unlock();
+}
+
+PendingRegistry& registry()
+{
+    static auto* r = new PendingRegistry();
+    static YkForkGuard acrossFork(ykfork::kContentChanges, r, lockRegistry, unlockRegistry, resetRegistryInChild);
+    return *r;
+}
+// Made when the library is loaded: registering the lock with the fork guard
+// waits while a fork is under way, and a child forked then would find it
+// half made.
+[[maybe_unused]] const bool registryMade = (registry(), true);
+
+bool sameItems(const BackupContent& a, const BackupContent& b)
+{
+    if (&a == &b) return true;
+    if (a.size() != b.size()) return false;
+    return std::equal(a.begin(), a.end(), b.begin(),
+                      [](const std::string* x, const std::string* y) { return *x == *y; });
+}
+
+// Registers a form's changes for the length of the form: whatever its
+// update sibling did, none is left behind.
+class PendingScope {
+public:
+    explicit PendingScope(PendingChanges& changes) : changes_(changes)
+    {
+        PendingRegistry& r = registry();
+        std::lock_guard<std::mutex> lock(r.mutex);
+        r.pending.push_back(&changes_);
+        r.count.store(r.pending.size());
+    }
+    ~PendingScope()
+    {
+        PendingRegistry& r = registry();
+        std::lock_guard<std::mutex> lock(r.mutex);
+        auto it = std::find(r.pending.begin(), r.pending.end(), &changes_);
+        if (it != r.pending.end()) r.pending.erase(it);
+        r.count.store(r.pending.size());
+    }
+    PendingScope(const PendingScope&) = delete;
+    PendingScope& operator=(const PendingScope&) = delete;
+
+private:
+    PendingChanges& changes_;
+};
+
+// Takes the changes a form in progress left beside exactly this full
+// update of owner's entity: the calling thread's own forms first, the latest
+// first (a form of another thread that handed the same list goes second).
+bool takePending(const ApplBackupContent& owner, int type, const BackupContent& add, const BackupContent& del,
+                 std::shared_ptr<const BackupContent>& changes, bool& removal)
+{
+    PendingRegistry& r = registry();
+    if (del.size() != 0 || r.count.load() == 0) return false;
+    const ContentEntity entity = entityOf(owner);
+    const std::thread::id self = std::this_thread::get_id();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    for (bool own : {true, false}) {
+        for (auto it = r.pending.rbegin(); it != r.pending.rend(); ++it) {
+            const PendingChanges& p = **it;
+            if ((p.thread == self) != own || p.type != type || !(p.entity == entity) || !sameItems(*p.complete, add))
+                continue;
+            changes = p.changes;
+            removal = p.removal;
+            r.pending.erase(std::next(it).base());
+            r.count.store(r.pending.size());
+            return true;
+        }
+    }
     return false;
 }
 
-// The mark for the length of one add or remove form; an override of the
-// update sibling that answers without reaching it leaves no mark behind.
-class ChangesOnly {
-public:
-    ChangesOnly(const ApplBackupContent* owner, int type) : saved_(tChangesOnly) { tChangesOnly = {owner, type}; }
-    ~ChangesOnly() { tChangesOnly = saved_; }
-    ChangesOnly(const ChangesOnly&) = delete;
-    ChangesOnly& operator=(const ChangesOnly&) = delete;
-
-private:
-    ChangesOnlyMark saved_;
-};
+// What a base update sibling sends: the changes of the form that handed it
+// this list, as a plain update, or else the list as the complete content.
+int sendUpdate(ApplBackupContent& owner, int type, const BackupContent& add, const BackupContent& del, void* ctx,
+               int* errs)
+{
+    const unsigned int t = static_cast<unsigned int>(type);
+    std::shared_ptr<const BackupContent> changes;
+    bool removal = false;
+    if (!takePending(owner, type, add, del, changes, removal)) return owner.updateContent(t, add, del, true, ctx, errs);
+    const BackupContent none;
+    return removal ? owner.updateContent(t, none, *changes, false, ctx, errs)
+                   : owner.updateContent(t, *changes, none, false, ctx, errs);
+}
 
 }  // namespace
 
@@ -70,12 +187,11 @@ int ApplBackupContent::resultingList(int type, const BackupContent* add, const B
     return 0;
 }
 
-// The add and remove forms send only the changes the caller asked for,
-// through their update sibling (reached through the table, so an owner's
-// override serves them too), marked so that the sibling hands them to the
-// owner as a plain update. Items holding a NUL byte go as given to the
-// owner's updateContent, which refuses them (its status and text) before
-// any load.
+// The add and remove forms send only the changes the caller asked for:
+// they hand their update sibling the complete resulting list and leave the
+// changes beside it (PendingChanges above). Items holding a NUL byte go as
+// given to the owner's updateContent, which refuses them (its status and
+// text) before any load.
 template <class Update>
 int ApplBackupContent::sendResulting(int type, const BackupContent* add, const BackupContent* del, void* ctx,
                                      int* errs, Update update)
@@ -85,11 +201,21 @@ int ApplBackupContent::sendResulting(int type, const BackupContent* add, const B
     const BackupContent& dels = del != nullptr ? *del : none;
     if (ykIsContentType(type) && (adds.holdsNul() || dels.holdsNul()))
         return updateContent(type, adds, dels, false, ctx, errs);
-    BackupContent changes;
-    int status = resultingList(type, add, del, changes, ctx);
+    auto changes = std::make_shared<BackupContent>();
+    int status = resultingList(type, add, del, *changes, ctx);
     if (status != 0) return status;
-    const ChangesOnly mark(this, type);
-    return add != nullptr ? update(changes, none) : update(none, changes);
+    // The loaded list with the changes made: each removal names the loaded
+    // item it takes (or one that matches none).
+    BackupContent complete(*cache_[type]);
+    for (const std::string* item : *changes) {
+        if (add != nullptr)
+            complete.addToContent(*item);
+        else
+            complete.delFromContent(*item, caseSensitive_);
+    }
+    PendingChanges pending{entityOf(*this), type, &complete, changes, add == nullptr, std::this_thread::get_id()};
+    const PendingScope scope(pending);
+    return update(complete, none);
 }
 
 int ApplBackupContent::addToFiles(const BackupContent& add, void* ctx, int* errs)
@@ -129,7 +255,7 @@ int ApplBackupContent::removeFromFilters(int type, const BackupContent& del, voi
 
 int ApplBackupContent::updateFiles(const BackupContent& add, const BackupContent& del, void* ctx, int* errs)
 {
-    return updateContent(YK_CONTENT_TYPE_FILES, add, del, sendsCompleteList(this, YK_CONTENT_TYPE_FILES), ctx, errs);
+    return sendUpdate(*this, YK_CONTENT_TYPE_FILES, add, del, ctx, errs);
 }
 int ApplBackupContent::simpleUpdateFiles(const BackupContent& add, const BackupContent& del, void* ctx, int* errs)
 {
@@ -147,7 +273,7 @@ int ApplBackupContent::simpleRemoveFromFiles(const BackupContent& del, void* ctx
 int ApplBackupContent::updateFiles(int type, const BackupContent& add, const BackupContent& del, void* ctx,
                                    int* errs)
 {
-    return updateContent(static_cast<unsigned int>(type), add, del, sendsCompleteList(this, type), ctx, errs);
+    return sendUpdate(*this, type, add, del, ctx, errs);
 }
 int ApplBackupContent::simpleUpdateFiles(int type, const BackupContent& add, const BackupContent& del, void* ctx,
                                          int* errs)
@@ -166,7 +292,7 @@ int ApplBackupContent::simpleRemoveFromFiles(int type, const BackupContent& del,
 int ApplBackupContent::updateFilters(int type, const BackupContent& add, const BackupContent& del, void* ctx,
                                      int* errs)
 {
-    return updateContent(static_cast<unsigned int>(type), add, del, sendsCompleteList(this, type), ctx, errs);
+    return sendUpdate(*this, type, add, del, ctx, errs);
 }
 int ApplBackupContent::simpleUpdateFilters(int type, const BackupContent& add, const BackupContent& del,
                                            void* ctx, int* errs)
