@@ -78,7 +78,7 @@ struct FillShape {
     bool defaultFirst = false;   // the first subclient of each backup set is "default" (flagged so, as
                                  // is the first backup set of each instance)
     bool shared = false;         // every client's nodes stand on one instance and one backup set
-    long sharedBase = 0;         // not 0: those made by an earlier fill of this base (else made here)
+    long sharedBase = 0;         // not 0: backup set sharedBase + 1 and its instance (else made here)
     unsigned long groupBase = 0; // not 0: a client's nodes take data archive group groupBase + client id
 
     int perInstance() const { return perBackupSet * backupSetsPerInstance; }
@@ -150,14 +150,15 @@ inline void fillStore(const std::string& db, int clients, int nodes, long base, 
     const bool makeShared = shape.shared && !shape.sharedBase;
     if (shape.shared && shape.sharedBase) {
         sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(h, "SELECT i.ekey, b.ekey FROM entity b JOIN entity i ON b.parent=i.ekey "
+        if (sqlite3_prepare_v2(h, "SELECT i.ekey, i.id1, b.ekey FROM entity b JOIN entity i ON b.parent=i.ekey "
                                   "WHERE b.kind=7 AND b.id1=?1 AND b.id2=0", -1, &st, nullptr) != SQLITE_OK)
             fail(std::string("fill: prepare: ") + sqlite3_errmsg(h));
         sqlite3_bind_int64(st, 1, shape.sharedBase + 1);
         if (sqlite3_step(st) != SQLITE_ROW) fail("fill: no shared levels of base " + std::to_string(shape.sharedBase));
         instanceKey = sqlite3_column_int64(st, 0);
-        backupSetKey = sqlite3_column_int64(st, 1);
-        instance = backupSet = shape.sharedBase + 1;
+        instance = static_cast<long>(sqlite3_column_int64(st, 1));
+        backupSetKey = sqlite3_column_int64(st, 2);
+        backupSet = shape.sharedBase + 1;
         sqlite3_finalize(st);
     }
     int sets = 0;  // backup sets made, for the deleted flags
