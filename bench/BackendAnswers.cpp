@@ -63,6 +63,7 @@ struct Builder {
     std::vector<std::string> clientNames;
     std::vector<AppIdInfo> nodes;
     std::string err;
+    int moved = 0;  // instances moved to another client
 
     explicit Builder(unsigned long seed) : rng(seed) {}
     size_t pick(size_t n) { return static_cast<size_t>(rng() % n); }
@@ -145,7 +146,9 @@ struct Builder {
                 if (clients[c] == n.clientId) from = clientNames[c];
             unsigned long count = 0;
             long result = 0;
-            iface<AdaptersInterface>()->moveInstanceToClient(n.instanceName, from, to, count, result, text, nullptr);
+            if (iface<AdaptersInterface>()->moveInstanceToClient(n.instanceName, from, to, count, result, text,
+                                                                 nullptr) == 0)
+                ++moved;
         }
         for (int i = 0; i < 4 && !nodes.empty(); ++i) {
             AppIdInfo n = any(nodes);
@@ -201,6 +204,8 @@ void build(const std::string& dir, unsigned long seed, int stores)
         b.markLevels();
         b.moveAndRemove();
         b.fill(home.db());
+        std::printf("store %d: %zu clients and %zu node creations through the back end, %d instances moved\n", i,
+                    b.clients.size(), b.nodes.size(), b.moved);
         const std::string to = dir + "/store-" + std::to_string(i);
         if (std::system(("rm -rf '" + to + "' && cp -r '" + home.dir() + "/AppMgrDB' '" + to + "' && rm -f '" + to +
                          "'/*-shm")
@@ -301,6 +306,16 @@ void reads(const Held& h, std::string& out)
 {
     std::string e;
     auto a = [] { return iface<AdaptersInterface>(); };
+    // A list of ids, names and flags about an agent type and an id.
+    auto flagged = [&](const char* call, unsigned long type, unsigned long id,
+                       const std::function<int(Ids&, Names&, std::list<bool>&)>& op) {
+        Ids ids;
+        Names names;
+        std::list<bool> flags;
+        e.clear();
+        const int s = op(ids, names, flags);
+        out += Answer(call).arg(type).arg(id).out(ids).arg(names).arg(flags).done(s, e);
+    };
     for (unsigned long c : h.clients) {
         for (unsigned long t : kTypes) {
             for (unsigned long i : h.instances) {
@@ -406,14 +421,10 @@ void reads(const Held& h, std::string& out)
         e.clear();
         s = iface<InstInterface>()->lookupInstance(i, name, f, krp, time, orig, guid, e, nullptr);
         out += Answer("lookupInstance").arg(i).out(name).arg(f).done(s, e);
-        for (unsigned long t2 : kTypes) {
-            Ids ids;
-            Names names;
-            std::list<bool> flags;
-            e.clear();
-            s = a()->getBackupSetList(ids, names, flags, e, 0, t2, i, nullptr, 0);
-            out += Answer("getBackupSetList").arg(t2).arg(i).out(ids).arg(names).arg(flags).done(s, e);
-        }
+        for (unsigned long t2 : kTypes)
+            flagged("getBackupSetList", t2, i, [&](Ids& ids, Names& names, std::list<bool>& flags) {
+                return a()->getBackupSetList(ids, names, flags, e, 0, t2, i, nullptr, 0);
+            });
     }
     for (unsigned long b : h.sets) {
         unsigned long c = 0, sc = 0, f = 0, krp = 0, time = 0, orig = 0, modified = 0;
@@ -430,14 +441,10 @@ void reads(const Held& h, std::string& out)
         e.clear();
         s = iface<BSInterface>()->lookupBackupSet(b, name, f, krp, time, orig, guid, modified, e, nullptr);
         out += Answer("lookupBackupSet").arg(b).out(name).arg(f).done(s, e);
-        for (unsigned long t : kTypes) {
-            Ids ids;
-            Names names;
-            std::list<bool> flags;
-            e.clear();
-            s = a()->getSubclientList(ids, names, flags, e, t, b, nullptr, 0);
-            out += Answer("getSubclientList").arg(t).arg(b).out(ids).arg(names).arg(flags).done(s, e);
-        }
+        for (unsigned long t : kTypes)
+            flagged("getSubclientList", t, b, [&](Ids& ids, Names& names, std::list<bool>& flags) {
+                return a()->getSubclientList(ids, names, flags, e, t, b, nullptr, 0);
+            });
     }
     for (unsigned long sc : h.subclients) {
         for (bool all : {false, true}) {

@@ -32,9 +32,15 @@
 //
 // The clients and their agent types are made through the back end; the
 // nodes by bare SQL that writes what the back end writes (BenchNodes.h),
-// in one transaction: building the twelve stores takes about 20 seconds
-// in all (a 100 000-node store about 1.5 s), where the back end's own
-// creations would take tens of minutes.
+// in one transaction per fill. Building the two stores of a shape took 15
+// to 26 s on a busy 8-core machine (S0 the longest: it also holds the rule
+// sets), about 100 s for the six, where the back end's own creations would
+// take tens of minutes. The whole run (21 turns, 10 s cap) took about 10
+// minutes against the back end of schema version 12, most of it in S5.
+//
+// In S5 the calls that name only the shared instance or backup set
+// (getSubclientList, deleteAllOfInstance, deleteAllBackupSet) answer about
+// every sharer's nodes: their answer itself grows with the sharers.
 //
 // Options: --turns N (21, calls of each kind in each store), --cap S (10),
 // --only S0..S5. Run it pinned: taskset -c N NodeShapes_bench.
@@ -197,6 +203,14 @@ struct Call {
     const char* only = nullptr;                               // the one shape it runs in
 };
 
+// Resolves node k of the measured client by its names through the library.
+int byNames(const Subject& s, int k)
+{
+    const FillShape& f = s.shape->client;
+    return ApplicationId(kKorvel, s.client, kAppType, f.instanceName(k), f.backupSetName(k), f.subclientName(k, s.client))
+        .getApplicationId(nullptr);
+}
+
 std::vector<Call> calls()
 {
     return {
@@ -321,20 +335,8 @@ std::vector<Call> calls()
              Ids ids;
              return iface<ClientInterface>()->getASMInstanceList(s.client, kAppType, ids, err, nullptr);
          }},
-        {"getApplicationId by names (first subclient)",
-         [](Subject& s) {
-             const FillShape& f = s.shape->client;
-             return ApplicationId(kKorvel, s.client, kAppType, f.instanceName(0), f.backupSetName(0),
-                                  f.subclientName(0, s.client))
-                 .getApplicationId(nullptr);
-         }},
-        {"getApplicationId by names (second subclient)",
-         [](Subject& s) {
-             const FillShape& f = s.shape->client;
-             return ApplicationId(kKorvel, s.client, kAppType, f.instanceName(1), f.backupSetName(1),
-                                  f.subclientName(1, s.client))
-                 .getApplicationId(nullptr);
-         }},
+        {"getApplicationId by names (first subclient)", [](Subject& s) { return byNames(s, 0); }},
+        {"getApplicationId by names (second subclient)", [](Subject& s) { return byNames(s, 1); }},
         {"deleteAllAppType + undeleteAllAppType",
          [](Subject& s) {
              auto types = iface<AppTypeInterface>();
