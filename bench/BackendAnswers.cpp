@@ -9,16 +9,17 @@
 //       "subclient-1"), deleted, default and other flags on levels,
 //       subclient policies, indexing subclients, archive groups,
 //       replication destinations, instances moved to another client,
-//       removed nodes, a backup set no node stands on, and by bare SQL
-//       (BenchNodes.h) many clients' nodes on shared levels (those of
-//       another client's node among them, and ids from 2^63 up) and a node
-//       whose creation has not answered;
+//       removed nodes, a backup set no node stands on, operation-window
+//       rule sets; and by bare SQL (BenchNodes.h) many clients' nodes on
+//       shared levels (those of another client's node among them), nodes
+//       under ids from 2^63 up and a node whose creation has not answered;
 //   BackendAnswers answer DIR OUT
 //       copies each store of DIR into a temporary home, calls every list
 //       and lookup of the adapters, application-id, instance, backup-set,
 //       subclient, agent-type and client interfaces that reads nodes or
 //       levels, with every stored id and 0 and an id nobody holds as each
-//       filter, then the writes that mark, move, make and remove nodes, and
+//       filter, then the writes that mark, make and remove nodes and that
+//       remove rule sets and clients, each followed by what it left, and
 //       writes each answer (status, error text, out values, lists in
 //       order) as one line of OUT.
 //
@@ -54,6 +55,8 @@ using namespace benchnodes;
 using Ids = std::list<unsigned long>;
 using Names = std::list<std::string>;
 constexpr unsigned long kOtherAppType = 59, kMissing = 987654321;
+// First key numbers of operation-window rule sets.
+const unsigned long kRuleKeys[] = {5, 6, 7, (1UL << 63) + 5};
 
 // ----------------------------------------------------------------- build
 
@@ -157,6 +160,9 @@ struct Builder {
         std::string name = "standalone";
         unsigned long id = 0;
         iface<BSInterface>()->createBackupSet(name, id, 0, 0, 0, "", err, nullptr);
+        for (unsigned long first : kRuleKeys)
+            for (unsigned long second : {1UL, 2UL})
+                if (chance(70)) setRules(first, second);
     }
 
     // Clients' nodes by bare SQL: on shared levels of their own, on those
@@ -360,6 +366,9 @@ void reads(const Held& h, std::string& out)
             ids.clear(), names.clear(), e.clear();
             s = a()->getInstanceListOf(c, t, ids, names, e, nullptr, 0);
             out += Answer("getInstanceListOf").arg(c).arg(t).out(ids).arg(names).done(s, e);
+            ids.clear(), names.clear(), e.clear();
+            s = a()->getInstanceListByIds(ids, names, e, c, t, nullptr, 0);
+            out += Answer("getInstanceListByIds").arg(c).arg(t).out(ids).arg(names).done(s, e);
             e.clear();
             s = iface<ClientInterface>()->getASMInstanceList(c, t, asm_, e, nullptr);
             out += Answer("getASMInstanceList").arg(c).arg(t).out(asm_).done(s, e);
@@ -568,6 +577,24 @@ void writes(const Held& h, std::string& out)
             out += Answer("removeApplicationId").arg(n.appId).done(s, e);
             nodesOf(n.clientId);
         }
+    }
+    auto rulesOf = [&](unsigned long first) {
+        for (unsigned long second : {1UL, 2UL}) {
+            Ids l[8];
+            std::list<bool> flags;
+            Names texts;
+            const int s = iface<AdaptersInterface>()->getOpRules(first, second, 0, 0, 0, 0, l[0], l[1], l[2], l[3],
+                                                                 l[4], l[5], l[6], l[7], flags, texts, nullptr, 0);
+            Answer answer("  getOpRules");
+            answer.arg(first).arg(second);
+            for (const Ids& list : l) answer.out(list);
+            out += answer.arg(flags).arg(texts).done(s, "");
+        }
+    };
+    for (unsigned long first : kRuleKeys) rulesOf(first);
+    for (unsigned long first : {6UL, kRuleKeys[3], kMissing}) {
+        out += Answer("deleteOpRules").arg(first).done(iface<AdaptersInterface>()->deleteOpRules(first, nullptr), "");
+        for (unsigned long other : kRuleKeys) rulesOf(other);
     }
     for (int i = 0; i < 3; ++i) {
         const unsigned long c = some(h.clients);
