@@ -1,6 +1,7 @@
 // A temporary home directory for benchmarks that load the reference back end:
-// it holds links to the two back-end libraries of the build and is made the
-// process's YK_HOME. The destructor removes it; a home that is still there
+// it holds links to the two back-end libraries of the build (or of the
+// directory BENCH_BACKEND_DIR names, to run another build's back end) and is
+// made the process's YK_HOME. The destructor removes it; a home that is still there
 // when the program exits (a benchmark that gives up through std::exit, even
 // halfway through building its fixture) is removed at exit.
 #pragma once
@@ -40,6 +41,7 @@ public:
 private:
     static std::string libDir()
     {
+        if (const char* other = std::getenv("BENCH_BACKEND_DIR"); other && *other) return other;
         char buf[4096];
         ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
         std::string exe = n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string("./x");

@@ -64,61 +64,24 @@
 #include "AppMgr/Client.h"
 #include "AppMgr/Platform.h"
 #include "AppMgr/appMgrInterfaces.h"
-#include "BenchHome.h"
-#include "BenchStore.h"
+#include "BenchNodes.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using namespace benchnodes;
 
-constexpr unsigned long kKorvel = 2;
-constexpr unsigned long kAppType = 58;
 // One instance holds 20 backup sets, of 20 subclients unless told (400
 // nodes).
+FillShape shapeOf(int perBackupSet) { return FillShape{perBackupSet}; }
 constexpr int kPerBackupSet = 20;
-constexpr int kBackupSetsPerInstance = 20;
-
-[[noreturn]] void fail(const std::string& what)
-{
-    std::fprintf(stderr, "NodeScale_bench: %s\n", what.c_str());
-    std::exit(1);
-}
-
-double micros(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
-
-double median(std::vector<double> v)
-{
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
-std::string instanceName(int k, int perBackupSet = kPerBackupSet)
-{
-    return "instance-" + std::to_string(k / (kBackupSetsPerInstance * perBackupSet));
-}
-std::string backupSetName(int k, int perBackupSet = kPerBackupSet)
-{
-    return "backupset-" + std::to_string(k % (kBackupSetsPerInstance * perBackupSet) / perBackupSet);
-}
-std::string subclientName(int k) { return "subclient-" + std::to_string(k); }
-
-unsigned long createClient(const std::string& name)
-{
-    YKClient client(name, false, 0);
-    if (client.create(nullptr) != 0) fail("create client " + name + ": " + client.getErrorString());
-    unsigned long id = 0;
-    client.getClientId(id, nullptr);
-    return id;
-}
 
 // Creates (create) or resolves by its names node k of the client through
 // the library (perBackupSet nodes a backup set); answers its time.
 double timeNode(unsigned long client, int k, bool create, int perBackupSet = kPerBackupSet)
 {
-    ApplicationId node(kKorvel, client, kAppType, instanceName(k, perBackupSet), backupSetName(k, perBackupSet),
-                       subclientName(k));
+    const FillShape shape = shapeOf(perBackupSet);
+    ApplicationId node(kKorvel, client, kAppType, shape.instanceName(k), shape.backupSetName(k),
+                       shape.subclientName(k, client));
     const auto t0 = Clock::now();
     const int status = create ? node.createApplicationId(nullptr) : node.getApplicationId(nullptr);
     const auto t1 = Clock::now();
@@ -137,82 +100,6 @@ double removeClient(unsigned long client)
     const auto t1 = Clock::now();
     if (status != 0) fail("remove client " + std::to_string(client) + ": " + c.getErrorString());
     return micros(t1 - t0);
-}
-
-// Fills the store with `clients` clients of `nodes` nodes each
-// (perBackupSet nodes a backup set), by bare SQL in one transaction, in the
-// shape the back end stores them; with `client` not 0, the nodes go to that
-// stored client instead (one). Ids start at `base` (well above what the
-// back end has numbered); the id marks follow through the store's own
-// triggers.
-void fillStore(const std::string& db, int clients, int nodes, long base, int perBackupSet = kPerBackupSet,
-               unsigned long client = 0)
-{
-    sqlite3* h = openLikeTheStore(db);
-    if (!h) fail("open " + db);
-    auto exec = [&](const char* sql) {
-        if (sqlite3_exec(h, sql, nullptr, nullptr, nullptr) != SQLITE_OK) fail(std::string("fill: ") + sqlite3_errmsg(h));
-    };
-    sqlite3_stmt* entity = nullptr;
-    sqlite3_stmt* node = nullptr;
-    if (sqlite3_prepare_v2(h, "INSERT INTO entity (kind, id1, id2, parent, name, guid) VALUES (?1, ?2, ?3, ?4, ?5, ?6)",
-                           -1, &entity, nullptr) != SQLITE_OK ||
-        sqlite3_prepare_v2(h,
-                           "INSERT INTO app_node (ekey, korvel, app_id, client, app_type, instance, backup_set, "
-                           "subclient) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)",
-                           -1, &node, nullptr) != SQLITE_OK)
-        fail(std::string("fill: prepare: ") + sqlite3_errmsg(h));
-    auto insert = [&](int kind, long id1, long id2, sqlite3_int64 parent, const std::string& name) {
-        sqlite3_bind_int(entity, 1, kind);
-        sqlite3_bind_int64(entity, 2, id1);
-        sqlite3_bind_int64(entity, 3, id2);
-        if (parent) sqlite3_bind_int64(entity, 4, parent);
-        else sqlite3_bind_null(entity, 4);
-        sqlite3_bind_text(entity, 5, name.c_str(), -1, SQLITE_TRANSIENT);
-        const std::string guid = "fill-" + std::to_string(kind) + "-" + std::to_string(id1);
-        sqlite3_bind_text(entity, 6, guid.c_str(), -1, SQLITE_TRANSIENT);
-        if (sqlite3_step(entity) != SQLITE_DONE) fail(std::string("fill: entity: ") + sqlite3_errmsg(h));
-        sqlite3_reset(entity);
-        return sqlite3_last_insert_rowid(h);
-    };
-    exec("BEGIN IMMEDIATE");
-    long instance = base, backupSet = base, subclient = base, app = base;
-    for (int c = 0; c < clients; ++c) {
-        const long owner = client ? static_cast<long>(client) : base + c;
-        if (!client) insert(4, owner, 0, 0, "fill-client-" + std::to_string(owner));
-        sqlite3_int64 instanceKey = 0, backupSetKey = 0;
-        for (int k = 0; k < nodes; ++k) {
-            if (k % (kBackupSetsPerInstance * perBackupSet) == 0)
-                instanceKey = insert(6, ++instance, 0, 0, instanceName(k, perBackupSet));
-            if (k % perBackupSet == 0)
-                backupSetKey = insert(7, ++backupSet, 0, instanceKey, backupSetName(k, perBackupSet));
-            const sqlite3_int64 subclientKey = insert(8, ++subclient, 0, backupSetKey, subclientName(k));
-            const sqlite3_int64 row = insert(2, ++app, static_cast<long>(kKorvel), subclientKey, "");
-            const long values[] = {row, static_cast<long>(kKorvel), app, owner, static_cast<long>(kAppType),
-                                   instance, backupSet, subclient};
-            for (int i = 0; i < 8; ++i) sqlite3_bind_int64(node, i + 1, values[i]);
-            if (sqlite3_step(node) != SQLITE_DONE) fail(std::string("fill: node: ") + sqlite3_errmsg(h));
-            sqlite3_reset(node);
-        }
-    }
-    exec("COMMIT");
-    sqlite3_finalize(entity);
-    sqlite3_finalize(node);
-    sqlite3_close(h);
-}
-
-// The schema version of the database, to name the back end in the table.
-int schemaVersion(const std::string& db)
-{
-    sqlite3* h = openLikeTheStore(db);
-    if (!h) return 0;
-    sqlite3_stmt* st = nullptr;
-    int version = 0;
-    if (sqlite3_prepare_v2(h, "PRAGMA user_version", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
-        version = sqlite3_column_int(st, 0);
-    sqlite3_finalize(st);
-    sqlite3_close(h);
-    return version;
 }
 
 void row(const char* what, double first, double second, const char* unit)
@@ -267,18 +154,7 @@ void waitFor(const std::string& file)
     if (::access(file.c_str(), F_OK) != 0) fail("the writer did not start");
 }
 
-// Makes the home the one the back end works in.
-void use(const BenchHome& home) { ::setenv("YK_HOME", home.dir().c_str(), 1); }
-
 // ------------------------------------------------------------------- reads
-
-template <class Iface>
-std::unique_ptr<Iface> iface()
-{
-    AppMgrLibInterfaceFunction fn = PlatformInfoSingleton::getLibInterfaceFunction();
-    if (!fn) fail("the back end is not loaded");
-    return std::unique_ptr<Iface>(static_cast<Iface*>(fn(Iface::kKind)));
-}
 
 // The client the reads are about, and one of its nodes.
 struct Agent {
@@ -302,40 +178,6 @@ Agent makeAgent()
         a.node = *node.getAppIdInfo();
     }
     return a;
-}
-
-// Rule sets of the operation window by bare SQL, in the shape the back end
-// stores them (adapters-kind entities of table 3, scope and display by key).
-void fillRules(const std::string& db, int count, long base)
-{
-    sqlite3* h = openLikeTheStore(db);
-    if (!h) fail("open " + db);
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(h, "INSERT INTO entity (kind, id1, id2, scope, display) VALUES (1, ?1, 3, ?2, ?3)", -1, &st,
-                           nullptr) != SQLITE_OK)
-        fail(std::string("rules: ") + sqlite3_errmsg(h));
-    sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    for (int i = 0; i < count; ++i) {
-        const long first = 1000 + i;
-        const std::string key = std::to_string(first) + ":0:0:0:0";
-        sqlite3_bind_int64(st, 1, base + i);
-        sqlite3_bind_int64(st, 2, first);
-        sqlite3_bind_text(st, 3, key.c_str(), -1, SQLITE_TRANSIENT);
-        if (sqlite3_step(st) != SQLITE_DONE) fail(std::string("rules: ") + sqlite3_errmsg(h));
-        sqlite3_reset(st);
-    }
-    sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_finalize(st);
-    sqlite3_close(h);
-}
-
-void setRules(unsigned long first, unsigned long second)
-{
-    const std::list<unsigned long> rules{1, 0, 3600};
-    std::list<std::string> texts;
-    if (iface<AdaptersInterface>()->setOpRules(first, second, 0, 0, 0, rules, rules, rules, rules, rules, rules, rules,
-                                               texts, {}, nullptr, 0) != 0)
-        fail("setOpRules");
 }
 
 struct Read {
@@ -566,7 +408,7 @@ int main(int argc, char** argv)
         for (int store = 0; store < 2; ++store) {
             use(stores[store]);
             clients[store] = createClient("names-client");
-            fillStore(stores[store].db(), 1, 20000, 1000000, perBackupSet[store], clients[store]);
+            fillStore(stores[store].db(), 1, 20000, 1000000, shapeOf(perBackupSet[store]), clients[store]);
         }
         std::vector<double> times[2];
         for (int k = 0; k < kBlock; ++k)
