@@ -159,6 +159,19 @@ void plant(const std::string& db, const std::string& sql)
     sqlite3_close(h);
 }
 
+// The stores that recorded no maker of their levels, as copies of the
+// home's database: one of version 9, and one an earlier back end wrote its
+// levels to (the file of the latest version).
+struct EarlierStore {
+    const char* store;
+    const char* downgrade;
+};
+const EarlierStore kEarlierStores[] = {
+    {"version 9", "DROP TRIGGER IF EXISTS policy_node_gone; DROP TRIGGER IF EXISTS policy_agent_type_gone; "
+                  "DROP TABLE IF EXISTS level_maker; PRAGMA user_version=9"},
+    {"written by an earlier back end", "DELETE FROM level_maker"},
+};
+
 class OwnRemovalsTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_NE(PlatformInfoSingleton::getLibInterfaceFunction(), nullptr); }
@@ -453,14 +466,7 @@ TEST_F(OwnRemovalsTest, AnEarlierDatabaseTellsItsPoliciesFromTheBackupSetsNodeCr
     ASSERT_NO_FATAL_FAILURE(create(ApplicationId(2, client, kAgent, 1ul, "bs", "sc")));
     ASSERT_NO_FATAL_FAILURE(create(ApplicationId(2, client, kAgent, "inst", "bs", "sc")));
 
-    const struct {
-        const char* store;
-        const char* downgrade;
-    } stores[] = {
-        {"version 9", "DROP TABLE IF EXISTS level_maker; PRAGMA user_version=9"},
-        {"version 11, written by an earlier back end", "DELETE FROM level_maker"},
-    };
-    for (const auto& st : stores) {
+    for (const EarlierStore& st : kEarlierStores) {
         SCOPED_TRACE(st.store);
         tb::TempHome earlier("appmgr-own-removals-earlier");  // YK_HOME from here on
         tb::copyAsEarlier(home.db(), earlier, st.downgrade);
@@ -473,6 +479,120 @@ TEST_F(OwnRemovalsTest, AnEarlierDatabaseTellsItsPoliciesFromTheBackupSetsNodeCr
             EXPECT_NE(seen(node.backupSetId).status, 0) << "the backup set the node creation made stays";
             EXPECT_EQ(seen(node.backupSetId).owner, "");
             EXPECT_TRUE(contentOfSubclient(node.subclientId).empty());
+        }
+        ::setenv("YK_HOME", home.dir().c_str(), 1);
+    }
+}
+
+// In a store without maker records, a backup set without an owner stays, with
+// its properties, whatever the order in which the nodes on it go, once the
+// store has shown it a subclient policy: a node of agent type 1030 stood on
+// it (the policy made by createBackupSet, by CloneSubclientPolicy, or by the
+// library's create road whose agent-type write failed), though that node went
+// first, by itself or with its client, and the other nodes on it stand under
+// the default instance. Where nothing tells a policy from a backup set a node
+// creation made, it stays too, unless the node that made it goes with the
+// last removal: then it goes, as every level a node creation made does.
+TEST_F(OwnRemovalsTest, AnEarlierStoreKeepsAPolicyWhateverTheOrderOfRemovals)
+{
+    enum class Made { ByCreate, ByClone, ByCreateWithoutItsAgentType, ByNodeCreation };
+    enum class Road { ItsNode, ItsClient };
+    struct Removal {
+        size_t node;  // the index of the node whose removal this is
+        Road road;
+    };
+    struct Case {
+        const char* what;
+        Made made;
+        std::vector<unsigned long> nodes;  // their agent types, each of its own client, in creation order
+        bool storedBetween;                // a row stored between the backup set and its first node
+        std::vector<Removal> removals;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"1030 node by itself first", Made::ByCreate, {1030, 1}, false, {{0, Road::ItsNode}, {1, Road::ItsClient}}, true},
+        {"1030 node with its client first", Made::ByCreate, {1030, 1}, false,
+         {{0, Road::ItsClient}, {1, Road::ItsClient}}, true},
+        {"the other node stored first, 1030 node first", Made::ByCreate, {1, 1030}, false,
+         {{1, Road::ItsNode}, {0, Road::ItsClient}}, true},
+        {"the other client first", Made::ByCreate, {1, 1030}, false, {{0, Road::ItsClient}, {1, Road::ItsClient}},
+         true},
+        {"a clone", Made::ByClone, {1030, 1}, false, {{0, Road::ItsNode}, {1, Road::ItsClient}}, true},
+        {"a failed agent-type write", Made::ByCreateWithoutItsAgentType, {1030, 1}, false,
+         {{0, Road::ItsClient}, {1, Road::ItsClient}}, true},
+        {"nothing tells it a policy", Made::ByCreate, {1}, true, {{0, Road::ItsClient}}, true},
+        {"made by a node creation that goes last", Made::ByNodeCreation, {kAgent, 1}, false,
+         {{1, Road::ItsClient}, {0, Road::ItsClient}}, false},
+        {"made by a node creation that went first", Made::ByNodeCreation, {kAgent, 1}, false,
+         {{0, Road::ItsClient}, {1, Road::ItsClient}}, true},
+    };
+    struct Stored {
+        unsigned long backupSet = 0;
+        std::vector<AppIdInfo> nodes;
+        BackupSetSeen before;
+    };
+    std::vector<Stored> made(sizeof cases / sizeof cases[0]);
+    for (size_t i = 0; i < made.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.what);
+        const std::string tag = " " + std::to_string(i);
+        std::vector<unsigned long> clients;
+        for (size_t n = 0; n < c.nodes.size(); ++n) clients.push_back(newClient("node " + std::to_string(n) + tag));
+        Stored& m = made[i];
+        std::string err, name = "policy" + tag;
+        switch (c.made) {
+        case Made::ByCreate:
+            m.backupSet = newPolicy(name);
+            break;
+        case Made::ByClone:
+            ASSERT_EQ(tb::iface<BSInterface>()->CloneSubclientPolicy(newPolicy("source" + tag), name, m.backupSet, err,
+                                                                     nullptr),
+                      0)
+                << err;
+            break;
+        case Made::ByCreateWithoutItsAgentType: {
+            plant(home.db(), "CREATE TRIGGER refuse_agent_type BEFORE INSERT ON property WHEN new.name="
+                             "'Associated subclient Policy Plx Type' BEGIN SELECT RAISE(ABORT, 'refused'); END");
+            SubclientPolicy policy(name, 1);
+            EXPECT_NE(policy.create(nullptr), 0) << "the agent-type write was refused";
+            m.backupSet = policy.getBackupSetId();
+            plant(home.db(), "DROP TRIGGER refuse_agent_type");
+            break;
+        }
+        case Made::ByNodeCreation:
+            break;
+        }
+        if (c.storedBetween) newClient("between" + tag);
+        for (size_t n = 0; n < c.nodes.size(); ++n) {
+            ApplicationId node = m.backupSet ? ApplicationId(2, clients[n], c.nodes[n], 1ul, m.backupSet, "sc")
+                                             : ApplicationId(2, clients[n], c.nodes[n], 1ul, "bs" + tag, "sc");
+            ASSERT_EQ(node.createApplicationId(nullptr), 0) << node.getErrorString();
+            m.nodes.push_back(*node.getAppIdInfo());
+            m.backupSet = m.nodes.back().backupSetId;
+        }
+        ASSERT_NE(m.backupSet, 0ul);
+        ASSERT_EQ(BackupSet(m.backupSet).setStringProperty("Owner", "admin", nullptr), 0);
+        m.before = seen(m.backupSet);
+        ASSERT_EQ(m.before.status, 0);
+    }
+
+    for (const EarlierStore& st : kEarlierStores) {
+        SCOPED_TRACE(st.store);
+        tb::TempHome earlier("appmgr-own-removals-earlier");  // YK_HOME from here on
+        tb::copyAsEarlier(home.db(), earlier, st.downgrade);
+        for (size_t i = 0; i < made.size(); ++i) {
+            const Case& c = cases[i];
+            SCOPED_TRACE(c.what);
+            for (const Removal& r : c.removals) {
+                const AppIdInfo& node = made[i].nodes[r.node];
+                EXPECT_EQ(r.road == Road::ItsNode ? ApplicationId(2, node.appId).removeApplicationId(nullptr)
+                                                  : YKClient(node.clientId).remove(nullptr),
+                          0);
+            }
+            if (c.kept)
+                EXPECT_EQ(seen(made[i].backupSet), made[i].before) << "the backup set went with the last node";
+            else
+                EXPECT_NE(seen(made[i].backupSet).status, 0) << "the backup set the node creation made stays";
         }
         ::setenv("YK_HOME", home.dir().c_str(), 1);
     }
