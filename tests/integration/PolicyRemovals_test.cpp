@@ -18,6 +18,7 @@
 #include "AppMgr/Client.h"
 #include "AppMgr/DerivedBackupSets.h"
 #include "AppMgr/InstanceInterface.h"
+#include "AppMgr/Properties.h"
 #include "AppMgr/Subclient.h"
 #include "AppMgr/SubclientConf.h"
 #include "AppMgr/SubclientInterface.h"
@@ -245,15 +246,16 @@ TEST_F(PolicyRemovalsTest, AnEarlierDatabaseTellsItsPoliciesFromTheBackupSetsNod
 // it (the policy made by createBackupSet, by CloneSubclientPolicy, or by the
 // library's create road whose agent-type write failed), though that node went
 // first, by itself or with its client, and the other nodes on it stand under
-// the default instance. Where nothing tells a policy from a backup set a node
-// creation made, it stays too, unless the node that made it goes with the
-// last removal: then it goes, as every level a node creation made does.
+// the default instance; or it held the policy's agent type, though that went
+// first. Where nothing tells a policy from a backup set a node creation
+// made, it stays too, unless the node that made it goes with the last
+// removal: then it goes, as every level a node creation made does.
 TEST_F(PolicyRemovalsTest, AnEarlierStoreKeepsAPolicyWhateverTheOrderOfRemovals)
 {
-    enum class Made { ByCreate, ByClone, ByCreateWithoutItsAgentType, ByNodeCreation };
-    enum class Road { ItsNode, ItsClient };
+    enum class Made { ByCreate, ByClone, ByLibrary, ByLibraryWithoutItsAgentType, ByNodeCreation };
+    enum class Road { ItsNode, ItsClient, ItsAgentType };
     struct Removal {
-        size_t node;  // the index of the node whose removal this is
+        size_t node;  // the index of the node whose removal this is (not for the agent type)
         Road road;
     };
     struct Case {
@@ -273,8 +275,10 @@ TEST_F(PolicyRemovalsTest, AnEarlierStoreKeepsAPolicyWhateverTheOrderOfRemovals)
         {"the other client first", Made::ByCreate, {1, 1030}, false, {{0, Road::ItsClient}, {1, Road::ItsClient}},
          true},
         {"a clone", Made::ByClone, {1030, 1}, false, {{0, Road::ItsNode}, {1, Road::ItsClient}}, true},
-        {"a failed agent-type write", Made::ByCreateWithoutItsAgentType, {1030, 1}, false,
+        {"a failed agent-type write", Made::ByLibraryWithoutItsAgentType, {1030, 1}, false,
          {{0, Road::ItsClient}, {1, Road::ItsClient}}, true},
+        {"its agent type removed first", Made::ByLibrary, {1}, false, {{0, Road::ItsAgentType}, {0, Road::ItsClient}},
+         true},
         {"nothing tells it a policy", Made::ByCreate, {1}, true, {{0, Road::ItsClient}}, true},
         {"made by a node creation that goes last", Made::ByNodeCreation, {kAgent, 1}, false,
          {{1, Road::ItsClient}, {0, Road::ItsClient}}, false},
@@ -305,7 +309,13 @@ TEST_F(PolicyRemovalsTest, AnEarlierStoreKeepsAPolicyWhateverTheOrderOfRemovals)
                       0)
                 << err;
             break;
-        case Made::ByCreateWithoutItsAgentType: {
+        case Made::ByLibrary: {
+            SubclientPolicy policy(name, 1);
+            EXPECT_EQ(policy.create(nullptr), 0) << policy.getErrorString();
+            m.backupSet = policy.getBackupSetId();
+            break;
+        }
+        case Made::ByLibraryWithoutItsAgentType: {
             plant(home.db(), "CREATE TRIGGER refuse_agent_type BEFORE INSERT ON property WHEN new.name="
                              "'Associated subclient Policy Plx Type' BEGIN SELECT RAISE(ABORT, 'refused'); END");
             SubclientPolicy policy(name, 1);
@@ -340,9 +350,20 @@ TEST_F(PolicyRemovalsTest, AnEarlierStoreKeepsAPolicyWhateverTheOrderOfRemovals)
             SCOPED_TRACE(c.what);
             for (const Removal& r : c.removals) {
                 const AppIdInfo& node = made[i].nodes[r.node];
-                EXPECT_EQ(r.road == Road::ItsNode ? ApplicationId(2, node.appId).removeApplicationId(nullptr)
-                                                  : YKClient(node.clientId).remove(nullptr),
-                          0);
+                switch (r.road) {
+                case Road::ItsNode:
+                    EXPECT_EQ(ApplicationId(2, node.appId).removeApplicationId(nullptr), 0);
+                    break;
+                case Road::ItsClient:
+                    EXPECT_EQ(YKClient(node.clientId).remove(nullptr), 0);
+                    break;
+                case Road::ItsAgentType:
+                    EXPECT_EQ(BackupSet(made[i].backupSet)
+                                  .removeProperties(PropNameList{"Associated subclient Policy Plx Type"}, nullptr,
+                                                    nullptr),
+                              0);
+                    break;
+                }
             }
             if (c.kept)
                 EXPECT_EQ(seen(made[i].backupSet), made[i].before) << "the backup set went with the last node";
