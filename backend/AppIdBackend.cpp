@@ -342,13 +342,10 @@ void store(Session& s, AppIdInfo& info, Created& made)
 // What the nodes a removal takes show of the backup sets they stood on,
 // read before they go (by backup set id): whether a node of agent type 1030
 // stood on it (the nodes that stand on a subclient policy, by its id), and
-// whether one stood on it under an instance without a record of its own (the
-// default instance of an agent type without instances, or an instance given
-// by an id nothing was stored under), where no backup set is put under its
-// instance.
+// whether the node whose creation made it is among them.
 struct StoodOn {
     bool policyNode = false;
-    bool noInstanceRecord = false;
+    bool madeIt = false;
 };
 using NodesGone = std::map<unsigned long, StoodOn>;
 
@@ -356,10 +353,21 @@ constexpr unsigned long kPolicyAppType = 1030;
 // A subclient policy's agent type, which SubclientPolicy::create writes.
 const char* const kPolicyAgentType = "Associated subclient Policy Plx Type";
 
-// The nodes a removal takes, with their levels; ?1 the instance kind.
+// The nodes a removal takes, with their levels; ?1 the subclient kind, ?2
+// the backup set kind. The last column tells whether the node's creation
+// made its backup set, as the row keys show it: a creation stores the backup
+// set it makes, its subclient under it and its application row one after
+// the other in one write, so the node's application row comes right after
+// its subclient, the subclient right after the backup set and under it, and
+// the backup set was stored in the same second as the application row or in
+// the one before (changed since, it no longer shows it).
 #define YK_GOING_NODE                                                                                          \
     "SELECT n.ekey, n.instance, n.backup_set, n.subclient, n.app_type, "                                       \
-    "EXISTS (SELECT 1 FROM entity i WHERE i.kind=?1 AND i.id1=n.instance AND i.id2=0) FROM app_node n "
+    "EXISTS (SELECT 1 FROM entity a, entity c, entity b WHERE a.ekey=n.ekey AND c.ekey=n.ekey-1 AND "          \
+    "c.kind=?1 AND c.id1=n.subclient AND c.id2=0 AND c.parent=n.ekey-2 AND b.ekey=n.ekey-2 AND b.kind=?2 AND " \
+    "b.id1=n.backup_set AND b.id2=0 AND a.modified BETWEEN b.modified AND b.modified+1) FROM app_node n "
+
+Stmt& bindGoingKinds(Stmt& stmt) { return stmt.bind(1, kSubclient).bind(2, kBackupSet); }
 
 struct GoingNode {
     std::int64_t row;
@@ -375,7 +383,7 @@ std::vector<GoingNode> readGoingNodes(Stmt& stmt, NodesGone& gone)
         const GoingNode n{stmt.i64(0), stmt.u64(1), stmt.u64(2), stmt.u64(3)};
         StoodOn& on = gone[n.backupSet];
         if (stmt.u64(4) == kPolicyAppType) on.policyNode = true;
-        if (!stmt.i64(5)) on.noInstanceRecord = true;
+        if (stmt.i64(5)) on.madeIt = true;
         nodes.push_back(n);
     }
     return nodes;
@@ -387,14 +395,19 @@ std::vector<GoingNode> readGoingNodes(Stmt& stmt, NodesGone& gone)
 // or earlier, or by an earlier back end) is judged by what the store holds:
 // a node creation puts the backup set it makes under its instance, where
 // that instance has a record, so a backup set with an owner, and every other
-// level, is a node creation's. A backup set without an owner is a subclient
-// policy (made by createBackupSet or CloneSubclientPolicy), unless the nodes
-// that go (gone, read before they went) show a node creation's: one stood on
-// it under an instance without a record (where a node creation leaves the
-// backup set it makes without an owner), none of them was of agent type 1030
-// (a policy's nodes), and it holds no policy's agent type. A level made by
-// its own create operation stays (with its properties and content) when the
-// nodes on it go, and is not passed to a pending creation's mark either.
+// level, is a node creation's. A backup set without an owner may be a
+// subclient policy (made by createBackupSet or CloneSubclientPolicy) or one
+// a node creation made under an instance without a record (the default
+// instance of an agent type without instances); nothing stored tells them
+// apart for sure, so it stays unless the node that made it is shown among
+// the nodes that go (gone, read before they went: the undone creation's
+// mark, or the row keys), none of them was of agent type 1030 (a policy's
+// nodes) and it holds no policy's agent type. What shows a policy outlasts
+// its removal: a 1030 node or the agent type that goes records the backup
+// set's maker (schema step 13), so later removals keep it whatever their
+// order. A level made by its own create operation stays (with its
+// properties and content) when the nodes on it go, and is not passed to a
+// pending creation's mark either.
 bool madeByNodeCreation(Session& s, std::int64_t ekey, const NodesGone& gone)
 {
     Stmt stmt = s.prepare(
@@ -406,7 +419,7 @@ bool madeByNodeCreation(Session& s, std::int64_t ekey, const NodesGone& gone)
     if (!stmt.i64(1)) return true;
     if (stmt.i64(3)) return false;
     const auto on = gone.find(stmt.u64(2));
-    return on != gone.end() && on->second.noInstanceRecord && !on->second.policyNode;
+    return on != gone.end() && on->second.madeIt && !on->second.policyNode;
 }
 
 // Removes a level entity a failed creation made unless something else uses
@@ -449,11 +462,14 @@ void undoCreation(Session& s, const Created& made)
 {
     NodesGone gone;
     if (made.row) {
-        Stmt node = s.prepare(YK_GOING_NODE "WHERE n.ekey=?2");
-        node.bind(1, kInstance).bind(2, made.row);
+        Stmt node = s.prepare(YK_GOING_NODE "WHERE n.ekey=?3");
+        bindGoingKinds(node).bind(3, made.row);
         readGoingNodes(node, gone);
         removeEntity(s, made.row);
     }
+    // The mark names the backup set this creation made (or one passed to it,
+    // judged a node creation's when it was passed).
+    if (made.backupSet.ekey) gone[made.backupSet.id].madeIt = true;
     removeUnused(s, made.subclient, YK_UNUSED_LEVEL("subclient"), YK_PASS_LEVEL("subclient"), gone);
     removeUnused(s, made.backupSet, YK_UNUSED_LEVEL("backup_set"), YK_PASS_LEVEL("backup_set"), gone);
     removeUnused(s, made.instance, YK_UNUSED_LEVEL("instance"), YK_PASS_LEVEL("instance"), gone);
@@ -647,8 +663,8 @@ void removeNodesOfClient(Session& s, unsigned long clientId)
     NodesGone gone;
     std::vector<GoingNode> nodes;
     {
-        Stmt stmt = s.prepare(YK_GOING_NODE "WHERE n.client=?2 ORDER BY n.ekey");
-        stmt.bind(1, kInstance).bind(2, clientId);
+        Stmt stmt = s.prepare(YK_GOING_NODE "WHERE n.client=?3 ORDER BY n.ekey");
+        bindGoingKinds(stmt).bind(3, clientId);
         nodes = readGoingNodes(stmt, gone);
     }
     for (const GoingNode& n : nodes) removeEntity(s, n.row);

@@ -227,8 +227,10 @@ CREATE INDEX IF NOT EXISTS app_node_by_subclient ON app_node(subclient);
 // createBackupSet or CloneSubclientPolicy made, a subclient policy whatever
 // nodes stand on it later). A node's removal and the undo of a node creation
 // take only levels a node creation made. A level stored before this version
-// (or by an earlier back end) has no row here and is judged by its links and
-// by the nodes that stood on it (madeByNodeCreation in AppIdBackend.cpp).
+// (or by an earlier back end) has no row here and is judged by its links, by
+// what it holds and by the nodes that stood on it (madeByNodeCreation in
+// AppIdBackend.cpp); from version 13 on, what shows such a backup set a
+// policy leaves its row here when it goes.
 const char* const kLevelMakerStep = R"sql(
 CREATE TABLE IF NOT EXISTS level_maker (
     ekey    INTEGER PRIMARY KEY REFERENCES entity(ekey) ON DELETE CASCADE,
@@ -250,6 +252,33 @@ const char* const kSecondIdStep = R"sql(
 CREATE INDEX IF NOT EXISTS entity_by_id2 ON entity(kind, id2, scope, id1) WHERE id2<>0;
 )sql";
 
+// Version 13: what shows a backup set without an owner and without a maker
+// (stored before makers were recorded, or by an earlier back end) to be a
+// subclient policy outlasts its own removal: when a node of agent type 1030
+// (the nodes that stand on a policy by its id) or the policy's agent type
+// ("Associated subclient Policy Plx Type", a property) goes, such a backup
+// set (kind 7, id2 0, no owner) is recorded as made by its own create
+// operation, whatever removed them: a node's or a client's removal, the undo
+// of a creation, the removal of a level above them, or an earlier back end
+// writing to this file. A maker already recorded stays as it is; a backup
+// set that goes itself (the node or property going with it) leaves nothing.
+// Each statement finds its one backup set by key.
+const char* const kPolicyEvidenceStep = R"sql(
+CREATE TRIGGER IF NOT EXISTS policy_node_gone AFTER DELETE ON app_node WHEN old.app_type=1030
+BEGIN
+    INSERT INTO level_maker (ekey, by_node)
+    SELECT e.ekey, 0 FROM entity e WHERE e.kind=7 AND e.id1=old.backup_set AND e.id2=0 AND e.parent IS NULL
+        AND NOT EXISTS (SELECT 1 FROM level_maker m WHERE m.ekey=e.ekey);
+END;
+CREATE TRIGGER IF NOT EXISTS policy_agent_type_gone AFTER DELETE ON property
+WHEN old.name='Associated subclient Policy Plx Type'
+BEGIN
+    INSERT INTO level_maker (ekey, by_node)
+    SELECT e.ekey, 0 FROM entity e WHERE e.ekey=old.ekey AND e.kind=7 AND e.parent IS NULL
+        AND NOT EXISTS (SELECT 1 FROM level_maker m WHERE m.ekey=e.ekey);
+END;
+)sql";
+
 }  // namespace
 
 const SchemaStep kSchemaSteps[] = {
@@ -262,6 +291,7 @@ const SchemaStep kSchemaSteps[] = {
     {10, kNodeLevelStep, "schema step 10"},
     {11, kLevelMakerStep, "schema step 11"},
     {12, kSecondIdStep, "schema step 12"},
+    {13, kPolicyEvidenceStep, "schema step 13"},
 };
 const int kSchemaStepCount = static_cast<int>(sizeof kSchemaSteps / sizeof kSchemaSteps[0]);
 

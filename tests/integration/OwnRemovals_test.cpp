@@ -2,24 +2,21 @@
 // the node of another Korvel that shares its subclient, and removing a
 // client takes its nodes with the levels, properties, content, pair fields,
 // volumes and group memberships that are its own, so that a client stored
-// later under its id starts empty. Subclient policies (and every level made
-// by its own create operation) stay when the nodes on them go; component
-// values and extended properties go with their owner; a row an earlier
-// version stored with a NUL byte in its name can still be rewritten. Over
-// the reference back end, loaded through the real dynamic-loading road.
+// later under its id starts empty (the policies that stay are
+// PolicyRemovals_test.cpp's); component values and extended properties go
+// with their owner; a row an earlier version stored with a NUL byte in its
+// name can still be rewritten. Over the reference back end, loaded through
+// the real dynamic-loading road.
 #include <functional>
 #include <list>
-#include <ostream>
 #include <string>
 #include <utility>
-#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "AppMgr/AppTypeInterface.h"
 #include "AppMgr/ApplProperty.h"
 #include "AppMgr/ApplicationId.h"
-#include "AppMgr/BackupSet.h"
 #include "AppMgr/BackupSetInterface.h"
 #include "AppMgr/Client.h"
 #include "AppMgr/ClientApplicationList.h"
@@ -28,44 +25,17 @@
 #include "AppMgr/ClientInterface.h"
 #include "AppMgr/ClientProperties.h"
 #include "AppMgr/ComponentLookup.h"
-#include "AppMgr/DerivedBackupSets.h"
 #include "AppMgr/ExtendedProperties.h"
 #include "AppMgr/InstanceInterface.h"
 #include "AppMgr/Subclient.h"
 #include "AppMgr/SubclientConf.h"
 #include "AppMgr/SubclientInterface.h"
 #include "BackendHome.h"
+#include "OwnRemovals.h"
 
 namespace {
 
-constexpr unsigned long kAgent = 58;
-
-unsigned long newClient(const std::string& name, unsigned long id = 0)
-{
-    _AppClientInfo rec;
-    rec.clientId = id;
-    rec.clientName = name;
-    rec.KorvelId = 2;
-    std::string err;
-    EXPECT_EQ(tb::iface<ClientInterface>()->createClient(&rec, nullptr, err, nullptr), 0) << err;
-    return rec.clientId;
-}
-
-BackupContent contentOf(const char* item)
-{
-    BackupContent list;
-    list.addToContent(item);
-    return list;
-}
-
-std::list<std::string> contentOfSubclient(unsigned long id)
-{
-    BackupContent files;
-    SubclientConf(id).getFiles(files, nullptr);
-    std::list<std::string> out;
-    for (const std::string* item : files.getList()) out.push_back(*item);
-    return out;
-}
+using namespace own;  // the helpers the removal tests share
 
 // The subclient's "Owner" property as a fresh object reads it: its status
 // and text.
@@ -75,37 +45,6 @@ std::pair<int, std::string> ownerOf(unsigned long subclientId)
     Subclient sc(subclientId);
     const int status = sc.getStringProperty("Owner", text, nullptr);
     return {status, text};
-}
-
-// A subclient policy: a backup set its own create operation made.
-unsigned long newPolicy(const std::string& name)
-{
-    std::string text = name, err;
-    unsigned long id = 0;
-    EXPECT_EQ(tb::iface<BSInterface>()->createBackupSet(text, id, 0, 0, 0, "", err, nullptr), 0) << err;
-    return id;
-}
-
-// A node of the agent type standing on the backup set by id, with an
-// instance and a subclient of its own names.
-AppIdInfo onBackupSet(unsigned long client, unsigned long appType, unsigned long backupSet,
-                      const std::string& subclient)
-{
-    AppIdInfo info;
-    info.korvelId = 2;
-    info.clientId = client;
-    info.appTypeId = appType;
-    info.instanceName = "inst";
-    info.backupSetId = backupSet;
-    info.subclientName = subclient;
-    return info;
-}
-
-// A node of agent type 1030 (the nodes of a subclient policy) standing on
-// the policy by id.
-AppIdInfo onPolicy(unsigned long client, unsigned long policy, const std::string& subclient)
-{
-    return onBackupSet(client, 1030, policy, subclient);
 }
 
 // The component value (property 2102, a text) kept under the type and id:
@@ -128,40 +67,8 @@ int setComponentText(ComponentTypeEnum type, unsigned long id, const std::string
                                               nullptr);
 }
 
-// The backup set's name and its "Owner" property as fresh objects read them
-// (status of the lookup, name, property text).
-struct BackupSetSeen {
-    int status = 0;
-    std::string name, owner;
-    bool operator==(const BackupSetSeen& o) const { return status == o.status && name == o.name && owner == o.owner; }
-};
-void PrintTo(const BackupSetSeen& b, std::ostream* os)
-{
-    *os << "{status " << b.status << ", \"" << b.name << "\", owner \"" << b.owner << "\"}";
-}
-BackupSetSeen seen(unsigned long backupSetId)
-{
-    BackupSetSeen out;
-    BackupSet bs(backupSetId);
-    out.status = bs.getBackupSetName(out.name, nullptr);
-    (void)BackupSet(backupSetId).getStringProperty("Owner", out.owner, nullptr);
-    return out;
-}
-
-// Runs SQL on the database file of the home, as an earlier version of the
-// back end would have left its rows.
-void plant(const std::string& db, const std::string& sql)
-{
-    sqlite3* h = nullptr;
-    ASSERT_EQ(sqlite3_open(db.c_str(), &h), SQLITE_OK);
-    sqlite3_busy_timeout(h, 10000);
-    EXPECT_EQ(sqlite3_exec(h, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(h);
-    sqlite3_close(h);
-}
-
-class OwnRemovalsTest : public ::testing::Test {
+class OwnRemovalsTest : public own::RemovalsTest {
 protected:
-    void SetUp() override { ASSERT_NE(PlatformInfoSingleton::getLibInterfaceFunction(), nullptr); }
     // Two nodes of the client on one subclient: "inst"/"bs"/"sc" in Korvel
     // 2, and the same levels by id in Korvel 3.
     void twoNodesOnOneSubclient(unsigned long client, AppIdInfo& a, AppIdInfo& b)
@@ -174,7 +81,6 @@ protected:
         b = *second.getAppIdInfo();
         ASSERT_EQ(b.subclientId, a.subclientId);
     }
-    tb::TempHome home{"appmgr-own-removals"};
 };
 
 TEST_F(OwnRemovalsTest, RemovingANodeLeavesTheNodeThatSharesItsSubclient)
@@ -324,158 +230,6 @@ TEST_F(OwnRemovalsTest, ANodeInCreationGoesWithItsClient)
     ClientApplicationList list;
     EXPECT_EQ(list.getApplications(apps, 2, client, 0, 0, 0, nullptr, false), 0);
     EXPECT_TRUE(apps.empty());
-}
-
-// Removing the client whose nodes were the only ones on a subclient policy
-// leaves the policy (a backup set createBackupSet or CloneSubclientPolicy
-// made) with its properties; the subclients and instances the node
-// creations made go with their nodes, and so does a backup set a node
-// creation made without an instance entity above it (under the default
-// instance), though it has no owner either.
-TEST_F(OwnRemovalsTest, APolicyStaysWhenTheLastNodeOnItGoesWithItsClient)
-{
-    const unsigned long policy = newPolicy("policy");
-    std::string copyName = "copy", err;
-    unsigned long copy = 0;
-    ASSERT_EQ(tb::iface<BSInterface>()->CloneSubclientPolicy(policy, copyName, copy, err, nullptr), 0) << err;
-    for (unsigned long set : {policy, copy}) {
-        SCOPED_TRACE(set);
-        ASSERT_EQ(BackupSet(set).setStringProperty("Owner", "admin", nullptr), 0);
-        const BackupSetSeen before = seen(set);
-        ASSERT_EQ(before.status, 0);
-        ASSERT_EQ(before.owner, "admin");
-        const unsigned long client = newClient("on-" + before.name);
-        ApplicationId node(onPolicy(client, set, "sc"));
-        ASSERT_EQ(node.createApplicationId(nullptr), 0) << node.getErrorString();
-        const AppIdInfo made = *node.getAppIdInfo();
-        ASSERT_EQ(made.backupSetId, set);
-        ApplicationId plain(2, client, kAgent, 1ul, "bs", "sc");
-        ASSERT_EQ(plain.createApplicationId(nullptr), 0) << plain.getErrorString();
-        const unsigned long plainSet = plain.getAppIdInfo()->backupSetId;
-        ASSERT_EQ(seen(plainSet).status, 0);
-
-        ASSERT_EQ(YKClient(client).remove(nullptr), 0);
-        EXPECT_EQ(seen(set), before) << "the policy went with the client's node";
-        EXPECT_NE(seen(plainSet).status, 0) << "the backup set the node creation made stays";
-        std::string name;
-        unsigned long flags = 0, krp = 0, time = 0, origin = 0;
-        std::string guid;
-        EXPECT_NE(tb::iface<SCInterface>()->lookupSubclientById(made.subclientId, name, flags, krp, time, origin,
-                                                                guid, err, nullptr),
-                  0)
-            << "the subclient the node creation made stays";
-        EXPECT_NE(tb::iface<InstInterface>()->lookupInstance(made.instanceId, name, flags, krp, time, origin, guid,
-                                                             err, nullptr),
-                  0)
-            << "the instance the node creation made stays";
-    }
-}
-
-// A creation on a policy whose post-create step fails takes back only what
-// it made, even when the policy passed it by: during the step, the client of
-// the only other node on the policy is removed (the policy is then kept for
-// the pending node), and the failed step's undo still leaves the policy.
-TEST_F(OwnRemovalsTest, AFailedCreationOnAPolicyLeavesThePolicy)
-{
-    struct RemovesTheOtherClient : ApplicationId {
-        using ApplicationId::ApplicationId;
-        unsigned long other = 0;
-        int removed = -1;
-        int postCreateCallBack(int, std::string, void*, unsigned long) override
-        {
-            removed = YKClient(other).remove(nullptr);
-            return 1;  // the step fails
-        }
-    };
-    const unsigned long policy = newPolicy("policy");
-    ASSERT_EQ(BackupSet(policy).setStringProperty("Owner", "admin", nullptr), 0);
-    const BackupSetSeen before = seen(policy);
-    const unsigned long first = newClient("first"), second = newClient("second");
-    ApplicationId standing(onPolicy(first, policy, "sc"));
-    ASSERT_EQ(standing.createApplicationId(nullptr), 0) << standing.getErrorString();
-
-    RemovesTheOtherClient failing(onPolicy(second, policy, "sc"));
-    failing.other = first;
-    EXPECT_NE(failing.createApplicationId(nullptr), 0);
-    EXPECT_EQ(failing.removed, 0);
-    const AppIdInfo made = *failing.getAppIdInfo();
-    EXPECT_EQ(ApplicationId(2, made.appId).getApplicationId(nullptr), YK_APPID_NOT_FOUND);
-    EXPECT_EQ(seen(policy), before) << "the failed creation's undo took the policy";
-    std::string name;
-    EXPECT_NE(Subclient(made.subclientId).getSubclientName(name, nullptr), 0) << "its own subclient stays";
-
-    // The next creation on the policy finds it as it was.
-    ApplicationId again(onPolicy(second, policy, "sc"));
-    ASSERT_EQ(again.createApplicationId(nullptr), 0) << again.getErrorString();
-    EXPECT_EQ(again.getAppIdInfo()->backupSetId, policy);
-}
-
-// A database of version 9 or earlier, or one an earlier back end wrote its
-// levels to, recorded no maker of them. There the subclient policies stay
-// with their properties when the nodes on them go with their client: the
-// backup sets createBackupSet and CloneSubclientPolicy made, on which nodes
-// of agent type 1030 stand by id, and one the library's create road made (it
-// holds the policy's agent type) on which a node of agent type 1 stands by
-// id. The backup sets node creations made go with their last node, with
-// their properties and their subclients' content: the one made under an
-// instance, and those made without an owner, under the default instance of
-// an agent type without instances (1) and under an instance given by an id
-// nothing was stored under.
-TEST_F(OwnRemovalsTest, AnEarlierDatabaseTellsItsPoliciesFromTheBackupSetsNodeCreationsMade)
-{
-    const unsigned long client = newClient("earlier");
-    std::string copyName = "copy", err;
-    unsigned long copy = 0;
-    const unsigned long policy = newPolicy("policy");
-    ASSERT_EQ(tb::iface<BSInterface>()->CloneSubclientPolicy(policy, copyName, copy, err, nullptr), 0) << err;
-    SubclientPolicy typed("typed", 1);
-    ASSERT_EQ(typed.create(nullptr), 0) << typed.getErrorString();
-    const struct {
-        unsigned long backupSet, appType;  // the policy, and the agent type of the node on it
-    } policies[] = {{policy, 1030}, {copy, 1030}, {typed.getBackupSetId(), 1}};
-    std::vector<BackupSetSeen> kept;
-    for (const auto& p : policies) {
-        ASSERT_EQ(BackupSet(p.backupSet).setStringProperty("Owner", "admin", nullptr), 0);
-        ApplicationId node(onBackupSet(client, p.appType, p.backupSet, "sc"));
-        ASSERT_EQ(node.createApplicationId(nullptr), 0) << node.getErrorString();
-        ASSERT_EQ(node.getAppIdInfo()->backupSetId, p.backupSet);
-        kept.push_back(seen(p.backupSet));
-    }
-    std::vector<AppIdInfo> made;
-    auto create = [&made](ApplicationId&& node) {
-        ASSERT_EQ(node.createApplicationId(nullptr), 0) << node.getErrorString();
-        const AppIdInfo info = *node.getAppIdInfo();
-        ASSERT_EQ(BackupSet(info.backupSetId).setStringProperty("Owner", "node", nullptr), 0);
-        ASSERT_EQ(SubclientConf(info.subclientId).updateFiles(contentOf("/data"), BackupContent(), nullptr), 0);
-        made.push_back(info);
-    };
-    ASSERT_NO_FATAL_FAILURE(create(ApplicationId(2, client, 1, "inst", "bs", "sc")));
-    ASSERT_NO_FATAL_FAILURE(create(ApplicationId(2, client, kAgent, 1ul, "bs", "sc")));
-    ASSERT_NO_FATAL_FAILURE(create(ApplicationId(2, client, kAgent, "inst", "bs", "sc")));
-
-    const struct {
-        const char* store;
-        const char* downgrade;
-    } stores[] = {
-        {"version 9", "DROP TABLE IF EXISTS level_maker; PRAGMA user_version=9"},
-        {"version 11, written by an earlier back end", "DELETE FROM level_maker"},
-    };
-    for (const auto& st : stores) {
-        SCOPED_TRACE(st.store);
-        tb::TempHome earlier("appmgr-own-removals-earlier");  // YK_HOME from here on
-        tb::copyAsEarlier(home.db(), earlier, st.downgrade);
-        ASSERT_EQ(YKClient(client).remove(nullptr), 0);
-        for (size_t i = 0; i < kept.size(); ++i)
-            EXPECT_EQ(seen(policies[i].backupSet), kept[i]) << "the policy went with the client's node";
-        for (const AppIdInfo& node : made) {
-            SCOPED_TRACE("the backup set of agent type " + std::to_string(node.appTypeId) + " under instance " +
-                         std::to_string(node.instanceId));
-            EXPECT_NE(seen(node.backupSetId).status, 0) << "the backup set the node creation made stays";
-            EXPECT_EQ(seen(node.backupSetId).owner, "");
-            EXPECT_TRUE(contentOfSubclient(node.subclientId).empty());
-        }
-        ::setenv("YK_HOME", home.dir().c_str(), 1);
-    }
 }
 
 // A row an earlier version stored with a NUL byte in its name (node
