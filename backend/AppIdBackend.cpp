@@ -375,9 +375,12 @@ void removeUnused(Session& s, const Created::Level& level, const char* unused, c
 #define YK_UNUSED_LEVEL(column)                                                  \
     "SELECT NOT EXISTS (SELECT 1 FROM entity WHERE parent=?1) AND "              \
     "NOT EXISTS (SELECT 1 FROM app_node WHERE " column "=?2)"
+// The pending creations are few, the nodes on a level as many as the
+// clients that share it: the marks are read first (CROSS JOIN keeps that
+// order), each node found by its row key.
 #define YK_PASS_LEVEL(column)                                                                                  \
     "UPDATE app_node_pending SET " column "_key=?1, " column "_id=?2 WHERE " column "_key=0 AND ekey="         \
-    "(SELECT MIN(p.ekey) FROM app_node_pending p JOIN app_node n ON n.ekey=p.ekey WHERE n." column "=?2)"
+    "(SELECT MIN(p.ekey) FROM app_node_pending p CROSS JOIN app_node n ON n.ekey=p.ekey WHERE n." column "=?2)"
 
 // Undoes a creation whose callback failed: its application row, then the
 // levels it created from the bottom up. While the callback ran, another

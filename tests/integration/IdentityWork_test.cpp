@@ -72,10 +72,10 @@ protected:
     }
 
     // Runs each call once in the store as it is, then grows the store
-    // (grow) and runs each again: nothing scans, and the second run's steps,
-    // pages asked for and pages written stay within what the first took
-    // (the slack covers a level more of an index and a few rows met by the
-    // way).
+    // (grow) and runs each again: nothing scans, and the second run's steps
+    // and pages written stay within what the first took (the slack covers a
+    // few rows met by the way), the pages asked for within twice that (a
+    // B-tree that grew past its root page asks for two pages a seek).
     static void checkCalls(const Call* calls, size_t count, const std::function<void()>& grow)
     {
         std::vector<Work> first(count);
@@ -96,7 +96,7 @@ protected:
                 }
                 EXPECT_LE(work.steps, first[i].steps * 3 / 2 + 200)
                     << "the steps grew from " << first[i].steps << " to " << work.steps;
-                EXPECT_LE(work.pages, first[i].pages * 3 / 2 + 40)
+                EXPECT_LE(work.pages, first[i].pages * 2 + 40)
                     << "the pages asked for grew from " << first[i].pages << " to " << work.pages;
                 EXPECT_LE(work.pagesWritten, first[i].pagesWritten * 3 / 2 + 4)
                     << "the pages written grew from " << first[i].pagesWritten << " to " << work.pagesWritten;
@@ -204,6 +204,47 @@ TEST_F(IdentityWorkTest, ResolvingByNamesFollowsTheLevelRecords)
         << err;
     EXPECT_EQ(found(other, "renamed", "bs", "sc-two"), node.appId);
     EXPECT_EQ(found(client, "renamed", "bs", "sc-two"), 0ul);
+}
+
+// An instance and a backup set on which the nodes of many clients stand
+// (given by their ids): removing one client of 10 nodes on them, or one of
+// its nodes, keeps the shared levels and costs the same with 5 sharers as
+// with 200.
+TEST_F(IdentityWorkTest, RemovalsOnSharedLevelsDoNotGrowWithTheSharers)
+{
+    const AppIdInfo first = createNode(newClient("first"), "shared", "shared", "sc");
+    auto share = [&](unsigned long client, const std::string& subclient) {
+        ApplicationId node(kKorvel, client, kAppType, first.instanceId, first.backupSetId, subclient);
+        EXPECT_EQ(node.createApplicationId(nullptr), 0) << node.getErrorString();
+        return *node.getAppIdInfo();
+    };
+    for (int k = 0; k < 5; ++k) share(newClient("sharer-" + std::to_string(k)), "sc");
+    unsigned long removed = 0;
+    AppIdInfo node;
+    const Call calls[] = {
+        {"removing a client of 10 nodes on shared levels",
+         [&](int) {
+             YKClient gone(removed);
+             EXPECT_EQ(gone.remove(nullptr), 0) << gone.getErrorString();
+         },
+         [&](int round) {
+             removed = newClient("removed-" + std::to_string(round));
+             for (int k = 0; k < 10; ++k) share(removed, "sc-" + std::to_string(k));
+         }},
+        {"removing a node on shared levels",
+         [&](int) {
+             ApplicationId gone(kKorvel, node.appId);
+             EXPECT_EQ(gone.removeApplicationId(nullptr), 0) << gone.getErrorString();
+         },
+         [&](int round) { node = share(first.clientId, "gone-" + std::to_string(round)); }},
+        {"resolving a node on shared levels by names",
+         [&](int) { EXPECT_EQ(resolve(first.clientId, "shared", "shared", "sc").appId, first.appId); }},
+    };
+    checkCalls(calls, sizeof calls / sizeof calls[0], [&] {
+        for (int k = 5; k < 200; ++k) share(newClient("sharer-" + std::to_string(k)), "sc");
+    });
+    // The shared levels stay with the nodes on them.
+    EXPECT_EQ(resolve(first.clientId, "shared", "shared", "sc").instanceId, first.instanceId);
 }
 
 // The measured client holds an instance of 3 backup sets of 5 subclients
