@@ -198,20 +198,16 @@ const char* const kSetGroup[kGroups] = {
     "UPDATE entity SET display=?10, record=?11, modified=?12 WHERE ekey=?13",
 };
 
-}  // namespace
-
-void updateEntity(Session& s, Entity& e)
+// Which groups of the stored row differ from the entity (texts byte for
+// byte: a name that changes its case is written); every group for a row
+// not stored. Refuses a NUL byte in a text the row does not hold yet: one
+// read from the row and written back unchanged passes.
+void changedGroups(Session& s, const Entity& e, bool (&changed)[kGroups])
 {
-    // The groups whose stored values differ (texts byte for byte: a name
-    // that changes its case is written); every group for a row not stored.
-    bool changed[kGroups] = {true, true, true, true, true, true};
-    {
     Stmt was = s.prepare("SELECT kind, id1, id2, scope, parent, name, host, port, guid, display FROM entity "
                          "WHERE ekey=?1");
     was.bind(1, e.ekey);
     const bool stored = was.step();
-    // Only a text the row does not hold yet is refused: one read from the
-    // row and written back unchanged passes.
     auto check = [&](const std::string& text, int column, const char* what) {
         if (holdsNul(text) && !(stored && was.text(column) == text)) refuseNulText(text, what, e.kind, e.id1, e.id2);
     };
@@ -219,15 +215,22 @@ void updateEntity(Session& s, Entity& e)
     check(e.host, 6, "the host name");
     check(e.guid, 8, "the GUID");
     check(e.display, 9, "the display name");
-    if (stored) {
-        changed[kKeys] = was.i64(0) != e.kind || was.u64(1) != e.id1 || was.u64(2) != e.id2 || was.u64(3) != e.scope;
-        changed[kParent] = (was.isNull(4) ? 0 : was.i64(4)) != e.parent;
-        changed[kName] = was.text(5) != e.name;
-        changed[kHost] = was.text(6) != e.host || was.u64(7) != e.port;
-        changed[kGuid] = was.text(8) != e.guid;
-        changed[kDisplay] = was.text(9) != e.display;
-    }
-    }
+    for (bool& group : changed) group = !stored;
+    if (!stored) return;
+    changed[kKeys] = was.i64(0) != e.kind || was.u64(1) != e.id1 || was.u64(2) != e.id2 || was.u64(3) != e.scope;
+    changed[kParent] = (was.isNull(4) ? 0 : was.i64(4)) != e.parent;
+    changed[kName] = was.text(5) != e.name;
+    changed[kHost] = was.text(6) != e.host || was.u64(7) != e.port;
+    changed[kGuid] = was.text(8) != e.guid;
+    changed[kDisplay] = was.text(9) != e.display;
+}
+
+}  // namespace
+
+void updateEntity(Session& s, Entity& e)
+{
+    bool changed[kGroups];
+    changedGroups(s, e, changed);
     int groups = 0, group = 0;
     for (int g = 0; g < kGroups; ++g)
         if (changed[g]) ++groups, group = g;
