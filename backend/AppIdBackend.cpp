@@ -89,106 +89,46 @@ void readNode(const Stmt& stmt, AppIdInfo& n, std::int64_t* pending)
 
 // The ids of the levels of that name (names compare as the name column
 // does, without regard to case) that nodes of the client's agent type use:
-// its instances, or, with an instance given, the backup sets of that
-// instance; in id order (as stored, signed), only the first when `first`.
+// its instances; with an instance given, the backup sets of that instance;
+// with a backup set given too, the subclients of that backup set. In id
+// order (as stored, signed), each once; only the first when `first`.
 //
-// The distinct ids the nodes use are walked in app_node_by_level, one seek
-// per id, so that the work grows with the levels under the one above, not
-// with the nodes below them. Instances are also walked from their name
-// (entity_by_name), each checked for a node of the agent type; the two walks
-// go in step, and the one that ends first has seen every candidate: the
-// work is that of the shorter, whether a client has many instances or a
-// name is shared by the instances of many clients. Plain statements, one
-// level at a time: no temporary table is made.
+// The nodes' level names (app_node_name) are walked from the levels above
+// and the name, one seek per distinct level of that name: the work is that
+// of the answer, however many levels the level above holds and however often
+// the name recurs under other clients or levels. Each level found is asked
+// for its name again in its own record, so that a row whose level record
+// went is never answered. Plain statements: no temporary table is made.
 std::vector<std::int64_t> usedLevelsNamed(Session& s, const AppIdInfo& want, const std::int64_t* instance,
-                                          const std::string& name, bool first)
+                                          const std::int64_t* backupSet, const std::string& name, bool first)
 {
-    const int kind = instance ? kBackupSet : kInstance;
-    // The walk of the ids the nodes use.
+    const int kind = backupSet ? kSubclient : instance ? kBackupSet : kInstance;
+    const char* const sql =
+        backupSet  ? "SELECT MIN(subclient) FROM app_node_name WHERE korvel=?1 AND client=?2 AND app_type=?3 AND "
+                     "instance=?4 AND backup_set=?5 AND subclient_name=?6 AND subclient>=?7"
+        : instance ? "SELECT MIN(backup_set) FROM app_node_name WHERE korvel=?1 AND client=?2 AND app_type=?3 AND "
+                     "instance=?4 AND backup_set_name=?6 AND backup_set>=?7"
+                   : "SELECT MIN(instance) FROM app_node_name WHERE korvel=?1 AND client=?2 AND app_type=?3 AND "
+                     "instance_name=?6 AND instance>=?7";
     std::vector<std::int64_t> used;
-    std::int64_t from = INT64_MIN;
-    auto stepUsed = [&]() -> bool {  // false once the walk has ended
+    for (std::int64_t from = INT64_MIN;;) {
         std::int64_t id;
         {
-            Stmt next = s.prepare(instance ? "SELECT MIN(backup_set) FROM app_node WHERE korvel=?1 AND client=?2 AND "
-                                             "app_type=?3 AND backup_set>=?4 AND instance=?5"
-                                           : "SELECT MIN(instance) FROM app_node WHERE korvel=?1 AND client=?2 AND "
-                                             "app_type=?3 AND instance>=?4");
-            next.bind(1, want.korvelId).bind(2, want.clientId).bind(3, want.appTypeId).bind(4, from);
-            if (instance) next.bind(5, *instance);
-            if (!next.step() || next.isNull(0)) return false;
+            Stmt next = s.prepare(sql);
+            next.bind(1, want.korvelId).bind(2, want.clientId).bind(3, want.appTypeId).bind(6, name).bind(7, from);
+            if (instance) next.bind(4, *instance);
+            if (backupSet) next.bind(5, *backupSet);
+            if (!next.step() || next.isNull(0)) return used;
             id = next.i64(0);
         }
         Stmt named = s.prepare("SELECT 1 FROM entity WHERE kind=?1 AND id1=?2 AND id2=0 AND name=?3");
         named.bind(1, kind).bind(2, id).bind(3, name);
         if (named.step()) {
             used.push_back(id);
-            if (first) return false;  // ids come in order: the first is found
+            if (first) return used;
         }
-        if (id == INT64_MAX) return false;
+        if (id == INT64_MAX) return used;
         from = id + 1;
-        return true;
-    };
-    if (instance) {
-        while (stepUsed()) {
-        }
-        return used;
-    }
-    // The walk of the instances of that name.
-    std::vector<std::int64_t> named;
-    Stmt byName = s.prepare("SELECT id1 FROM entity WHERE kind=?1 AND name=?2 AND id2=0");
-    byName.bind(1, kInstance).bind(2, name);
-    for (;;) {
-        if (!stepUsed()) return used;
-        if (!byName.step()) break;
-        const std::int64_t id = byName.i64(0);
-        Stmt node = s.prepare("SELECT 1 FROM app_node WHERE korvel=?1 AND client=?2 AND app_type=?3 AND instance=?4");
-        node.bind(1, want.korvelId).bind(2, want.clientId).bind(3, want.appTypeId).bind(4, id);
-        if (node.step()) named.push_back(id);
-    }
-    std::sort(named.begin(), named.end());
-    if (first && named.size() > 1) named.resize(1);
-    return named;
-}
-
-// The subclients of that name (names compare as the name column does)
-// that nodes on the backup set (of the record's Korvel, client and agent
-// type, and the instance) stand on, each once. Two walks go in step: the
-// nodes on the backup set, each asked for its subclient's name, and the
-// subclients of that name (entity_by_name), each asked for a node on the
-// backup set; the one that ends first has seen every candidate. So the work
-// is that of the shorter, whether the backup set holds many subclients or
-// the name is given to the subclients of many backup sets, and a subclient
-// is found wherever its own record is linked.
-std::vector<std::int64_t> usedSubclientsNamed(Session& s, const AppIdInfo& want, std::int64_t instance,
-                                              std::int64_t backupSet, const std::string& name)
-{
-    Stmt onBackupSet = s.prepare(
-        "SELECT n.subclient, EXISTS (SELECT 1 FROM entity e WHERE e.kind=?6 AND e.id1=n.subclient AND e.id2=0 AND "
-        "e.name=?7) FROM app_node n WHERE n.korvel=?1 AND n.client=?2 AND n.app_type=?3 AND n.instance=?4 AND "
-        "n.backup_set=?5");
-    onBackupSet.bind(1, want.korvelId).bind(2, want.clientId).bind(3, want.appTypeId).bind(4, instance);
-    onBackupSet.bind(5, backupSet).bind(6, kSubclient).bind(7, name);
-    Stmt byName = s.prepare("SELECT id1 FROM entity WHERE kind=?1 AND name=?2 AND id2=0");
-    byName.bind(1, kSubclient).bind(2, name);
-    std::vector<std::int64_t> fromNodes, fromNames;
-    auto once = [](std::vector<std::int64_t> ids) {
-        std::sort(ids.begin(), ids.end());
-        ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
-        return ids;
-    };
-    for (;;) {
-        if (!onBackupSet.step()) return once(std::move(fromNodes));
-        if (onBackupSet.i64(1)) fromNodes.push_back(onBackupSet.i64(0));
-        if (!byName.step()) return once(std::move(fromNames));
-        const std::int64_t id = byName.i64(0);
-        // Sought by the subclient (app_node_by_subclient): the unary plus
-        // keeps the planner from walking the backup set's nodes instead.
-        Stmt node = s.prepare("SELECT 1 FROM app_node WHERE subclient=?6 AND +korvel=?1 AND +client=?2 AND "
-                              "+app_type=?3 AND +instance=?4 AND +backup_set=?5");
-        node.bind(1, want.korvelId).bind(2, want.clientId).bind(3, want.appTypeId).bind(4, instance);
-        node.bind(5, backupSet).bind(6, id);
-        if (node.step()) fromNames.push_back(id);
     }
 }
 
@@ -212,7 +152,7 @@ bool findNode(Session& s, const AppIdInfo& want, AppIdInfo& out, std::int64_t* p
     auto levels = [&](unsigned long id, const std::string& name, const std::int64_t* instance) {
         if (id) return std::vector<std::int64_t>{static_cast<std::int64_t>(id)};
         if (name.empty()) return std::vector<std::int64_t>{};
-        return usedLevelsNamed(s, want, instance, name, false);
+        return usedLevelsNamed(s, want, instance, nullptr, name, false);
     };
     bool found = false;
     std::int64_t firstApp = 0;
@@ -221,7 +161,7 @@ bool findNode(Session& s, const AppIdInfo& want, AppIdInfo& out, std::int64_t* p
             const std::vector<std::int64_t> subclients =
                 want.subclientId ? std::vector<std::int64_t>{static_cast<std::int64_t>(want.subclientId)}
                 : want.subclientName.empty() ? std::vector<std::int64_t>{}
-                                             : usedSubclientsNamed(s, want, instance, backupSet, want.subclientName);
+                                             : usedLevelsNamed(s, want, &instance, &backupSet, want.subclientName, false);
             for (std::int64_t subclient : subclients) {
                 // The subclient's nodes (app_node_by_subclient), those on the
                 // backup set kept.
@@ -250,7 +190,7 @@ bool findNode(Session& s, const AppIdInfo& want, AppIdInfo& out, std::int64_t* p
 // type uses, 0 when there is none.
 unsigned long findInstance(Session& s, const AppIdInfo& want)
 {
-    const std::vector<std::int64_t> ids = usedLevelsNamed(s, want, nullptr, want.instanceName, true);
+    const std::vector<std::int64_t> ids = usedLevelsNamed(s, want, nullptr, nullptr, want.instanceName, true);
     return ids.empty() ? 0 : static_cast<unsigned long>(ids.front());
 }
 
@@ -258,7 +198,7 @@ unsigned long findInstance(Session& s, const AppIdInfo& want)
 unsigned long findBackupSet(Session& s, const AppIdInfo& want)
 {
     const std::int64_t instance = static_cast<std::int64_t>(want.instanceId);
-    const std::vector<std::int64_t> ids = usedLevelsNamed(s, want, &instance, want.backupSetName, true);
+    const std::vector<std::int64_t> ids = usedLevelsNamed(s, want, &instance, nullptr, want.backupSetName, true);
     return ids.empty() ? 0 : static_cast<unsigned long>(ids.front());
 }
 
@@ -448,9 +388,12 @@ void removeUnused(Session& s, const Created::Level& level, const char* unused, c
 #define YK_UNUSED_LEVEL(column)                                                  \
     "SELECT NOT EXISTS (SELECT 1 FROM entity WHERE parent=?1) AND "              \
     "NOT EXISTS (SELECT 1 FROM app_node WHERE " column "=?2)"
+// The pending creations are few, the nodes on a level as many as the
+// clients that share it: the marks are read first (CROSS JOIN keeps that
+// order), each node found by its row key.
 #define YK_PASS_LEVEL(column)                                                                                  \
     "UPDATE app_node_pending SET " column "_key=?1, " column "_id=?2 WHERE " column "_key=0 AND ekey="         \
-    "(SELECT MIN(p.ekey) FROM app_node_pending p JOIN app_node n ON n.ekey=p.ekey WHERE n." column "=?2)"
+    "(SELECT MIN(p.ekey) FROM app_node_pending p CROSS JOIN app_node n ON n.ekey=p.ekey WHERE n." column "=?2)"
 
 // Undoes a creation whose callback failed: its application row, then the
 // levels it created from the bottom up. While the callback ran, another

@@ -181,27 +181,66 @@ void insertEntity(Session& s, Entity& e)
     e.ekey = s.lastInsertId();
 }
 
+namespace {
+
+// The columns of an entity row that indexes hold, in groups that change
+// together: an update rewrites the index entries of every column it sets,
+// even to the value it holds, and an entry of a GUID (random) or name lies
+// anywhere in its index. Each group's statement sets it with the unindexed
+// columns (record, modified), which every update writes.
+enum EntityGroup { kKeys, kParent, kName, kHost, kGuid, kDisplay, kGroups };
+const char* const kSetGroup[kGroups] = {
+    "UPDATE entity SET kind=?1, id1=?2, id2=?3, scope=?4, record=?11, modified=?12 WHERE ekey=?13",
+    "UPDATE entity SET parent=?5, record=?11, modified=?12 WHERE ekey=?13",
+    "UPDATE entity SET name=?6, record=?11, modified=?12 WHERE ekey=?13",
+    "UPDATE entity SET host=?7, port=?8, record=?11, modified=?12 WHERE ekey=?13",
+    "UPDATE entity SET guid=?9, record=?11, modified=?12 WHERE ekey=?13",
+    "UPDATE entity SET display=?10, record=?11, modified=?12 WHERE ekey=?13",
+};
+
+// Which groups of the stored row differ from the entity (texts byte for
+// byte: a name that changes its case is written); every group for a row
+// not stored. Refuses a NUL byte in a text the row does not hold yet: one
+// read from the row and written back unchanged passes.
+void changedGroups(Session& s, const Entity& e, bool (&changed)[kGroups])
+{
+    Stmt was = s.prepare("SELECT kind, id1, id2, scope, parent, name, host, port, guid, display FROM entity "
+                         "WHERE ekey=?1");
+    was.bind(1, e.ekey);
+    const bool stored = was.step();
+    auto check = [&](const std::string& text, int column, const char* what) {
+        if (holdsNul(text) && !(stored && was.text(column) == text)) refuseNulText(text, what, e.kind, e.id1, e.id2);
+    };
+    check(e.name, 5, "the name");
+    check(e.host, 6, "the host name");
+    check(e.guid, 8, "the GUID");
+    check(e.display, 9, "the display name");
+    for (bool& group : changed) group = !stored;
+    if (!stored) return;
+    changed[kKeys] = was.i64(0) != e.kind || was.u64(1) != e.id1 || was.u64(2) != e.id2 || was.u64(3) != e.scope;
+    changed[kParent] = (was.isNull(4) ? 0 : was.i64(4)) != e.parent;
+    changed[kName] = was.text(5) != e.name;
+    changed[kHost] = was.text(6) != e.host || was.u64(7) != e.port;
+    changed[kGuid] = was.text(8) != e.guid;
+    changed[kDisplay] = was.text(9) != e.display;
+}
+
+}  // namespace
+
 void updateEntity(Session& s, Entity& e)
 {
-    // Only a text the row does not hold yet is refused: one read from the
-    // row and written back unchanged passes.
-    if (holdsNul(e.name) || holdsNul(e.host) || holdsNul(e.guid) || holdsNul(e.display)) {
-        Stmt was = s.prepare("SELECT name, host, guid, display FROM entity WHERE ekey=?1");
-        was.bind(1, e.ekey);
-        const bool stored = was.step();
-        auto check = [&](const std::string& text, int column, const char* what) {
-            if (holdsNul(text) && !(stored && was.text(column) == text))
-                refuseNulText(text, what, e.kind, e.id1, e.id2);
-        };
-        check(e.name, 0, "the name");
-        check(e.host, 1, "the host name");
-        check(e.guid, 2, "the GUID");
-        check(e.display, 3, "the display name");
-    }
+    bool changed[kGroups];
+    changedGroups(s, e, changed);
+    int groups = 0, group = 0;
+    for (int g = 0; g < kGroups; ++g)
+        if (changed[g]) ++groups, group = g;
     e.modified = nowSeconds();
-    Stmt stmt = s.prepare(
-        "UPDATE entity SET kind=?1, id1=?2, id2=?3, scope=?4, parent=?5, name=?6, host=?7, port=?8, "
-        "guid=?9, display=?10, record=?11, modified=?12 WHERE ekey=?13");
+    const char* const sql =
+        groups == 0   ? "UPDATE entity SET record=?11, modified=?12 WHERE ekey=?13"
+        : groups == 1 ? kSetGroup[group]
+                      : "UPDATE entity SET kind=?1, id1=?2, id2=?3, scope=?4, parent=?5, name=?6, host=?7, port=?8, "
+                        "guid=?9, display=?10, record=?11, modified=?12 WHERE ekey=?13";
+    Stmt stmt = s.prepare(sql);
     bindEntity(stmt, e);
     stmt.bind(13, e.ekey);
     stmt.run();

@@ -279,6 +279,103 @@ BEGIN
 END;
 )sql";
 
+// Version 14: the level names of each node, for resolving a node by names.
+// A name is a column of the level's entity, the node holds only the level
+// ids: finding the instances of a name that a client's nodes use had to walk
+// either every instance of the client or every instance of that name in the
+// store, and a name that recurs in every client (a "default" subclient in
+// every backup set) over a backup set of many subclients made both walks
+// long. Here each node (pending ones too) has a row with its level ids and
+// the names its level entities have ('' for a level without a record), kept
+// by triggers: a node's row follows the node (its insert and a change of its
+// levels), and a level entity stored, renamed, renumbered or removed passes
+// its name to the rows of the nodes on its id (found by app_node's level
+// indexes). The three indexes lead with the levels above the one named and
+// end with its id, so each distinct level of that name is one seek. A
+// database of an earlier version gains the rows of its nodes (before the
+// indexes, which are then built in one sort each: about half a second for
+// 100 000 nodes).
+const char* const kNodeNameStep = R"sql(
+CREATE TABLE IF NOT EXISTS app_node_name (
+    ekey            INTEGER PRIMARY KEY REFERENCES app_node(ekey) ON DELETE CASCADE,
+    korvel          INTEGER NOT NULL,
+    client          INTEGER NOT NULL,
+    app_type        INTEGER NOT NULL,
+    instance        INTEGER NOT NULL,
+    backup_set      INTEGER NOT NULL,
+    subclient       INTEGER NOT NULL,
+    instance_name   TEXT NOT NULL COLLATE NOCASE,
+    backup_set_name TEXT NOT NULL COLLATE NOCASE,
+    subclient_name  TEXT NOT NULL COLLATE NOCASE
+);
+INSERT OR IGNORE INTO app_node_name
+    SELECT n.ekey, n.korvel, n.client, n.app_type, n.instance, n.backup_set, n.subclient,
+           COALESCE((SELECT name FROM entity WHERE kind=6 AND id1=n.instance AND id2=0), ''),
+           COALESCE((SELECT name FROM entity WHERE kind=7 AND id1=n.backup_set AND id2=0), ''),
+           COALESCE((SELECT name FROM entity WHERE kind=8 AND id1=n.subclient AND id2=0), '')
+    FROM app_node n;
+CREATE INDEX IF NOT EXISTS app_node_name_by_instance
+    ON app_node_name(korvel, client, app_type, instance_name, instance);
+CREATE INDEX IF NOT EXISTS app_node_name_by_backup_set
+    ON app_node_name(korvel, client, app_type, instance, backup_set_name, backup_set);
+CREATE INDEX IF NOT EXISTS app_node_name_by_subclient
+    ON app_node_name(korvel, client, app_type, instance, backup_set, subclient_name, subclient);
+CREATE TRIGGER IF NOT EXISTS app_node_name_on_insert AFTER INSERT ON app_node
+BEGIN
+    INSERT OR REPLACE INTO app_node_name VALUES (new.ekey, new.korvel, new.client, new.app_type, new.instance,
+        new.backup_set, new.subclient,
+        COALESCE((SELECT name FROM entity WHERE kind=6 AND id1=new.instance AND id2=0), ''),
+        COALESCE((SELECT name FROM entity WHERE kind=7 AND id1=new.backup_set AND id2=0), ''),
+        COALESCE((SELECT name FROM entity WHERE kind=8 AND id1=new.subclient AND id2=0), ''));
+END;
+CREATE TRIGGER IF NOT EXISTS app_node_name_on_update
+AFTER UPDATE OF korvel, client, app_type, instance, backup_set, subclient ON app_node
+BEGIN
+    INSERT OR REPLACE INTO app_node_name VALUES (new.ekey, new.korvel, new.client, new.app_type, new.instance,
+        new.backup_set, new.subclient,
+        COALESCE((SELECT name FROM entity WHERE kind=6 AND id1=new.instance AND id2=0), ''),
+        COALESCE((SELECT name FROM entity WHERE kind=7 AND id1=new.backup_set AND id2=0), ''),
+        COALESCE((SELECT name FROM entity WHERE kind=8 AND id1=new.subclient AND id2=0), ''));
+END;
+CREATE TRIGGER IF NOT EXISTS app_node_name_on_level_insert AFTER INSERT ON entity
+WHEN new.kind IN (6, 7, 8) AND new.id2=0
+BEGIN
+    UPDATE app_node_name SET instance_name=new.name
+        WHERE new.kind=6 AND ekey IN (SELECT ekey FROM app_node WHERE instance=new.id1);
+    UPDATE app_node_name SET backup_set_name=new.name
+        WHERE new.kind=7 AND ekey IN (SELECT ekey FROM app_node WHERE backup_set=new.id1);
+    UPDATE app_node_name SET subclient_name=new.name
+        WHERE new.kind=8 AND ekey IN (SELECT ekey FROM app_node WHERE subclient=new.id1);
+END;
+CREATE TRIGGER IF NOT EXISTS app_node_name_on_level_update AFTER UPDATE OF kind, id1, id2, name ON entity
+WHEN (old.kind IN (6, 7, 8) OR new.kind IN (6, 7, 8))
+    AND (old.kind<>new.kind OR old.id1<>new.id1 OR old.id2<>new.id2 OR old.name<>new.name COLLATE BINARY)
+BEGIN
+    UPDATE app_node_name SET instance_name=''
+        WHERE old.kind=6 AND old.id2=0 AND ekey IN (SELECT ekey FROM app_node WHERE instance=old.id1);
+    UPDATE app_node_name SET backup_set_name=''
+        WHERE old.kind=7 AND old.id2=0 AND ekey IN (SELECT ekey FROM app_node WHERE backup_set=old.id1);
+    UPDATE app_node_name SET subclient_name=''
+        WHERE old.kind=8 AND old.id2=0 AND ekey IN (SELECT ekey FROM app_node WHERE subclient=old.id1);
+    UPDATE app_node_name SET instance_name=new.name
+        WHERE new.kind=6 AND new.id2=0 AND ekey IN (SELECT ekey FROM app_node WHERE instance=new.id1);
+    UPDATE app_node_name SET backup_set_name=new.name
+        WHERE new.kind=7 AND new.id2=0 AND ekey IN (SELECT ekey FROM app_node WHERE backup_set=new.id1);
+    UPDATE app_node_name SET subclient_name=new.name
+        WHERE new.kind=8 AND new.id2=0 AND ekey IN (SELECT ekey FROM app_node WHERE subclient=new.id1);
+END;
+CREATE TRIGGER IF NOT EXISTS app_node_name_on_level_delete AFTER DELETE ON entity
+WHEN old.kind IN (6, 7, 8) AND old.id2=0
+BEGIN
+    UPDATE app_node_name SET instance_name=''
+        WHERE old.kind=6 AND ekey IN (SELECT ekey FROM app_node WHERE instance=old.id1);
+    UPDATE app_node_name SET backup_set_name=''
+        WHERE old.kind=7 AND ekey IN (SELECT ekey FROM app_node WHERE backup_set=old.id1);
+    UPDATE app_node_name SET subclient_name=''
+        WHERE old.kind=8 AND ekey IN (SELECT ekey FROM app_node WHERE subclient=old.id1);
+END;
+)sql";
+
 }  // namespace
 
 const SchemaStep kSchemaSteps[] = {
@@ -292,6 +389,7 @@ const SchemaStep kSchemaSteps[] = {
     {11, kLevelMakerStep, "schema step 11"},
     {12, kSecondIdStep, "schema step 12"},
     {13, kPolicyEvidenceStep, "schema step 13"},
+    {14, kNodeNameStep, "schema step 14"},
 };
 const int kSchemaStepCount = static_cast<int>(sizeof kSchemaSteps / sizeof kSchemaSteps[0]);
 

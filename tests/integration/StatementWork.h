@@ -1,0 +1,86 @@
+// The work the reference back end's statements do, as SQLite counts it.
+//
+// SQLite counts the work of each statement it runs (virtual-machine steps,
+// and the steps of full scans) and, per connection, the pages it asked its
+// cache for and the pages it wrote. The back end's connection is one of the
+// test process's SQLite library (both link the same one): an automatic
+// extension, called for every connection opened after it is registered,
+// lets a test read those counts from the back end's statements.
+#pragma once
+
+#include <sqlite3.h>
+
+#include <functional>
+#include <set>
+#include <sstream>
+#include <string>
+
+namespace tb {
+
+// The work of the statements run while recording.
+struct Work {
+    long steps = 0;                  // virtual-machine steps
+    long scanSteps = 0;              // steps of full scans of a table or an index
+    long pages = 0;                  // pages asked of the connection's cache
+    long pagesWritten = 0;           // pages written (to the log, at commit)
+    std::set<std::string> scanning;  // the statements that scanned
+};
+
+inline bool recording = false;
+inline Work recorded;
+
+// Each statement's counts (and its connection's page counts) are read and
+// reset when it finishes, recorded or not, so that a recorded run counts its
+// own work only.
+inline int onStatementEnd(unsigned type, void*, void* p, void*)
+{
+    if (type != SQLITE_TRACE_PROFILE) return 0;
+    auto* stmt = static_cast<sqlite3_stmt*>(p);
+    const int steps = sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_VM_STEP, 1);
+    const int scans = sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_FULLSCAN_STEP, 1);
+    sqlite3* db = sqlite3_db_handle(stmt);
+    int hits = 0, misses = 0, writes = 0, high = 0;
+    sqlite3_db_status(db, SQLITE_DBSTATUS_CACHE_HIT, &hits, &high, 1);
+    sqlite3_db_status(db, SQLITE_DBSTATUS_CACHE_MISS, &misses, &high, 1);
+    sqlite3_db_status(db, SQLITE_DBSTATUS_CACHE_WRITE, &writes, &high, 1);
+    if (!recording) return 0;
+    recorded.steps += steps;
+    recorded.scanSteps += scans;
+    recorded.pages += hits + misses;
+    recorded.pagesWritten += writes;
+    if (scans) recorded.scanning.insert(sqlite3_sql(stmt));
+    return 0;
+}
+
+inline int countStatements(sqlite3* db, char**, const sqlite3_api_routines*)
+{
+    sqlite3_trace_v2(db, SQLITE_TRACE_PROFILE, onStatementEnd, nullptr);
+    return SQLITE_OK;
+}
+
+using Extension = void (*)();
+
+// Counting starts with the connections opened after this.
+inline bool countStatementWork()
+{
+    return sqlite3_auto_extension(reinterpret_cast<Extension>(countStatements)) == SQLITE_OK;
+}
+inline void stopCountingStatementWork() { sqlite3_cancel_auto_extension(reinterpret_cast<Extension>(countStatements)); }
+
+inline Work measure(const std::function<void()>& op)
+{
+    recorded = Work{};
+    recording = true;
+    op();
+    recording = false;
+    return recorded;
+}
+
+inline std::string listed(const std::set<std::string>& statements)
+{
+    std::ostringstream out;
+    for (const std::string& sql : statements) out << "\n  " << sql;
+    return out.str();
+}
+
+}  // namespace tb
