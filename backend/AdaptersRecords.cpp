@@ -28,6 +28,7 @@
 #include "AdaptersRecordsServed.h"
 #include "Backend.h"
 #include "IdOrder.h"
+#include "KindTree.h"
 #include "RecordCodec.h"
 
 namespace ykbackend {
@@ -44,6 +45,18 @@ constexpr unsigned long kDestinationMountPoint = 10013;
 // Agent types: SQL Server, and the file-system agents.
 constexpr unsigned long kMsSqlAppType = 81;
 #define YK_FILE_SYSTEM_APP_TYPES "(33, 11, 1, 34, 42, 43)"
+
+// A statement about the records kept under one scope (?2) of a private kind
+// (?1), in two forms: [0] for scope 0, [1] for any other, which says
+// "scope<>0" so that entity_by_scope (StoreSchema.cpp) finds them.
+#define YK_SCOPE_FORMS(head, tail) {head tail, head " AND scope<>0" tail}
+const char* const kRacMembers[2] =
+    YK_SCOPE_FORMS("SELECT record FROM entity WHERE kind=?1 AND scope=?2", " ORDER BY " YK_ID_ORDER("id1"));
+const char* const kRacMemberOfClient[2] = YK_SCOPE_FORMS(
+    "SELECT record FROM entity WHERE kind=?1 AND scope=?2 AND port=?3", " ORDER BY " YK_ID_ORDER("id1") " LIMIT 1");
+const char* const kClientFiles[2] = YK_SCOPE_FORMS("SELECT name FROM entity WHERE kind=?1 AND scope=?2",
+                                                   " ORDER BY modified, " YK_ID_ORDER("id1"));
+#undef YK_SCOPE_FORMS
 
 // Runs fn inside one read transaction under guarded.
 template <class Fn>
@@ -236,13 +249,19 @@ std::string volumeOf(const std::string& path, const std::string& mountPoint)
     return path.empty() || path[0] != '/' ? path : "/";
 }
 
+// The client's agent types (?2 their kind, ?3 the client id) as the first
+// entity `a` of a walk down their parent links (CROSS JOIN keeps that
+// order), then what the walk (`below`, ending in its WHERE terms) reaches: a
+// client id other than 0 (`named` " AND a.id2<>0") finds them in
+// entity_by_id2, which only a statement saying so uses.
+#define YK_AGENTS_OF_CLIENT(below, named) "entity a CROSS JOIN " below " AND a.kind=?2 AND a.id2=?3" named
+#define YK_CLIENT_FORMS(form, below) {form(YK_AGENTS_OF_CLIENT(below, "")), form(YK_AGENTS_OF_CLIENT(below, " AND a.id2<>0"))}
+
 // The subclients of a client: those below its agent types and those its
 // application nodes stand on. ?1 subclient kind, ?2 agent type kind, ?3
 // the client id.
-#define YK_SUBCLIENTS_OF_CLIENT                                                                             \
-    "SELECT c.id1 FROM entity c JOIN entity b ON c.parent=b.ekey JOIN entity i ON b.parent=i.ekey "          \
-    "JOIN entity a ON i.parent=a.ekey WHERE c.kind=?1 AND c.id2=0 AND a.kind=?2 AND a.id2=?3 "              \
-    "UNION SELECT subclient FROM app_node_standing WHERE client=?3 AND subclient>0"
+#define YK_SUBCLIENTS_OF_CLIENT(agents)                                                                      \
+    "SELECT c.id1 FROM " agents " UNION SELECT subclient FROM app_node_standing WHERE client=?3 AND subclient>0"
 
 }  // namespace
 
@@ -251,18 +270,44 @@ std::string volumeOf(const std::string& path, const std::string& mountPoint)
 // The application ids ("<Korvel id>:<application id>") of the nodes whose
 // data or index archive group is groupId, of one client (0: any); any is
 // whether there is one.
+namespace {
+// The nodes of an archive group (either of its two): of one client, read
+// from the client's nodes (a group many clients share would hold far more;
+// "+" keeps the group indexes out of that form); of any client, from the
+// nodes of the group, found by either group's index. [client named]
+#define YK_GROUP_NODES(what, order)                                                                         \
+    {"SELECT " what " FROM app_node_standing WHERE data_group=?1 OR index_group=?1 ORDER BY " order,           \
+     "SELECT " what " FROM app_node_standing WHERE client=?2 AND (+data_group=?1 OR +index_group=?1) ORDER BY " \
+     order}
+const char* const kGroupApplications[2] = YK_GROUP_NODES("korvel, app_id", "app_id, korvel");
+const char* const kGroupInstances[2] = YK_GROUP_NODES("DISTINCT instance", YK_ID_ORDER("instance"));
+#undef YK_GROUP_NODES
+
+// Steps the statement of the group's nodes (none for group 0).
+template <class OnRow>
+void eachGroupNode(Session& s, const char* const (&forms)[2], unsigned long groupId, unsigned long clientId,
+                   OnRow onRow)
+{
+    if (!groupId) return;
+    Stmt st = s.prepare(forms[clientId ? 1 : 0]);
+    st.bind(1, groupId);
+    if (clientId) st.bind(2, clientId);
+    while (st.step()) onRow(st);
+}
+}  // namespace
+
+// The application ids ("<Korvel id>:<application id>") of the nodes whose
+// data or index archive group is groupId, of one client (0: any); any is
+// whether there is one.
 int archiveGroupApplications(RecTexts& applications, unsigned long groupId, unsigned long clientId, bool& any,
                              std::string& errText)
 {
     return reading(errText, "AdaptersInterface::getArchiveGroupApplications", [&](Session& s) {
-        Stmt st = s.prepare("SELECT korvel, app_id FROM app_node_standing WHERE ?1<>0 AND (data_group=?1 OR index_group=?1) "
-                            "AND (?2=0 OR client=?2) ORDER BY app_id, korvel");
-        st.bind(1, groupId).bind(2, clientId);
         any = false;
-        while (st.step()) {
+        eachGroupNode(s, kGroupApplications, groupId, clientId, [&](Stmt& st) {
             applications.push_back(std::to_string(st.u64(0)) + ":" + std::to_string(st.u64(1)));
             any = true;
-        }
+        });
         return 0;
     });
 }
@@ -271,11 +316,7 @@ int archiveGroupApplications(RecTexts& applications, unsigned long groupId, unsi
 int archiveGroupInstances(RecIds& instances, unsigned long groupId, unsigned long clientId, std::string& errText)
 {
     return reading(errText, "AdaptersInterface::getArchiveGroupInstanceList", [&](Session& s) {
-        Stmt st = s.prepare("SELECT DISTINCT instance FROM app_node_standing WHERE ?1<>0 AND "
-                            "(data_group=?1 OR index_group=?1) AND (?2=0 OR client=?2) "
-                            "ORDER BY " YK_ID_ORDER("instance"));
-        st.bind(1, groupId).bind(2, clientId);
-        while (st.step()) instances.push_back(st.u64(0));
+        eachGroupNode(s, kGroupInstances, groupId, clientId, [&](Stmt& st) { instances.push_back(st.u64(0)); });
         return 0;
     });
 }
@@ -342,11 +383,7 @@ int idsWithProperty(RecIds& ids, int table, const std::string& name, const std::
     const int kind = propertyTableKind(table);
     if (!kind) return failWith(errText, op, YK_BAD_TABLE_ID, "no property table " + std::to_string(table));
     return reading(errText, op, [&](Session& s) {
-        Stmt st = s.prepare("SELECT DISTINCT e.id1 FROM entity e JOIN property p ON p.ekey=e.ekey "
-                            "WHERE e.kind=?1 AND e.id2=0 AND p.name=?2 AND "
-                            "(p.value=?3 OR (?4<>0 AND p.value=?3 COLLATE NOCASE)) ORDER BY " YK_ID_ORDER("e.id1"));
-        st.bind(1, kind).bind(2, name).bind(3, value).bind(4, anyCase ? 1 : 0);
-        while (st.step()) ids.push_back(st.u64(0));
+        for (unsigned long id : ykbackend::idsWithProperty(s, kind, name, value, anyCase, true)) ids.push_back(id);
         return 0;
     });
 }
@@ -370,18 +407,24 @@ int idsWithContent(RecIds& ids, int table, const std::string& pattern, int conte
     });
 }
 
+namespace {
+#define YK_INSTANCE_BY_NAME(agents)                                                                           \
+    "SELECT app_type, instance FROM (SELECT a.id1 AS app_type, i.id1 AS instance FROM " agents                 \
+    " UNION SELECT n.app_type, n.instance FROM app_node_standing n JOIN entity i ON i.kind=?1 AND "            \
+    "i.id1=n.instance AND i.id2=0 WHERE n.client=?3 AND i.name=?4) "                                          \
+    "ORDER BY " YK_ID_ORDER("instance") ", " YK_ID_ORDER("app_type") " LIMIT 1"
+const char* const kInstanceByName[2] =
+    YK_CLIENT_FORMS(YK_INSTANCE_BY_NAME, "entity i ON i.parent=a.ekey WHERE i.kind=?1 AND i.name=?4");
+#undef YK_INSTANCE_BY_NAME
+}  // namespace
+
 // The client's instance of that name (the lowest id when several agent types
 // have one): its agent type and id.
 int instanceByName(unsigned long clientId, const std::string& name, unsigned long& appTypeId,
                    unsigned long& instanceId, std::string& errText, const char* op)
 {
     return reading(errText, op, [&](Session& s) {
-        Stmt st = s.prepare("SELECT app_type, instance FROM ("
-                            "SELECT a.id1 AS app_type, i.id1 AS instance FROM entity i "
-                            "JOIN entity a ON i.parent=a.ekey WHERE i.kind=?1 AND a.kind=?2 AND a.id2=?3 AND i.name=?4 "
-                            "UNION SELECT n.app_type, n.instance FROM app_node_standing n JOIN entity i ON i.kind=?1 AND "
-                            "i.id1=n.instance AND i.id2=0 WHERE n.client=?3 AND i.name=?4) "
-                            "ORDER BY " YK_ID_ORDER("instance") ", " YK_ID_ORDER("app_type") " LIMIT 1");
+        Stmt st = s.prepare(kInstanceByName[clientId ? 1 : 0]);
         st.bind(1, int(InstInterfaceType)).bind(2, int(AppTypeInterfaceType)).bind(3, clientId).bind(4, name);
         if (!st.step())
             return failWith(errText, op, YK_INSTANCE_NOT_FOUND,
@@ -556,7 +599,7 @@ int getWorkFlowOps(unsigned long workFlowId, RecIds* const (&ops)[4])
 int racMembers(unsigned long racInstanceId, std::list<OracleRacInstanceInfo>& members, std::string& errText)
 {
     return reading(errText, "AdaptersInterface::getRacInstanceList", [&](Session& s) {
-        Stmt st = s.prepare("SELECT record FROM entity WHERE kind=?1 AND scope=?2 ORDER BY " YK_ID_ORDER("id1"));
+        Stmt st = s.prepare(kRacMembers[racInstanceId ? 1 : 0]);
         st.bind(1, kRacMemberKind).bind(2, racInstanceId);
         while (st.step()) {
             OracleRacInstanceInfo r;
@@ -598,8 +641,7 @@ int racMember(unsigned long racInstanceId, unsigned long clientId, OracleRacInst
               std::string& errText, const char* op)
 {
     return reading(errText, op, [&](Session& s) {
-        Stmt st = s.prepare("SELECT record FROM entity WHERE kind=?1 AND scope=?2 AND port=?3 "
-                            "ORDER BY " YK_ID_ORDER("id1") " LIMIT 1");
+        Stmt st = s.prepare(kRacMemberOfClient[racInstanceId ? 1 : 0]);
         st.bind(1, kRacMemberKind).bind(2, racInstanceId).bind(3, clientId);
         if (!st.step())
             return failWith(errText, op, YK_DB_NODATA,
@@ -632,8 +674,11 @@ int racClientInstance(unsigned long racInstanceId, unsigned long clientId, std::
 int guidList(const std::string& name, std::list<GUIDNameInfo>& guids, std::string& errText)
 {
     return reading(errText, "AdaptersInterface::getGUIDList", [&](Session& s) {
-        Stmt st = s.prepare("SELECT name, guid, record FROM entity WHERE kind=?1 AND (?2='' OR name=?2) ORDER BY id1");
-        st.bind(1, kGuidKind).bind(2, name);
+        // Every entry, or (entity_by_name) those of the name.
+        Stmt st = s.prepare(name.empty() ? "SELECT name, guid, record FROM entity WHERE kind=?1 ORDER BY id1"
+                                         : "SELECT name, guid, record FROM entity WHERE kind=?1 AND name=?2 ORDER BY id1");
+        st.bind(1, kGuidKind);
+        if (!name.empty()) st.bind(2, name);
         while (st.step()) {
             GUIDNameInfo g;
             g.name = st.text(0);
@@ -793,8 +838,7 @@ int clientFileList(const std::string& clientName, std::string& result, std::stri
         Entity client;
         if (clientName.empty() || !findEntityBy(s, ClientInterfaceType, EntityColumn::Name, clientName, client))
             return failWith(errText, op, YK_CLIENT_NOT_FOUND, "no client \"" + clientName + "\"");
-        Stmt st = s.prepare("SELECT name FROM entity WHERE kind=?1 AND scope=?2 "
-                            "ORDER BY modified, " YK_ID_ORDER("id1"));
+        Stmt st = s.prepare(kClientFiles[client.id1 ? 1 : 0]);
         st.bind(1, kClientFileKind).bind(2, client.id1);
         result.clear();
         while (st.step()) {
@@ -807,12 +851,21 @@ int clientFileList(const std::string& clientName, std::string& result, std::stri
 
 // ---------------------------------------------------------------- replication pairs
 
+namespace {
+#define YK_SOURCE_PATHS(agents)                                                                               \
+    "SELECT text FROM pair_field WHERE code=?4 AND text<>'' AND pair_id IN (" YK_SUBCLIENTS_OF_CLIENT(agents) \
+    ") ORDER BY " YK_ID_ORDER("pair_id")
+const char* const kPairSourcePaths[2] = YK_CLIENT_FORMS(
+    YK_SOURCE_PATHS, "entity i ON i.parent=a.ekey CROSS JOIN entity b ON b.parent=i.ekey CROSS JOIN entity c "
+                     "ON c.parent=b.ekey WHERE c.kind=?1 AND c.id2=0");
+#undef YK_SOURCE_PATHS
+}  // namespace
+
 // The source paths of the pairs whose subclient is the client's.
 int pairSourcePaths(unsigned long clientId, RecTexts& paths, std::string& errText)
 {
     return reading(errText, "AdaptersInterface::getAllRQXSourcePathsByClient", [&](Session& s) {
-        Stmt st = s.prepare("SELECT text FROM pair_field WHERE code=?4 AND text<>'' AND pair_id IN (" YK_SUBCLIENTS_OF_CLIENT
-                            ") ORDER BY " YK_ID_ORDER("pair_id"));
+        Stmt st = s.prepare(kPairSourcePaths[clientId ? 1 : 0]);
         st.bind(1, int(SCInterfaceType)).bind(2, int(AppTypeInterfaceType)).bind(3, clientId).bind(4, kSourcePath);
         while (st.step()) paths.push_back(st.text(0));
         return 0;
@@ -820,6 +873,8 @@ int pairSourcePaths(unsigned long clientId, RecTexts& paths, std::string& errTex
 }
 
 #undef YK_SUBCLIENTS_OF_CLIENT
+#undef YK_CLIENT_FORMS
+#undef YK_AGENTS_OF_CLIENT
 
 namespace {
 // The destination paths and mount points of the pairs whose destination
@@ -828,13 +883,14 @@ template <class OnRow>
 int eachDestination(unsigned long clientId, std::string& errText, const char* op, OnRow onRow)
 {
     return reading(errText, op, [&](Session& s) {
+        // The pairs of that destination GUID first (pair_field_by_text),
+        // then each one's destination fields.
         Stmt st = s.prepare(
-            "SELECT d.text, COALESCE(m.text, '') FROM pair_field d "
-            "JOIN pair_field g ON g.pair_id=d.pair_id AND g.code=?3 "
+            "SELECT d.text, COALESCE(m.text, '') FROM pair_field g "
+            "CROSS JOIN pair_field d ON d.pair_id=g.pair_id AND d.code=?5 "
             "LEFT JOIN pair_field m ON m.pair_id=d.pair_id AND m.code=?4 "
-            "WHERE d.code=?5 AND d.text<>'' AND g.text<>'' AND "
-            "g.text=(SELECT guid FROM entity WHERE kind=?1 AND id1=?2 AND id2=0) COLLATE NOCASE "
-            "ORDER BY " YK_ID_ORDER("d.pair_id"));
+            "WHERE g.code=?3 AND g.text=(SELECT guid FROM entity WHERE kind=?1 AND id1=?2 AND id2=0) COLLATE NOCASE "
+            "AND g.text<>'' AND d.text<>'' ORDER BY " YK_ID_ORDER("d.pair_id"));
         st.bind(1, int(ClientInterfaceType)).bind(2, clientId).bind(3, kDestinationGuid);
         st.bind(4, kDestinationMountPoint).bind(5, kDestinationPath);
         while (st.step()) onRow(st.text(0), st.text(1));

@@ -118,7 +118,7 @@ public:
     {
         static const char* const op = "BSInterface::getClientIdForBackupSet";
         return guarded(errorText, op, [&] {
-            const std::vector<unsigned long> clients = below(backupSetId, NodeLevel::Client);
+            const std::vector<unsigned long> clients = below(backupSetId, NodeLevel::Client, 1);
             if (clients.empty())
                 return failWith(errorText, op, YK_BACKUPSET_NOT_FOUND, entityLabel(ref(backupSetId)) + " has no application node");
             clientId = clients.front();
@@ -353,17 +353,16 @@ private:
                                    [&](Session& s) { return markNamedRecordDeleted(s, BSInterfaceType, backupSetId, deleted); });
     }
 
-    // Ids of a level below the backup set (none for id 0).
-    static std::vector<unsigned long> below(Session& s, unsigned long backupSetId, NodeLevel level)
+    // Ids of a level below the backup set, up to `most` (none for id 0).
+    static std::vector<unsigned long> below(Session& s, unsigned long backupSetId, NodeLevel level,
+                                            size_t most = static_cast<size_t>(-1))
     {
-        NodeFilter under;
-        under.backupSet = backupSetId;
-        return backupSetId ? nodeIds(s, level, under) : std::vector<unsigned long>();
+        return backupSetId ? nodeIdsOnBackupSet(s, level, backupSetId, most) : std::vector<unsigned long>();
     }
-    static std::vector<unsigned long> below(unsigned long backupSetId, NodeLevel level)
+    static std::vector<unsigned long> below(unsigned long backupSetId, NodeLevel level, size_t most)
     {
         Session s;
-        return s.read([&] { return below(s, backupSetId, level); });
+        return s.read([&] { return below(s, backupSetId, level, most); });
     }
 
     // One write that answers YK_BACKUPSET_NOT_FOUND when fn finds no such

@@ -156,14 +156,68 @@ bool currentProperty(Session& s, int kind, unsigned long id1, unsigned long id2,
     return key && loadProperty(s, key, 0, name, value);
 }
 
-std::vector<unsigned long> idsWithProperty(Session& s, int kind, const std::string& name, const std::string& value)
+namespace {
+
+// A property found by name and value: property_by_value finds the rows
+// whose value matches without regard to case, and the exact form keeps
+// those of the value's case; the entity of each row is then read by its
+// key (CROSS JOIN keeps that order: without statistics the planner would
+// rather read every entity of the kind). [anyCase][ownRowsOnly].
+#define YK_IDS_WITH_PROPERTY(exact, own)                                                                  \
+    "SELECT e.id1 FROM property p CROSS JOIN entity e ON e.ekey=p.ekey WHERE p.name=?2 AND "               \
+    "p.value=?3 COLLATE NOCASE" exact " AND e.kind=?1" own " ORDER BY " YK_ID_ORDER("e.id1")
+const char* const kIdsWithProperty[2][2] = {
+    {YK_IDS_WITH_PROPERTY(" AND p.value=?3", ""), YK_IDS_WITH_PROPERTY(" AND p.value=?3", " AND e.id2=0")},
+    {YK_IDS_WITH_PROPERTY("", ""), YK_IDS_WITH_PROPERTY("", " AND e.id2=0")}};
+#undef YK_IDS_WITH_PROPERTY
+
+// The next id of a level on a backup set, from ?2 up to ?99 in signed
+// order: an index of app_node by backup set and that level gives it with
+// one seek, however many nodes stand on each id.
+#define YK_NEXT_ON_BACKUP_SET(col)                                                                         \
+    "SELECT " col " FROM app_node_standing WHERE backup_set=?1 AND " col ">=?2 AND " col "<=?99 ORDER BY " col \
+    " LIMIT 1"
+const char* const kNextOnBackupSet[] = {YK_NEXT_ON_BACKUP_SET("client"), nullptr,
+                                        YK_NEXT_ON_BACKUP_SET("instance"), nullptr,
+                                        YK_NEXT_ON_BACKUP_SET("subclient")};
+#undef YK_NEXT_ON_BACKUP_SET
+
+}  // namespace
+
+std::vector<unsigned long> idsWithProperty(Session& s, int kind, const std::string& name, const std::string& value,
+                                           bool anyCase, bool ownRowsOnly)
 {
-    Stmt st = s.prepare(
-        "SELECT e.id1 FROM property p JOIN entity e ON e.ekey=p.ekey "
-        "WHERE e.kind=?1 AND p.name=?2 AND p.value=?3 ORDER BY " YK_ID_ORDER("e.id1"));
+    Stmt st = s.prepare(kIdsWithProperty[anyCase ? 1 : 0][ownRowsOnly ? 1 : 0]);
     st.bind(1, kind).bind(2, name).bind(3, value);
     std::vector<unsigned long> ids;
     while (st.step()) ids.push_back(st.u64(0));
+    return ids;
+}
+
+std::vector<unsigned long> nodeIdsOnBackupSet(Session& s, NodeLevel level, unsigned long backupSet, size_t most)
+{
+    const char* sql = kNextOnBackupSet[static_cast<int>(level)];
+    if (!sql || !backupSet) {  // a filter of 0 reads every node
+        NodeFilter on;
+        on.backupSet = backupSet;
+        std::vector<unsigned long> ids = nodeIds(s, level, on);
+        if (ids.size() > most) ids.resize(most);
+        return ids;
+    }
+    std::vector<unsigned long> ids;
+    // The ids below 2^63 (0, no level, left out), then those from 2^63 up.
+    for (const auto& half : kIdHalves) {
+        std::int64_t from = half[0] ? half[0] : 1;
+        while (ids.size() < most) {
+            Stmt st = s.prepare(sql);
+            st.bind(1, backupSet).bind(2, from).bind(99, half[1]);
+            if (!st.step()) break;
+            const std::int64_t id = st.i64(0);
+            ids.push_back(static_cast<unsigned long>(id));
+            if (id == half[1]) break;
+            from = id + 1;
+        }
+    }
     return ids;
 }
 

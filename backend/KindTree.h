@@ -57,7 +57,16 @@ bool currentProperty(Session& s, int kind, unsigned long id1, unsigned long id2,
                      std::string& value);
 
 // The id1 of every stored entity of the kind whose current property `name`
-// holds exactly `value`, in id order.
-std::vector<unsigned long> idsWithProperty(Session& s, int kind, const std::string& name, const std::string& value);
+// (without regard to case) holds `value`, in id order: exactly, or with
+// anyCase without regard to case; with ownRowsOnly only the entities whose
+// id2 is 0.
+std::vector<unsigned long> idsWithProperty(Session& s, int kind, const std::string& name, const std::string& value,
+                                           bool anyCase = false, bool ownRowsOnly = false);
+
+// What nodeIds answers for the level (client, instance or subclient) with
+// a filter of the backup set alone, up to `most` ids: each id is sought
+// once, however many nodes stand on it.
+std::vector<unsigned long> nodeIdsOnBackupSet(Session& s, NodeLevel level, unsigned long backupSet,
+                                              size_t most = static_cast<size_t>(-1));
 
 }  // namespace ykbackend
