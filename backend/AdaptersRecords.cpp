@@ -674,9 +674,10 @@ int racClientInstance(unsigned long racInstanceId, unsigned long clientId, std::
 int guidList(const std::string& name, std::list<GUIDNameInfo>& guids, std::string& errText)
 {
     return reading(errText, "AdaptersInterface::getGUIDList", [&](Session& s) {
-        // Every entry, or (entity_by_name) those of the name.
+        // Every entry, or those of the name: "+id1" keeps the planner on
+        // entity_by_name rather than on the walk of every entry in id order.
         Stmt st = s.prepare(name.empty() ? "SELECT name, guid, record FROM entity WHERE kind=?1 ORDER BY id1"
-                                         : "SELECT name, guid, record FROM entity WHERE kind=?1 AND name=?2 ORDER BY id1");
+                                         : "SELECT name, guid, record FROM entity WHERE kind=?1 AND name=?2 ORDER BY +id1");
         st.bind(1, kGuidKind);
         if (!name.empty()) st.bind(2, name);
         while (st.step()) {

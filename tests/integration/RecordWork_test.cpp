@@ -4,6 +4,7 @@
 // theirs walks a whole table or index, and their work does not grow with
 // the clients, nodes and backup sets around what they read, nor with the
 // clients whose nodes stand on the level they read.
+#include <cstdint>
 #include <list>
 #include <string>
 
@@ -163,6 +164,120 @@ TEST_F(RecordWorkTest, ReadsByArchiveGroupOrPropertyValueDoNotGrowWithTheStore)
             const unsigned long other = newClient("other-" + std::to_string(c));
             for (int k = 0; k < 4; ++k) createNode(other, "inst-" + std::to_string(k), "bs", "sc");
         }
+    });
+}
+
+// A client of three nodes, a replication pair sending from its subclient to
+// its own GUID, two RAC members of one RAC instance, GUID list entries of
+// one name and a Korvel of its own; then 150 clients more, each with the
+// measured client's agent type and instance name, a replication pair and a
+// RAC member, and 300 GUID list entries of other names.
+TEST_F(RecordWorkTest, ReadsAboutOneClientOrRecordDoNotGrowWithTheStore)
+{
+    constexpr unsigned long kRac = 31, kOwnKorvel = 5;
+    auto adapters = [] { return tb::iface<AdaptersInterface>(); };
+    std::string err;
+    unsigned long client = 0;
+    {
+        YKClient made(kOwnKorvel, "one-client", false, 0);
+        ASSERT_EQ(made.create(nullptr), 0) << made.getErrorString();
+        made.getClientId(client, nullptr);
+    }
+    auto agent = [&](unsigned long of) {
+        EXPECT_EQ(tb::iface<AppTypeInterface>()->createAppType(of, kAppType, 0, 0, err, nullptr), 0) << err;
+    };
+    agent(client);
+    AppIdInfo nodes[3];
+    for (int k = 0; k < 3; ++k) nodes[k] = createNode(client, "inst-a", "bs", "sc-" + std::to_string(k));
+    std::string guid;
+    ASSERT_EQ(YKClient(client).getGUIDStr(guid, nullptr), 0);
+    auto pair = [](const AppIdInfo& node, std::string destinationGuid) {
+        FileReplicationSubClient sc(node.subclientId);
+        ASSERT_EQ(sc.setsrcPath("C:\\src", nullptr), 0) << sc.getErrorString();
+        ASSERT_EQ(sc.setdestPath("D:\\dst", nullptr), 0);
+        ASSERT_EQ(sc.setDestinationGUID(destinationGuid, nullptr), 0);
+    };
+    pair(nodes[0], guid);
+    auto racMember = [](unsigned long rac, unsigned long memberClient, const std::string& name) {
+        OracleRacInstanceInfo member;
+        member.numbers[1] = static_cast<std::int64_t>(rac);
+        member.numbers[2] = static_cast<std::int64_t>(memberClient);
+        member.texts[0] = name;
+        return member;
+    };
+    std::string ignored;
+    ASSERT_EQ(adapters()->setRacInstanceList({racMember(kRac, client, "m1"), racMember(kRac, client + 1, "m2")},
+                                             ignored, nullptr),
+              0);
+    std::list<GUIDNameInfo> entries{GUIDNameInfo{"wanted", "", 1, 3}, GUIDNameInfo{"wanted", "", 2, 3}};
+    ASSERT_EQ(adapters()->setGUIDList(entries, err, nullptr), 0) << err;
+
+    const Read reads[] = {
+        {"getActiveApplicationInfo",
+         [&] {
+             unsigned long appType = 0, instance = 0;
+             EXPECT_EQ(adapters()->getActiveApplicationInfo(client, "INST-A", appType, instance, err, nullptr), 0)
+                 << err;
+             EXPECT_EQ(instance, nodes[0].instanceId);
+         }},
+        {"getAllRQXSourcePathsByClient",
+         [&] {
+             std::list<std::string> paths;
+             EXPECT_EQ(adapters()->getAllRQXSourcePathsByClient(static_cast<unsigned>(client), paths, err), 0);
+             EXPECT_EQ(paths, std::list<std::string>{"C:\\src"});
+         }},
+        {"getAllRQXDestinationPathsByClient",
+         [&] {
+             std::list<std::string> paths;
+             EXPECT_EQ(adapters()->getAllRQXDestinationPathsByClient(static_cast<unsigned>(client), paths, err), 0);
+             EXPECT_EQ(paths, std::list<std::string>{"D:\\dst"});
+         }},
+        {"getRacInstanceList",
+         [&] {
+             std::list<OracleRacInstanceInfo> members;
+             EXPECT_EQ(adapters()->getRacInstanceList(kRac, members, err, nullptr), 0);
+             EXPECT_EQ(members.size(), 2u);
+         }},
+        {"getRacInstanceInfo",
+         [&] {
+             OracleRacInstanceInfo member;
+             EXPECT_EQ(adapters()->getRacInstanceInfo(kRac, client + 1, member, err, nullptr), 0) << err;
+             EXPECT_EQ(member.texts[0], "m2");
+         }},
+        {"getGUIDList of a name",
+         [&] {
+             std::list<GUIDNameInfo> found;
+             EXPECT_EQ(adapters()->getGUIDList("wanted", found, err, nullptr), 0);
+             EXPECT_EQ(found.size(), 2u);
+         }},
+        {"getClientList of a Korvel",
+         [&] {
+             std::list<unsigned long> ids;
+             std::list<std::string> names;
+             EXPECT_EQ(adapters()->getClientList(ids, names, err, kOwnKorvel, nullptr, 0), 0);
+             EXPECT_EQ(ids, std::list<unsigned long>{client});
+         }},
+        {"getApplicationTypes of the client",
+         [&] {
+             std::list<unsigned long> ids;
+             std::list<std::string> names;
+             EXPECT_EQ(adapters()->getApplicationTypes(ids, names, err, client, nullptr, 0), 0);
+             EXPECT_EQ(ids, std::list<unsigned long>{kAppType});
+         }},
+    };
+    checkReads(reads, [&] {
+        std::list<OracleRacInstanceInfo> members;
+        std::list<GUIDNameInfo> others;
+        for (int c = 0; c < 150; ++c) {
+            const unsigned long other = newClient("other-" + std::to_string(c));
+            agent(other);
+            pair(createNode(other, "inst-a", "bs", "sc"), "{other}");
+            members.push_back(racMember(kRac + 1 + c, other, "m"));
+            others.push_back(GUIDNameInfo{"other-" + std::to_string(c), "", 0, 3});
+            others.push_back(GUIDNameInfo{"else-" + std::to_string(c), "", 0, 3});
+        }
+        ASSERT_EQ(adapters()->setRacInstanceList(members, ignored, nullptr), 0);
+        ASSERT_EQ(adapters()->setGUIDList(others, err, nullptr), 0) << err;
     });
 }
 
