@@ -51,7 +51,8 @@ const char* const kInstancesOfAppType =
     "SELECT i.id1, i.name FROM entity a CROSS JOIN entity i ON i.parent=a.ekey "
     "WHERE a.kind=?2 AND a.id2=?3 AND a.id1=?4 AND i.kind=?1 AND i.id2=0 "
     "UNION SELECT i.id1, i.name FROM (SELECT DISTINCT n.instance FROM app_node_standing n "
-    "WHERE n.client=?3 AND n.app_type=?4) n CROSS JOIN entity i ON i.kind=?1 AND i.id1=n.instance AND i.id2=0) "
+    "WHERE n.client=?3 AND n.app_type=?4) placed CROSS JOIN entity i ON i.kind=?1 AND i.id1=placed.instance "
+    "AND i.id2=0) "
     "ORDER BY " YK_ID_ORDER("id1");
 const char* const kBackupSetsOfInstance =
     "SELECT b.id1, b.name, b.record FROM entity i CROSS JOIN entity b ON b.parent=i.ekey "
@@ -63,8 +64,8 @@ const char* const kSubclientsOfBackupSet =
 // node table), each once.
 const char* const kSubclientsOfAgent =
     "SELECT c.id1, c.name, c.record FROM "
-    "(SELECT DISTINCT subclient FROM app_node_standing WHERE client=?2 AND app_type=?3 AND subclient>0) n "
-    "CROSS JOIN entity c ON c.kind=?1 AND c.id1=n.subclient AND c.id2=0 "
+    "(SELECT DISTINCT subclient FROM app_node_standing WHERE client=?2 AND app_type=?3 AND subclient>0) placed "
+    "CROSS JOIN entity c ON c.kind=?1 AND c.id1=placed.subclient AND c.id2=0 "
     "ORDER BY " YK_ID_ORDER("c.id1");
 const char* const kSubclientsOfInstance =
     "SELECT c.id1, c.name, c.record FROM entity i CROSS JOIN entity b ON b.parent=i.ekey "
@@ -344,10 +345,11 @@ public:
         return guarded(errText, op, [&] {
             Session s;
             s.read([&] {
-                // A client's agent types (id2 the client) from entity_by_id2.
+                // A client's agent types (id2 the client) from entity_by_id2;
+                // those stored under client 0 from every agent type.
                 Stmt st = s.prepare(clientId ? "SELECT id1, record FROM entity WHERE kind=?1 AND id2=?2 AND id2<>0 "
                                                "ORDER BY " YK_ID_ORDER("id1")
-                                             : "SELECT id1, record FROM entity WHERE kind=?1 AND id2=?2 "
+                                             : "SELECT id1, record FROM entity WHERE kind=?1 AND id2=?2 AND ?2=0 "
                                                "ORDER BY " YK_ID_ORDER("id1"));
                 st.bind(1, int(AppTypeInterfaceType)).bind(2, clientId);
                 while (st.step()) {

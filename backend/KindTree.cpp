@@ -171,16 +171,14 @@ const char* const kIdsWithProperty[2][2] = {
     {YK_IDS_WITH_PROPERTY("", ""), YK_IDS_WITH_PROPERTY("", " AND e.id2=0")}};
 #undef YK_IDS_WITH_PROPERTY
 
-// The next id of a level on a backup set, from ?2 up to ?99 in signed
-// order: an index of app_node by backup set and that level gives it with
-// one seek, however many nodes stand on each id.
-#define YK_NEXT_ON_BACKUP_SET(col)                                                                         \
-    "SELECT " col " FROM app_node_standing WHERE backup_set=?1 AND " col ">=?2 AND " col "<=?99 ORDER BY " col \
-    " LIMIT 1"
-const char* const kNextOnBackupSet[] = {YK_NEXT_ON_BACKUP_SET("client"), nullptr,
-                                        YK_NEXT_ON_BACKUP_SET("instance"), nullptr,
-                                        YK_NEXT_ON_BACKUP_SET("subclient")};
-#undef YK_NEXT_ON_BACKUP_SET
+// The ids of a level on a backup set from ?2 up to ?99 in signed order, as
+// an index of app_node by backup set and that level gives them.
+#define YK_LEVEL_ON_BACKUP_SET(col) \
+    "SELECT " col " FROM app_node_standing WHERE backup_set=?1 AND " col ">=?2 AND " col "<=?99 ORDER BY " col
+const char* const kLevelOnBackupSet[] = {YK_LEVEL_ON_BACKUP_SET("client"), nullptr,
+                                         YK_LEVEL_ON_BACKUP_SET("instance"), nullptr,
+                                         YK_LEVEL_ON_BACKUP_SET("subclient")};
+#undef YK_LEVEL_ON_BACKUP_SET
 
 }  // namespace
 
@@ -194,30 +192,60 @@ std::vector<unsigned long> idsWithProperty(Session& s, int kind, const std::stri
     return ids;
 }
 
+LevelWalk::LevelWalk(Session& s, NodeLevel level, unsigned long backupSet)
+    : s_(s), sql_(kLevelOnBackupSet[static_cast<int>(level)]), backupSet_(backupSet)
+{
+}
+
+void LevelWalk::nextHalf()
+{
+    st_.reset();
+    if (++half_ < 2) from_ = kIdHalves[half_][0];
+}
+
+bool LevelWalk::next(unsigned long& id)
+{
+    // The ids below 2^63, then those from 2^63 up.
+    while (half_ < 2) {
+        if (!st_) {
+            st_.emplace(s_.prepare(sql_));
+            st_->bind(1, backupSet_).bind(2, from_).bind(99, kIdHalves[half_][1]);
+            any_ = false;
+        }
+        if (!st_->step()) {
+            nextHalf();
+            continue;
+        }
+        const std::int64_t found = st_->i64(0);
+        if (any_ && found == last_) {  // more nodes on the last id: seek past them
+            if (found == kIdHalves[half_][1]) {
+                nextHalf();
+            } else {
+                st_.reset();
+                from_ = found + 1;
+            }
+            continue;
+        }
+        any_ = true;
+        last_ = found;
+        id = static_cast<unsigned long>(found);
+        return true;
+    }
+    return false;
+}
+
 std::vector<unsigned long> nodeIdsOnBackupSet(Session& s, NodeLevel level, unsigned long backupSet, size_t most)
 {
-    const char* sql = kNextOnBackupSet[static_cast<int>(level)];
-    if (!sql || !backupSet) {  // a filter of 0 reads every node
+    std::vector<unsigned long> ids;
+    if (!kLevelOnBackupSet[static_cast<int>(level)] || !backupSet) {  // a filter of 0 reads every node
         NodeFilter on;
         on.backupSet = backupSet;
-        std::vector<unsigned long> ids = nodeIds(s, level, on);
+        ids = nodeIds(s, level, on);
         if (ids.size() > most) ids.resize(most);
         return ids;
     }
-    std::vector<unsigned long> ids;
-    // The ids below 2^63 (0, no level, left out), then those from 2^63 up.
-    for (const auto& half : kIdHalves) {
-        std::int64_t from = half[0] ? half[0] : 1;
-        while (ids.size() < most) {
-            Stmt st = s.prepare(sql);
-            st.bind(1, backupSet).bind(2, from).bind(99, half[1]);
-            if (!st.step()) break;
-            const std::int64_t id = st.i64(0);
-            ids.push_back(static_cast<unsigned long>(id));
-            if (id == half[1]) break;
-            from = id + 1;
-        }
-    }
+    LevelWalk walk(s, level, backupSet);
+    for (unsigned long id = 0; ids.size() < most && walk.next(id);) ids.push_back(id);
     return ids;
 }
 

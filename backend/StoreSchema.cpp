@@ -259,9 +259,12 @@ CREATE INDEX IF NOT EXISTS entity_by_id2 ON entity(kind, id2, scope, id1) WHERE 
 // nodes of an archive group by either group. Properties are found by name
 // and value, the value compared without regard to case (a lookup that
 // compares it exactly keeps only the rows of its case), instead of reading
-// every entity of the kind; pair fields by code and text (without regard to
-// case, as a destination GUID is compared), instead of reading every pair
-// field. Entities by kind and scope, for the statements that name a scope
+// every entity of the kind; pair fields by text (without regard to case, as
+// a destination GUID is compared) and code, instead of reading every pair
+// field; and by code and the low 32 bits of their number (the int a
+// transfer time is read as), so that the latest transfer of a replication
+// set is found from the latest ones of the store down when that is the
+// shorter way. Entities by kind and scope, for the statements that name a scope
 // other than 0 and say "scope<>0" (the records kept under a RAC instance or
 // a client, the rows of one Korvel or client group): like entity_by_id2,
 // it holds only those entities, and statements that merely test the scope
@@ -274,8 +277,9 @@ CREATE INDEX IF NOT EXISTS app_node_by_instance_app_id ON app_node(instance, app
 CREATE INDEX IF NOT EXISTS app_node_by_data_group ON app_node(data_group);
 CREATE INDEX IF NOT EXISTS app_node_by_index_group ON app_node(index_group);
 CREATE INDEX IF NOT EXISTS property_by_value ON property(name, value COLLATE NOCASE);
-CREATE INDEX IF NOT EXISTS pair_field_by_text ON pair_field(code, text COLLATE NOCASE);
+CREATE INDEX IF NOT EXISTS pair_field_by_text ON pair_field(text COLLATE NOCASE, code, pair_id);
 CREATE INDEX IF NOT EXISTS entity_by_scope ON entity(kind, scope, id1) WHERE scope<>0;
+CREATE INDEX IF NOT EXISTS pair_field_by_low_number ON pair_field(code, (number & 4294967295));
 )sql";
 
 }  // namespace

@@ -283,8 +283,9 @@ TEST_F(RecordWorkTest, ReadsAboutOneClientOrRecordDoNotGrowWithTheStore)
 
 // An instance and backup set on which the nodes of five clients stand, ten
 // each on the same ten subclients (one client's id above 2^63), the backup
-// set a replication set whose pairs have transferred; then 60 clients more
-// on them.
+// set a replication set whose pairs have transferred (a pair of another set
+// last); then 60 clients more
+// on them, each also with five subclients of its own there.
 TEST_F(RecordWorkTest, ReadsAboutALevelManyClientsShareDoNotGrowWithItsClients)
 {
     constexpr unsigned long kFirst = 900, kHigh = 0x8000000000000003UL;
@@ -301,7 +302,12 @@ TEST_F(RecordWorkTest, ReadsAboutALevelManyClientsShareDoNotGrowWithItsClients)
     replicateTo(set);
     for (int k = 0; k < 10; ++k) {
         FileReplicationSubClient pair(levels[k].subclientId);
-        ASSERT_EQ(pair.setLastXferUTC(1700000000 + k * (k % 2 ? 1 : -1), nullptr), 0) << pair.getErrorString();
+        ASSERT_EQ(pair.setLastXferUTC(k ? 1700000000 + k * (k % 2 ? 1 : -1) : -1, nullptr), 0)
+            << pair.getErrorString();
+    }
+    {  // the latest transfer of the store is another set's
+        FileReplicationSubClient later(createNode(kFirst, "shared", "other-set", "sc").subclientId);
+        ASSERT_EQ(later.setLastXferUTC(1800000000, nullptr), 0) << later.getErrorString();
     }
 
     std::string err;
@@ -340,7 +346,15 @@ TEST_F(RecordWorkTest, ReadsAboutALevelManyClientsShareDoNotGrowWithItsClients)
          }},
     };
     checkReads(reads, [&] {
-        for (unsigned long c = 0; c < 60; ++c) share(kFirst + 10 + c);
+        for (unsigned long c = 0; c < 60; ++c) {
+            const unsigned long client = kFirst + 10 + c;
+            share(client);
+            for (int k = 0; k < 5; ++k) {
+                ApplicationId own(kKorvel, client, kAppType, levels[0].instanceId, set,
+                                  "own-" + std::to_string(client) + "-" + std::to_string(k));
+                EXPECT_EQ(own.createApplicationId(nullptr), 0) << own.getErrorString();
+            }
+        }
     });
 }
 
