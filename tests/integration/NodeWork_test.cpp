@@ -256,7 +256,7 @@ TEST_F(NodeWorkTest, AnEarlierDatabaseGainsTheIndexesOfLaterVersions)
          "app_node_by_backup_set_client app_node_by_backup_set_instance app_node_by_backup_set_subclient "
          "app_node_by_data_group app_node_by_index_group app_node_by_instance_app_id"},
         {12, "entity", "entity_by_scope"},
-        {12, "pair_field", "pair_field_by_text"},
+        {12, "pair_field", "pair_field_by_low_number pair_field_by_text"},
         {12, "property", "property_by_value"},
     };
     const AppIdInfo made = createNode(newClient("earlier"), "inst", "bs", "sc");
