@@ -29,9 +29,15 @@
 namespace ykbackend {
 namespace {
 
-// Bounded by ?98 and ?99: run by listRowsInIdOrder (IdOrder.h).
-const char* const kEntitiesOfScope =
-    "SELECT id1, name FROM entity WHERE kind=?1 AND (?2=0 OR scope=?2) AND id1 BETWEEN ?98 AND ?99 ORDER BY id1";
+// Bounded by ?98 and ?99: run by listRowsInIdOrder (IdOrder.h). [0] every
+// entity of the kind (?2 0), [1] those of one scope, which entity_by_scope
+// gives in id order (it holds the entities whose scope is not 0, and only
+// a statement saying so uses it).
+#define YK_ENTITIES_OF_SCOPE(scope) \
+    "SELECT id1, name FROM entity WHERE kind=?1 AND " scope " AND id1 BETWEEN ?98 AND ?99 ORDER BY id1"
+const char* const kEntitiesOfScope[2] = {YK_ENTITIES_OF_SCOPE("?2=0"),
+                                         YK_ENTITIES_OF_SCOPE("scope=?2 AND scope<>0")};
+#undef YK_ENTITIES_OF_SCOPE
 // An instance belongs to a client's agent type through its parent link
 // (made with the instance) or through an application node (an instance
 // made by an application id creation has no parent).
@@ -45,7 +51,8 @@ const char* const kInstancesOfAppType =
     "SELECT i.id1, i.name FROM entity a CROSS JOIN entity i ON i.parent=a.ekey "
     "WHERE a.kind=?2 AND a.id2=?3 AND a.id1=?4 AND i.kind=?1 AND i.id2=0 "
     "UNION SELECT i.id1, i.name FROM (SELECT DISTINCT n.instance FROM app_node_standing n "
-    "WHERE n.client=?3 AND n.app_type=?4) n CROSS JOIN entity i ON i.kind=?1 AND i.id1=n.instance AND i.id2=0) "
+    "WHERE n.client=?3 AND n.app_type=?4) placed CROSS JOIN entity i ON i.kind=?1 AND i.id1=placed.instance "
+    "AND i.id2=0) "
     "ORDER BY " YK_ID_ORDER("id1");
 const char* const kBackupSetsOfInstance =
     "SELECT b.id1, b.name, b.record FROM entity i CROSS JOIN entity b ON b.parent=i.ekey "
@@ -57,8 +64,8 @@ const char* const kSubclientsOfBackupSet =
 // node table), each once.
 const char* const kSubclientsOfAgent =
     "SELECT c.id1, c.name, c.record FROM "
-    "(SELECT DISTINCT subclient FROM app_node_standing WHERE client=?2 AND app_type=?3 AND subclient>0) n "
-    "CROSS JOIN entity c ON c.kind=?1 AND c.id1=n.subclient AND c.id2=0 "
+    "(SELECT DISTINCT subclient FROM app_node_standing WHERE client=?2 AND app_type=?3 AND subclient>0) placed "
+    "CROSS JOIN entity c ON c.kind=?1 AND c.id1=placed.subclient AND c.id2=0 "
     "ORDER BY " YK_ID_ORDER("c.id1");
 const char* const kSubclientsOfInstance =
     "SELECT c.id1, c.name, c.record FROM entity i CROSS JOIN entity b ON b.parent=i.ekey "
@@ -111,9 +118,14 @@ CustomCalendarMonthInfo decodeMonth(const Entity& e)
 std::vector<Entity> adaptersRows(Session& s, unsigned long table, unsigned long scope, bool byScope)
 {
     std::vector<Entity> out;
-    Stmt st = s.prepare("SELECT id1 FROM entity WHERE kind=?1 AND id2=?2 AND (?3=0 OR scope=?4) "
-                        "ORDER BY " YK_ID_ORDER("id1"));
-    st.bind(1, int(AdaptersInterfaceType)).bind(2, table).bind(3, byScope ? 1 : 0).bind(4, scope);
+    // The tables' id2 are not 0: "id2<>0" lets entity_by_id2 (kind, id2,
+    // scope) find them.
+    Stmt st = s.prepare(byScope ? "SELECT id1 FROM entity WHERE kind=?1 AND id2=?2 AND id2<>0 AND scope=?3 "
+                                  "ORDER BY " YK_ID_ORDER("id1")
+                                : "SELECT id1 FROM entity WHERE kind=?1 AND id2=?2 AND id2<>0 "
+                                  "ORDER BY " YK_ID_ORDER("id1"));
+    st.bind(1, int(AdaptersInterfaceType)).bind(2, table);
+    if (byScope) st.bind(3, scope);
     std::vector<unsigned long> ids;
     while (st.step()) ids.push_back(st.u64(0));
     for (unsigned long id : ids) {
@@ -284,14 +296,15 @@ public:
 
     int getKorvelList(IdList& ids, NameList& names, std::string& errText, unsigned long, void*, bool) override
     {
-        return listRowsInIdOrder(kEntitiesOfScope, [](Stmt& st) { st.bind(1, int(KorvelInterfaceType)).bind(2, 0UL); },
+        return listRowsInIdOrder(kEntitiesOfScope[0], [](Stmt& st) { st.bind(1, int(KorvelInterfaceType)).bind(2, 0UL); },
                                  ids, names, errText, "AdaptersInterface::getKorvelList");
     }
 
     // id: the Korvel whose clients are listed, 0 for every client.
     int getClientList(IdList& ids, NameList& names, std::string& errText, unsigned long id, void*, int) override
     {
-        return listRowsInIdOrder(kEntitiesOfScope, [&](Stmt& st) { st.bind(1, int(ClientInterfaceType)).bind(2, id); },
+        return listRowsInIdOrder(kEntitiesOfScope[id ? 1 : 0],
+                                 [&](Stmt& st) { st.bind(1, int(ClientInterfaceType)).bind(2, id); },
                                  ids, names, errText, "AdaptersInterface::getClientList");
     }
 
@@ -320,7 +333,7 @@ public:
     int getClientGroupList(IdList& ids, NameList& names, std::string& errText, unsigned long id, void*,
                            int) override
     {
-        return listRowsInIdOrder(kEntitiesOfScope,
+        return listRowsInIdOrder(kEntitiesOfScope[id ? 1 : 0],
                                  [&](Stmt& st) { st.bind(1, int(ClientGroupInterfaceType)).bind(2, id); }, ids,
                                  names, errText, "AdaptersInterface::getClientGroupList");
     }
@@ -332,8 +345,12 @@ public:
         return guarded(errText, op, [&] {
             Session s;
             s.read([&] {
-                Stmt st = s.prepare("SELECT id1, record FROM entity WHERE kind=?1 AND id2=?2 "
-                                    "ORDER BY " YK_ID_ORDER("id1"));
+                // A client's agent types (id2 the client) from entity_by_id2;
+                // those stored under client 0 from every agent type.
+                Stmt st = s.prepare(clientId ? "SELECT id1, record FROM entity WHERE kind=?1 AND id2=?2 AND id2<>0 "
+                                               "ORDER BY " YK_ID_ORDER("id1")
+                                             : "SELECT id1, record FROM entity WHERE kind=?1 AND id2=?2 AND ?2=0 "
+                                               "ORDER BY " YK_ID_ORDER("id1"));
                 st.bind(1, int(AppTypeInterfaceType)).bind(2, clientId);
                 while (st.step()) {
                     ids.push_back(st.u64(0));

@@ -1,40 +1,22 @@
 // The records group of the adapters interface: answers from the application
 // node table (archive groups), from the entities with their properties and
-// content, from replication pair fields, and records that one operation
-// writes and another reads.
-//
-// Records without a home of their own are entities of kinds private to this
-// back end (no interface kind uses them), each with its whole record in the
-// record column:
-//   7201 snapshot-volume workflow: id1 the workflow id, scope the snapshot
-//        volume, name the workflow name; its work-flow operations are the
-//        entity (id1, id2 1) it owns
-//   7202 member instance of an Oracle RAC instance: scope the RAC instance id
-//        (numbers[1]), port the member's client id (numbers[2]), display the
-//        member's instance name (texts[0]); those three find it again
-//   7203 GUID list entry: name, guid; the record holds its id and entity type
-//   7204 Outlook add-in session: id1 the session number, name its text,
-//        display its wide text as UTF-8
-//   7205 virtual-server discovery data: display "<n1>:<n2>:<n3>:<n4>"
-//   7206 platform information: id1 and id2 the two keys
-//   7207 a client's file: scope the client id, name the file name, the
-//        record its bytes
+// content and from replication pair fields (the records that one operation
+// writes and another reads: AdaptersKeptRecords.cpp).
 #include <cstdlib>
-#include <fstream>
 #include <iterator>
-#include <sstream>
 #include <vector>
 
 #include "AdaptersRecordsServed.h"
+#include "AdaptersRecordsShared.h"
 #include "Backend.h"
 #include "IdOrder.h"
+#include "KindTree.h"
 #include "RecordCodec.h"
 
 namespace ykbackend {
 namespace {
 
-constexpr unsigned long kWorkFlowOpsRow = 1;  // id2 of a workflow's operations
-constexpr int kDefaultFlag = 0x8;             // flags-word bit of a default subclient
+constexpr int kDefaultFlag = 0x8;  // flags-word bit of a default subclient
 // Pair field codes: source path, destination path, destination GUID and
 // the mount point of the destination.
 constexpr unsigned long kSourcePath = 10001;
@@ -44,172 +26,6 @@ constexpr unsigned long kDestinationMountPoint = 10013;
 // Agent types: SQL Server, and the file-system agents.
 constexpr unsigned long kMsSqlAppType = 81;
 #define YK_FILE_SYSTEM_APP_TYPES "(33, 11, 1, 34, 42, 43)"
-
-// Runs fn inside one read transaction under guarded.
-template <class Fn>
-int reading(std::string& errText, const char* op, Fn&& fn)
-{
-    return guarded(errText, op, [&] {
-        Session s;
-        return s.read([&] { return fn(s); });
-    });
-}
-
-template <class Fn>
-int writing(std::string& errText, const char* op, Fn&& fn)
-{
-    return guarded(errText, op, [&] {
-        Session s;
-        return s.write([&] { return fn(s); });
-    });
-}
-
-// The stored entity of a private kind that the query (?1 the kind, then the
-// caller's bindings) names by its id1; false when there is none.
-template <class Bind>
-bool findBy(Session& s, const char* sql, int kind, unsigned long id2, Bind bind, Entity& out)
-{
-    unsigned long id = 0;
-    {
-        Stmt st = s.prepare(sql);
-        st.bind(1, kind);
-        bind(st);
-        if (!st.step()) return false;
-        id = st.u64(0);
-    }
-    return findEntity(s, kind, id, id2, out);
-}
-
-// Stores e: replaces the stored one, or adds it with a new id1 when asked.
-void put(Session& s, Entity& e, bool stored, bool newId)
-{
-    if (!stored && newId) e.id1 = nextEntityId(s, e.kind);
-    putEntity(s, e, stored);
-}
-
-// Finds the stored entity of the kind (found(e) true) or starts a new one,
-// lets fill set its columns, and stores it; a new one takes a new id1 when
-// newId.
-template <class Found, class Fill>
-void upsert(Session& s, int kind, bool newId, Found found, Fill fill)
-{
-    Entity e;
-    const bool stored = found(e);
-    e.kind = kind;
-    fill(e);
-    put(s, e, stored, newId);
-}
-
-void writeList(RecordWriter& w, const RecIds& list)
-{
-    w.num(list.size());
-    for (unsigned long n : list) w.num(n);
-}
-
-void readList(RecordReader& in, RecIds& list)
-{
-    unsigned long n = 0;
-    in.num(n);
-    for (unsigned long i = 0; i < n && in.complete(); ++i) {
-        unsigned long v = 0;
-        in.num(v);
-        if (in.complete()) list.push_back(v);
-    }
-}
-
-// ------------------------------------------------------------- workflows
-
-std::string encodeWorkFlow(const _SnapshotVolWorkFlowInfo& w)
-{
-    return RecordWriter()
-        .num(w.flags)
-        .num(w.statusFlags)
-        .text(w.workFlowProp)
-        .text(w.snapshotVolumeInfo)
-        .num(w.mountHostId)
-        .num(w.unmountHostId)
-        .str();
-}
-
-void decodeWorkFlow(const Entity& e, _SnapshotVolWorkFlowInfo& w)
-{
-    w.workFlowId = e.id1;
-    w.snapshotVolId = e.scope;
-    w.name = e.name;
-    RecordReader(e.record)
-        .num(w.flags)
-        .num(w.statusFlags)
-        .text(w.workFlowProp)
-        .text(w.snapshotVolumeInfo)
-        .num(w.mountHostId)
-        .num(w.unmountHostId);
-}
-
-bool findWorkFlowByName(Session& s, unsigned long volumeId, const std::string& name, Entity& out)
-{
-    return findBy(s, "SELECT id1 FROM entity WHERE kind=?1 AND id2=0 AND scope=?2 AND name=?3 "
-                     "ORDER BY " YK_ID_ORDER("id1"),
-                  kWorkFlowKind, 0, [&](Stmt& st) { st.bind(2, volumeId).bind(3, name); }, out);
-}
-
-int noWorkFlow(std::string& errText, const char* op, unsigned long id)
-{
-    return failWith(errText, op, YK_DB_NODATA, "no snapshot-volume workflow " + std::to_string(id));
-}
-
-// ------------------------------------------------------------- RAC members
-
-std::string encodeRac(const OracleRacInstanceInfo& r)
-{
-    RecordWriter w;
-    for (std::int64_t n : r.numbers) w.num(n);
-    for (const std::string& t : r.texts) w.text(t);
-    return w.str();
-}
-
-void decodeRac(const std::string& record, OracleRacInstanceInfo& r)
-{
-    RecordReader in(record);
-    for (std::int64_t& n : r.numbers) in.num(n);
-    for (std::string& t : r.texts) in.text(t);
-}
-
-bool findRacMember(Session& s, const OracleRacInstanceInfo& r, Entity& out)
-{
-    return findBy(s, "SELECT id1 FROM entity WHERE kind=?1 AND scope=?2 AND port=?3 AND display=?4",
-                  kRacMemberKind, 0,
-                  [&](Stmt& st) {
-                      st.bind(2, r.numbers[1]).bind(3, r.numbers[2]).bind(4, r.texts[0]);
-                  },
-                  out);
-}
-
-// ---------------------------------------------------------------- helpers
-
-std::string toUtf8(const std::wstring& wide)
-{
-    std::string out;
-    for (wchar_t wc : wide) {
-        auto c = static_cast<std::uint32_t>(wc);
-        if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = 0xFFFD;
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
 
 // The entity kind of a property or content table type; 0 for none.
 int propertyTableKind(int table)
@@ -236,17 +52,50 @@ std::string volumeOf(const std::string& path, const std::string& mountPoint)
     return path.empty() || path[0] != '/' ? path : "/";
 }
 
+// The client's agent types (?2 their kind, ?3 the client id) as the first
+// entity `a` of a walk down their parent links (CROSS JOIN keeps that
+// order), then what the walk (`below`, ending in its WHERE terms) reaches: a
+// client id other than 0 (`named` " AND a.id2<>0") finds them in
+// entity_by_id2, which only a statement saying so uses.
+#define YK_AGENTS_OF_CLIENT(below, named) "entity a CROSS JOIN " below " AND a.kind=?2 AND a.id2=?3" named
+#define YK_CLIENT_FORMS(form, below) \
+    {form(YK_AGENTS_OF_CLIENT(below, "")), form(YK_AGENTS_OF_CLIENT(below, " AND a.id2<>0"))}
+
 // The subclients of a client: those below its agent types and those its
 // application nodes stand on. ?1 subclient kind, ?2 agent type kind, ?3
 // the client id.
-#define YK_SUBCLIENTS_OF_CLIENT                                                                             \
-    "SELECT c.id1 FROM entity c JOIN entity b ON c.parent=b.ekey JOIN entity i ON b.parent=i.ekey "          \
-    "JOIN entity a ON i.parent=a.ekey WHERE c.kind=?1 AND c.id2=0 AND a.kind=?2 AND a.id2=?3 "              \
-    "UNION SELECT subclient FROM app_node_standing WHERE client=?3 AND subclient>0"
+#define YK_SUBCLIENTS_OF_CLIENT(agents)                                                                      \
+    "SELECT c.id1 FROM " agents " UNION SELECT subclient FROM app_node_standing WHERE client=?3 AND subclient>0"
 
 }  // namespace
 
 // ---------------------------------------------------------------- archive groups
+
+namespace {
+// The nodes of an archive group (either of its two): of one client, read
+// from the client's nodes (a group many clients share would hold far more;
+// "+" keeps the group indexes out of that form); of any client, from the
+// nodes of the group, found by either group's index. [client named]
+#define YK_GROUP_NODES(what, order)                                                                         \
+    {"SELECT " what " FROM app_node_standing WHERE data_group=?1 OR index_group=?1 ORDER BY " order,           \
+     "SELECT " what " FROM app_node_standing WHERE client=?2 AND (+data_group=?1 OR +index_group=?1) ORDER BY " \
+     order}
+const char* const kGroupApplications[2] = YK_GROUP_NODES("korvel, app_id", "app_id, korvel");
+const char* const kGroupInstances[2] = YK_GROUP_NODES("DISTINCT instance", YK_ID_ORDER("instance"));
+#undef YK_GROUP_NODES
+
+// Steps the statement of the group's nodes (none for group 0).
+template <class OnRow>
+void eachGroupNode(Session& s, const char* const (&forms)[2], unsigned long groupId, unsigned long clientId,
+                   OnRow onRow)
+{
+    if (!groupId) return;
+    Stmt st = s.prepare(forms[clientId ? 1 : 0]);
+    st.bind(1, groupId);
+    if (clientId) st.bind(2, clientId);
+    while (st.step()) onRow(st);
+}
+}  // namespace
 
 // The application ids ("<Korvel id>:<application id>") of the nodes whose
 // data or index archive group is groupId, of one client (0: any); any is
@@ -255,14 +104,11 @@ int archiveGroupApplications(RecTexts& applications, unsigned long groupId, unsi
                              std::string& errText)
 {
     return reading(errText, "AdaptersInterface::getArchiveGroupApplications", [&](Session& s) {
-        Stmt st = s.prepare("SELECT korvel, app_id FROM app_node_standing WHERE ?1<>0 AND (data_group=?1 OR index_group=?1) "
-                            "AND (?2=0 OR client=?2) ORDER BY app_id, korvel");
-        st.bind(1, groupId).bind(2, clientId);
         any = false;
-        while (st.step()) {
+        eachGroupNode(s, kGroupApplications, groupId, clientId, [&](Stmt& st) {
             applications.push_back(std::to_string(st.u64(0)) + ":" + std::to_string(st.u64(1)));
             any = true;
-        }
+        });
         return 0;
     });
 }
@@ -271,11 +117,7 @@ int archiveGroupApplications(RecTexts& applications, unsigned long groupId, unsi
 int archiveGroupInstances(RecIds& instances, unsigned long groupId, unsigned long clientId, std::string& errText)
 {
     return reading(errText, "AdaptersInterface::getArchiveGroupInstanceList", [&](Session& s) {
-        Stmt st = s.prepare("SELECT DISTINCT instance FROM app_node_standing WHERE ?1<>0 AND "
-                            "(data_group=?1 OR index_group=?1) AND (?2=0 OR client=?2) "
-                            "ORDER BY " YK_ID_ORDER("instance"));
-        st.bind(1, groupId).bind(2, clientId);
-        while (st.step()) instances.push_back(st.u64(0));
+        eachGroupNode(s, kGroupInstances, groupId, clientId, [&](Stmt& st) { instances.push_back(st.u64(0)); });
         return 0;
     });
 }
@@ -342,11 +184,7 @@ int idsWithProperty(RecIds& ids, int table, const std::string& name, const std::
     const int kind = propertyTableKind(table);
     if (!kind) return failWith(errText, op, YK_BAD_TABLE_ID, "no property table " + std::to_string(table));
     return reading(errText, op, [&](Session& s) {
-        Stmt st = s.prepare("SELECT DISTINCT e.id1 FROM entity e JOIN property p ON p.ekey=e.ekey "
-                            "WHERE e.kind=?1 AND e.id2=0 AND p.name=?2 AND "
-                            "(p.value=?3 OR (?4<>0 AND p.value=?3 COLLATE NOCASE)) ORDER BY " YK_ID_ORDER("e.id1"));
-        st.bind(1, kind).bind(2, name).bind(3, value).bind(4, anyCase ? 1 : 0);
-        while (st.step()) ids.push_back(st.u64(0));
+        for (unsigned long id : ykbackend::idsWithProperty(s, kind, name, value, anyCase, true)) ids.push_back(id);
         return 0;
     });
 }
@@ -370,18 +208,24 @@ int idsWithContent(RecIds& ids, int table, const std::string& pattern, int conte
     });
 }
 
+namespace {
+#define YK_INSTANCE_BY_NAME(agents)                                                                           \
+    "SELECT app_type, instance FROM (SELECT a.id1 AS app_type, i.id1 AS instance FROM " agents                 \
+    " UNION SELECT n.app_type, n.instance FROM app_node_standing n JOIN entity i ON i.kind=?1 AND "            \
+    "i.id1=n.instance AND i.id2=0 WHERE n.client=?3 AND i.name=?4) "                                          \
+    "ORDER BY " YK_ID_ORDER("instance") ", " YK_ID_ORDER("app_type") " LIMIT 1"
+const char* const kInstanceByName[2] =
+    YK_CLIENT_FORMS(YK_INSTANCE_BY_NAME, "entity i ON i.parent=a.ekey WHERE i.kind=?1 AND i.name=?4");
+#undef YK_INSTANCE_BY_NAME
+}  // namespace
+
 // The client's instance of that name (the lowest id when several agent types
 // have one): its agent type and id.
 int instanceByName(unsigned long clientId, const std::string& name, unsigned long& appTypeId,
                    unsigned long& instanceId, std::string& errText, const char* op)
 {
     return reading(errText, op, [&](Session& s) {
-        Stmt st = s.prepare("SELECT app_type, instance FROM ("
-                            "SELECT a.id1 AS app_type, i.id1 AS instance FROM entity i "
-                            "JOIN entity a ON i.parent=a.ekey WHERE i.kind=?1 AND a.kind=?2 AND a.id2=?3 AND i.name=?4 "
-                            "UNION SELECT n.app_type, n.instance FROM app_node_standing n JOIN entity i ON i.kind=?1 AND "
-                            "i.id1=n.instance AND i.id2=0 WHERE n.client=?3 AND i.name=?4) "
-                            "ORDER BY " YK_ID_ORDER("instance") ", " YK_ID_ORDER("app_type") " LIMIT 1");
+        Stmt st = s.prepare(kInstanceByName[clientId ? 1 : 0]);
         st.bind(1, int(InstInterfaceType)).bind(2, int(AppTypeInterfaceType)).bind(3, clientId).bind(4, name);
         if (!st.step())
             return failWith(errText, op, YK_INSTANCE_NOT_FOUND,
@@ -441,378 +285,23 @@ int setOneOpRule(AdaptersInterface& iface, const unsigned long (&n)[10], const R
     return rc;
 }
 
-// ---------------------------------------------------------------- workflows
-
-// By workflow id, or (id 0) by snapshot volume and name.
-int lookupWorkFlow(_SnapshotVolWorkFlowInfo* info, std::string& errText)
-{
-    static const char* const op = "AdaptersInterface::lookupSnapshotVolWorkFlow";
-    if (!info) return failWith(errText, op, YK_BAD_ARGS, "no workflow record");
-    return reading(errText, op, [&](Session& s) {
-        Entity e;
-        bool found = info->workFlowId ? findEntity(s, kWorkFlowKind, info->workFlowId, 0, e)
-                                      : findWorkFlowByName(s, info->snapshotVolId, info->name, e);
-        if (!found) {
-            if (info->workFlowId) return noWorkFlow(errText, op, info->workFlowId);
-            return failWith(errText, op, YK_DB_NODATA,
-                            "no snapshot-volume workflow \"" + info->name + "\" on snapshot volume " +
-                                std::to_string(info->snapshotVolId));
-        }
-        decodeWorkFlow(e, *info);
-        return 0;
-    });
-}
-
-// A new workflow, named uniquely within its snapshot volume; its id goes
-// into the record.
-int createWorkFlow(_SnapshotVolWorkFlowInfo* info, std::string& errText)
-{
-    static const char* const op = "AdaptersInterface::createSnapshotVolWorkFlow";
-    if (!info || !info->snapshotVolId || info->name.empty())
-        return failWith(errText, op, YK_BAD_ARGS, "a workflow needs its snapshot volume and a name");
-    return writing(errText, op, [&](Session& s) {
-        Entity e;
-        if (findWorkFlowByName(s, info->snapshotVolId, info->name, e))
-            return failWith(errText, op, YK_BAD_ARGS,
-                            "snapshot volume " + std::to_string(info->snapshotVolId) + " has a workflow \"" +
-                                info->name + "\" already");
-        e = Entity();
-        e.kind = kWorkFlowKind;
-        e.scope = info->snapshotVolId;
-        e.name = info->name;
-        e.record = encodeWorkFlow(*info);
-        put(s, e, false, true);
-        info->workFlowId = e.id1;
-        return 0;
-    });
-}
-
-int updateWorkFlow(_SnapshotVolWorkFlowInfo* info, std::string& errText)
-{
-    static const char* const op = "AdaptersInterface::updateSnapshotVolWorkFlow";
-    if (!info) return failWith(errText, op, YK_BAD_ARGS, "no workflow record");
-    return writing(errText, op, [&](Session& s) {
-        Entity e;
-        if (!findEntity(s, kWorkFlowKind, info->workFlowId, 0, e)) return noWorkFlow(errText, op, info->workFlowId);
-        e.scope = info->snapshotVolId;
-        e.name = info->name;
-        e.record = encodeWorkFlow(*info);
-        put(s, e, true, false);
-        return 0;
-    });
-}
-
-// Removes the workflow with its work-flow operations.
-int removeWorkFlow(unsigned long workFlowId, std::string& errText)
-{
-    static const char* const op = "AdaptersInterface::removeSnapshotVolWorkFlow";
-    return writing(errText, op, [&](Session& s) {
-        const std::int64_t key = entityKey(s, kWorkFlowKind, workFlowId, 0);
-        if (!key) return noWorkFlow(errText, op, workFlowId);
-        removeEntity(s, key);
-        return 0;
-    });
-}
-
-// The four lists of a stored workflow replace those it held.
-int setWorkFlowOps(unsigned long workFlowId, const RecIds* const (&ops)[4])
-{
-    std::string ignored;
-    return writing(ignored, "AdaptersInterface::setWorkFlowOperation", [&](Session& s) {
-        const std::int64_t owner = entityKey(s, kWorkFlowKind, workFlowId, 0);
-        if (!owner) return int(YK_DB_NODATA);
-        RecordWriter w;
-        for (const RecIds* list : ops) writeList(w, *list);
-        upsert(s, kWorkFlowKind, false,
-               [&](Entity& e) { return findEntity(s, kWorkFlowKind, workFlowId, kWorkFlowOpsRow, e); },
-               [&](Entity& e) {
-                   e.id1 = workFlowId;
-                   e.id2 = kWorkFlowOpsRow;
-                   e.parent = owner;
-                   e.record = w.str();
-               });
-        return 0;
-    });
-}
-
-// Appends the stored lists (none stored: nothing) of a stored workflow.
-int getWorkFlowOps(unsigned long workFlowId, RecIds* const (&ops)[4])
-{
-    std::string ignored;
-    return reading(ignored, "AdaptersInterface::getWorkFlowOperation", [&](Session& s) {
-        if (!entityKey(s, kWorkFlowKind, workFlowId, 0)) return int(YK_DB_NODATA);
-        Entity e;
-        if (!findEntity(s, kWorkFlowKind, workFlowId, kWorkFlowOpsRow, e)) return 0;
-        RecordReader in(e.record);
-        for (RecIds* list : ops) readList(in, *list);
-        return 0;
-    });
-}
-
-// ---------------------------------------------------------------- RAC members
-
-// The members stored for the RAC instance, appended in the order they were
-// first stored.
-int racMembers(unsigned long racInstanceId, std::list<OracleRacInstanceInfo>& members, std::string& errText)
-{
-    return reading(errText, "AdaptersInterface::getRacInstanceList", [&](Session& s) {
-        Stmt st = s.prepare("SELECT record FROM entity WHERE kind=?1 AND scope=?2 ORDER BY " YK_ID_ORDER("id1"));
-        st.bind(1, kRacMemberKind).bind(2, racInstanceId);
-        while (st.step()) {
-            OracleRacInstanceInfo r;
-            decodeRac(st.text(0), r);
-            members.push_back(std::move(r));
-        }
-        return 0;
-    });
-}
-
-// Stores (replacing the member of the same RAC instance id, client id and
-// instance name) or removes each member record.
-int storeRacMembers(const std::list<OracleRacInstanceInfo>& members, bool remove, std::string& errText)
-{
-    return writing(errText, remove ? "AdaptersInterface::removeRacInstanceList" : "AdaptersInterface::setRacInstanceList",
-                   [&](Session& s) {
-                       for (const OracleRacInstanceInfo& r : members) {
-                           Entity e;
-                           const bool stored = findRacMember(s, r, e);
-                           if (remove) {
-                               if (stored) removeEntity(s, e.ekey);
-                               continue;
-                           }
-                           if (!stored) {
-                               e.kind = kRacMemberKind;
-                               e.scope = static_cast<unsigned long>(r.numbers[1]);
-                               e.port = static_cast<unsigned long>(r.numbers[2]);
-                               e.display = r.texts[0];
-                           }
-                           e.record = encodeRac(r);
-                           put(s, e, stored, true);
-                       }
-                       return 0;
-                   });
-}
-
-// The first stored member of the RAC instance on that client.
-int racMember(unsigned long racInstanceId, unsigned long clientId, OracleRacInstanceInfo& info,
-              std::string& errText, const char* op)
-{
-    return reading(errText, op, [&](Session& s) {
-        Stmt st = s.prepare("SELECT record FROM entity WHERE kind=?1 AND scope=?2 AND port=?3 "
-                            "ORDER BY " YK_ID_ORDER("id1") " LIMIT 1");
-        st.bind(1, kRacMemberKind).bind(2, racInstanceId).bind(3, clientId);
-        if (!st.step())
-            return failWith(errText, op, YK_DB_NODATA,
-                            "RAC instance " + std::to_string(racInstanceId) + " has no member on client " +
-                                std::to_string(clientId));
-        info = OracleRacInstanceInfo();
-        decodeRac(st.text(0), info);
-        return 0;
-    });
-}
-
-int racClientInstance(unsigned long racInstanceId, unsigned long clientId, std::string& name,
-                      unsigned long& number, unsigned long& instanceId, std::list<long>& values,
-                      std::string& errText)
-{
-    OracleRacInstanceInfo info;
-    int rc = racMember(racInstanceId, clientId, info, errText, "AdaptersInterface::getRacClientInstanceId");
-    if (rc) return rc;
-    name = info.texts[0];
-    number = static_cast<unsigned long>(info.numbers[0]);
-    instanceId = static_cast<unsigned long>(info.numbers[3]);
-    values.insert(values.end(), std::begin(info.numbers), std::end(info.numbers));
-    return 0;
-}
-
-// ---------------------------------------------------------------- GUID lists
-
-// The entries of that name (every entry for an empty name), in the order
-// they were first stored.
-int guidList(const std::string& name, std::list<GUIDNameInfo>& guids, std::string& errText)
-{
-    return reading(errText, "AdaptersInterface::getGUIDList", [&](Session& s) {
-        Stmt st = s.prepare("SELECT name, guid, record FROM entity WHERE kind=?1 AND (?2='' OR name=?2) ORDER BY id1");
-        st.bind(1, kGuidKind).bind(2, name);
-        while (st.step()) {
-            GUIDNameInfo g;
-            g.name = st.text(0);
-            g.guid = st.text(1);
-            RecordReader(st.text(2)).num(g.id).num(g.entityType);
-            guids.push_back(std::move(g));
-        }
-        return 0;
-    });
-}
-
-// Stores each entry by its GUID (an entry without one is given a new GUID,
-// written back into it); a stored entry of that GUID is replaced.
-int storeGuidList(std::list<GUIDNameInfo>& guids, std::string& errText)
-{
-    return writing(errText, "AdaptersInterface::setGUIDList", [&](Session& s) {
-        for (GUIDNameInfo& g : guids) {
-            if (g.guid.empty()) g.guid = newGuid();
-            upsert(s, kGuidKind, true, [&](Entity& e) { return findEntityBy(s, kGuidKind, EntityColumn::Guid, g.guid, e); },
-                   [&](Entity& e) {
-                       e.guid = g.guid;
-                       e.name = g.name;
-                       e.record = RecordWriter().num(g.id).num(g.entityType).str();
-                   });
-        }
-        return 0;
-    });
-}
-
-// The GUID of the first entry of that name (an SMTP address among them).
-int guidOfName(const std::string& name, std::string& guid)
-{
-    std::string ignored;
-    return reading(ignored, "AdaptersInterface::getGUIDFromSMTPAdd", [&](Session& s) {
-        Entity e;
-        if (name.empty() || !findEntityBy(s, kGuidKind, EntityColumn::Name, name, e)) return int(YK_DB_NODATA);
-        guid = e.guid;
-        return 0;
-    });
-}
-
-// ---------------------------------------------------------------- kept records
-
-int storeAddInSession(const std::string& text, const std::wstring& wideText, unsigned long number,
-                      std::string& errText)
-{
-    return writing(errText, "AdaptersInterface::setAddInSessionInfo", [&](Session& s) {
-        upsert(s, kAddInSessionKind, false, [&](Entity& e) { return findEntity(s, kAddInSessionKind, number, 0, e); },
-               [&](Entity& e) {
-                   e.id1 = number;
-                   e.name = text;
-                   e.display = toUtf8(wideText);
-               });
-        return 0;
-    });
-}
-
-// The latest data of the four numbers replaces what they held.
-int storeVsData(const unsigned long (&keys)[4], const std::string& data, int number)
-{
-    std::string ignored;
-    return writing(ignored, "AdaptersInterface::pushVSData", [&](Session& s) {
-        std::string key;
-        for (unsigned long k : keys) key += (key.empty() ? "" : ":") + std::to_string(k);
-        upsert(s, kVsDataKind, true,
-               [&](Entity& e) { return findEntityBy(s, kVsDataKind, EntityColumn::Display, key, e); },
-               [&](Entity& e) {
-                   e.display = key;
-                   e.record = RecordWriter().num(number).text(data).str();
-               });
-        return 0;
-    });
-}
-
-int platformInfo(unsigned long key1, unsigned long key2, std::string& text, unsigned long& value)
-{
-    std::string ignored;
-    return reading(ignored, "AdaptersInterface::getPlatformInfo", [&](Session& s) {
-        Entity e;
-        if (!findEntity(s, kPlatformInfoKind, key1, key2, e)) return int(YK_DB_NODATA);
-        RecordReader(e.record).num(value).text(text);
-        return 0;
-    });
-}
-
-int storePlatformInfo(unsigned long key1, unsigned long key2, const std::string& text, unsigned long value)
-{
-    std::string ignored;
-    return writing(ignored, "AdaptersInterface::setPlatformInfo", [&](Session& s) {
-        upsert(s, kPlatformInfoKind, false, [&](Entity& e) { return findEntity(s, kPlatformInfoKind, key1, key2, e); },
-               [&](Entity& e) {
-                   e.id1 = key1;
-                   e.id2 = key2;
-                   e.record = RecordWriter().num(value).text(text).str();
-               });
-        return 0;
-    });
-}
-
-// Removing information that is not stored succeeds.
-int removePlatformInfo(unsigned long key1, unsigned long key2)
-{
-    std::string ignored;
-    return writing(ignored, "AdaptersInterface::deletePlatformInfo", [&](Session& s) {
-        if (std::int64_t key = entityKey(s, kPlatformInfoKind, key1, key2)) removeEntity(s, key);
-        return 0;
-    });
-}
-
-// Writes the client's stored file of that name into the local file.
-int readClientFile(unsigned long clientId, const std::string& localPath, const std::string& name)
-{
-    std::string ignored;
-    std::string content;
-    int rc = reading(ignored, "AdaptersInterface::getClientFileContent", [&](Session& s) {
-        Entity e;
-        if (localPath.empty() || name.empty()) return int(YK_BAD_ARGS);
-        if (!findEntityByScopeName(s, kClientFileKind, clientId, name, e)) return int(YK_DB_NODATA);
-        RecordReader(e.record).text(content);
-        return 0;
-    });
-    if (rc) return rc;
-    std::ofstream out(localPath, std::ios::binary | std::ios::trunc);
-    out.write(content.data(), static_cast<std::streamsize>(content.size()));
-    out.close();
-    return out ? 0 : int(YK_APPMGR_GENERIC_ERROR);
-}
-
-// Stores the content of the local file as the client's file of that name.
-int storeClientFile(unsigned long clientId, const std::string& localPath, const std::string& name)
-{
-    if (localPath.empty() || name.empty()) return YK_BAD_ARGS;
-    std::ifstream in(localPath, std::ios::binary);
-    if (!in) return YK_APPMGR_GENERIC_ERROR;
-    std::ostringstream content;
-    content << in.rdbuf();
-    if (in.bad()) return YK_APPMGR_GENERIC_ERROR;
-    std::string ignored;
-    return writing(ignored, "AdaptersInterface::setClientFileContent", [&](Session& s) {
-        upsert(s, kClientFileKind, true,
-               [&](Entity& e) { return findEntityByScopeName(s, kClientFileKind, clientId, name, e); },
-               [&](Entity& e) {
-                   e.scope = clientId;
-                   e.name = name;
-                   e.record = RecordWriter().text(content.str()).str();
-               });
-        return 0;
-    });
-}
-
-// The names of the files stored for the client of that name, one a line,
-// the least recently changed first.
-int clientFileList(const std::string& clientName, std::string& result, std::string& errText)
-{
-    static const char* const op = "AdaptersInterface::getModifiedFileList";
-    return reading(errText, op, [&](Session& s) {
-        Entity client;
-        if (clientName.empty() || !findEntityBy(s, ClientInterfaceType, EntityColumn::Name, clientName, client))
-            return failWith(errText, op, YK_CLIENT_NOT_FOUND, "no client \"" + clientName + "\"");
-        Stmt st = s.prepare("SELECT name FROM entity WHERE kind=?1 AND scope=?2 "
-                            "ORDER BY modified, " YK_ID_ORDER("id1"));
-        st.bind(1, kClientFileKind).bind(2, client.id1);
-        result.clear();
-        while (st.step()) {
-            if (!result.empty()) result += '\n';
-            result += st.text(0);
-        }
-        return 0;
-    });
-}
-
 // ---------------------------------------------------------------- replication pairs
+
+namespace {
+#define YK_SOURCE_PATHS(agents)                                                                               \
+    "SELECT text FROM pair_field WHERE code=?4 AND text<>'' AND pair_id IN (" YK_SUBCLIENTS_OF_CLIENT(agents) \
+    ") ORDER BY " YK_ID_ORDER("pair_id")
+const char* const kPairSourcePaths[2] = YK_CLIENT_FORMS(
+    YK_SOURCE_PATHS, "entity i ON i.parent=a.ekey CROSS JOIN entity b ON b.parent=i.ekey CROSS JOIN entity c "
+                     "ON c.parent=b.ekey WHERE c.kind=?1 AND c.id2=0");
+#undef YK_SOURCE_PATHS
+}  // namespace
 
 // The source paths of the pairs whose subclient is the client's.
 int pairSourcePaths(unsigned long clientId, RecTexts& paths, std::string& errText)
 {
     return reading(errText, "AdaptersInterface::getAllRQXSourcePathsByClient", [&](Session& s) {
-        Stmt st = s.prepare("SELECT text FROM pair_field WHERE code=?4 AND text<>'' AND pair_id IN (" YK_SUBCLIENTS_OF_CLIENT
-                            ") ORDER BY " YK_ID_ORDER("pair_id"));
+        Stmt st = s.prepare(kPairSourcePaths[clientId ? 1 : 0]);
         st.bind(1, int(SCInterfaceType)).bind(2, int(AppTypeInterfaceType)).bind(3, clientId).bind(4, kSourcePath);
         while (st.step()) paths.push_back(st.text(0));
         return 0;
@@ -820,6 +309,8 @@ int pairSourcePaths(unsigned long clientId, RecTexts& paths, std::string& errTex
 }
 
 #undef YK_SUBCLIENTS_OF_CLIENT
+#undef YK_CLIENT_FORMS
+#undef YK_AGENTS_OF_CLIENT
 
 namespace {
 // The destination paths and mount points of the pairs whose destination
@@ -828,13 +319,14 @@ template <class OnRow>
 int eachDestination(unsigned long clientId, std::string& errText, const char* op, OnRow onRow)
 {
     return reading(errText, op, [&](Session& s) {
+        // The pairs of that destination GUID first (pair_field_by_text),
+        // then each one's destination fields.
         Stmt st = s.prepare(
-            "SELECT d.text, COALESCE(m.text, '') FROM pair_field d "
-            "JOIN pair_field g ON g.pair_id=d.pair_id AND g.code=?3 "
+            "SELECT d.text, COALESCE(m.text, '') FROM pair_field g "
+            "CROSS JOIN pair_field d ON d.pair_id=g.pair_id AND d.code=?5 "
             "LEFT JOIN pair_field m ON m.pair_id=d.pair_id AND m.code=?4 "
-            "WHERE d.code=?5 AND d.text<>'' AND g.text<>'' AND "
-            "g.text=(SELECT guid FROM entity WHERE kind=?1 AND id1=?2 AND id2=0) COLLATE NOCASE "
-            "ORDER BY " YK_ID_ORDER("d.pair_id"));
+            "WHERE g.code=?3 AND g.text=(SELECT guid FROM entity WHERE kind=?1 AND id1=?2 AND id2=0) COLLATE NOCASE "
+            "AND g.text<>'' AND d.text<>'' ORDER BY " YK_ID_ORDER("d.pair_id"));
         st.bind(1, int(ClientInterfaceType)).bind(2, clientId).bind(3, kDestinationGuid);
         st.bind(4, kDestinationMountPoint).bind(5, kDestinationPath);
         while (st.step()) onRow(st.text(0), st.text(1));

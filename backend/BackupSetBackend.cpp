@@ -118,7 +118,7 @@ public:
     {
         static const char* const op = "BSInterface::getClientIdForBackupSet";
         return guarded(errorText, op, [&] {
-            const std::vector<unsigned long> clients = below(backupSetId, NodeLevel::Client);
+            const std::vector<unsigned long> clients = below(backupSetId, NodeLevel::Client, 1);
             if (clients.empty())
                 return failWith(errorText, op, YK_BACKUPSET_NOT_FOUND, entityLabel(ref(backupSetId)) + " has no application node");
             clientId = clients.front();
@@ -305,16 +305,7 @@ public:
         std::string errorText;
         return guarded(errorText, "BSInterface::getLastTransferTime", [&] {
             Session s;
-            lastTransferTime = s.read([&] {
-                int latest = 0;
-                const std::vector<unsigned long> pairs = below(s, backupSetId, NodeLevel::Subclient);
-                for (unsigned long pair : pairs) {
-                    Stmt st = s.prepare("SELECT number FROM pair_field WHERE pair_id=?1 AND code=?2");
-                    if (st.bind(1, pair).bind(2, kLastTransfer).step())
-                        latest = std::max(latest, static_cast<int>(static_cast<std::uint32_t>(st.u64(0))));
-                }
-                return latest;
-            });
+            lastTransferTime = s.read([&] { return backupSetId ? lastTransfer(s, backupSetId) : 0; });
             return 0;
         });
     }
@@ -353,17 +344,16 @@ private:
                                    [&](Session& s) { return markNamedRecordDeleted(s, BSInterfaceType, backupSetId, deleted); });
     }
 
-    // Ids of a level below the backup set (none for id 0).
-    static std::vector<unsigned long> below(Session& s, unsigned long backupSetId, NodeLevel level)
+    // Ids of a level below the backup set, up to `most` (none for id 0).
+    static std::vector<unsigned long> below(Session& s, unsigned long backupSetId, NodeLevel level,
+                                            size_t most = static_cast<size_t>(-1))
     {
-        NodeFilter under;
-        under.backupSet = backupSetId;
-        return backupSetId ? nodeIds(s, level, under) : std::vector<unsigned long>();
+        return backupSetId ? nodeIdsOnBackupSet(s, level, backupSetId, most) : std::vector<unsigned long>();
     }
-    static std::vector<unsigned long> below(unsigned long backupSetId, NodeLevel level)
+    static std::vector<unsigned long> below(unsigned long backupSetId, NodeLevel level, size_t most)
     {
         Session s;
-        return s.read([&] { return below(s, backupSetId, level); });
+        return s.read([&] { return below(s, backupSetId, level, most); });
     }
 
     // One write that answers YK_BACKUPSET_NOT_FOUND when fn finds no such
@@ -415,6 +405,30 @@ private:
                     names.push_back(std::move(store));
             }
         out.splice(out.end(), names);
+    }
+
+    // The latest transfer time of the set's pairs, read as an int (0 when
+    // none is later than 0). Two walks in step, and the first to end
+    // answers: the set's pairs one by one, or the transfer times of the
+    // store from the latest down until one is of a pair of the set (the
+    // shorter way when many pairs stand on the set).
+    static int lastTransfer(Session& s, unsigned long backupSetId)
+    {
+        LevelWalk pairs(s, NodeLevel::Subclient, backupSetId);
+        Stmt latestFirst = s.prepare(
+            "SELECT number & 4294967295, EXISTS (SELECT 1 FROM app_node_standing WHERE backup_set=?1 AND "
+            "subclient=pair_id) FROM pair_field WHERE code=?2 AND (number & 4294967295) BETWEEN 1 AND 2147483647 "
+            "AND pair_id<>0 ORDER BY (number & 4294967295) DESC");
+        latestFirst.bind(1, backupSetId).bind(2, kLastTransfer);
+        int latest = 0;
+        for (unsigned long pair = 0;;) {
+            if (!pairs.next(pair)) return latest;
+            Stmt st = s.prepare("SELECT number FROM pair_field WHERE pair_id=?1 AND code=?2");
+            if (st.bind(1, pair).bind(2, kLastTransfer).step())
+                latest = std::max(latest, static_cast<int>(static_cast<std::uint32_t>(st.u64(0))));
+            if (!latestFirst.step()) return 0;
+            if (latestFirst.i64(1)) return static_cast<int>(latestFirst.i64(0));
+        }
     }
 
     static std::string pairText(Session& s, unsigned long pair, unsigned long code)

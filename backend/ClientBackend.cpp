@@ -322,10 +322,8 @@ public:
                 // The host id is kept as an int property.
                 const std::string host = std::to_string(static_cast<int>(clientId));
                 for (unsigned long set : idsWithProperty(s, BSInterfaceType, "FLR Destination HostId", host)) {
-                    NodeFilter under;
-                    under.backupSet = set;
-                    const std::vector<unsigned long> clients = nodeIds(s, NodeLevel::Client, under);
-                    const std::vector<unsigned long> insts = nodeIds(s, NodeLevel::Instance, under);
+                    const std::vector<unsigned long> clients = nodeIdsOnBackupSet(s, NodeLevel::Client, set, 1);
+                    const std::vector<unsigned long> insts = nodeIdsOnBackupSet(s, NodeLevel::Instance, set, 1);
                     sets.push_back(set);
                     sources.push_back(clients.empty() ? 0 : clients.front());
                     instances.push_back(insts.empty() ? 0 : insts.front());

@@ -156,14 +156,96 @@ bool currentProperty(Session& s, int kind, unsigned long id1, unsigned long id2,
     return key && loadProperty(s, key, 0, name, value);
 }
 
-std::vector<unsigned long> idsWithProperty(Session& s, int kind, const std::string& name, const std::string& value)
+namespace {
+
+// A property found by name and value: property_by_value finds the rows
+// whose value matches without regard to case, and the exact form keeps
+// those of the value's case; the entity of each row is then read by its
+// key (CROSS JOIN keeps that order: without statistics the planner would
+// rather read every entity of the kind). [anyCase][ownRowsOnly].
+#define YK_IDS_WITH_PROPERTY(exact, own)                                                                  \
+    "SELECT e.id1 FROM property p CROSS JOIN entity e ON e.ekey=p.ekey WHERE p.name=?2 AND "               \
+    "p.value=?3 COLLATE NOCASE" exact " AND e.kind=?1" own " ORDER BY " YK_ID_ORDER("e.id1")
+const char* const kIdsWithProperty[2][2] = {
+    {YK_IDS_WITH_PROPERTY(" AND p.value=?3", ""), YK_IDS_WITH_PROPERTY(" AND p.value=?3", " AND e.id2=0")},
+    {YK_IDS_WITH_PROPERTY("", ""), YK_IDS_WITH_PROPERTY("", " AND e.id2=0")}};
+#undef YK_IDS_WITH_PROPERTY
+
+// The ids of a level on a backup set from ?2 up to ?99 in signed order, as
+// an index of app_node by backup set and that level gives them.
+#define YK_LEVEL_ON_BACKUP_SET(col) \
+    "SELECT " col " FROM app_node_standing WHERE backup_set=?1 AND " col ">=?2 AND " col "<=?99 ORDER BY " col
+const char* const kLevelOnBackupSet[] = {YK_LEVEL_ON_BACKUP_SET("client"), nullptr,
+                                         YK_LEVEL_ON_BACKUP_SET("instance"), nullptr,
+                                         YK_LEVEL_ON_BACKUP_SET("subclient")};
+#undef YK_LEVEL_ON_BACKUP_SET
+
+}  // namespace
+
+std::vector<unsigned long> idsWithProperty(Session& s, int kind, const std::string& name, const std::string& value,
+                                           bool anyCase, bool ownRowsOnly)
 {
-    Stmt st = s.prepare(
-        "SELECT e.id1 FROM property p JOIN entity e ON e.ekey=p.ekey "
-        "WHERE e.kind=?1 AND p.name=?2 AND p.value=?3 ORDER BY " YK_ID_ORDER("e.id1"));
+    Stmt st = s.prepare(kIdsWithProperty[anyCase ? 1 : 0][ownRowsOnly ? 1 : 0]);
     st.bind(1, kind).bind(2, name).bind(3, value);
     std::vector<unsigned long> ids;
     while (st.step()) ids.push_back(st.u64(0));
+    return ids;
+}
+
+LevelWalk::LevelWalk(Session& s, NodeLevel level, unsigned long backupSet)
+    : s_(s), sql_(kLevelOnBackupSet[static_cast<int>(level)]), backupSet_(backupSet)
+{
+}
+
+void LevelWalk::nextHalf()
+{
+    st_.reset();
+    if (++half_ < 2) from_ = kIdHalves[half_][0];
+}
+
+bool LevelWalk::next(unsigned long& id)
+{
+    // The ids below 2^63, then those from 2^63 up.
+    while (half_ < 2) {
+        if (!st_) {
+            st_.emplace(s_.prepare(sql_));
+            st_->bind(1, backupSet_).bind(2, from_).bind(99, kIdHalves[half_][1]);
+            any_ = false;
+        }
+        if (!st_->step()) {
+            nextHalf();
+            continue;
+        }
+        const std::int64_t found = st_->i64(0);
+        if (any_ && found == last_) {  // more nodes on the last id: seek past them
+            if (found == kIdHalves[half_][1]) {
+                nextHalf();
+            } else {
+                st_.reset();
+                from_ = found + 1;
+            }
+            continue;
+        }
+        any_ = true;
+        last_ = found;
+        id = static_cast<unsigned long>(found);
+        return true;
+    }
+    return false;
+}
+
+std::vector<unsigned long> nodeIdsOnBackupSet(Session& s, NodeLevel level, unsigned long backupSet, size_t most)
+{
+    std::vector<unsigned long> ids;
+    if (!kLevelOnBackupSet[static_cast<int>(level)] || !backupSet) {  // a filter of 0 reads every node
+        NodeFilter on;
+        on.backupSet = backupSet;
+        ids = nodeIds(s, level, on);
+        if (ids.size() > most) ids.resize(most);
+        return ids;
+    }
+    LevelWalk walk(s, level, backupSet);
+    for (unsigned long id = 0; ids.size() < most && walk.next(id);) ids.push_back(id);
     return ids;
 }
 

@@ -4,8 +4,10 @@
 // texts the mail subclients' associations are kept in.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <list>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,7 +59,38 @@ bool currentProperty(Session& s, int kind, unsigned long id1, unsigned long id2,
                      std::string& value);
 
 // The id1 of every stored entity of the kind whose current property `name`
-// holds exactly `value`, in id order.
-std::vector<unsigned long> idsWithProperty(Session& s, int kind, const std::string& name, const std::string& value);
+// (without regard to case) holds `value`, in id order: exactly, or with
+// anyCase without regard to case; with ownRowsOnly only the entities whose
+// id2 is 0.
+std::vector<unsigned long> idsWithProperty(Session& s, int kind, const std::string& name, const std::string& value,
+                                           bool anyCase = false, bool ownRowsOnly = false);
+
+// The distinct ids of a level (client, instance or subclient) among the
+// standing nodes on a backup set (not 0), in id order, one at a time: the
+// nodes on the backup set are read in that order, and where a second node
+// stands on the same id the walk seeks past the others, so that an id many
+// clients' nodes share costs what two nodes cost.
+class LevelWalk {
+public:
+    LevelWalk(Session& s, NodeLevel level, unsigned long backupSet);
+    bool next(unsigned long& id);
+
+private:
+    void nextHalf();
+
+    Session& s_;
+    const char* sql_;
+    unsigned long backupSet_;
+    int half_ = 0;
+    std::int64_t from_ = 1;  // 0 (no level) is left out
+    std::optional<Stmt> st_;
+    bool any_ = false;  // last_ holds the id last handed out by st_
+    std::int64_t last_ = 0;
+};
+
+// What nodeIds answers for the level (client, instance or subclient) with
+// a filter of the backup set alone (LevelWalk), up to `most` ids.
+std::vector<unsigned long> nodeIdsOnBackupSet(Session& s, NodeLevel level, unsigned long backupSet,
+                                              size_t most = static_cast<size_t>(-1));
 
 }  // namespace ykbackend

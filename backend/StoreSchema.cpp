@@ -376,6 +376,38 @@ BEGIN
 END;
 )sql";
 
+// Version 15: reads about one level, one archive group or one property
+// value. The nodes on a backup set are sought by each level above and below
+// it, so that the lowest client or instance on it, or each of its subclients
+// once, is found without reading every node on it (a backup set many
+// clients share holds many nodes per subclient); the nodes on an instance by
+// application id, so that the first of them is found the same way; the
+// nodes of an archive group by either group. Properties are found by name
+// and value, the value compared without regard to case (a lookup that
+// compares it exactly keeps only the rows of its case), instead of reading
+// every entity of the kind; pair fields by text (without regard to case, as
+// a destination GUID is compared) and code, instead of reading every pair
+// field; and by code and the low 32 bits of their number (the int a
+// transfer time is read as), so that the latest transfer of a replication
+// set is found from the latest ones of the store down when that is the
+// shorter way. Entities by kind and scope, for the statements that name a scope
+// other than 0 and say "scope<>0" (the records kept under a RAC instance or
+// a client, the rows of one Korvel or client group): like entity_by_id2,
+// it holds only those entities, and statements that merely test the scope
+// plan as they did.
+const char* const kLevelSeekStep = R"sql(
+CREATE INDEX IF NOT EXISTS app_node_by_backup_set_client ON app_node(backup_set, client);
+CREATE INDEX IF NOT EXISTS app_node_by_backup_set_instance ON app_node(backup_set, instance);
+CREATE INDEX IF NOT EXISTS app_node_by_backup_set_subclient ON app_node(backup_set, subclient);
+CREATE INDEX IF NOT EXISTS app_node_by_instance_app_id ON app_node(instance, app_id);
+CREATE INDEX IF NOT EXISTS app_node_by_data_group ON app_node(data_group);
+CREATE INDEX IF NOT EXISTS app_node_by_index_group ON app_node(index_group);
+CREATE INDEX IF NOT EXISTS property_by_value ON property(name, value COLLATE NOCASE);
+CREATE INDEX IF NOT EXISTS pair_field_by_text ON pair_field(text COLLATE NOCASE, code, pair_id);
+CREATE INDEX IF NOT EXISTS entity_by_scope ON entity(kind, scope, id1) WHERE scope<>0;
+CREATE INDEX IF NOT EXISTS pair_field_by_low_number ON pair_field(code, (number & 4294967295));
+)sql";
+
 }  // namespace
 
 const SchemaStep kSchemaSteps[] = {
@@ -390,6 +422,7 @@ const SchemaStep kSchemaSteps[] = {
     {12, kSecondIdStep, "schema step 12"},
     {13, kPolicyEvidenceStep, "schema step 13"},
     {14, kNodeNameStep, "schema step 14"},
+    {15, kLevelSeekStep, "schema step 15"},
 };
 const int kSchemaStepCount = static_cast<int>(sizeof kSchemaSteps / sizeof kSchemaSteps[0]);
 

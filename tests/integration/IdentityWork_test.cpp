@@ -24,10 +24,7 @@
 
 namespace {
 
-using tb::Work;
-
-constexpr unsigned long kKorvel = 2;
-constexpr unsigned long kAppType = 58;
+using namespace tb::work;
 
 // One measured call: a step that is not counted, then the call.
 struct Call {
@@ -36,33 +33,8 @@ struct Call {
     std::function<void(int round)> prepare = [](int) {};
 };
 
-class IdentityWorkTest : public ::testing::Test {
+class IdentityWorkTest : public StatementWorkTest {
 protected:
-    // Registered before the home's database is first opened.
-    void SetUp() override
-    {
-        ASSERT_NE(PlatformInfoSingleton::getLibInterfaceFunction(), nullptr);
-        ASSERT_TRUE(tb::countStatementWork());
-    }
-    void TearDown() override { tb::stopCountingStatementWork(); }
-
-    static unsigned long newClient(const std::string& name)
-    {
-        YKClient client(name, false, 0);
-        EXPECT_EQ(client.create(nullptr), 0) << client.getErrorString();
-        unsigned long id = 0;
-        client.getClientId(id, nullptr);
-        return id;
-    }
-
-    static AppIdInfo createNode(unsigned long client, const std::string& instance, const std::string& backupSet,
-                                const std::string& subclient)
-    {
-        ApplicationId node(kKorvel, client, kAppType, instance, backupSet, subclient);
-        EXPECT_EQ(node.createApplicationId(nullptr), 0) << node.getErrorString();
-        return *node.getAppIdInfo();
-    }
-
     static AppIdInfo resolve(unsigned long client, const std::string& instance, const std::string& backupSet,
                              const std::string& subclient)
     {
@@ -84,9 +56,9 @@ protected:
             for (size_t i = 0; i < count; ++i) {
                 SCOPED_TRACE(std::string(calls[i].what) + (round ? " in the larger store" : ""));
                 calls[i].prepare(round);
-                const Work work = tb::measure([&] { calls[i].run(round); });
+                const Work work = measure([&] { calls[i].run(round); });
                 ASSERT_GT(work.steps, 0) << "the back end's statements were not counted";
-                EXPECT_EQ(work.scanSteps, 0) << "statements that scanned:" << tb::listed(work.scanning);
+                EXPECT_EQ(work.scanSteps, 0) << "statements that scanned:" << listed(work.scanning);
                 if (std::getenv("YK_SHOW_WORK"))
                     std::printf("%-50s round %d: %6ld steps %5ld pages %4ld written\n", calls[i].what, round,
                                 work.steps, work.pages, work.pagesWritten);

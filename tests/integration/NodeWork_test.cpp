@@ -8,7 +8,7 @@
 // names on a backup set of many subclients. A database of an earlier
 // version gains the indexes that this takes when it is opened.
 //
-// The counts are read as StatementWork.h says.
+// (StatementWork.h counts the work.)
 #include <sqlite3.h>
 
 #include <cstdlib>
@@ -19,62 +19,14 @@
 
 #include <gtest/gtest.h>
 
-#include "AppMgr/ApplicationId.h"
-#include "AppMgr/Client.h"
-#include "BackendHome.h"
 #include "StatementWork.h"
 
 namespace {
 
-using tb::listed;
-using tb::measure;
-using tb::Work;
+using namespace tb::work;
 
-// The work of one run of an operation: counted, with no scan; in the
-// second round (1) within what the first took, kept in `first` (the slack
-// covers a few more rows met by the way).
-void checkWork(const Work& work, int round, Work& first)
-{
-    ASSERT_GT(work.steps, 0) << "the back end's statements were not counted";
-    EXPECT_EQ(work.scanSteps, 0) << "statements that scanned:" << listed(work.scanning);
-    if (round == 0) {
-        first = work;
-        return;
-    }
-    EXPECT_LE(work.steps, first.steps * 3 / 2 + 200)
-        << "the work grew from " << first.steps << " steps to " << work.steps;
-}
-
-constexpr unsigned long kKorvel = 2;
-constexpr unsigned long kAppType = 58;
-
-class NodeWorkTest : public ::testing::Test {
+class NodeWorkTest : public StatementWorkTest {
 protected:
-    // Registered before the home's database is first opened.
-    void SetUp() override
-    {
-        ASSERT_NE(PlatformInfoSingleton::getLibInterfaceFunction(), nullptr);
-        ASSERT_TRUE(tb::countStatementWork());
-    }
-    void TearDown() override { tb::stopCountingStatementWork(); }
-
-    static unsigned long newClient(const std::string& name)
-    {
-        YKClient client(name, false, 0);
-        EXPECT_EQ(client.create(nullptr), 0) << client.getErrorString();
-        unsigned long id = 0;
-        client.getClientId(id, nullptr);
-        return id;
-    }
-
-    static AppIdInfo createNode(unsigned long client, const std::string& instance, const std::string& backupSet,
-                                const std::string& subclient)
-    {
-        ApplicationId node(kKorvel, client, kAppType, instance, backupSet, subclient);
-        EXPECT_EQ(node.createApplicationId(nullptr), 0) << node.getErrorString();
-        return *node.getAppIdInfo();
-    }
-
     // `nodes` nodes of the client under the instance, 20 to a backup set.
     static void fill(unsigned long client, const std::string& instance, int nodes)
     {
@@ -301,6 +253,12 @@ TEST_F(NodeWorkTest, AnEarlierDatabaseGainsTheIndexesOfLaterVersions)
         {9, "app_node", "app_node_by_backup_set app_node_by_client app_node_by_instance app_node_by_subclient"},
         {11, "entity", "entity_by_id2"},
         {13, "app_node_name", "app_node_name_by_backup_set app_node_name_by_instance app_node_name_by_subclient"},
+        {14, "app_node",
+         "app_node_by_backup_set_client app_node_by_backup_set_instance app_node_by_backup_set_subclient "
+         "app_node_by_data_group app_node_by_index_group app_node_by_instance_app_id"},
+        {14, "entity", "entity_by_scope"},
+        {14, "pair_field", "pair_field_by_low_number pair_field_by_text"},
+        {14, "property", "property_by_value"},
     };
     const AppIdInfo made = createNode(newClient("earlier"), "inst", "bs", "sc");
     for (const Earlier& c : cases) {

@@ -1,9 +1,8 @@
-// The work the reference back end's statements do, as SQLite counts it.
-//
-// SQLite counts the work of each statement it runs (virtual-machine steps,
-// and the steps of full scans) and, per connection, the pages it asked its
-// cache for and the pages it wrote. The back end's connection is one of the
-// test process's SQLite library (both link the same one): an automatic
+// The work the reference back end's statements do, as SQLite counts it:
+// virtual-machine steps and the steps of full scans, read from each
+// statement when it finishes, and the pages its connection asked its cache
+// for and wrote. The back end's connection is one of the test
+// process's SQLite library (both link the same one): an automatic
 // extension, called for every connection opened after it is registered,
 // lets a test read those counts from the back end's statements.
 #pragma once
@@ -15,7 +14,14 @@
 #include <sstream>
 #include <string>
 
+#include <gtest/gtest.h>
+
+#include "AppMgr/ApplicationId.h"
+#include "AppMgr/Client.h"
+#include "BackendHome.h"
+
 namespace tb {
+namespace work {
 
 // The work of the statements run while recording.
 struct Work {
@@ -60,13 +66,6 @@ inline int countStatements(sqlite3* db, char**, const sqlite3_api_routines*)
 
 using Extension = void (*)();
 
-// Counting starts with the connections opened after this.
-inline bool countStatementWork()
-{
-    return sqlite3_auto_extension(reinterpret_cast<Extension>(countStatements)) == SQLITE_OK;
-}
-inline void stopCountingStatementWork() { sqlite3_cancel_auto_extension(reinterpret_cast<Extension>(countStatements)); }
-
 inline Work measure(const std::function<void()>& op)
 {
     recorded = Work{};
@@ -83,4 +82,52 @@ inline std::string listed(const std::set<std::string>& statements)
     return out.str();
 }
 
+// The work of one run of an operation: counted, with no scan; in the
+// second round (1) within what the first took, kept in `first` (the slack
+// covers a few more rows met by the way).
+inline void checkWork(const Work& work, int round, Work& first)
+{
+    ASSERT_GT(work.steps, 0) << "the back end's statements were not counted";
+    EXPECT_EQ(work.scanSteps, 0) << "statements that scanned:" << listed(work.scanning);
+    if (round == 0) {
+        first = work;
+        return;
+    }
+    EXPECT_LE(work.steps, first.steps * 3 / 2 + 200)
+        << "the work grew from " << first.steps << " steps to " << work.steps;
+}
+
+constexpr unsigned long kKorvel = 2;
+constexpr unsigned long kAppType = 58;
+
+// Counts the back end's statements from the first connection it opens
+// (registered before the home's database is first opened).
+class StatementWorkTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(PlatformInfoSingleton::getLibInterfaceFunction(), nullptr);
+        ASSERT_EQ(sqlite3_auto_extension(reinterpret_cast<Extension>(countStatements)), SQLITE_OK);
+    }
+    void TearDown() override { sqlite3_cancel_auto_extension(reinterpret_cast<Extension>(countStatements)); }
+
+    static unsigned long newClient(const std::string& name)
+    {
+        YKClient client(name, false, 0);
+        EXPECT_EQ(client.create(nullptr), 0) << client.getErrorString();
+        unsigned long id = 0;
+        client.getClientId(id, nullptr);
+        return id;
+    }
+
+    static AppIdInfo createNode(unsigned long client, const std::string& instance, const std::string& backupSet,
+                                const std::string& subclient)
+    {
+        ApplicationId node(kKorvel, client, kAppType, instance, backupSet, subclient);
+        EXPECT_EQ(node.createApplicationId(nullptr), 0) << node.getErrorString();
+        return *node.getAppIdInfo();
+    }
+};
+
+}  // namespace work
 }  // namespace tb
