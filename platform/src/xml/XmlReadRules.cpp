@@ -35,8 +35,8 @@ std::size_t referenceLength(std::string_view text, std::size_t i)
 // Checks made on the raw text before pugixml sees it: no NUL, no markup
 // declaration (DOCTYPE, ENTITY, ...), every reference one of the five
 // predefined entities, a character reference to a valid character or a
-// byte reference (pugixml leaves unknown references as literal text, so they are refused
-// here), and at most kMaxXmlNodes nodes.
+// byte reference (pugixml leaves unknown references as literal text, so
+// they are refused here), and at most kMaxXmlNodes nodes.
 //
 // Nodes are what the parsed tree holds: elements, attributes, CDATA
 // sections and text pieces that are not blank (blank pieces are dropped, or
