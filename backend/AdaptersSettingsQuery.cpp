@@ -6,6 +6,7 @@
 #include <pugixml.hpp>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -122,9 +123,46 @@ bool number(const std::string& text, std::int64_t& out)
     return errno == 0 && end && *end == '\0';
 }
 
+// The length of the valid UTF-8 sequence whose lead byte (0x80 or above) is
+// text[i]; 0 when there is none there: a stray or cut sequence, an overlong
+// form, a surrogate or a value above U+10FFFF.
+size_t utf8SequenceLength(const std::string& text, size_t i)
+{
+    const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char lead = byte(i);
+    size_t length = 0;
+    unsigned char low = 0x80, high = 0xBF;  // where the second byte may lie
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0) low = 0xA0;   // overlong below
+        if (lead == 0xED) high = 0x9F;  // surrogates above
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0) low = 0x90;   // overlong below
+        if (lead == 0xF4) high = 0x8F;  // above U+10FFFF
+    } else {
+        return 0;
+    }
+    if (text.size() - i < length || byte(i + 1) < low || byte(i + 1) > high) return 0;
+    for (size_t k = 2; k < length; ++k)
+        if ((byte(i + k) & 0xC0) != 0x80) return 0;
+    return length;
+}
+
+void appendCharRef(std::string& out, unsigned codePoint)
+{
+    char ref[16];
+    out.append(ref, static_cast<size_t>(std::snprintf(ref, sizeof ref, "&#x%X;", codePoint)));
+}
+
+// A text as the character data of an answer, which the library's message
+// reader gives back byte for byte.
 void appendEscaped(std::string& out, const std::string& text)
 {
-    for (char c : text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
         const unsigned char u = static_cast<unsigned char>(c);
         switch (c) {
         case '&': out += "&amp;"; break;
@@ -132,14 +170,21 @@ void appendEscaped(std::string& out, const std::string& text)
         case '>': out += "&gt;"; break;
         case '"': out += "&quot;"; break;
         default:
-            // A reader folds raw line ends and may drop raw white space;
-            // a character reference reads back as the character itself.
             if (u < 0x20) {
-                out += "&#";
-                out += std::to_string(u);
-                out += ';';
-            } else {
+                // A reader folds raw line ends and may drop raw white space;
+                // a character reference reads back as the character itself.
+                appendCharRef(out, u);
+            } else if (u < 0x80) {
                 out += c;
+            } else if (const size_t length = utf8SequenceLength(text, i)) {
+                out.append(text, i, length);
+                i += length - 1;
+            } else {
+                // A byte that is not part of valid UTF-8 (a text of another
+                // code page, a cut sequence): its byte reference, U+DC00 plus
+                // the byte, a lone surrogate that the reader gives back as
+                // the byte.
+                appendCharRef(out, 0xDC00u + u);
             }
         }
     }

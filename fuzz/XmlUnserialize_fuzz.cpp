@@ -1,5 +1,7 @@
 // Feeds arbitrary bytes to QMMessageBase::unserialize.  Whatever it accepts
-// must serialise again, in both text forms, and parse back to the same text.
+// must serialise again, in both text forms, and parse back to the same text;
+// only a text holding a byte that is not UTF-8 (read from its byte
+// reference) is read but not written.
 #include "QMMessageBase.h"
 #include "XMLDecoder.h"
 
@@ -16,6 +18,21 @@ void fail(const char* what, const std::string& text)
     std::abort();
 }
 
+// Whether the text holds a byte reference (to U+DC80..U+DCFF) or the
+// three-byte form the parser reads as one.
+bool holdsByteReference(const std::string& text)
+{
+    if (text.find("\xED\xB2") != std::string::npos || text.find("\xED\xB3") != std::string::npos)
+        return true;
+    for (std::size_t at = text.find("&#"); at != std::string::npos; at = text.find("&#", at + 2)) {
+        const bool hex = at + 2 < text.size() && text[at + 2] == 'x';
+        const unsigned long codePoint = std::strtoul(text.c_str() + at + 2 + hex, nullptr, hex ? 16 : 10);
+        if (codePoint >= 0xDC80 && codePoint <= 0xDCFF)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -26,7 +43,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
 
     std::string utf8, ascii;
-    if (message.serializeUTF8(utf8, false) != 0)
+    const int written = message.serializeUTF8(utf8, false);
+    if (written == QM_ERR_ENCODING && holdsByteReference(std::string(reinterpret_cast<const char*>(data), size)))
+        return 0;
+    if (written != 0)
         fail("accepted message does not serialise", utf8);
     if (message.serialize(ascii, false) != 0)
         fail("accepted message does not serialise to ASCII", ascii);

@@ -23,6 +23,12 @@
 // or <strlist> (of <str>).  An empty message is its self-closing root,
 // "<App_DataAccessNodes />".  The parser ignores elements it does not know.
 //
+// A text is UTF-8.  A byte of a stored text that is not part of valid UTF-8
+// (a text of another code page, a cut sequence) travels as a character
+// reference to U+DC00 plus the byte ("caf&#xdce9;" for "caf\xe9"): a lone
+// surrogate, which no text holds; the parser gives the byte back.  The
+// writer of this library refuses such a text (QM_ERR_ENCODING).
+//
 // Every operation that can fail returns an int: 0 (QM_SUCCESS) or one of the
 // QMMessageStatus codes below.  Parsing never resolves entities, refuses any
 // document with a DOCTYPE (or any other markup declaration), and bounds the

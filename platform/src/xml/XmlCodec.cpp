@@ -70,15 +70,37 @@ std::size_t decodeUtf8(std::string_view text, std::size_t i, std::uint32_t& code
     return length;
 }
 
-int checkUtf8(std::string_view text)
+// The parser leaves a byte reference as the three-byte form of its lone
+// surrogate (ED B2..B3 80..BF); 3 and its code point when text[i] starts one.
+std::size_t byteReferenceForm(std::string_view text, std::size_t i, std::uint32_t& codePoint)
+{
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    if (text.size() - i < 3 || byte(i) != 0xED || (byte(i + 1) & 0xC0) != 0x80 || (byte(i + 2) & 0xC0) != 0x80)
+        return 0;
+    codePoint = 0xD000u | ((byte(i + 1) & 0x3Fu) << 6) | (byte(i + 2) & 0x3Fu);
+    return ykxml::isByteReference(codePoint) ? 3 : 0;
+}
+
+// Gives every byte reference of a parsed text back as its byte; the rest of
+// the text must be valid UTF-8.
+int restoreBytes(std::string& text)
 {
     std::uint32_t codePoint;
+    std::size_t kept = 0;  // text[0, kept) is the restored text so far
     for (std::size_t i = 0; i < text.size();) {
         std::size_t length = decodeUtf8(text, i, codePoint);
-        if (length == 0)
+        if (length != 0) {
+            if (kept != i)
+                std::char_traits<char>::move(&text[kept], &text[i], length);
+            kept += length;
+        } else if ((length = byteReferenceForm(text, i, codePoint)) != 0) {
+            text[kept++] = static_cast<char>(codePoint - ykxml::kByteReferenceBase);
+        } else {
             return QM_ERR_ENCODING;
+        }
         i += length;
     }
+    text.resize(kept);
     return QM_SUCCESS;
 }
 
@@ -175,7 +197,8 @@ int readNumberAttr(const pugi::xml_node& node, const char* name, Int& value, boo
     return parseNumber(attr.value(), value) ? QM_SUCCESS : QM_ERR_STRUCTURE;
 }
 
-// The character data of a leaf element; child elements are not allowed.
+// The character data of a leaf element, byte references given back as their
+// bytes; child elements are not allowed.
 // The parser keeps the first text piece in the element's own value.
 int elementText(const pugi::xml_node& node, std::string& text)
 {
@@ -188,7 +211,7 @@ int elementText(const pugi::xml_node& node, std::string& text)
         default: break;
         }
     }
-    return checkUtf8(text);
+    return restoreBytes(text);
 }
 
 } // namespace

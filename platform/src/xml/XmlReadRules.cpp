@@ -4,8 +4,9 @@ namespace ykxml {
 
 namespace {
 
-// A reference at text[i] ('&'): one of the five predefined entities or a
-// character reference to a valid character.  Its length, 0 when refused.
+// A reference at text[i] ('&'): one of the five predefined entities, a
+// character reference to a valid character or a byte reference.  Its
+// length, 0 when refused.
 std::size_t referenceLength(std::string_view text, std::size_t i)
 {
     std::size_t semicolon = text.find(';', i);
@@ -26,16 +27,16 @@ std::size_t referenceLength(std::string_view text, std::size_t i)
     std::uint32_t codePoint = 0;
     auto result = std::from_chars(name.data(), name.data() + name.size(), codePoint, base);
     if (name.empty() || result.ec != std::errc() || result.ptr != name.data() + name.size() || codePoint == 0 ||
-        codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF))
+        codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF && !isByteReference(codePoint)))
         return 0;
     return length;
 }
 
 // Checks made on the raw text before pugixml sees it: no NUL, no markup
 // declaration (DOCTYPE, ENTITY, ...), every reference one of the five
-// predefined entities or a character reference to a valid character
-// (pugixml leaves unknown references as literal text, so they are refused
-// here), and at most kMaxXmlNodes nodes.
+// predefined entities, a character reference to a valid character or a
+// byte reference (pugixml leaves unknown references as literal text, so
+// they are refused here), and at most kMaxXmlNodes nodes.
 //
 // Nodes are what the parsed tree holds: elements, attributes, CDATA
 // sections and text pieces that are not blank (blank pieces are dropped, or

@@ -10,6 +10,7 @@
 #include <pugixml.hpp>
 
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 #include <utility>
@@ -19,6 +20,17 @@ namespace ykxml {
 inline bool isXmlSpace(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// A byte of a text that is not part of valid UTF-8 travels as a character
+// reference to U+DC00 plus the byte: U+DC80..U+DCFF, lone surrogates, which
+// no text holds, so no text that is valid UTF-8 reads any differently.  The
+// reader gives the byte back.
+constexpr std::uint32_t kByteReferenceBase = 0xDC00;
+
+inline bool isByteReference(std::uint32_t codePoint)
+{
+    return codePoint >= kByteReferenceBase + 0x80 && codePoint <= kByteReferenceBase + 0xFF;
 }
 
 inline bool isBlank(const char* text)
