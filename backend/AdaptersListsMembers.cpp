@@ -25,9 +25,26 @@ namespace {
 constexpr int kMembership = kClientGroupMemberKind;
 constexpr int kCloudClient = kCloudClientKind;
 
-const char* const kMembersOfGroup =
+// The rows of a kind with one second id (a group's memberships, a cloud's
+// clients), each statement in two forms: for an id other than 0 it says
+// "id2<>0", which lets the planner seek them in entity_by_id2 (that index
+// holds only the rows whose id2 is not 0); id 0 names no group or cloud and
+// reads the kind.
+struct SecondIdForms {
+    const char* zero;
+    const char* other;
+    const char* pick(unsigned long id) const { return id ? other : zero; }
+};
+#define YK_SECOND_ID_FORMS(head, column, tail) {head tail, head " AND " column "<>0" tail}
+
+const SecondIdForms kMembersOfGroup = YK_SECOND_ID_FORMS(
     "SELECT c.id1, c.name FROM entity m JOIN entity c ON c.kind=?2 AND c.id1=m.id1 AND c.id2=0 "
-    "WHERE m.kind=?1 AND m.id2=?3 AND (?4=0 OR c.scope=?4) ORDER BY " YK_ID_ORDER("c.id1");
+    "WHERE m.kind=?1 AND m.id2=?3", "m.id2", " AND (?4=0 OR c.scope=?4) ORDER BY " YK_ID_ORDER("c.id1"));
+const SecondIdForms kRowsOfSecondId =
+    YK_SECOND_ID_FORMS("SELECT id1, id2 FROM entity WHERE kind=?1 AND id2=?2", "id2", "");
+const SecondIdForms kCloudClientsOf = YK_SECOND_ID_FORMS(
+    "SELECT id1, record FROM entity WHERE kind=?1 AND id2=?2", "id2", " ORDER BY " YK_ID_ORDER("id1"));
+#undef YK_SECOND_ID_FORMS
 const char* const kGroupsOfClient =
     "SELECT g.id1, g.name FROM entity m JOIN entity g ON g.kind=?2 AND g.id1=m.id2 AND g.id2=0 "
     "JOIN entity c ON c.kind=?5 AND c.id1=m.id1 AND c.id2=0 "
@@ -57,7 +74,7 @@ std::vector<Entity> membershipsOf(Session& s, bool byClient, unsigned long id)
     std::vector<std::pair<unsigned long, unsigned long>> keys;
     {
         Stmt st = s.prepare(byClient ? "SELECT id1, id2 FROM entity WHERE kind=?1 AND id1=?2"
-                                     : "SELECT id1, id2 FROM entity WHERE kind=?1 AND id2=?2");
+                                     : kRowsOfSecondId.pick(id));
         st.bind(1, kMembership).bind(2, id);
         while (st.step()) keys.emplace_back(st.u64(0), st.u64(1));
     }
@@ -95,7 +112,7 @@ void removeCloudClients(Session& s, unsigned long cloudId, const std::set<unsign
 {
     std::vector<unsigned long> firsts;
     {
-        Stmt st = s.prepare("SELECT id1 FROM entity WHERE kind=?1 AND id2=?2");
+        Stmt st = s.prepare(kRowsOfSecondId.pick(cloudId));
         st.bind(1, kCloudClient).bind(2, cloudId);
         while (st.step()) firsts.push_back(st.u64(0));
     }
@@ -110,7 +127,7 @@ std::string cloudLabel(unsigned long cloudId) { return "search engine cloud " + 
 // The clients of the group (of the Korvel when korvelId is not 0).
 int clientsOfGroup(Ids& ids, Names& names, std::string& errText, unsigned long korvelId, unsigned long groupId)
 {
-    return listRows(kMembersOfGroup, [&](Stmt& st) {
+    return listRows(kMembersOfGroup.pick(groupId), [&](Stmt& st) {
         st.bind(1, kMembership).bind(2, int(ClientInterfaceType)).bind(3, groupId).bind(4, korvelId);
     }, ids, names, errText, "AdaptersInterface::getClientListByIds");
 }
@@ -175,9 +192,8 @@ int removeMembers(bool byClient, unsigned long id, const Ids& list, std::string&
 // The cloud's (first, second) pairs by first number.
 int cloudClients(Ids& first, Ids& second, unsigned long cloudId, std::string& errText)
 {
-    return eachRow("SELECT id1, record FROM entity WHERE kind=?1 AND id2=?2 ORDER BY " YK_ID_ORDER("id1"),
-                   [&](Stmt& st) { st.bind(1, kCloudClient).bind(2, cloudId); }, errText,
-                   "AdaptersInterface::getCloudClientList", [&](Stmt& st) {
+    return eachRow(kCloudClientsOf.pick(cloudId), [&](Stmt& st) { st.bind(1, kCloudClient).bind(2, cloudId); },
+                   errText, "AdaptersInterface::getCloudClientList", [&](Stmt& st) {
                        unsigned long value = 0;
                        RecordReader(st.text(1)).num(value);
                        first.push_back(st.u64(0));

@@ -250,6 +250,23 @@ const char* const kSecondIdStep = R"sql(
 CREATE INDEX IF NOT EXISTS entity_by_id2 ON entity(kind, id2, scope, id1) WHERE id2<>0;
 )sql";
 
+// Version 13: one client's nodes on a level many clients share, and the
+// entities whose property holds a value. A list about one client under an
+// instance or backup set that thousands of clients stand on seeks the nodes
+// by both ids, instead of reading every node of the level to keep the
+// client's. The subclients associated with a subclient policy (or marked as
+// an agent's indexing subclient) and the media agents are found by the
+// property's name and value instead of by every entity's properties: the
+// value is indexed without regard to case, and a statement that compares it
+// exactly says so beside the comparison the index answers. The statements
+// that read an entity's property by its row key and name keep the unique
+// index of both, which they name in full.
+const char* const kSharedLevelStep = R"sql(
+CREATE INDEX IF NOT EXISTS app_node_by_client_instance ON app_node(client, instance);
+CREATE INDEX IF NOT EXISTS app_node_by_backup_set_client ON app_node(backup_set, client);
+CREATE INDEX IF NOT EXISTS property_by_value ON property(name, value COLLATE NOCASE);
+)sql";
+
 }  // namespace
 
 const SchemaStep kSchemaSteps[] = {
@@ -262,6 +279,7 @@ const SchemaStep kSchemaSteps[] = {
     {10, kNodeLevelStep, "schema step 10"},
     {11, kLevelMakerStep, "schema step 11"},
     {12, kSecondIdStep, "schema step 12"},
+    {13, kSharedLevelStep, "schema step 13"},
 };
 const int kSchemaStepCount = static_cast<int>(sizeof kSchemaSteps / sizeof kSchemaSteps[0]);
 

@@ -8,122 +8,25 @@
 // names on a backup set of many subclients. A database of an earlier
 // version gains the indexes that this takes when it is opened.
 //
-// SQLite counts the work of each statement it runs (virtual-machine steps,
-// and the steps of full scans). The back end's connection is one of the
-// test process's SQLite library (both link the same one): an automatic
-// extension, called for every connection opened after it is registered,
-// lets the test read those counts from the back end's statements.
+// (StatementWork.h counts the work.)
 #include <sqlite3.h>
 
 #include <cstdlib>
 #include <functional>
 #include <list>
-#include <set>
 #include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "AppMgr/ApplicationId.h"
-#include "AppMgr/Client.h"
-#include "BackendHome.h"
+#include "StatementWork.h"
 
 namespace {
 
-// The work of the statements run while recording.
-struct Work {
-    long steps = 0;       // virtual-machine steps
-    long scanSteps = 0;   // steps of full scans of a table or an index
-    std::set<std::string> scanning;  // the statements that scanned
-};
+using namespace tb::work;
 
-bool recording = false;
-Work recorded;
-
-// Each statement's counts are read and reset when it finishes, recorded or
-// not, so that a recorded run counts its own work only.
-int onStatementEnd(unsigned type, void*, void* p, void*)
-{
-    if (type != SQLITE_TRACE_PROFILE) return 0;
-    auto* stmt = static_cast<sqlite3_stmt*>(p);
-    const int steps = sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_VM_STEP, 1);
-    const int scans = sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_FULLSCAN_STEP, 1);
-    if (!recording) return 0;
-    recorded.steps += steps;
-    recorded.scanSteps += scans;
-    if (scans) recorded.scanning.insert(sqlite3_sql(stmt));
-    return 0;
-}
-
-int countStatements(sqlite3* db, char**, const sqlite3_api_routines*)
-{
-    sqlite3_trace_v2(db, SQLITE_TRACE_PROFILE, onStatementEnd, nullptr);
-    return SQLITE_OK;
-}
-
-using Extension = void (*)();
-
-Work measure(const std::function<void()>& op)
-{
-    recorded = Work{};
-    recording = true;
-    op();
-    recording = false;
-    return recorded;
-}
-
-std::string listed(const std::set<std::string>& statements)
-{
-    std::ostringstream out;
-    for (const std::string& sql : statements) out << "\n  " << sql;
-    return out.str();
-}
-
-// The work of one run of an operation: counted, with no scan; in the
-// second round (1) within what the first took, kept in `first` (the slack
-// covers a few more rows met by the way).
-void checkWork(const Work& work, int round, Work& first)
-{
-    ASSERT_GT(work.steps, 0) << "the back end's statements were not counted";
-    EXPECT_EQ(work.scanSteps, 0) << "statements that scanned:" << listed(work.scanning);
-    if (round == 0) {
-        first = work;
-        return;
-    }
-    EXPECT_LE(work.steps, first.steps * 3 / 2 + 200)
-        << "the work grew from " << first.steps << " steps to " << work.steps;
-}
-
-constexpr unsigned long kKorvel = 2;
-constexpr unsigned long kAppType = 58;
-
-class NodeWorkTest : public ::testing::Test {
+class NodeWorkTest : public StatementWorkTest {
 protected:
-    // Registered before the home's database is first opened.
-    void SetUp() override
-    {
-        ASSERT_NE(PlatformInfoSingleton::getLibInterfaceFunction(), nullptr);
-        ASSERT_EQ(sqlite3_auto_extension(reinterpret_cast<Extension>(countStatements)), SQLITE_OK);
-    }
-    void TearDown() override { sqlite3_cancel_auto_extension(reinterpret_cast<Extension>(countStatements)); }
-
-    static unsigned long newClient(const std::string& name)
-    {
-        YKClient client(name, false, 0);
-        EXPECT_EQ(client.create(nullptr), 0) << client.getErrorString();
-        unsigned long id = 0;
-        client.getClientId(id, nullptr);
-        return id;
-    }
-
-    static AppIdInfo createNode(unsigned long client, const std::string& instance, const std::string& backupSet,
-                                const std::string& subclient)
-    {
-        ApplicationId node(kKorvel, client, kAppType, instance, backupSet, subclient);
-        EXPECT_EQ(node.createApplicationId(nullptr), 0) << node.getErrorString();
-        return *node.getAppIdInfo();
-    }
-
     // `nodes` nodes of the client under the instance, 20 to a backup set.
     static void fill(unsigned long client, const std::string& instance, int nodes)
     {
@@ -349,6 +252,8 @@ TEST_F(NodeWorkTest, AnEarlierDatabaseGainsTheIndexesOfLaterVersions)
     const Earlier cases[] = {
         {9, "app_node", "app_node_by_backup_set app_node_by_client app_node_by_instance app_node_by_subclient"},
         {11, "entity", "entity_by_id2"},
+        {12, "app_node", "app_node_by_backup_set_client app_node_by_client_instance"},
+        {12, "property", "property_by_value"},
     };
     const AppIdInfo made = createNode(newClient("earlier"), "inst", "bs", "sc");
     for (const Earlier& c : cases) {

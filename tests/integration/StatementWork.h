@@ -1,0 +1,122 @@
+// The work the reference back end's statements do, as SQLite counts it:
+// virtual-machine steps and the steps of full scans, read from each
+// statement when it finishes. The back end's connection is one of the test
+// process's SQLite library (both link the same one): an automatic
+// extension, called for every connection opened after it is registered,
+// lets a test read those counts from the back end's statements.
+#pragma once
+
+#include <sqlite3.h>
+
+#include <functional>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "AppMgr/ApplicationId.h"
+#include "AppMgr/Client.h"
+#include "BackendHome.h"
+
+namespace tb {
+namespace work {
+
+// The work of the statements run while recording.
+struct Work {
+    long steps = 0;                  // virtual-machine steps
+    long scanSteps = 0;              // steps of full scans of a table or an index
+    std::set<std::string> scanning;  // the statements that scanned
+};
+
+inline bool recording = false;
+inline Work recorded;
+
+// Each statement's counts are read and reset when it finishes, recorded or
+// not, so that a recorded run counts its own work only.
+inline int onStatementEnd(unsigned type, void*, void* p, void*)
+{
+    if (type != SQLITE_TRACE_PROFILE) return 0;
+    auto* stmt = static_cast<sqlite3_stmt*>(p);
+    const int steps = sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_VM_STEP, 1);
+    const int scans = sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_FULLSCAN_STEP, 1);
+    if (!recording) return 0;
+    recorded.steps += steps;
+    recorded.scanSteps += scans;
+    if (scans) recorded.scanning.insert(sqlite3_sql(stmt));
+    return 0;
+}
+
+inline int countStatements(sqlite3* db, char**, const sqlite3_api_routines*)
+{
+    sqlite3_trace_v2(db, SQLITE_TRACE_PROFILE, onStatementEnd, nullptr);
+    return SQLITE_OK;
+}
+
+using Extension = void (*)();
+
+inline Work measure(const std::function<void()>& op)
+{
+    recorded = Work{};
+    recording = true;
+    op();
+    recording = false;
+    return recorded;
+}
+
+inline std::string listed(const std::set<std::string>& statements)
+{
+    std::ostringstream out;
+    for (const std::string& sql : statements) out << "\n  " << sql;
+    return out.str();
+}
+
+// The work of one run of an operation: counted, with no scan; in the
+// second round (1) within what the first took, kept in `first` (the slack
+// covers a few more rows met by the way).
+inline void checkWork(const Work& work, int round, Work& first)
+{
+    ASSERT_GT(work.steps, 0) << "the back end's statements were not counted";
+    EXPECT_EQ(work.scanSteps, 0) << "statements that scanned:" << listed(work.scanning);
+    if (round == 0) {
+        first = work;
+        return;
+    }
+    EXPECT_LE(work.steps, first.steps * 3 / 2 + 200)
+        << "the work grew from " << first.steps << " steps to " << work.steps;
+}
+
+constexpr unsigned long kKorvel = 2;
+constexpr unsigned long kAppType = 58;
+
+// Counts the back end's statements from the first connection it opens
+// (registered before the home's database is first opened).
+class StatementWorkTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(PlatformInfoSingleton::getLibInterfaceFunction(), nullptr);
+        ASSERT_EQ(sqlite3_auto_extension(reinterpret_cast<Extension>(countStatements)), SQLITE_OK);
+    }
+    void TearDown() override { sqlite3_cancel_auto_extension(reinterpret_cast<Extension>(countStatements)); }
+
+    static unsigned long newClient(const std::string& name)
+    {
+        YKClient client(name, false, 0);
+        EXPECT_EQ(client.create(nullptr), 0) << client.getErrorString();
+        unsigned long id = 0;
+        client.getClientId(id, nullptr);
+        return id;
+    }
+
+    static AppIdInfo createNode(unsigned long client, const std::string& instance, const std::string& backupSet,
+                                const std::string& subclient)
+    {
+        ApplicationId node(kKorvel, client, kAppType, instance, backupSet, subclient);
+        EXPECT_EQ(node.createApplicationId(nullptr), 0) << node.getErrorString();
+        return *node.getAppIdInfo();
+    }
+};
+
+}  // namespace work
+}  // namespace tb
