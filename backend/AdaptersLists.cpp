@@ -602,11 +602,17 @@ int backEndTimeZone(TimeZoneInfo& timeZone, std::string& errText)
     });
 }
 
-// The workflows of the snapshot volume.
+// The workflows of the snapshot volume (their scope). For a volume other
+// than 0 the statement says "scope<>0", which lets an index of the entities
+// whose scope is not 0 (by kind and scope) find them; volume 0 reads the
+// kind.
 int snapshotWorkflows(unsigned long volumeId, Ids& ids, std::string& errText)
 {
-    return eachRow("SELECT id1 FROM entity WHERE kind=?1 AND id2=0 AND scope=?2 ORDER BY " YK_ID_ORDER("id1"),
-                   [&](Stmt& st) { st.bind(1, kWorkFlowKind).bind(2, volumeId); }, errText,
+#define YK_WORKFLOWS(volume) \
+    "SELECT id1 FROM entity WHERE kind=?1 AND id2=0 AND scope=?2 AND " volume " ORDER BY " YK_ID_ORDER("id1")
+    const char* const sql = volumeId ? YK_WORKFLOWS("scope<>0") : YK_WORKFLOWS("?2=0");
+#undef YK_WORKFLOWS
+    return eachRow(sql, [&](Stmt& st) { st.bind(1, kWorkFlowKind).bind(2, volumeId); }, errText,
                    "AdaptersInterface::getSnapshotWorkflowList", [&](Stmt& st) { ids.push_back(st.u64(0)); });
 }
 

@@ -2,14 +2,14 @@
 // one level or one subclient, as SQLite counts it (StatementWork.h): the
 // siblings of a subclient, the default subclient of a backup set and of a
 // client, the subclients associated with a subclient policy, the indexing
-// subclient, the backup sets with their flags and the application ids of a
-// client's level. Each is asked in a small store and again once the store
-// around what it reads has grown: its answer stays the same, it scans
-// nothing, and its work stays within what it took in the small store. On an
-// instance and a backup set that many clients share, the calls about one
-// client cost what they cost with a few sharers; those whose answer takes
-// in every subclient below the shared backup set grow with those subclients
-// and no faster.
+// subclient, the backup sets with their flags, the application ids of a
+// client's level and the move of an instance between clients. Each is
+// asked in a small store and again once the store around what it reads has
+// grown: its answer stays the same, it scans nothing, and its work stays
+// within what it took in the small store. On an instance and a backup set
+// that many clients share, the calls about one client cost what they cost
+// with a few sharers; those whose answer takes in every subclient below the
+// shared backup set grow with those subclients and no faster.
 #include <functional>
 #include <list>
 #include <memory>
@@ -308,6 +308,40 @@ TEST_F(ListWorkTest, CallsAboutOneClientOnSharedLevelsDoNotGrowWithTheSharers)
         {"getIndexingSubclient of q's shared instance", [&] { return indexing(q, instance); }, growth},
     };
     inTwoRounds(calls, [&] { share(300); });
+}
+
+// An instance linked below its client's agent type (as an earlier back end
+// stored them) moves to another client and back: the move finds it among
+// the client's own instances, not among every instance of that name, which
+// in the larger store 300 other clients hold too, each linked below its
+// own agent type.
+TEST_F(ListWorkTest, MovingAnInstanceDoesNotGrowWithItsNameInOtherClients)
+{
+    std::string err;
+    auto linkedInstance = [&](const std::string& client) {
+        const unsigned long id = newClient(client);
+        EXPECT_EQ(iface<AppTypeInterface>()->createAppType(id, kAppType, 0, 0, err, nullptr), 0) << err;
+        const AppIdInfo made = createNode(id, "db", "bs", "sc");
+        tb::linkTo(home.db(), InstInterfaceType, made.instanceId, AppTypeInterfaceType, kAppType, id);
+        return id;
+    };
+    linkedInstance("source");
+    const unsigned long target = newClient("target");
+    ASSERT_EQ(iface<AppTypeInterface>()->createAppType(target, kAppType, 0, 0, err, nullptr), 0) << err;
+    auto move = [](const char* from, const char* to) {
+        unsigned long appType = kAppType;
+        long result = -1;
+        std::string text;
+        const int status = adapters()->moveInstanceToClient("DB", from, to, appType, result, text, nullptr);
+        return std::to_string(status) + ": " + std::to_string(appType) + " " + std::to_string(result) + " " + text;
+    };
+    const std::vector<Call> calls = {
+        {"moveInstanceToClient", [&] { return move("source", "target"); }},
+        {"moveInstanceToClient back", [&] { return move("TARGET", "source"); }},
+    };
+    inTwoRounds(calls, [&] {
+        for (int c = 0; c < 300; ++c) linkedInstance("other-" + std::to_string(c));
+    });
 }
 
 }  // namespace
