@@ -127,11 +127,11 @@ const AgentForms kSubclientsOfAgentWithProperty = {
     "SELECT DISTINCT c.id1 FROM property v CROSS JOIN entity c ON c.ekey=v.ekey AND c.kind=?93 AND c.id2=0 "
     "WHERE v.name=?4 AND v.value=?5 COLLATE NOCASE AND v.value=?5 AND (EXISTS (SELECT 1 FROM app_node_standing n "
     "WHERE n.subclient=c.id1 AND n.subclient<>0 AND " YK_NODE_FILTER("n") ") OR EXISTS (SELECT 1 FROM entity b "
-    "WHERE b.ekey=c.parent AND "
-    "b.kind=?92 AND (EXISTS (SELECT 1 FROM app_node_standing n WHERE n.backup_set=b.id1 AND n.backup_set<>0 AND "
-    YK_NODE_FILTER("n") ") OR EXISTS (SELECT 1 FROM entity l CROSS JOIN entity i ON i.ekey=l.parent AND "
-    "i.kind=?91 CROSS JOIN entity a ON a.ekey=i.parent AND a.kind=?94 WHERE l.kind=?92 AND l.id1=b.id1 AND "
-    "(?1=0 OR a.id2=?1) AND (?2=0 OR a.id1=?2) AND (?3=0 OR i.id1=?3))))) ORDER BY " YK_ID_ORDER("c.id1")};
+    "WHERE b.ekey=c.parent AND b.kind=?92 AND (EXISTS (SELECT 1 FROM app_node_standing n WHERE n.backup_set=b.id1 "
+    "AND n.backup_set<>0 AND " YK_NODE_FILTER("n") ") OR EXISTS (SELECT 1 FROM entity l CROSS JOIN entity i "
+    "ON i.ekey=l.parent AND i.kind=?91 CROSS JOIN entity a ON a.ekey=i.parent AND a.kind=?94 WHERE l.kind=?92 AND "
+    "l.id1=b.id1 AND (?1=0 OR a.id2=?1) AND (?2=0 OR a.id1=?2) AND (?3=0 OR i.id1=?3))))) "
+    "ORDER BY " YK_ID_ORDER("c.id1")};
 #undef YK_NODE_FILTER
 // With no agent named: every subclient whose property ?2 holds ?3, found by
 // the value (property_by_value finds it in any case, the exact comparison
