@@ -50,7 +50,7 @@ void bindKinds(Stmt& st)
 #define YK_AGENT_FILTER "(?1=0 OR p.client=?1) AND (?2=0 OR p.app_type=?2) AND (?3=0 OR p.instance=?3)"
 
 // The places of YK_PLACES that the agent filter keeps, found from the level
-// the filter names: the instance (?3) or else the client (?1), each sought
+// the filter names: the instance (?3), the client (?1), or both, each sought
 // in app_node by its index and in the entity table by its id (the client's
 // agent types by their id2, entity_by_id2: a client id is never 0, which
 // "a.id2<>0" tells the planner); the other terms narrow what was found. Only
@@ -67,32 +67,38 @@ void bindKinds(Stmt& st)
     YK_NODE_PLACE("subclient, client, app_type, instance, backup_set", nodeLead) "AND subclient<>0 "          \
     "UNION SELECT c.id1, p.client, p.app_type, p.instance, p.backup_set FROM bs_place p CROSS JOIN entity b " \
     "ON b.kind=?92 AND b.id1=p.backup_set CROSS JOIN entity c ON c.parent=b.ekey AND c.kind=?93) "
-#define YK_PLACES_OF_INSTANCE                                                                                 \
-    YK_PLACES_OF("instance=?3", "entity i CROSS JOIN entity a ON i.parent=a.ekey AND a.kind=?94 AND i.kind=?91 " \
-                                "AND i.id1=?3")
+#define YK_INSTANCE_LINKED                                                                                    \
+    "entity i CROSS JOIN entity a ON i.parent=a.ekey AND a.kind=?94 AND i.kind=?91 AND i.id1=?3"
+#define YK_PLACES_OF_INSTANCE YK_PLACES_OF("instance=?3", YK_INSTANCE_LINKED)
 #define YK_PLACES_OF_CLIENT                                                                                   \
     YK_PLACES_OF("client=?1", "entity a CROSS JOIN entity i ON i.parent=a.ekey AND i.kind=?91 AND a.kind=?94 "  \
                               "AND a.id2=?1 AND a.id2<>0")
+// Of one client's nodes on an instance that many clients may share: the
+// nodes are sought by both (app_node_by_client_instance), so that the
+// instance's other clients are not read.
+#define YK_PLACES_OF_CLIENT_INSTANCE YK_PLACES_OF("client=?1 AND instance=?3", YK_INSTANCE_LINKED)
 
-// One statement per form of the agent filter: of an instance, of a client,
-// and (neither named) over every place.
+// One statement per form of the agent filter: of a client's instance, of an
+// instance, of a client, and (neither named) over every place.
 struct AgentForms {
+    const char* clientInstance;
     const char* instance;
     const char* client;
     const char* every;
     const char* pick(unsigned long clientId, unsigned long instanceId) const
     {
-        return instanceId ? instance : clientId ? client : every;
+        return instanceId ? (clientId ? clientInstance : instance) : clientId ? client : every;
     }
 };
+#define YK_AGENT_FORMS(select)                                                                                \
+    {YK_PLACES_OF_CLIENT_INSTANCE select, YK_PLACES_OF_INSTANCE select, YK_PLACES_OF_CLIENT select,         \
+     YK_PLACES select}
 
 #define YK_BACKUP_SETS_OF_AGENT                                                                               \
     "SELECT DISTINCT b.id1, b.name, b.record FROM bs_place p "                                               \
     "CROSS JOIN entity b ON b.kind=?92 AND b.id1=p.backup_set AND b.id2=0 WHERE " YK_AGENT_FILTER             \
     " ORDER BY " YK_ID_ORDER("b.id1")
-const AgentForms kBackupSetsOfAgent = {YK_PLACES_OF_INSTANCE YK_BACKUP_SETS_OF_AGENT,
-                                       YK_PLACES_OF_CLIENT YK_BACKUP_SETS_OF_AGENT,
-                                       YK_PLACES YK_BACKUP_SETS_OF_AGENT};
+const AgentForms kBackupSetsOfAgent = YK_AGENT_FORMS(YK_BACKUP_SETS_OF_AGENT);
 
 // Subclients of the agent with their record and their backup set's.
 #define YK_SUBCLIENTS_OF_AGENT                                                                                \
@@ -100,24 +106,62 @@ const AgentForms kBackupSetsOfAgent = {YK_PLACES_OF_INSTANCE YK_BACKUP_SETS_OF_A
     "CROSS JOIN entity c ON c.kind=?93 AND c.id1=p.subclient AND c.id2=0 "                                    \
     "LEFT JOIN entity b ON b.kind=?92 AND b.id1=p.backup_set AND b.id2=0 WHERE " YK_AGENT_FILTER              \
     " ORDER BY " YK_ID_ORDER("c.id1")
-const AgentForms kSubclientsOfAgent = {YK_PLACES_OF_INSTANCE YK_SUBCLIENTS_OF_AGENT,
-                                       YK_PLACES_OF_CLIENT YK_SUBCLIENTS_OF_AGENT,
-                                       YK_PLACES YK_SUBCLIENTS_OF_AGENT};
+const AgentForms kSubclientsOfAgent = YK_AGENT_FORMS(YK_SUBCLIENTS_OF_AGENT);
 
-// Subclients of the agent whose property ?4 holds the text ?5.
-const char* const kSubclientsOfAgentWithProperty =
-    YK_PLACES "SELECT DISTINCT c.id1 FROM entity c JOIN property v ON v.ekey=c.ekey AND v.name=?4 AND v.value=?5 "
-              "WHERE c.kind=?93 AND c.id2=0 AND ((?1=0 AND ?2=0 AND ?3=0) OR c.id1 IN "
-              "(SELECT p.subclient FROM sc_place p WHERE " YK_AGENT_FILTER ")) ORDER BY " YK_ID_ORDER("c.id1");
+// Subclients of the agent whose property ?4 holds the text ?5: each
+// subclient of the agent's places, its property sought by its row key and
+// name (the value, "+v.value", only compared, so that no index of values
+// is preferred to it).
+#define YK_SUBCLIENTS_OF_AGENT_WITH_PROPERTY                                                                  \
+    "SELECT DISTINCT c.id1 FROM sc_place p CROSS JOIN entity c ON c.kind=?93 AND c.id1=p.subclient AND c.id2=0 " \
+    "CROSS JOIN property v ON v.ekey=c.ekey AND v.name=?4 AND +v.value=?5 WHERE " YK_AGENT_FILTER              \
+    " ORDER BY " YK_ID_ORDER("c.id1")
+// With neither a client nor an instance named, each subclient holding the
+// value (found by it, property_by_value) is asked whether one of its places
+// passes the filter, without building the places of the whole store.
+#define YK_NODE_FILTER(n) "(?1=0 OR " n ".client=?1) AND (?2=0 OR " n ".app_type=?2) AND (?3=0 OR " n ".instance=?3)"
+const AgentForms kSubclientsOfAgentWithProperty = {
+    YK_PLACES_OF_CLIENT_INSTANCE YK_SUBCLIENTS_OF_AGENT_WITH_PROPERTY,
+    YK_PLACES_OF_INSTANCE YK_SUBCLIENTS_OF_AGENT_WITH_PROPERTY,
+    YK_PLACES_OF_CLIENT YK_SUBCLIENTS_OF_AGENT_WITH_PROPERTY,
+    "SELECT DISTINCT c.id1 FROM property v CROSS JOIN entity c ON c.ekey=v.ekey AND c.kind=?93 AND c.id2=0 "
+    "WHERE v.name=?4 AND v.value=?5 COLLATE NOCASE AND v.value=?5 AND (EXISTS (SELECT 1 FROM app_node_standing n "
+    "WHERE n.subclient=c.id1 AND n.subclient<>0 AND " YK_NODE_FILTER("n") ") OR EXISTS (SELECT 1 FROM entity b "
+    "WHERE b.ekey=c.parent AND b.kind=?92 AND (EXISTS (SELECT 1 FROM app_node_standing n WHERE n.backup_set=b.id1 "
+    "AND n.backup_set<>0 AND " YK_NODE_FILTER("n") ") OR EXISTS (SELECT 1 FROM entity l CROSS JOIN entity i "
+    "ON i.ekey=l.parent AND i.kind=?91 CROSS JOIN entity a ON a.ekey=i.parent AND a.kind=?94 WHERE l.kind=?92 AND "
+    "l.id1=b.id1 AND (?1=0 OR a.id2=?1) AND (?2=0 OR a.id1=?2) AND (?3=0 OR i.id1=?3))))) "
+    "ORDER BY " YK_ID_ORDER("c.id1")};
+#undef YK_NODE_FILTER
+// With no agent named: every subclient whose property ?2 holds ?3, found by
+// the value (property_by_value finds it in any case, the exact comparison
+// keeps its own).
+const char* const kSubclientsWithProperty =
+    "SELECT DISTINCT c.id1 FROM property v CROSS JOIN entity c ON c.ekey=v.ekey AND c.kind=?1 AND c.id2=0 "
+    "WHERE v.name=?2 AND v.value=?3 COLLATE NOCASE AND v.value=?3 ORDER BY " YK_ID_ORDER("c.id1");
+
+// The subclients that stand on backup set ?2 but ?1: those of its nodes,
+// and those below it by parent link when it is placed (a node stands on it,
+// or it is linked below an instance linked below an agent type), as the
+// places of YK_PLACES have them; each found from the backup set alone.
+const char* const kSubclientsOfBackupSet =
+    "SELECT c.id1, c.name, c.record FROM entity c WHERE c.kind=?93 AND c.id2=0 AND c.id1<>?1 AND c.id1 IN ("
+    "SELECT subclient FROM app_node_standing WHERE backup_set=?2 AND subclient<>0 "
+    "UNION SELECT s.id1 FROM entity b CROSS JOIN entity s ON s.parent=b.ekey AND +s.kind=?93 "
+    "WHERE b.kind=?92 AND b.id1=?2 AND (EXISTS (SELECT 1 FROM app_node_standing WHERE backup_set=?2) OR "
+    "EXISTS (SELECT 1 FROM entity l CROSS JOIN entity i ON i.ekey=l.parent AND i.kind=?91 "
+    "CROSS JOIN entity a ON a.ekey=i.parent AND a.kind=?94 WHERE l.kind=?92 AND l.id1=?2))) "
+    "ORDER BY " YK_ID_ORDER("c.id1");
 
 // Bounded by ?98 and ?99: run by eachRowInIdOrder (IdOrder.h).
 const char* const kClientsOfKorvel =
     "SELECT id1, name, host FROM entity WHERE kind=?1 AND (?2=0 OR scope=?2) AND id1 BETWEEN ?98 AND ?99 ORDER BY id1";
 
-// A client is a media agent (ZazadUvade) once its "MA status" is stored.
+// A client is a media agent (ZazadUvade) once its "MA status" is stored:
+// found by that property (property_by_value), not among every client.
 const char* const kMediaAgents =
-    "SELECT c.id1, c.name FROM entity c JOIN property v ON v.ekey=c.ekey AND v.name=?3 "
-    "WHERE c.kind=?1 AND (?2=0 OR c.scope=?2) ORDER BY " YK_ID_ORDER("c.id1");
+    "SELECT c.id1, c.name FROM property v CROSS JOIN entity c ON c.ekey=v.ekey AND c.kind=?1 "
+    "WHERE v.name=?3 AND (?2=0 OR c.scope=?2) ORDER BY " YK_ID_ORDER("c.id1");
 const char* const kMediaAgentStatus = "MA status";
 
 const char* const kEncryptedClients =
@@ -207,10 +251,15 @@ int subclientsWithProperty(unsigned long clientId, unsigned long appTypeId, unsi
                                const std::string& name, const std::string& value, Ids& ids, std::string& errText,
                                const char* op)
 {
-    return eachRow(kSubclientsOfAgentWithProperty, [&](Stmt& st) {
+    auto take = [&](Stmt& st) { ids.push_back(st.u64(0)); };
+    if (!clientId && !appTypeId && !instanceId)
+        return eachRow(kSubclientsWithProperty, [&](Stmt& st) {
+            st.bind(1, int(SCInterfaceType)).bind(2, name).bind(3, value);
+        }, errText, op, take);
+    return eachRow(kSubclientsOfAgentWithProperty.pick(clientId, instanceId), [&](Stmt& st) {
         bindKinds(st);
         st.bind(1, clientId).bind(2, appTypeId).bind(3, instanceId).bind(4, name).bind(5, value);
-    }, errText, op, [&](Stmt& st) { ids.push_back(st.u64(0)); });
+    }, errText, op, take);
 }
 
 int countOf(const char* sql, int kind, const char* name, unsigned long& count, std::string& errText,
@@ -309,10 +358,7 @@ int siblingSubclients(unsigned long subclientId, Ids& ids, Names& names, unsigne
             if (!entityKey(s, SCInterfaceType, subclientId, 0)) return false;
             p = placeOf(s, subclientId);
             if (!p.backupSet) return true;
-            Stmt st = s.prepare(YK_PLACES
-                                "SELECT c.id1, c.name, c.record FROM entity c WHERE c.kind=?93 AND c.id2=0 AND "
-                                "c.id1<>?1 AND c.id1 IN (SELECT subclient FROM sc_place WHERE backup_set=?2) "
-                                "ORDER BY " YK_ID_ORDER("c.id1"));
+            Stmt st = s.prepare(kSubclientsOfBackupSet);
             bindKinds(st);
             st.bind(1, subclientId).bind(2, p.backupSet);
             while (st.step()) {
@@ -464,9 +510,10 @@ int defaultSubclientOfBackupSet(unsigned long backupSetId, unsigned long& subcli
     static const char* const op = "AdaptersInterface::getDefaultSubclient";
     unsigned long found = 0;
     int status = eachRow(
-        "SELECT c.id1, c.record FROM entity c WHERE c.kind=?1 AND c.id2=0 AND "
-        "(c.parent=(SELECT ekey FROM entity WHERE kind=?2 AND id1=?3 AND id2=0) OR "
-        "c.id1 IN (SELECT subclient FROM app_node_standing WHERE backup_set=?3)) ORDER BY " YK_ID_ORDER("c.id1"),
+        "SELECT c.id1, c.record FROM entity c WHERE c.kind=?1 AND c.id2=0 AND c.id1 IN "
+        "(SELECT s.id1 FROM entity b CROSS JOIN entity s ON s.parent=b.ekey AND +s.kind=?1 AND +s.id2=0 "
+        "WHERE b.kind=?2 AND b.id1=?3 AND b.id2=0 UNION SELECT subclient FROM app_node_standing WHERE backup_set=?3) "
+        "ORDER BY " YK_ID_ORDER("c.id1"),
         [&](Stmt& st) { st.bind(1, int(SCInterfaceType)).bind(2, int(BSInterfaceType)).bind(3, backupSetId); },
         errText, op, [&](Stmt& st) {
             if (!found && (recordFlags(st.text(1)) & kDefaultFlag)) found = st.u64(0);
@@ -555,26 +602,36 @@ int backEndTimeZone(TimeZoneInfo& timeZone, std::string& errText)
     });
 }
 
-// The workflows of the snapshot volume.
+// The workflows of the snapshot volume (their scope). For a volume other
+// than 0 the statement says "scope<>0", which lets an index of the entities
+// whose scope is not 0 (by kind and scope) find them; volume 0 reads the
+// kind.
 int snapshotWorkflows(unsigned long volumeId, Ids& ids, std::string& errText)
 {
-    return eachRow("SELECT id1 FROM entity WHERE kind=?1 AND id2=0 AND scope=?2 ORDER BY " YK_ID_ORDER("id1"),
-                   [&](Stmt& st) { st.bind(1, kWorkFlowKind).bind(2, volumeId); }, errText,
+#define YK_WORKFLOWS(volume) \
+    "SELECT id1 FROM entity WHERE kind=?1 AND id2=0 AND scope=?2 AND " volume " ORDER BY " YK_ID_ORDER("id1")
+    const char* const sql = volumeId ? YK_WORKFLOWS("scope<>0") : YK_WORKFLOWS("?2=0");
+#undef YK_WORKFLOWS
+    return eachRow(sql, [&](Stmt& st) { st.bind(1, kWorkFlowKind).bind(2, volumeId); }, errText,
                    "AdaptersInterface::getSnapshotWorkflowList", [&](Stmt& st) { ids.push_back(st.u64(0)); });
 }
 
 // The client of the member with that node number (0: the first member) of
 // the RAC instances of the RAC client (its instances, by application node
-// or parent link).
+// or parent link). The client's agent types are found by their second id
+// (entity_by_id2, which "a.id2<>0" lets the planner use; agent types
+// stored without a client have none there).
+#define YK_RAC_MEMBERS(agents)                                                                                \
+    "SELECT m.port, m.record FROM entity m WHERE m.kind=?1 AND m.scope IN "                                   \
+    "(SELECT instance FROM app_node_standing WHERE client=?2 UNION SELECT i.id1 FROM entity a CROSS JOIN entity i " \
+    "ON i.parent=a.ekey AND i.kind=?4 WHERE a.kind=?3 AND a.id2=?2" agents ") ORDER BY " YK_ID_ORDER("m.id1")
 int racPhysicalClient(unsigned long racClientId, int nodeNumber, unsigned long& physicalClientId,
                       std::string& errText)
 {
     static const char* const op = "AdaptersInterface::getPhysicalClientIdfromRACClientId";
     unsigned long found = 0;
     int status = eachRow(
-        "SELECT m.port, m.record FROM entity m WHERE m.kind=?1 AND m.scope IN "
-        "(SELECT instance FROM app_node_standing WHERE client=?2 UNION SELECT i.id1 FROM entity i JOIN entity a ON "
-        "i.parent=a.ekey AND a.kind=?3 WHERE i.kind=?4 AND a.id2=?2) ORDER BY " YK_ID_ORDER("m.id1"),
+        racClientId ? YK_RAC_MEMBERS(" AND a.id2<>0") : YK_RAC_MEMBERS(""),
         [&](Stmt& st) {
             st.bind(1, kRacMemberKind).bind(2, racClientId).bind(3, int(AppTypeInterfaceType));
             st.bind(4, int(InstInterfaceType));
@@ -591,6 +648,7 @@ int racPhysicalClient(unsigned long racClientId, int nodeNumber, unsigned long& 
     physicalClientId = found;
     return 0;
 }
+#undef YK_RAC_MEMBERS
 
 }  // namespace lists
 }  // namespace ykbackend

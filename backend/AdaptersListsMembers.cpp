@@ -25,9 +25,27 @@ namespace {
 constexpr int kMembership = kClientGroupMemberKind;
 constexpr int kCloudClient = kCloudClientKind;
 
-const char* const kMembersOfGroup =
+// The rows of a kind with one second id (a group's memberships, a cloud's
+// clients), each statement in two forms: for an id other than 0 it says
+// "id2<>0", which lets the planner seek them in entity_by_id2 (that index
+// holds only the rows whose id2 is not 0); id 0 names no group or cloud and
+// reads the kind (only what a caller stored under 0 answers).
+struct SecondIdForms {
+    const char* zero;
+    const char* other;
+    const char* pick(unsigned long id) const { return id ? other : zero; }
+};
+#define YK_SECOND_ID_FORMS(head, column, param, tail) \
+    {head " AND " param "=0" tail, head " AND " column "<>0" tail}
+
+const SecondIdForms kMembersOfGroup = YK_SECOND_ID_FORMS(
     "SELECT c.id1, c.name FROM entity m JOIN entity c ON c.kind=?2 AND c.id1=m.id1 AND c.id2=0 "
-    "WHERE m.kind=?1 AND m.id2=?3 AND (?4=0 OR c.scope=?4) ORDER BY " YK_ID_ORDER("c.id1");
+    "WHERE m.kind=?1 AND m.id2=?3", "m.id2", "?3", " AND (?4=0 OR c.scope=?4) ORDER BY " YK_ID_ORDER("c.id1"));
+const SecondIdForms kRowsOfSecondId =
+    YK_SECOND_ID_FORMS("SELECT id1, id2 FROM entity WHERE kind=?1 AND id2=?2", "id2", "?2", "");
+const SecondIdForms kCloudClientsOf = YK_SECOND_ID_FORMS(
+    "SELECT id1, record FROM entity WHERE kind=?1 AND id2=?2", "id2", "?2", " ORDER BY " YK_ID_ORDER("id1"));
+#undef YK_SECOND_ID_FORMS
 const char* const kGroupsOfClient =
     "SELECT g.id1, g.name FROM entity m JOIN entity g ON g.kind=?2 AND g.id1=m.id2 AND g.id2=0 "
     "JOIN entity c ON c.kind=?5 AND c.id1=m.id1 AND c.id2=0 "
@@ -57,7 +75,7 @@ std::vector<Entity> membershipsOf(Session& s, bool byClient, unsigned long id)
     std::vector<std::pair<unsigned long, unsigned long>> keys;
     {
         Stmt st = s.prepare(byClient ? "SELECT id1, id2 FROM entity WHERE kind=?1 AND id1=?2"
-                                     : "SELECT id1, id2 FROM entity WHERE kind=?1 AND id2=?2");
+                                     : kRowsOfSecondId.pick(id));
         st.bind(1, kMembership).bind(2, id);
         while (st.step()) keys.emplace_back(st.u64(0), st.u64(1));
     }
@@ -95,7 +113,7 @@ void removeCloudClients(Session& s, unsigned long cloudId, const std::set<unsign
 {
     std::vector<unsigned long> firsts;
     {
-        Stmt st = s.prepare("SELECT id1 FROM entity WHERE kind=?1 AND id2=?2");
+        Stmt st = s.prepare(kRowsOfSecondId.pick(cloudId));
         st.bind(1, kCloudClient).bind(2, cloudId);
         while (st.step()) firsts.push_back(st.u64(0));
     }
@@ -110,7 +128,7 @@ std::string cloudLabel(unsigned long cloudId) { return "search engine cloud " + 
 // The clients of the group (of the Korvel when korvelId is not 0).
 int clientsOfGroup(Ids& ids, Names& names, std::string& errText, unsigned long korvelId, unsigned long groupId)
 {
-    return listRows(kMembersOfGroup, [&](Stmt& st) {
+    return listRows(kMembersOfGroup.pick(groupId), [&](Stmt& st) {
         st.bind(1, kMembership).bind(2, int(ClientInterfaceType)).bind(3, groupId).bind(4, korvelId);
     }, ids, names, errText, "AdaptersInterface::getClientListByIds");
 }
@@ -175,9 +193,8 @@ int removeMembers(bool byClient, unsigned long id, const Ids& list, std::string&
 // The cloud's (first, second) pairs by first number.
 int cloudClients(Ids& first, Ids& second, unsigned long cloudId, std::string& errText)
 {
-    return eachRow("SELECT id1, record FROM entity WHERE kind=?1 AND id2=?2 ORDER BY " YK_ID_ORDER("id1"),
-                   [&](Stmt& st) { st.bind(1, kCloudClient).bind(2, cloudId); }, errText,
-                   "AdaptersInterface::getCloudClientList", [&](Stmt& st) {
+    return eachRow(kCloudClientsOf.pick(cloudId), [&](Stmt& st) { st.bind(1, kCloudClient).bind(2, cloudId); },
+                   errText, "AdaptersInterface::getCloudClientList", [&](Stmt& st) {
                        unsigned long value = 0;
                        RecordReader(st.text(1)).num(value);
                        first.push_back(st.u64(0));
@@ -272,13 +289,17 @@ int moveInstance(const std::string& instanceName, const std::string& fromClient,
                 std::int64_t ekey;
                 bool parented;
             };
+            // The instances linked below the client's agent types are read
+            // from those agent types (their second id, the client's: never 0),
+            // not among every instance of that name ("+": neither the kind nor
+            // the name leads).
             std::vector<Found> found;
             {
                 Stmt st = s.prepare(
                     "SELECT DISTINCT i.id1, n.app_type, i.ekey, 0 FROM app_node n JOIN entity i ON i.kind=?1 AND "
                     "i.id1=n.instance AND i.id2=0 WHERE n.client=?2 AND (?3=0 OR n.app_type=?3) AND i.name=?4 "
-                    "UNION SELECT i.id1, a.id1, i.ekey, 1 FROM entity i JOIN entity a ON i.parent=a.ekey AND "
-                    "a.kind=?5 WHERE i.kind=?1 AND a.id2=?2 AND (?3=0 OR a.id1=?3) AND i.name=?4");
+                    "UNION SELECT i.id1, a.id1, i.ekey, 1 FROM entity a CROSS JOIN entity i ON i.parent=a.ekey AND "
+                    "+i.kind=?1 AND +i.name=?4 WHERE a.kind=?5 AND a.id2=?2 AND a.id2<>0 AND (?3=0 OR a.id1=?3)");
                 st.bind(1, int(InstInterfaceType)).bind(2, from.id1).bind(3, appTypeId).bind(4, instanceName);
                 st.bind(5, int(AppTypeInterfaceType));
                 while (st.step()) found.push_back(Found{st.u64(0), st.u64(1), st.i64(2), st.i64(3) != 0});
@@ -291,8 +312,8 @@ int moveInstance(const std::string& instanceName, const std::string& fromClient,
                 Stmt st = s.prepare(
                     "SELECT 1 FROM app_node n JOIN entity i ON i.kind=?1 AND i.id1=n.instance AND i.id2=0 "
                     "WHERE n.client=?2 AND n.app_type=?3 AND n.instance<>?4 AND i.name=?5 "
-                    "UNION ALL SELECT 1 FROM entity i JOIN entity a ON i.parent=a.ekey AND a.kind=?6 "
-                    "WHERE i.kind=?1 AND a.id1=?3 AND a.id2=?2 AND i.id1<>?4 AND i.name=?5 LIMIT 1");
+                    "UNION ALL SELECT 1 FROM entity a CROSS JOIN entity i ON i.parent=a.ekey AND +i.kind=?1 AND "
+                    "+i.name=?5 WHERE a.kind=?6 AND a.id1=?3 AND a.id2=?2 AND i.id1<>?4 LIMIT 1");
                 st.bind(1, int(InstInterfaceType)).bind(2, to.id1).bind(3, f.appType).bind(4, f.instance);
                 st.bind(5, instanceName).bind(6, int(AppTypeInterfaceType));
                 if (st.step())

@@ -556,15 +556,22 @@ void listApplicationIds(std::list<std::string>& out, unsigned long korvelId, uns
                         unsigned long appTypeId, unsigned long instanceId, unsigned long backupSetId)
 {
     // One statement per filter form, led by the lowest id given that an
-    // index of app_node finds (an optional term can be searched by none);
-    // without a client, instance or backup set every node is read.
-#define YK_APPLICATION_IDS(lead)                                                                             \
+    // index of app_node finds (an optional term can be searched by none),
+    // with the client beside it when both are given (a level many clients
+    // share is not read whole for one client's nodes); without a client,
+    // instance or backup set every node is read. The forms of a client's
+    // level sort by "+app_id" (the same order), so that an index giving the
+    // level's nodes in application-id order is not preferred to the one that
+    // seeks the client's nodes on it.
+#define YK_APPLICATION_IDS(lead, order)                                                                      \
     "SELECT korvel, app_id FROM app_node_standing WHERE " lead " AND (?1=0 OR korvel=?1) AND (?2=0 OR client=?2) " \
-    "AND (?3=0 OR app_type=?3) AND (?4=0 OR instance=?4) AND (?5=0 OR backup_set=?5) ORDER BY app_id, korvel"
-    const char* const sql = backupSetId ? YK_APPLICATION_IDS("backup_set=?5")
-                            : instanceId ? YK_APPLICATION_IDS("instance=?4")
-                            : clientId   ? YK_APPLICATION_IDS("client=?2")
-                                         : YK_APPLICATION_IDS("1");
+    "AND (?3=0 OR app_type=?3) AND (?4=0 OR instance=?4) AND (?5=0 OR backup_set=?5) ORDER BY " order ", korvel"
+    const char* const sql = backupSetId ? (clientId ? YK_APPLICATION_IDS("client=?2 AND backup_set=?5", "+app_id")
+                                                    : YK_APPLICATION_IDS("backup_set=?5", "app_id"))
+                            : instanceId ? (clientId ? YK_APPLICATION_IDS("client=?2 AND instance=?4", "+app_id")
+                                                     : YK_APPLICATION_IDS("instance=?4", "app_id"))
+                            : clientId   ? YK_APPLICATION_IDS("client=?2", "app_id")
+                                         : YK_APPLICATION_IDS("1", "app_id");
 #undef YK_APPLICATION_IDS
     Session s;
     s.read([&] {

@@ -70,7 +70,7 @@ void removeExtendedPropertiesOfNode(Session& s, const AppIdInfo& node)
     const std::int64_t ekey = findNode(s, nodeKey(node));
     if (!ekey) return;
     Stmt other = s.prepare(
-        "SELECT 1 FROM app_node WHERE subclient=?5 AND client=?1 AND app_type=?2 AND instance=?3 AND backup_set=?4 "
+        "SELECT 1 FROM app_node WHERE subclient=?5 AND +client=?1 AND +app_type=?2 AND +instance=?3 AND +backup_set=?4 "
         "LIMIT 1");
     other.bind(1, node.clientId).bind(2, node.appTypeId).bind(3, node.instanceId).bind(4, node.backupSetId);
     other.bind(5, node.subclientId);

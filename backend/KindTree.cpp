@@ -20,17 +20,20 @@ constexpr unsigned long kSubclientDeleted = 0x4;
 // statements by the address of their SQL text, so each is a literal of its
 // own. A form leads with the lowest level the filter names (`lead`), which
 // an index of app_node finds; the other terms only narrow what it found
-// (an optional term, "?n=0 OR ...", can be searched by no index). With
-// neither a client nor a level below the agent type named, every node is
-// read.
+// (an optional term, "?n=0 OR ...", can be searched by no index); with the
+// client named beside an instance or a backup set, both lead, so that one
+// client's nodes on a level many clients share are found without the
+// others'. With neither a client nor a level below the agent type named,
+// every node is read.
 #define YK_NODE_IDS(col, lead)                                                                             \
     "SELECT DISTINCT " col " FROM app_node_standing WHERE " lead " AND " col "<>0 AND (?1=0 OR client=?1) "   \
     "AND (?2=0 OR app_type=?2) AND (?3=0 OR instance=?3) AND (?4=0 OR backup_set=?4) "                     \
     "AND (?5=0 OR subclient=?5) ORDER BY " YK_ID_ORDER(col)
 #define YK_NODE_IDS_FORMS(col)                                                                             \
-    {YK_NODE_IDS(col, "subclient=?5"), YK_NODE_IDS(col, "backup_set=?4"), YK_NODE_IDS(col, "instance=?3"),   \
-     YK_NODE_IDS(col, "client=?1"), YK_NODE_IDS(col, "1")}
-const char* const kNodeIds[][5] = {YK_NODE_IDS_FORMS("client"), YK_NODE_IDS_FORMS("app_type"),
+    {YK_NODE_IDS(col, "subclient=?5"), YK_NODE_IDS(col, "client=?1 AND backup_set=?4"),                     \
+     YK_NODE_IDS(col, "backup_set=?4"), YK_NODE_IDS(col, "client=?1 AND instance=?3"),                       \
+     YK_NODE_IDS(col, "instance=?3"), YK_NODE_IDS(col, "client=?1"), YK_NODE_IDS(col, "1")}
+const char* const kNodeIds[][7] = {YK_NODE_IDS_FORMS("client"), YK_NODE_IDS_FORMS("app_type"),
                                    YK_NODE_IDS_FORMS("instance"), YK_NODE_IDS_FORMS("backup_set"),
                                    YK_NODE_IDS_FORMS("subclient")};
 #undef YK_NODE_IDS_FORMS
@@ -38,7 +41,11 @@ const char* const kNodeIds[][5] = {YK_NODE_IDS_FORMS("client"), YK_NODE_IDS_FORM
 
 const char* nodeIdsStatement(NodeLevel level, const NodeFilter& f)
 {
-    const int form = f.subclient ? 0 : f.backupSet ? 1 : f.instance ? 2 : f.client ? 3 : 4;
+    const int form = f.subclient ? 0
+                     : f.backupSet ? (f.client ? 1 : 2)
+                     : f.instance  ? (f.client ? 3 : 4)
+                     : f.client    ? 5
+                                   : 6;
     return kNodeIds[static_cast<int>(level)][form];
 }
 

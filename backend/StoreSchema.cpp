@@ -380,7 +380,10 @@ END;
 // value. The nodes on a backup set are sought by each level above and below
 // it, so that the lowest client or instance on it, or each of its subclients
 // once, is found without reading every node on it (a backup set many
-// clients share holds many nodes per subclient); the nodes on an instance by
+// clients share holds many nodes per subclient); one client's nodes on an
+// instance by both ids, so that a list about that client under an instance
+// thousands of clients share does not read every node of the instance to
+// keep the client's; the nodes on an instance by
 // application id, so that the first of them is found the same way; the
 // nodes of an archive group by either group. Properties are found by name
 // and value, the value compared without regard to case (a lookup that
@@ -397,6 +400,7 @@ END;
 // plan as they did.
 const char* const kLevelSeekStep = R"sql(
 CREATE INDEX IF NOT EXISTS app_node_by_backup_set_client ON app_node(backup_set, client);
+CREATE INDEX IF NOT EXISTS app_node_by_client_instance ON app_node(client, instance);
 CREATE INDEX IF NOT EXISTS app_node_by_backup_set_instance ON app_node(backup_set, instance);
 CREATE INDEX IF NOT EXISTS app_node_by_backup_set_subclient ON app_node(backup_set, subclient);
 CREATE INDEX IF NOT EXISTS app_node_by_instance_app_id ON app_node(instance, app_id);

@@ -255,7 +255,7 @@ TEST_F(NodeWorkTest, AnEarlierDatabaseGainsTheIndexesOfLaterVersions)
         {13, "app_node_name", "app_node_name_by_backup_set app_node_name_by_instance app_node_name_by_subclient"},
         {14, "app_node",
          "app_node_by_backup_set_client app_node_by_backup_set_instance app_node_by_backup_set_subclient "
-         "app_node_by_data_group app_node_by_index_group app_node_by_instance_app_id"},
+         "app_node_by_client_instance app_node_by_data_group app_node_by_index_group app_node_by_instance_app_id"},
         {14, "entity", "entity_by_scope"},
         {14, "pair_field", "pair_field_by_low_number pair_field_by_text"},
         {14, "property", "property_by_value"},
