@@ -175,10 +175,11 @@ protected:
                 Work scaled = work;
                 if (round == 1) scaled.steps = static_cast<long>(work.steps / call.growth);
                 checkWork(scaled, round, first[i]);
-                if (round == 0)
+                if (round == 0) {
                     answers[i] = answer;
-                else if (call.sameAnswer)
+                } else if (call.sameAnswer) {
                     EXPECT_EQ(answer, answers[i]) << "the answer changed as the store grew";
+                }
             }
         }
     }
