@@ -4,10 +4,12 @@
 // them) is made by this build's back end, then taken back to version 12 (the
 // tables, triggers and indexes of the later versions dropped), and a copy of
 // it is opened through the back end in a fresh home, one first call each
-// time; the same call on the store once open is the baseline. Prints the
-// medians and what the upgrade adds.
+// time; the baseline is the same first call in a fresh home on a copy that
+// is up to date already. Prints the medians and what the upgrade adds.
 //
-//   SchemaUpgrade_bench [--runs N]      (default 7)
+//   SchemaUpgrade_bench [--runs N] [--keep FILE]
+//     --runs N      how many copies are opened (default 7)
+//     --keep FILE   also leaves the store of version 12 in FILE
 #include <sqlite3.h>
 
 #include <cstdio>
@@ -71,8 +73,11 @@ double firstCall(const BenchHome& home, unsigned long instance)
 int main(int argc, char** argv)
 {
     int runs = 7;
-    for (int i = 1; i < argc; ++i)
+    std::string keep;
+    for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--runs") && i + 1 < argc) runs = std::atoi(argv[++i]);
+        else if (!std::strcmp(argv[i], "--keep") && i + 1 < argc) keep = argv[++i];
+    }
 
     BenchHome made;
     const unsigned long client = createClient("upgrade-measured");
@@ -94,20 +99,30 @@ int main(int argc, char** argv)
     exec(db, kBackToTwelve);
     sqlite3_close(db);
     if (!instance) fail("the measured client holds no node");
+    if (!keep.empty() && std::system(("cp '" + made.db() + "' '" + keep + "'").c_str())) fail("keep the store");
 
+    auto copyOf = [](const std::string& db, const BenchHome& home) {
+        if (std::system(("mkdir -p '" + home.dir() + "/AppMgrDB' && cp '" + db + "' '" + home.db() + "'").c_str()))
+            fail("copy the store");
+    };
     std::vector<double> upgraded, open;
     for (int r = 0; r < runs; ++r) {
         BenchHome copy;
-        if (std::system(("mkdir -p '" + copy.dir() + "/AppMgrDB' && cp '" + made.db() + "' '" + copy.db() + "'").c_str()))
-            fail("copy the store");
+        copyOf(made.db(), copy);
         upgraded.push_back(firstCall(copy, instance));
-        open.push_back(firstCall(copy, instance));
         if (version(copy.db()) < 13) fail("the copy was not brought up to date");
+        sqlite3* h = openLikeTheStore(copy.db());
+        if (!h) fail("open " + copy.db());
+        exec(h, "PRAGMA wal_checkpoint(TRUNCATE)");
+        sqlite3_close(h);
+        BenchHome current;
+        copyOf(copy.db(), current);
+        open.push_back(firstCall(current, instance));
     }
     const double up = median(upgraded), base = median(open);
     std::printf("store of 100000 nodes at version 12, %d runs\n", runs);
     std::printf("first call (opens and upgrades): %10.0f us\n", up);
-    std::printf("same call, store open:           %10.0f us\n", base);
+    std::printf("first call, store up to date:    %10.0f us\n", base);
     std::printf("upgrade adds:                    %10.0f us\n", up - base);
     return 0;
 }
