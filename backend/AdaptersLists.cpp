@@ -503,20 +503,34 @@ int countMultiStreamSubclients(unsigned long& count, std::string& errText)
                    "AdaptersInterface::getMultipleStreamSublientCount");
 }
 
-// The backup set's first default subclient, below it by parent link or
-// application node.
+// The subclients of backup set ?3 (kind ?2), of kind ?1: those linked below
+// it and those of the standing nodes on it, their ids alone, bounded by ?98
+// and ?99 (stepInIdOrder). Each part gives its ids in id order from its
+// index (entity_by_parent_id, app_node_by_backup_set_subclient) and the
+// union merges them without a sort, so that a search for the first of them
+// that passes reads no further than it, however many clients share the
+// backup set.
+const char* const kSubclientIdsOfBackupSet =
+    "SELECT s.id1 FROM entity b CROSS JOIN entity s ON s.parent=b.ekey AND s.kind=?1 AND +s.id2=0 "
+    "WHERE b.kind=?2 AND b.id1=?3 AND b.id2=0 AND s.id1 BETWEEN ?98 AND ?99 "
+    "UNION SELECT subclient FROM app_node_standing WHERE backup_set=?3 AND subclient BETWEEN ?98 AND ?99 "
+    "ORDER BY 1";
+
+// The backup set's first default subclient (in id order), below it by
+// parent link or application node.
 int defaultSubclientOfBackupSet(unsigned long backupSetId, unsigned long& subclientId, std::string& errText)
 {
     static const char* const op = "AdaptersInterface::getDefaultSubclient";
     unsigned long found = 0;
-    int status = eachRow(
-        "SELECT c.id1, c.record FROM entity c WHERE c.kind=?1 AND c.id2=0 AND c.id1 IN "
-        "(SELECT s.id1 FROM entity b CROSS JOIN entity s ON s.parent=b.ekey AND +s.kind=?1 AND +s.id2=0 "
-        "WHERE b.kind=?2 AND b.id1=?3 AND b.id2=0 UNION SELECT subclient FROM app_node_standing WHERE backup_set=?3) "
-        "ORDER BY " YK_ID_ORDER("c.id1"),
+    int status = searchInIdOrder(
+        kSubclientIdsOfBackupSet,
         [&](Stmt& st) { st.bind(1, int(SCInterfaceType)).bind(2, int(BSInterfaceType)).bind(3, backupSetId); },
-        errText, op, [&](Stmt& st) {
-            if (!found && (recordFlags(st.text(1)) & kDefaultFlag)) found = st.u64(0);
+        errText, op, [&](Session& s, Stmt& st) {
+            Entity c;
+            if (!findEntity(s, SCInterfaceType, st.u64(0), 0, c) || !(recordFlags(c.record) & kDefaultFlag))
+                return false;
+            found = st.u64(0);
+            return true;
         });
     if (status) return status;
     if (!found)

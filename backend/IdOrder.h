@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 
 #include "Store.h"
 
@@ -24,7 +25,9 @@ constexpr std::int64_t kIdHalves[2][2] = {{0, INT64_MAX}, {INT64_MIN, -1}};
 // For a list that an index gives in signed id order (a whole kind in id
 // order): the statement bounds its ordering id column by ?98 and ?99
 // ("<col> BETWEEN ?98 AND ?99 ... ORDER BY <col>") and runs once for each
-// half, so the index still gives the order and no sort is needed.
+// half, so the index still gives the order and no sort is needed. An onRow
+// that answers a bool ends the run when it answers false (the rows after
+// it are not read).
 template <class Bind, class OnRow>
 void stepInIdOrder(Session& s, const char* sql, Bind bind, OnRow onRow)
 {
@@ -32,7 +35,13 @@ void stepInIdOrder(Session& s, const char* sql, Bind bind, OnRow onRow)
         Stmt st = s.prepare(sql);
         bind(st);
         st.bind(98, half[0]).bind(99, half[1]);
-        while (st.step()) onRow(st);
+        while (st.step()) {
+            if constexpr (std::is_same_v<decltype(onRow(st)), bool>) {
+                if (!onRow(st)) return;
+            } else {
+                onRow(st);
+            }
+        }
     }
 }
 

@@ -62,6 +62,19 @@ int eachRowInIdOrder(const char* sql, Bind bind, std::string& errText, const cha
     });
 }
 
+// As eachRowInIdOrder, for a search that stops at what it looks for:
+// found(session, row) answers true once it has it, and the rows after it
+// are not read. found may read more in the same session.
+template <class Bind, class Found>
+int searchInIdOrder(const char* sql, Bind bind, std::string& errText, const char* op, Found found)
+{
+    return guarded(errText, op, [&] {
+        Session s;
+        s.read([&] { stepInIdOrder(s, sql, bind, [&](Stmt& st) { return !found(s, st); }); });
+        return 0;
+    });
+}
+
 // As listRows, for a statement bounded by ?98 and ?99 (stepInIdOrder).
 template <class Bind>
 int listRowsInIdOrder(const char* sql, Bind bind, IdList& ids, NameList& names, std::string& errText,

@@ -412,6 +412,15 @@ CREATE INDEX IF NOT EXISTS entity_by_scope ON entity(kind, scope, id1) WHERE sco
 CREATE INDEX IF NOT EXISTS pair_field_by_low_number ON pair_field(code, (number & 4294967295));
 )sql";
 
+// Version 16: the entities linked below one entity, by kind and id. The
+// subclients linked below a backup set come in id order from it, so that a
+// search for the first of them that passes (the default subclient of a
+// backup set thousands of clients share) reads no further than that one.
+// Only the entities that have a parent are in it.
+const char* const kParentIdStep = R"sql(
+CREATE INDEX IF NOT EXISTS entity_by_parent_id ON entity(parent, kind, id1) WHERE parent IS NOT NULL;
+)sql";
+
 }  // namespace
 
 const SchemaStep kSchemaSteps[] = {
@@ -427,6 +436,7 @@ const SchemaStep kSchemaSteps[] = {
     {13, kPolicyEvidenceStep, "schema step 13"},
     {14, kNodeNameStep, "schema step 14"},
     {15, kLevelSeekStep, "schema step 15"},
+    {16, kParentIdStep, "schema step 16"},
 };
 const int kSchemaStepCount = static_cast<int>(sizeof kSchemaSteps / sizeof kSchemaSteps[0]);
 

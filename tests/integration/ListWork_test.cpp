@@ -311,6 +311,54 @@ TEST_F(ListWorkTest, CallsAboutOneClientOnSharedLevelsDoNotGrowWithTheSharers)
     inTwoRounds(calls, [&] { share(300); });
 }
 
+// The searches for one subclient among those below a backup set that many
+// clients share, every sharer holding a default subclient on it (as one
+// instance and backup set shared by thousands of clients): three sharers in
+// the small store, 300 more in the larger. The client "q" made the shared
+// levels and holds their first default subclient; the searches that stop at
+// it cost the same in both stores.
+TEST_F(ListWorkTest, SearchesAmongTheSubclientsOfASharedBackupSetDoNotGrowWithTheSharers)
+{
+    std::string err;
+    const unsigned long q = newClient("q");
+    const AppIdInfo first = createNode(q, "inst-s", "bs-s", "q-0");
+    const unsigned long instance = first.instanceId, backupSet = first.backupSetId;
+    nodeOn(q, instance, backupSet, "q-1");
+    setFlags(BSInterfaceType, backupSet, "bs-s", kDefault);
+    setFlags(SCInterfaceType, first.subclientId, "q-0", kDefault);
+
+    int sharers = 0;
+    auto share = [&](int count) {
+        for (int c = 0; c < count; ++c, ++sharers) {
+            const unsigned long other = newClient("sharer-" + std::to_string(sharers));
+            const AppIdInfo d = nodeOn(other, instance, backupSet, "s-default");
+            setFlags(SCInterfaceType, d.subclientId, "s-default", kDefault);
+            nodeOn(other, instance, backupSet, "s-1");
+        }
+    };
+    share(3);
+
+    const std::vector<Call> calls = {
+        {"getDefaultSubclient of the shared backup set",
+         [&] {
+             unsigned long found = 0;
+             const int status = adapters()->getDefaultSubclient(kAppType, backupSet, found, err, nullptr);
+             return std::to_string(status) + ": " + std::to_string(found);
+         }},
+        {"getDefaultBackupsetInstanceId of q",
+         [&] {
+             std::string name = "q", instanceName;
+             unsigned long c = 0, i = 0, b = 0, sc = 0;
+             const int status =
+                 adapters()->getDefaultBackupsetInstanceId(name, kAppType, c, i, instanceName, b, sc, err, nullptr);
+             return std::to_string(status) + ": " + std::to_string(c) + " " + std::to_string(i) + " " +
+                    instanceName + " " + std::to_string(b) + " " + std::to_string(sc);
+         }},
+    };
+    inTwoRounds(calls, [&] { share(300); });
+    EXPECT_EQ(calls[0].run(), "0: " + std::to_string(first.subclientId));
+}
+
 // An instance linked below its client's agent type (as an earlier back end
 // stored them) moves to another client and back: the move finds it among
 // the client's own instances, not among every instance of that name, which
