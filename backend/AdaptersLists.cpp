@@ -108,6 +108,25 @@ const AgentForms kBackupSetsOfAgent = YK_AGENT_FORMS(YK_BACKUP_SETS_OF_AGENT);
     " ORDER BY " YK_ID_ORDER("c.id1")
 const AgentForms kSubclientsOfAgent = YK_AGENT_FORMS(YK_SUBCLIENTS_OF_AGENT);
 
+// The places of YK_PLACES_OF_CLIENT_INSTANCE ([0]) and YK_PLACES_OF_CLIENT
+// ([1]) taken apart, for a search that need not build them whole: the
+// subclients of the client's nodes with their backup set, and the backup
+// sets placed (a subclient linked below one of them is placed with it).
+#define YK_NODE_SUBCLIENTS(lead) YK_NODE_PLACE("DISTINCT subclient, backup_set", lead) "AND subclient<>0"
+const char* const kNodeSubclientsOfClient[2] = {YK_NODE_SUBCLIENTS("client=?1 AND instance=?3"),
+                                                YK_NODE_SUBCLIENTS("client=?1")};
+#undef YK_NODE_SUBCLIENTS
+#define YK_PLACED_BACKUP_SETS "SELECT DISTINCT p.backup_set FROM bs_place p WHERE " YK_AGENT_FILTER
+const char* const kPlacedBackupSetsOfClient[2] = {YK_PLACES_OF_CLIENT_INSTANCE YK_PLACED_BACKUP_SETS,
+                                                  YK_PLACES_OF_CLIENT YK_PLACED_BACKUP_SETS};
+#undef YK_PLACED_BACKUP_SETS
+// The row keys of the entities of kind ?1 and id ?2 (each second id).
+const char* const kLevelKeys = "SELECT ekey FROM entity WHERE kind=?1 AND id1=?2";
+// The ids of the entities of kind ?2 linked below the row ?1, bounded by ?98
+// and ?99 (stepInIdOrder): in id order from entity_by_parent_id.
+const char* const kLinkedIds =
+    "SELECT id1 FROM entity WHERE parent=?1 AND kind=?2 AND id1 BETWEEN ?98 AND ?99 ORDER BY id1";
+
 // Subclients of the agent whose property ?4 holds the text ?5: each
 // subclient of the agent's places, its property sought by its row key and
 // name (the value, "+v.value", only compared, so that no index of values
@@ -227,22 +246,59 @@ bool storedEntity(int kind, unsigned long id, Entity& e)
 
 std::string subclientLabel(unsigned long id) { return "subclient " + std::to_string(id) + " not found"; }
 
-// The first subclient id of the agent's rows that pick accepts.
-template <class Pick>
-int firstSubclientOfAgent(unsigned long clientId, unsigned long appTypeId, unsigned long instanceId,
-                          unsigned long& subclientId, std::string& errText, const char* op, Pick pick)
+bool isDefault(Session& s, int kind, unsigned long id)
 {
+    Entity e;
+    return findEntity(s, kind, id, 0, e) && (recordFlags(e.record) & kDefaultFlag);
+}
+
+// The default subclient of a default backup set among a client's places
+// (of one instance when instanceId is not 0), 0 when there is none: the
+// lowest id (not 0) of the subclients of the client's nodes and, below each
+// default backup set placed for the client, of those linked below it, each
+// walk in id order ending at the first default one or at the lowest found
+// so far. A backup set that thousands of clients share is not read through.
+unsigned long defaultSubclientOfClient(Session& s, unsigned long clientId, unsigned long appTypeId,
+                                       unsigned long instanceId)
+{
+    const int form = instanceId ? 0 : 1;
+    auto bind = [&](Stmt& st) { st.bind(1, clientId).bind(2, appTypeId).bind(3, instanceId); };
     unsigned long found = 0;
-    int status = eachRow(kSubclientsOfAgent.pick(clientId, instanceId), [&](Stmt& st) {
+    auto below = [&](unsigned long id) { return id != 0 && (found == 0 || id < found); };
+    std::vector<std::pair<unsigned long, unsigned long>> nodes;
+    std::vector<unsigned long> backupSets;
+    {
+        Stmt st = s.prepare(kNodeSubclientsOfClient[form]);
+        bind(st);
+        while (st.step()) nodes.emplace_back(st.u64(0), st.u64(1));
+    }
+    for (const auto& node : nodes)
+        if (below(node.first) && isDefault(s, SCInterfaceType, node.first) && isDefault(s, BSInterfaceType, node.second))
+            found = node.first;
+    {
+        Stmt st = s.prepare(kPlacedBackupSetsOfClient[form]);
         bindKinds(st);
-        st.bind(1, clientId).bind(2, appTypeId).bind(3, instanceId);
-    }, errText, op, [&](Stmt& st) {
-        if (!found && pick(recordFlags(st.text(1)), recordFlags(st.text(2)))) found = st.u64(0);
-    });
-    if (status) return status;
-    if (!found) return failWith(errText, op, YK_DB_NODATA, "no such subclient is stored");
-    subclientId = found;
-    return 0;
+        bind(st);
+        while (st.step()) backupSets.push_back(st.u64(0));
+    }
+    for (unsigned long backupSet : backupSets) {
+        if (!isDefault(s, BSInterfaceType, backupSet)) continue;
+        std::vector<std::int64_t> keys;
+        Stmt st = s.prepare(kLevelKeys);
+        st.bind(1, int(BSInterfaceType)).bind(2, backupSet);
+        while (st.step()) keys.push_back(st.i64(0));
+        for (std::int64_t key : keys)
+            stepInIdOrder(s, kLinkedIds, [&](Stmt& linked) { linked.bind(1, key).bind(2, int(SCInterfaceType)); },
+                          [&](Stmt& linked) {
+                              const unsigned long id = linked.u64(0);
+                              if (id == 0) return true;
+                              if (!below(id)) return false;
+                              if (!isDefault(s, SCInterfaceType, id)) return true;
+                              found = id;
+                              return false;
+                          });
+    }
+    return found;
 }
 
 // The subclients of the agent (every subclient when all three ids are 0)
@@ -540,15 +596,34 @@ int defaultSubclientOfBackupSet(unsigned long backupSetId, unsigned long& subcli
 }
 
 // The default subclient of a default backup set of the agent (of the
-// instance when instanceId is not 0).
+// instance when instanceId is not 0): the first in id order. With a client
+// named, it is sought among the client's places (defaultSubclientOfClient);
+// else every subclient of the agent's places is read with its flags.
 int defaultSubclientOfAgent(unsigned long clientId, unsigned long appTypeId, unsigned long instanceId,
                             unsigned long& subclientId, std::string& errText)
 {
-    return firstSubclientOfAgent(clientId, appTypeId, instanceId, subclientId, errText,
-                                 "AdaptersInterface::getDefaultSubclientByIds",
-                                 [](unsigned long sc, unsigned long bs) {
-                                     return (sc & kDefaultFlag) && (bs & kDefaultFlag);
-                                 });
+    static const char* const op = "AdaptersInterface::getDefaultSubclientByIds";
+    unsigned long found = 0;
+    int status = 0;
+    if (clientId) {
+        status = guarded(errText, op, [&] {
+            Session s;
+            found = s.read([&] { return defaultSubclientOfClient(s, clientId, appTypeId, instanceId); });
+            return 0;
+        });
+    } else {
+        status = eachRow(kSubclientsOfAgent.pick(clientId, instanceId), [&](Stmt& st) {
+            bindKinds(st);
+            st.bind(1, clientId).bind(2, appTypeId).bind(3, instanceId);
+        }, errText, op, [&](Stmt& st) {
+            if (!found && (recordFlags(st.text(1)) & kDefaultFlag) && (recordFlags(st.text(2)) & kDefaultFlag))
+                found = st.u64(0);
+        });
+    }
+    if (status) return status;
+    if (!found) return failWith(errText, op, YK_DB_NODATA, "no such subclient is stored");
+    subclientId = found;
+    return 0;
 }
 
 // The agent's backup sets (of one instance when instanceId is not 0) with

@@ -354,9 +354,11 @@ TEST_F(ListWorkTest, SearchesAmongTheSubclientsOfASharedBackupSetDoNotGrowWithTh
              return std::to_string(status) + ": " + std::to_string(c) + " " + std::to_string(i) + " " +
                     instanceName + " " + std::to_string(b) + " " + std::to_string(sc);
          }},
+        {"getDefaultSubclientByIds of q's shared instance", [&] { return defaultOfAgent(q, instance); }},
+        {"getDefaultSubclientByIds of q", [&] { return defaultOfAgent(q, 0); }},
     };
     inTwoRounds(calls, [&] { share(300); });
-    EXPECT_EQ(calls[0].run(), "0: " + std::to_string(first.subclientId));
+    for (size_t i : {0, 2, 3}) EXPECT_EQ(calls[i].run(), "0: " + std::to_string(first.subclientId)) << calls[i].what;
 }
 
 // An instance linked below its client's agent type (as an earlier back end
