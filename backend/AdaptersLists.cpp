@@ -137,21 +137,41 @@ const char* const kLinkedIds =
     " ORDER BY " YK_ID_ORDER("c.id1")
 // With neither a client nor an instance named, each subclient holding the
 // value (found by it, property_by_value) is asked whether one of its places
-// passes the filter, without building the places of the whole store.
+// passes the filter, without building the places of the whole store. With a
+// client named, the same question seeks the nodes by the client too
+// (YK_CLIENT_NODE_FILTER: app_node_by_backup_set_client), for when the
+// subclients holding the value are fewer than the client's places
+// (subclientsWithProperty).
 #define YK_NODE_FILTER(n) "(?1=0 OR " n ".client=?1) AND (?2=0 OR " n ".app_type=?2) AND (?3=0 OR " n ".instance=?3)"
+#define YK_CLIENT_NODE_FILTER(n) n ".client=?1 AND (?2=0 OR " n ".app_type=?2) AND (?3=0 OR " n ".instance=?3)"
+#define YK_HOLDERS_PLACED(filter)                                                                             \
+    "SELECT DISTINCT c.id1 FROM property v CROSS JOIN entity c ON c.ekey=v.ekey AND c.kind=?93 AND c.id2=0 "  \
+    "WHERE v.name=?4 AND v.value=?5 COLLATE NOCASE AND v.value=?5 AND (EXISTS (SELECT 1 FROM app_node_standing n " \
+    "WHERE n.subclient=c.id1 AND n.subclient<>0 AND " filter("n") ") OR EXISTS (SELECT 1 FROM entity b "       \
+    "WHERE b.ekey=c.parent AND b.kind=?92 AND (EXISTS (SELECT 1 FROM app_node_standing n WHERE n.backup_set=b.id1 " \
+    "AND n.backup_set<>0 AND " filter("n") ") OR EXISTS (SELECT 1 FROM entity l CROSS JOIN entity i "            \
+    "ON i.ekey=l.parent AND i.kind=?91 CROSS JOIN entity a ON a.ekey=i.parent AND a.kind=?94 WHERE l.kind=?92 AND " \
+    "l.id1=b.id1 AND (?1=0 OR a.id2=?1) AND (?2=0 OR a.id1=?2) AND (?3=0 OR i.id1=?3))))) "                   \
+    "ORDER BY " YK_ID_ORDER("c.id1")
 const AgentForms kSubclientsOfAgentWithProperty = {
     YK_PLACES_OF_CLIENT_INSTANCE YK_SUBCLIENTS_OF_AGENT_WITH_PROPERTY,
     YK_PLACES_OF_INSTANCE YK_SUBCLIENTS_OF_AGENT_WITH_PROPERTY,
     YK_PLACES_OF_CLIENT YK_SUBCLIENTS_OF_AGENT_WITH_PROPERTY,
-    "SELECT DISTINCT c.id1 FROM property v CROSS JOIN entity c ON c.ekey=v.ekey AND c.kind=?93 AND c.id2=0 "
-    "WHERE v.name=?4 AND v.value=?5 COLLATE NOCASE AND v.value=?5 AND (EXISTS (SELECT 1 FROM app_node_standing n "
-    "WHERE n.subclient=c.id1 AND n.subclient<>0 AND " YK_NODE_FILTER("n") ") OR EXISTS (SELECT 1 FROM entity b "
-    "WHERE b.ekey=c.parent AND b.kind=?92 AND (EXISTS (SELECT 1 FROM app_node_standing n WHERE n.backup_set=b.id1 "
-    "AND n.backup_set<>0 AND " YK_NODE_FILTER("n") ") OR EXISTS (SELECT 1 FROM entity l CROSS JOIN entity i "
-    "ON i.ekey=l.parent AND i.kind=?91 CROSS JOIN entity a ON a.ekey=i.parent AND a.kind=?94 WHERE l.kind=?92 AND "
-    "l.id1=b.id1 AND (?1=0 OR a.id2=?1) AND (?2=0 OR a.id1=?2) AND (?3=0 OR i.id1=?3))))) "
-    "ORDER BY " YK_ID_ORDER("c.id1")};
+    YK_HOLDERS_PLACED(YK_NODE_FILTER)};
+const char* const kHoldersPlacedForClient = YK_HOLDERS_PLACED(YK_CLIENT_NODE_FILTER);
+#undef YK_HOLDERS_PLACED
+#undef YK_CLIENT_NODE_FILTER
 #undef YK_NODE_FILTER
+// How many subclients hold the value (?1 the name, ?2 the value, without
+// regard to case), and how many entities of kind ?2 are linked below the
+// row ?1: each counted up to ?3.
+const char* const kHoldersUpTo =
+    "SELECT count(*) FROM (SELECT 1 FROM property WHERE name=?1 AND value=?2 COLLATE NOCASE LIMIT ?3)";
+const char* const kLinkedUpTo = "SELECT count(*) FROM (SELECT 1 FROM entity WHERE parent=?1 AND kind=?2 LIMIT ?3)";
+// How many standing nodes client ?1 holds (on instance ?2 when it is not 0),
+// counted up to ?3.
+const char* const kClientNodesUpTo = "SELECT count(*) FROM (SELECT 1 FROM app_node_standing WHERE client=?1 AND "
+                                     "(?2=0 OR instance=?2) LIMIT ?3)";
 // With no agent named: every subclient whose property ?2 holds ?3, found by
 // the value (property_by_value finds it in any case, the exact comparison
 // keeps its own).
@@ -246,6 +266,30 @@ bool storedEntity(int kind, unsigned long id, Entity& e)
 
 std::string subclientLabel(unsigned long id) { return "subclient " + std::to_string(id) + " not found"; }
 
+// The backup sets placed for the client (of one instance when instanceId is
+// not 0) and the row keys of each (one per second id), in that order.
+struct PlacedBackupSet {
+    unsigned long id;
+    std::vector<std::int64_t> keys;
+};
+std::vector<PlacedBackupSet> placedBackupSetsOfClient(Session& s, unsigned long clientId, unsigned long appTypeId,
+                                                      unsigned long instanceId)
+{
+    std::vector<PlacedBackupSet> placed;
+    {
+        Stmt st = s.prepare(kPlacedBackupSetsOfClient[instanceId ? 0 : 1]);
+        bindKinds(st);
+        st.bind(1, clientId).bind(2, appTypeId).bind(3, instanceId);
+        while (st.step()) placed.push_back({st.u64(0), {}});
+    }
+    for (PlacedBackupSet& backupSet : placed) {
+        Stmt st = s.prepare(kLevelKeys);
+        st.bind(1, int(BSInterfaceType)).bind(2, backupSet.id);
+        while (st.step()) backupSet.keys.push_back(st.i64(0));
+    }
+    return placed;
+}
+
 bool isDefault(Session& s, int kind, unsigned long id)
 {
     Entity e;
@@ -261,33 +305,20 @@ bool isDefault(Session& s, int kind, unsigned long id)
 unsigned long defaultSubclientOfClient(Session& s, unsigned long clientId, unsigned long appTypeId,
                                        unsigned long instanceId)
 {
-    const int form = instanceId ? 0 : 1;
-    auto bind = [&](Stmt& st) { st.bind(1, clientId).bind(2, appTypeId).bind(3, instanceId); };
     unsigned long found = 0;
     auto below = [&](unsigned long id) { return id != 0 && (found == 0 || id < found); };
     std::vector<std::pair<unsigned long, unsigned long>> nodes;
-    std::vector<unsigned long> backupSets;
     {
-        Stmt st = s.prepare(kNodeSubclientsOfClient[form]);
-        bind(st);
+        Stmt st = s.prepare(kNodeSubclientsOfClient[instanceId ? 0 : 1]);
+        st.bind(1, clientId).bind(2, appTypeId).bind(3, instanceId);
         while (st.step()) nodes.emplace_back(st.u64(0), st.u64(1));
     }
     for (const auto& node : nodes)
         if (below(node.first) && isDefault(s, SCInterfaceType, node.first) && isDefault(s, BSInterfaceType, node.second))
             found = node.first;
-    {
-        Stmt st = s.prepare(kPlacedBackupSetsOfClient[form]);
-        bindKinds(st);
-        bind(st);
-        while (st.step()) backupSets.push_back(st.u64(0));
-    }
-    for (unsigned long backupSet : backupSets) {
-        if (!isDefault(s, BSInterfaceType, backupSet)) continue;
-        std::vector<std::int64_t> keys;
-        Stmt st = s.prepare(kLevelKeys);
-        st.bind(1, int(BSInterfaceType)).bind(2, backupSet);
-        while (st.step()) keys.push_back(st.i64(0));
-        for (std::int64_t key : keys)
+    for (const PlacedBackupSet& backupSet : placedBackupSetsOfClient(s, clientId, appTypeId, instanceId)) {
+        if (!isDefault(s, BSInterfaceType, backupSet.id)) continue;
+        for (std::int64_t key : backupSet.keys)
             stepInIdOrder(s, kLinkedIds, [&](Stmt& linked) { linked.bind(1, key).bind(2, int(SCInterfaceType)); },
                           [&](Stmt& linked) {
                               const unsigned long id = linked.u64(0);
@@ -301,21 +332,73 @@ unsigned long defaultSubclientOfClient(Session& s, unsigned long clientId, unsig
     return found;
 }
 
+// Whether the walk from the subclients holding the value is the shorter
+// for a client: the holders are many times (kHolderWeight) fewer than the
+// client's places, the subclients of its nodes and those linked below the
+// backup sets placed for it (the part that other clients' nodes on those
+// backup sets make large). A holder outside the client's places costs that
+// walk searches of its nodes, its backup set's nodes and its backup set's
+// links, where a place costs one search of its property; so a client with
+// few places keeps the walk its places give. The holders are counted in
+// rounds up to a bound that grows eightfold, the places each time up to
+// what decides, so that counting reads no more than a few times what the
+// shorter walk reads.
+constexpr std::int64_t kHolderWeight = 16;
+bool fewerHoldThanArePlaced(Session& s, unsigned long clientId, unsigned long instanceId, const std::string& name,
+                            const std::string& value, const std::vector<PlacedBackupSet>& placed)
+{
+    auto placesUpTo = [&](std::int64_t bound) {
+        Stmt nodes = s.prepare(kClientNodesUpTo);
+        nodes.bind(1, clientId).bind(2, instanceId).bind(3, bound);
+        std::int64_t places = nodes.step() ? nodes.i64(0) : 0;
+        for (const PlacedBackupSet& backupSet : placed)
+            for (std::int64_t key : backupSet.keys) {
+                if (places >= bound) return places;
+                Stmt st = s.prepare(kLinkedUpTo);
+                st.bind(1, key).bind(2, int(SCInterfaceType)).bind(3, bound - places);
+                if (st.step()) places += st.i64(0);
+            }
+        return places;
+    };
+    for (std::int64_t bound = 8;; bound *= 8) {
+        Stmt holders = s.prepare(kHoldersUpTo);
+        holders.bind(1, name).bind(2, value).bind(3, bound);
+        const std::int64_t held = holders.step() ? holders.i64(0) : 0;
+        if (held < bound) return held * kHolderWeight < placesUpTo(held * kHolderWeight + 1);
+        if (placesUpTo(bound * kHolderWeight) < bound * kHolderWeight) return false;
+    }
+}
+
 // The subclients of the agent (every subclient when all three ids are 0)
-// whose property holds the value.
+// whose property holds the value. With a client named, from the client's
+// places or from the subclients holding the value, whichever are fewer.
 int subclientsWithProperty(unsigned long clientId, unsigned long appTypeId, unsigned long instanceId,
                                const std::string& name, const std::string& value, Ids& ids, std::string& errText,
                                const char* op)
 {
     auto take = [&](Stmt& st) { ids.push_back(st.u64(0)); };
+    auto bind = [&](Stmt& st) {
+        bindKinds(st);
+        st.bind(1, clientId).bind(2, appTypeId).bind(3, instanceId).bind(4, name).bind(5, value);
+    };
     if (!clientId && !appTypeId && !instanceId)
         return eachRow(kSubclientsWithProperty, [&](Stmt& st) {
             st.bind(1, int(SCInterfaceType)).bind(2, name).bind(3, value);
         }, errText, op, take);
-    return eachRow(kSubclientsOfAgentWithProperty.pick(clientId, instanceId), [&](Stmt& st) {
-        bindKinds(st);
-        st.bind(1, clientId).bind(2, appTypeId).bind(3, instanceId).bind(4, name).bind(5, value);
-    }, errText, op, take);
+    if (!clientId) return eachRow(kSubclientsOfAgentWithProperty.pick(clientId, instanceId), bind, errText, op, take);
+    return guarded(errText, op, [&] {
+        Session s;
+        s.read([&] {
+            const bool byValue =
+                fewerHoldThanArePlaced(s, clientId, instanceId, name, value,
+                                       placedBackupSetsOfClient(s, clientId, appTypeId, instanceId));
+            Stmt st = s.prepare(byValue ? kHoldersPlacedForClient
+                                        : kSubclientsOfAgentWithProperty.pick(clientId, instanceId));
+            bind(st);
+            while (st.step()) take(st);
+        });
+        return 0;
+    });
 }
 
 int countOf(const char* sql, int kind, const char* name, unsigned long& count, std::string& errText,

@@ -312,18 +312,23 @@ TEST_F(ListWorkTest, CallsAboutOneClientOnSharedLevelsDoNotGrowWithTheSharers)
 }
 
 // The searches for one subclient among those below a backup set that many
-// clients share, every sharer holding a default subclient on it (as one
-// instance and backup set shared by thousands of clients): three sharers in
-// the small store, 300 more in the larger. The client "q" made the shared
-// levels and holds their first default subclient; the searches that stop at
-// it cost the same in both stores.
+// clients share, every sharer holding a default subclient on it and one
+// associated with another policy (as one instance and backup set shared by
+// thousands of clients): three sharers in the small store, 300 more in the
+// larger. The client "q" made the shared levels and holds their first
+// default subclient, and a subclient associated with the policy that is its
+// indexing subclient. The searches that stop at the first default one, and
+// those that start from the few subclients holding the value they seek,
+// cost the same in both stores.
 TEST_F(ListWorkTest, SearchesAmongTheSubclientsOfASharedBackupSetDoNotGrowWithTheSharers)
 {
     std::string err;
     const unsigned long q = newClient("q");
     const AppIdInfo first = createNode(q, "inst-s", "bs-s", "q-0");
     const unsigned long instance = first.instanceId, backupSet = first.backupSetId;
-    nodeOn(q, instance, backupSet, "q-1");
+    const AppIdInfo marked = nodeOn(q, instance, backupSet, "q-1");
+    associate(marked.subclientId, kPolicy);
+    markIndexing(marked.subclientId);
     setFlags(BSInterfaceType, backupSet, "bs-s", kDefault);
     setFlags(SCInterfaceType, first.subclientId, "q-0", kDefault);
 
@@ -333,7 +338,7 @@ TEST_F(ListWorkTest, SearchesAmongTheSubclientsOfASharedBackupSetDoNotGrowWithTh
             const unsigned long other = newClient("sharer-" + std::to_string(sharers));
             const AppIdInfo d = nodeOn(other, instance, backupSet, "s-default");
             setFlags(SCInterfaceType, d.subclientId, "s-default", kDefault);
-            nodeOn(other, instance, backupSet, "s-1");
+            associate(nodeOn(other, instance, backupSet, "s-1").subclientId, kPolicy + 1);
         }
     };
     share(3);
@@ -356,9 +361,13 @@ TEST_F(ListWorkTest, SearchesAmongTheSubclientsOfASharedBackupSetDoNotGrowWithTh
          }},
         {"getDefaultSubclientByIds of q's shared instance", [&] { return defaultOfAgent(q, instance); }},
         {"getDefaultSubclientByIds of q", [&] { return defaultOfAgent(q, 0); }},
+        {"getAssociatedSubclient of q", [&] { return associated(kPolicy, q); }},
+        {"getIndexingSubclient of q", [&] { return indexing(q, 0); }},
+        {"getIndexingSubclient of q's shared instance", [&] { return indexing(q, instance); }},
     };
     inTwoRounds(calls, [&] { share(300); });
     for (size_t i : {0, 2, 3}) EXPECT_EQ(calls[i].run(), "0: " + std::to_string(first.subclientId)) << calls[i].what;
+    for (size_t i : {4, 5, 6}) EXPECT_EQ(calls[i].run(), "0: " + std::to_string(marked.subclientId) + (i == 4 ? " " : ""));
 }
 
 // An instance linked below its client's agent type (as an earlier back end
