@@ -1,0 +1,119 @@
+// The lists of the adapters interface that are not about the hierarchy:
+// the time zone of the machine the back end runs on, and two lists read
+// from records of the records group (AdaptersRecords.cpp; their kinds in
+// Backend.h): the workflows of a snapshot volume, a workflow's scope being
+// its snapshot volume, and the members of an Oracle RAC instance, a
+// member's scope being its RAC instance, its port the member's (physical)
+// client and its record's first number the member's node number.
+#include <cstdlib>
+#include <ctime>
+#include <string>
+#include <utility>
+
+#include "AdaptersListsServed.h"
+#include "ForkHandling.h"
+#include "ListRows.h"
+
+namespace ykbackend {
+namespace lists {
+
+// One kind of local time of the zone (standard or daylight): its offset
+// east of UTC in seconds and its abbreviation.
+struct ZoneTime {
+    bool seen = false;
+    long offset = 0;
+    std::string name;
+};
+
+// The time zone of the machine the back end runs on: its name (TZ, else
+// the standard abbreviation), both abbreviations and the biases in minutes
+// west of UTC. The standard and daylight offsets are the zone's own, as the
+// tz database gives them for the year from now (a day at a time, the C
+// library telling them apart by tm_isdst): a daylight shift of 30 minutes
+// reads as such, and so does a zone whose daylight time is the winter one,
+// behind its standard time. A zone without daylight time in that year reads
+// daylight bias 0 and no daylight name.
+int backEndTimeZone(TimeZoneInfo& timeZone, std::string& errText)
+{
+    return guarded(errText, "AdaptersInterface::getTimeZone", [&] {
+        constexpr std::time_t kDay = 24 * 60 * 60;
+        const std::time_t now = std::time(nullptr);
+        ZoneTime standard, daylight;
+        {
+            TimeConversion conversion;
+            for (int day = 0; day <= 366 && !(standard.seen && daylight.seen); ++day) {
+                const std::time_t at = now + day * kDay;
+                std::tm local{};
+                if (!localtime_r(&at, &local)) continue;
+                ZoneTime& kind = local.tm_isdst > 0 ? daylight : standard;
+                if (kind.seen) continue;
+                kind.seen = true;
+                kind.offset = local.tm_gmtoff;
+                kind.name = local.tm_zone ? local.tm_zone : "";
+            }
+        }
+        // A zone that keeps daylight time all year reads it as its standard time.
+        if (!standard.seen) std::swap(standard, daylight);
+        const char* env = std::getenv("TZ");
+        TimeZoneInfo tz;
+        tz.standardName = standard.name;
+        tz.daylightName = daylight.seen ? daylight.name : "";
+        tz.name = env && *env ? env : tz.standardName;
+        tz.bias = -standard.offset / 60;
+        tz.standardBias = 0;
+        tz.daylightBias = daylight.seen ? -(daylight.offset - standard.offset) / 60 : 0;
+        timeZone = tz;
+        return 0;
+    });
+}
+
+// The workflows of the snapshot volume (their scope). For a volume other
+// than 0 the statement says "scope<>0", which lets an index of the entities
+// whose scope is not 0 (by kind and scope) find them; volume 0 reads the
+// kind.
+int snapshotWorkflows(unsigned long volumeId, Ids& ids, std::string& errText)
+{
+#define YK_WORKFLOWS(volume) \
+    "SELECT id1 FROM entity WHERE kind=?1 AND id2=0 AND scope=?2 AND " volume " ORDER BY " YK_ID_ORDER("id1")
+    const char* const sql = volumeId ? YK_WORKFLOWS("scope<>0") : YK_WORKFLOWS("?2=0");
+#undef YK_WORKFLOWS
+    return eachRow(sql, [&](Stmt& st) { st.bind(1, kWorkFlowKind).bind(2, volumeId); }, errText,
+                   "AdaptersInterface::getSnapshotWorkflowList", [&](Stmt& st) { ids.push_back(st.u64(0)); });
+}
+
+// The client of the member with that node number (0: the first member) of
+// the RAC instances of the RAC client (its instances, by application node
+// or parent link). The client's agent types are found by their second id
+// (entity_by_id2, which "a.id2<>0" lets the planner use; agent types
+// stored without a client have none there).
+#define YK_RAC_MEMBERS(agents)                                                                                \
+    "SELECT m.port, m.record FROM entity m WHERE m.kind=?1 AND m.scope IN "                                   \
+    "(SELECT instance FROM app_node_standing WHERE client=?2 UNION SELECT i.id1 FROM entity a CROSS JOIN entity i " \
+    "ON i.parent=a.ekey AND i.kind=?4 WHERE a.kind=?3 AND a.id2=?2" agents ") ORDER BY " YK_ID_ORDER("m.id1")
+int racPhysicalClient(unsigned long racClientId, int nodeNumber, unsigned long& physicalClientId,
+                      std::string& errText)
+{
+    static const char* const op = "AdaptersInterface::getPhysicalClientIdfromRACClientId";
+    unsigned long found = 0;
+    int status = eachRow(
+        racClientId ? YK_RAC_MEMBERS(" AND a.id2<>0") : YK_RAC_MEMBERS(""),
+        [&](Stmt& st) {
+            st.bind(1, kRacMemberKind).bind(2, racClientId).bind(3, int(AppTypeInterfaceType));
+            st.bind(4, int(InstInterfaceType));
+        },
+        errText, op, [&](Stmt& st) {
+            unsigned long node = 0;
+            RecordReader(st.text(1)).num(node);
+            if (!found && (nodeNumber == 0 || node == static_cast<unsigned long>(nodeNumber))) found = st.u64(0);
+        });
+    if (status) return status;
+    if (!found)
+        return failWith(errText, op, YK_DB_NODATA,
+                        "RAC client " + std::to_string(racClientId) + " has no member node " + std::to_string(nodeNumber));
+    physicalClientId = found;
+    return 0;
+}
+#undef YK_RAC_MEMBERS
+
+}  // namespace lists
+}  // namespace ykbackend
