@@ -287,6 +287,7 @@ std::vector<PlacedBackupSet> placedBackupSetsOfClient(Session& s, unsigned long 
     return placed;
 }
 
+// Whether the stored entity (kind, id, 0) is flagged default.
 bool isDefault(Session& s, int kind, unsigned long id)
 {
     Entity e;
@@ -656,9 +657,7 @@ int defaultSubclientOfBackupSet(unsigned long backupSetId, unsigned long& subcli
         kSubclientIdsOfBackupSet,
         [&](Stmt& st) { st.bind(1, int(SCInterfaceType)).bind(2, int(BSInterfaceType)).bind(3, backupSetId); },
         errText, op, [&](Session& s, Stmt& st) {
-            Entity c;
-            if (!findEntity(s, SCInterfaceType, st.u64(0), 0, c) || !(recordFlags(c.record) & kDefaultFlag))
-                return false;
+            if (!isDefault(s, SCInterfaceType, st.u64(0))) return false;
             found = st.u64(0);
             return true;
         });
