@@ -260,11 +260,11 @@ TEST_F(ListWorkTest, CallsAboutOneClientLevelOrSubclientDoNotGrowWithTheStore)
 // small store, 300 more in the larger. The client "q" holds three nodes on
 // both shared levels, the client "r" three on the shared instance under a
 // backup set of its own. Their applications and backup sets on the shared
-// levels, and r's default, indexing and associated subclients, cost the
-// same in both stores. The calls whose answer takes in the subclients below
-// the shared backup set (a subclient's siblings; q's places, which hold
-// every subclient linked below a backup set q stands on) grow no faster
-// than those subclients do.
+// levels, r's default, indexing and associated subclients and q's (found
+// from the few subclients holding the value rather than from q's places,
+// which hold every subclient linked below a backup set q stands on) cost
+// the same in both stores. A subclient's siblings on the shared backup set
+// take in the subclients below it and grow no faster than those do.
 TEST_F(ListWorkTest, CallsAboutOneClientOnSharedLevelsDoNotGrowWithTheSharers)
 {
     const unsigned long q = newClient("q"), r = newClient("r");
@@ -305,8 +305,8 @@ TEST_F(ListWorkTest, CallsAboutOneClientOnSharedLevelsDoNotGrowWithTheSharers)
         {"getAssociatedSubclient of r", [&] { return associated(kPolicy, r); }},
         {"getSiblingSubclientList on the shared backup set", [&] { return siblings(second.subclientId, false); },
          growth, false},
-        {"getAssociatedSubclient of q", [&] { return associated(kPolicy, q); }, growth},
-        {"getIndexingSubclient of q's shared instance", [&] { return indexing(q, instance); }, growth},
+        {"getAssociatedSubclient of q", [&] { return associated(kPolicy, q); }},
+        {"getIndexingSubclient of q's shared instance", [&] { return indexing(q, instance); }},
     };
     inTwoRounds(calls, [&] { share(300); });
 }
