@@ -1,0 +1,661 @@
+// Every SQL statement of the reference back end, read the way SQLite will
+// run it. The statements are found in the back end's sources, as the
+// compiler sees them: the build runs each backend/*.cpp through the
+// preprocessor (tests/CMakeLists.txt), and every run of adjacent string
+// literals whose text starts as a statement that reads or writes rows
+// (SELECT, INSERT, UPDATE, DELETE, WITH, REPLACE) is one statement the back
+// end can prepare; its store prepares only literals (SqlLiteral.h), so no
+// statement is put together at run time. A statement added later is read
+// without anyone listing it.
+//
+// Each statement goes through EXPLAIN QUERY PLAN on the back end's own
+// connection to a store it made (schema steps, the temporary view of
+// standing nodes and its function), holding 100 000 nodes. The planner has
+// no statistics (the back end never writes sqlite_stat1), so the plans are
+// the ones every store gets. A plan fails when it reads a table that grows
+// with the store whole: a SCAN of it, an automatic index or a Bloom filter
+// built over it, or a SEARCH that narrows it by a column nearly every row
+// shares (the kind of an entity, ...) and nothing else. Statements whose
+// answer is the whole table are listed below, each with its reason; an entry
+// that no failing plan needs any more fails too.
+#include <sqlite3.h>
+
+#include <dirent.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AppMgr/ComponentLookup.h"
+#include "BackendHome.h"
+#include "SqlLiterals.h"
+
+#ifndef APPMGR_BACKEND_SOURCES
+#error "APPMGR_BACKEND_SOURCES names the back end's source directory (tests/CMakeLists.txt)"
+#endif
+
+namespace {
+
+// ------------------------------------------------------------- the tables
+
+// The tables that grow with the store: one row or more per entity, node,
+// property, value or volume kept.
+const char* const kGrowingTables[] = {
+    "entity", "property", "property_history", "content", "app_node", "level_maker", "dc_volume", "pair_field",
+    "pair_field_history", "component_property",
+};
+// The tables that do not, each with why.
+struct Bounded {
+    const char* table;
+    const char* why;
+};
+const Bounded kBoundedTables[] = {
+    {"id_mark", "one row per kind of id"},
+    {"app_node_pending", "only the creations whose post-create step has not answered (taken back when the creator is gone)"},
+    {"app_node_creator", "one row per pending node"},
+    {"sqlite_sequence", "one row per table"},
+};
+
+// Columns that nearly every row of their table shares with many others: a
+// search by such a column alone reads a whole part of the store.
+struct SharedColumn {
+    const char* table;
+    const char* column;
+};
+const SharedColumn kSharedColumns[] = {
+    {"entity", "kind"},                   // every entity of one interface kind
+    {"component_property", "comp_type"},  // every value of one component type
+    {"app_node", "korvel"},               // every node of the Korvel (a store holds one or few)
+    {"pair_field", "code"},               // one field of every pair
+    {"pair_field_history", "code"},
+};
+
+// ------------------------------------------------- statements of the list
+
+// Statements whose answer is the whole table, so that reading it whole is
+// what they are for: a distinctive part of the statement, and why.
+struct WholeTable {
+    const char* fragment;
+    const char* why;
+};
+const WholeTable kWholeTable[] = {
+    {"FROM app_node_standing WHERE 1 AND",
+     "the form for a filter that names no client, instance, backup set or subclient: the nodes of every client"},
+    {"DELETE FROM property_history WHERE valid_to<=", "pruning the history of the whole store up to a time"},
+    {"DELETE FROM content WHERE removed IS NOT NULL AND removed<=", "pruning the history of the whole store up to a time"},
+    {"DELETE FROM pair_field_history WHERE valid_to<=", "pruning the history of the whole store up to a time"},
+    {"SELECT MAX(comp_id) FROM component_property WHERE (comp_type = 1 AND prop_id = 1) OR comp_type = 2",
+     "the highest cloud id: the rows of component types 1 and 2 grow with the clouds, not with the store"},
+    {"WHERE e.kind=?1 AND c.type=1 AND c.removed IS NULL",
+     "overlapping subclients: a path may be any item of any subclient's volume entries, which no index reaches"},
+};
+
+// ------------------------------------------------------------- the texts
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+std::vector<std::string> filesEndingWith(const std::string& dir, const std::string& suffix)
+{
+    std::vector<std::string> names;
+    if (DIR* d = ::opendir(dir.c_str())) {
+        while (const dirent* e = ::readdir(d)) {
+            const std::string name = e->d_name;
+            if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+                names.push_back(name);
+        }
+        ::closedir(d);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string baseName(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// One statement text with the places it stands in ("File.cpp:12").
+struct Statement {
+    std::string sql;
+    std::set<std::string> places;
+};
+
+// The statements of the back end's preprocessed sources, de-duplicated (a
+// header's statements come with every source that includes it), and the
+// back-end files the preprocessed sources hold.
+struct Sources {
+    std::map<std::string, Statement> statements;  // by text
+    std::set<std::string> filesSeen;              // base names
+    std::vector<std::string> problems;
+};
+
+Sources readStatements()
+{
+    Sources out;
+    const std::string sourceDir = APPMGR_BACKEND_SOURCES;
+    const std::string textDir = APPMGR_BACKEND_SQL_TEXTS;
+    const std::vector<std::string> sources = filesEndingWith(sourceDir, ".cpp");
+    if (sources.empty()) out.problems.push_back("no back-end source in " + sourceDir);
+    for (const std::string& source : sources) {
+        const std::string name = source.substr(0, source.size() - 4);
+        const std::string text = readFile(textDir + "/" + name + ".i");
+        if (text.empty()) {
+            out.problems.push_back("no preprocessed text of backend/" + source + " in " + textDir);
+            continue;
+        }
+        for (tb::LiteralRun& run : tb::literalRuns(text, source, sourceDir + "/")) {
+            // Only what the back end's own files say: not the system's
+            // headers nor the library's.
+            if (run.file.compare(0, sourceDir.size() + 1, sourceDir + "/") != 0) continue;
+            const std::string file = baseName(run.file);
+            out.filesSeen.insert(file);
+            if (tb::sqlStatementWord(run.text).empty()) continue;
+            Statement& st = out.statements[run.text];
+            st.sql = run.text;
+            st.places.insert(file + ":" + std::to_string(run.line));
+        }
+    }
+    return out;
+}
+
+// Every statement-like text of the back end's files as they are written
+// (the sources, and headers too) must be part of a statement read above:
+// a text outside every compiled source, or one the preprocessor left out,
+// would not be checked.
+void checkEveryWrittenTextIsRead(Sources& sources)
+{
+    const std::string sourceDir = APPMGR_BACKEND_SOURCES;
+    std::vector<std::string> files = filesEndingWith(sourceDir, ".cpp");
+    for (const std::string& h : filesEndingWith(sourceDir, ".h")) files.push_back(h);
+    for (const std::string& file : files) {
+        const std::vector<tb::LiteralRun> runs = tb::literalRuns(readFile(sourceDir + "/" + file), file);
+        bool statements = false;
+        for (const tb::LiteralRun& run : runs) {
+            if (tb::sqlStatementWord(run.text).empty()) continue;
+            statements = true;
+            bool found = false;
+            for (const auto& entry : sources.statements)
+                if (entry.first.find(run.text) != std::string::npos) {
+                    found = true;
+                    break;
+                }
+            if (!found)
+                sources.problems.push_back("backend/" + file + ":" + std::to_string(run.line) +
+                                           ": a statement text no compiled source holds: " + run.text);
+        }
+        if (statements && !sources.filesSeen.count(file))
+            sources.problems.push_back("backend/" + file + " holds statements but no back-end source includes it");
+    }
+}
+
+// --------------------------------------------------------- reading a plan
+
+std::string lower(std::string s)
+{
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// The words and signs of an SQL text (quoted names unquoted, string
+// literals and numbers left out), in lower case.
+std::vector<std::string> sqlTokens(const std::string& sql)
+{
+    std::vector<std::string> out;
+    size_t i = 0;
+    while (i < sql.size()) {
+        const char c = sql[i];
+        if (std::isspace(static_cast<unsigned char>(c))) {
+            ++i;
+        } else if (c == '-' && i + 1 < sql.size() && sql[i + 1] == '-') {
+            while (i < sql.size() && sql[i] != '\n') ++i;
+        } else if (c == '\'') {
+            for (++i; i < sql.size(); ++i)
+                if (sql[i] == '\'') {
+                    if (i + 1 < sql.size() && sql[i + 1] == '\'') {
+                        ++i;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+        } else if (c == '"' || c == '`' || c == '[') {
+            const char close = c == '[' ? ']' : c;
+            size_t end = sql.find(close, i + 1);
+            if (end == std::string::npos) end = sql.size();
+            out.push_back(lower(sql.substr(i + 1, end - i - 1)));
+            i = end + 1;
+        } else if (std::isalpha(static_cast<unsigned char>(c)) || c == '_') {
+            size_t end = i;
+            while (end < sql.size() && (std::isalnum(static_cast<unsigned char>(sql[end])) || sql[end] == '_')) ++end;
+            out.push_back(lower(sql.substr(i, end - i)));
+            i = end;
+        } else if (std::isdigit(static_cast<unsigned char>(c))) {
+            while (i < sql.size() && std::isalnum(static_cast<unsigned char>(sql[i]))) ++i;
+            out.push_back("0");
+        } else {
+            out.push_back(std::string(1, c));
+            ++i;
+        }
+    }
+    return out;
+}
+
+bool isWord(const std::string& t) { return !t.empty() && (std::isalpha(static_cast<unsigned char>(t[0])) || t[0] == '_'); }
+
+// Words that may follow a table's name where no alias is given.
+const std::set<std::string> kNotAnAlias = {
+    "where", "join", "left", "right", "full", "inner", "cross", "natural", "outer", "on", "using", "order",
+    "group", "limit", "set", "values", "union", "except", "intersect", "indexed", "not", "when", "having",
+    "window", "returning", "default", "select", "and", "or", "from", "as", "do", "collate", "is", "in", "exists",
+};
+
+// The store's tables and views, and the views' texts.
+struct Schema {
+    std::set<std::string> tables;
+    std::map<std::string, std::string> views;
+};
+
+Schema readSchema(sqlite3* db)
+{
+    Schema out;
+    for (const char* sql : {"SELECT type, name, sql FROM main.sqlite_schema", "SELECT type, name, sql FROM temp.sqlite_schema"}) {
+        sqlite3_stmt* st = nullptr;
+        EXPECT_EQ(sqlite3_prepare_v2(db, sql, -1, &st, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        while (st && sqlite3_step(st) == SQLITE_ROW) {
+            const std::string type = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+            const std::string name = lower(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
+            const unsigned char* text = sqlite3_column_text(st, 2);
+            if (type == "table") out.tables.insert(name);
+            if (type == "view" && text) out.views[name] += std::string(reinterpret_cast<const char*>(text)) + "\n";
+        }
+        sqlite3_finalize(st);
+    }
+    return out;
+}
+
+// What each name a plan may give stands for in a statement: the tables it
+// names under their own names and their aliases, also inside the views it
+// reads (a view folded into the statement shows its own aliases), and "" for
+// the names of common table expressions and views (what those read shows
+// in plan lines of its own).
+using Names = std::map<std::string, std::set<std::string>>;
+
+void collectNames(const std::string& sql, const Schema& schema, Names& names, std::set<std::string>& viewsRead)
+{
+    const std::vector<std::string> t = sqlTokens(sql);
+    for (size_t k = 0; k < t.size(); ++k) {
+        if (!isWord(t[k])) continue;
+        // name AS ( ... ) or name(columns) AS ( ... ): a common table expression.
+        if (k + 2 < t.size() && t[k + 1] == "as" && t[k + 2] == "(") names[t[k]].insert("");
+        if (k + 1 < t.size() && t[k + 1] == "(" && (k == 0 || t[k - 1] == "with" || t[k - 1] == "," || t[k - 1] == "recursive")) {
+            size_t close = k + 1;
+            while (close < t.size() && t[close] != ")") ++close;
+            if (close + 2 < t.size() && t[close + 1] == "as" && t[close + 2] == "(") names[t[k]].insert("");
+        }
+        const bool table = schema.tables.count(t[k]) != 0;
+        const bool view = schema.views.count(t[k]) != 0;
+        if (!table && !view) continue;
+        if (k > 0 && t[k - 1] == "." && !(k > 1 && (t[k - 2] == "main" || t[k - 2] == "temp"))) continue;  // a column
+        const std::string stands = table ? t[k] : std::string();
+        names[t[k]].insert(stands);
+        size_t a = k + 1;
+        if (a < t.size() && t[a] == "as") ++a;
+        if (a < t.size() && isWord(t[a]) && !kNotAnAlias.count(t[a])) names[t[a]].insert(stands);
+        if (view && viewsRead.insert(t[k]).second) collectNames(schema.views.at(t[k]), schema, names, viewsRead);
+    }
+}
+
+// One plan line that reads a growing table whole, and why.
+struct Finding {
+    std::string line;
+    std::string why;
+};
+
+bool growing(const std::string& table)
+{
+    return std::find(std::begin(kGrowingTables), std::end(kGrowingTables), table) != std::end(kGrowingTables);
+}
+
+bool sharedColumn(const std::string& table, const std::string& column)
+{
+    for (const SharedColumn& c : kSharedColumns)
+        if (table == c.table && column == c.column) return true;
+    return false;
+}
+
+// The columns a SEARCH constrains, from "(a=? AND b>? AND b<?)".
+std::set<std::string> searchedColumns(const std::string& detail)
+{
+    std::set<std::string> out;
+    const size_t open = detail.rfind('(');
+    const size_t close = detail.rfind(')');
+    if (open == std::string::npos || close == std::string::npos || close < open) return out;
+    std::string inner = detail.substr(open + 1, close - open - 1);
+    size_t pos = 0;
+    while (pos < inner.size()) {
+        size_t end = inner.find(" AND ", pos);
+        if (end == std::string::npos) end = inner.size();
+        std::string term = inner.substr(pos, end - pos);
+        size_t op = term.find_first_of("=<>");
+        out.insert(lower(term.substr(0, op)));
+        pos = end + 5;
+    }
+    return out;
+}
+
+// The findings of one plan line.
+void judge(const std::string& detail, const Names& names, std::vector<Finding>& out)
+{
+    std::istringstream words(detail);
+    std::string verb, name;
+    words >> verb >> name;
+    if (verb == "BLOOM") {  // "BLOOM FILTER ON x (...)"
+        std::string on;
+        words >> on >> name;
+        verb = "BLOOM";
+    } else if (verb != "SCAN" && verb != "SEARCH") {
+        return;
+    }
+    if (name.empty() || name[0] == '(' || name == "CONSTANT") return;
+    auto it = names.find(lower(name));
+    if (it == names.end()) it = names.find("table:" + lower(name));
+    if (it == names.end()) {
+        out.push_back({detail, "cannot tell which table \"" + name + "\" is"});
+        return;
+    }
+    for (const std::string& table : it->second) {
+        if (table.empty() || !growing(table)) continue;
+        if (verb == "SCAN") {
+            out.push_back({detail, "reads every row of " + table});
+        } else if (verb == "BLOOM" || detail.find(" AUTOMATIC ") != std::string::npos) {
+            out.push_back({detail, "builds an index or filter over every row of " + table});
+        } else {
+            const std::set<std::string> columns = searchedColumns(detail);
+            bool shared = !columns.empty();
+            for (const std::string& c : columns) shared = shared && sharedColumn(table, c);
+            if (shared) out.push_back({detail, "narrows " + table + " only by a column most of its rows share"});
+        }
+    }
+}
+
+// The plan of one statement as its lines (nested lines indented), with the
+// findings; false with the error when it does not prepare.
+bool planOf(sqlite3* db, const std::string& sql, const Schema& schema, std::string& plan, std::vector<Finding>& found,
+            std::string& error)
+{
+    Names names;
+    std::set<std::string> viewsRead;
+    collectNames(sql, schema, names, viewsRead);
+    // A plan also names the tables a statement reaches through foreign keys
+    // (a removal's cascade), by their own names.
+    for (const std::string& table : schema.tables) names["table:" + table].insert(table);
+    const char* rest = sql.c_str();
+    while (*rest) {
+        sqlite3_stmt* st = nullptr;
+        const char* tail = nullptr;
+        if (sqlite3_prepare_v2(db, rest, -1, &st, &tail) != SQLITE_OK) {
+            error = sqlite3_errmsg(db);
+            return false;
+        }
+        if (!st) break;  // only blanks or comments left
+        const std::string one = sqlite3_sql(st);
+        sqlite3_finalize(st);
+        rest = tail;
+        const std::string explain = "EXPLAIN QUERY PLAN " + one;
+        if (sqlite3_prepare_v2(db, explain.c_str(), -1, &st, nullptr) != SQLITE_OK) {
+            error = sqlite3_errmsg(db);
+            return false;
+        }
+        std::map<int, int> depth;  // by line id
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            const int id = sqlite3_column_int(st, 0);
+            const int parent = sqlite3_column_int(st, 1);
+            const std::string detail = reinterpret_cast<const char*>(sqlite3_column_text(st, 3));
+            depth[id] = depth.count(parent) ? depth[parent] + 1 : 0;
+            plan += std::string(2 * static_cast<size_t>(depth[id]) + 4, ' ') + detail + "\n";
+            judge(detail, names, found);
+        }
+        sqlite3_finalize(st);
+    }
+    return true;
+}
+
+// ------------------------------------------------------------- the store
+
+constexpr unsigned long kKorvel = 2;
+constexpr unsigned long kAppType = 58;
+
+// The back end's connection to the store: the first connection to the
+// home's database opened while the extension is registered.
+sqlite3* backendConnection = nullptr;
+std::string backendDatabase;
+
+int captureConnection(sqlite3* db, char**, const sqlite3_api_routines*)
+{
+    const char* file = sqlite3_db_filename(db, "main");
+    if (!backendConnection && file && backendDatabase == file) backendConnection = db;
+    return SQLITE_OK;
+}
+
+using Extension = void (*)();
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kNodes = 100000;
+#else
+constexpr int kNodes = 100000;
+#endif
+
+void exec(sqlite3* db, const char* sql)
+{
+    char* msg = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &msg), SQLITE_OK) << (msg ? msg : "") << " in " << sql;
+    sqlite3_free(msg);
+}
+
+// Rows of one kind of entity, n = 0 .. ?1-1: row key ?2+n, ids ?4+n*?5 and
+// ?6+n*?7, owned by the row ?8+n/?9 (none when ?8 is 0), named ?10 followed
+// by n%?11, or "default" where n%?11 is 0 and ?12 is 1. One statement for
+// all of them: a statement per row would keep a statement journal per row
+// (the id-mark triggers), which takes seconds.
+const char* const kFillEntities =
+    "WITH RECURSIVE k(n) AS (SELECT 0 UNION ALL SELECT n+1 FROM k WHERE n+1<?1) "
+    "INSERT INTO entity (ekey, kind, id1, id2, parent, name, guid) "
+    "SELECT ?2+n, ?3, ?4+n*?5, ?6+n*?7, CASE WHEN ?8 THEN ?8+n/?9 END, "
+    "CASE WHEN ?12 AND n%?11=0 THEN 'default' ELSE ?10 || (n%?11) END, 'GUID-' || (?2+n) FROM k";
+
+// kNodes nodes as node creations store them: clients of 600 nodes (3
+// instances of 10 backup sets of 20 subclients), each client with its
+// agent type, each level with its maker row, each subclient with a
+// property; one transaction on a connection of the test's own.
+void fillStore(const std::string& path)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    sqlite3_busy_timeout(db, 10000);
+    // Room for the whole transaction: without it its pages spill to the log
+    // again and again.
+    exec(db, "PRAGMA cache_size=-262144");
+    exec(db, "BEGIN IMMEDIATE");
+    sqlite3_stmt* entities = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, kFillEntities, -1, &entities, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    constexpr sqlite3_int64 kFirstId = 100000;  // above the ids the back end gave
+    constexpr sqlite3_int64 kRows = 1000000;    // row keys of one kind: kRows*(k+1) on
+    struct Kind {
+        int kind;
+        sqlite3_int64 count, id1Base, id1Step, id2Base, id2Step, parentKind, perParent;
+        const char* name;
+        sqlite3_int64 nameModulo, defaults;
+    };
+    const Kind kinds[] = {
+        {ClientInterfaceType, (kNodes + 599) / 600, kFirstId, 1, 0, 0, -1, 1, "client-", kRows, 0},
+        {AppTypeInterfaceType, (kNodes + 599) / 600, static_cast<sqlite3_int64>(kAppType), 0, kFirstId, 1, 0, 1, "", 1,
+         0},
+        {InstInterfaceType, (kNodes + 199) / 200, kFirstId, 1, 0, 0, -1, 1, "instance-", 3, 0},
+        {BSInterfaceType, (kNodes + 19) / 20, kFirstId, 1, 0, 0, 2, 10, "backupset-", 10, 1},
+        {SCInterfaceType, kNodes, kFirstId, 1, 0, 0, 3, 20, "subclient-", 20, 1},
+        {AppIdInterfaceType, kNodes, kFirstId, 1, static_cast<sqlite3_int64>(kKorvel), 0, 4, 1, "", 1, 0},
+    };
+    for (size_t k = 0; k < sizeof kinds / sizeof kinds[0]; ++k) {
+        const Kind& e = kinds[k];
+        const sqlite3_int64 values[] = {e.count,    kRows * static_cast<sqlite3_int64>(k + 1), e.kind, e.id1Base,
+                                        e.id1Step,  e.id2Base, e.id2Step,
+                                        e.parentKind < 0 ? 0 : kRows * (e.parentKind + 1), e.perParent};
+        for (int i = 0; i < 9; ++i) sqlite3_bind_int64(entities, i + 1, values[i]);
+        sqlite3_bind_text(entities, 10, e.name, -1, SQLITE_STATIC);
+        sqlite3_bind_int64(entities, 11, e.nameModulo);
+        sqlite3_bind_int64(entities, 12, e.defaults);
+        EXPECT_EQ(sqlite3_step(entities), SQLITE_DONE) << sqlite3_errmsg(db);
+        sqlite3_reset(entities);
+    }
+    sqlite3_finalize(entities);
+    const std::string n = std::to_string(kNodes), first = std::to_string(kFirstId), rows = std::to_string(kRows);
+    const std::string nodes =
+        "WITH RECURSIVE k(n) AS (SELECT 0 UNION ALL SELECT n+1 FROM k WHERE n+1<" + n + ") "
+        "INSERT INTO app_node (ekey, korvel, app_id, client, app_type, instance, backup_set, subclient) "
+        "SELECT " + std::to_string(6 * kRows) + "+n, " + std::to_string(kKorvel) + ", " + first + "+n, " + first +
+        "+n/600, " + std::to_string(kAppType) + ", " + first + "+n/200, " + first + "+n/20, " + first + "+n FROM k";
+    exec(db, nodes.c_str());
+    const std::string makers = "INSERT INTO level_maker (ekey, by_node) SELECT ekey, 1 FROM entity WHERE ekey>=" +
+                               std::to_string(3 * kRows) + " AND ekey<" + std::to_string(6 * kRows);
+    exec(db, makers.c_str());
+    const std::string properties =
+        "INSERT INTO property (ekey, name, type, value, valid_from) SELECT ekey, 'description', 1, "
+        "'made for the plan test', 1 FROM entity WHERE ekey>=" + std::to_string(5 * kRows) + " AND ekey<" +
+        std::to_string(6 * kRows);
+    exec(db, properties.c_str());
+    exec(db, "COMMIT");
+    sqlite3_close(db);
+}
+
+class StatementPlansTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_NE(PlatformInfoSingleton::getLibInterfaceFunction(), nullptr); }
+    void TearDown() override { sqlite3_cancel_auto_extension(reinterpret_cast<Extension>(captureConnection)); }
+
+    // Opens the store through the back end (it makes the schema, the view of
+    // standing nodes and the component table) and keeps its connection.
+    sqlite3* openStore()
+    {
+        backendConnection = nullptr;
+        backendDatabase = home.db();
+        EXPECT_EQ(sqlite3_auto_extension(reinterpret_cast<Extension>(captureConnection)), SQLITE_OK);
+        ComponentLookup lookup;
+        unsigned long created = 0;
+        std::string err;
+        EXPECT_EQ(lookup.setComponentProp(created, 2102, COMPONENT_TYPE_CLIENT, 12, APPMGR_PROP_STRING, 0, 0, "x", err,
+                                          false, nullptr),
+                  0)
+            << err << lookup.getErrorString();
+        sqlite3_cancel_auto_extension(reinterpret_cast<Extension>(captureConnection));
+        return backendConnection;
+    }
+
+    tb::TempHome home{"appmgr-plans"};
+};
+
+// The literal runs are read as the compiler joins them.
+TEST(SqlLiteralsTest, RunsOfLiteralsAreJoinedAsTheCompilerJoinsThem)
+{
+    struct Case {
+        const char* source;
+        std::vector<std::string> texts;
+    };
+    const Case cases[] = {
+        {"f(\"SELECT a \" \"FROM t\");", {"SELECT a FROM t"}},
+        {"f(\"a\\tb\\\"c\\\\d\\x41\\101\\n\");", {"a\tb\"c\\dAA\n"}},
+        {"f(R\"sql(SELECT \"x\" )\" FROM t)sql\");", {"SELECT \"x\" )\" FROM t"}},
+        {"f(\"SELECT \" // note\n \"1\" /* more */ \"2\");", {"SELECT 12"}},
+        {"f(\"a\" X \"b\");", {"a", "b"}},
+        {"f('\"', \"b\", u8\"c\" L\"d\", 1'000, \"e\");", {"b", "cd", "e"}},
+        {"#define Q \"SELECT a \" \\\n  \"FROM t\"\n", {"SELECT a FROM t"}},
+        {"f(\"a\"\n# 7 \"/x/y.h\" 1\n\"b\");", {"ab"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source);
+        std::vector<std::string> texts;
+        for (const tb::LiteralRun& run : tb::literalRuns(c.source, "x.cpp")) texts.push_back(run.text);
+        EXPECT_EQ(texts, c.texts);
+    }
+    const std::vector<tb::LiteralRun> marked = tb::literalRuns("x;\n# 40 \"/src/A.h\" 2\n\n\"SELECT 1\";", "x.cpp");
+    ASSERT_EQ(marked.size(), 1u);
+    EXPECT_EQ(marked[0].file, "/src/A.h");
+    EXPECT_EQ(marked[0].line, 41);
+    EXPECT_EQ(tb::sqlStatementWord("\n  WITH x AS (SELECT 1) SELECT * FROM x"), "WITH");
+    EXPECT_EQ(tb::sqlStatementWord("Selected nothing"), "");
+    EXPECT_EQ(tb::sqlStatementWord("SELECTED"), "");
+}
+
+TEST_F(StatementPlansTest, NoStatementReadsATableThatGrowsWithTheStoreWhole)
+{
+    Sources sources = readStatements();
+    checkEveryWrittenTextIsRead(sources);
+    for (const std::string& problem : sources.problems) ADD_FAILURE() << problem;
+    ASSERT_GT(sources.statements.size(), 100u) << "the back end's statements were not found";
+
+    sqlite3* db = openStore();
+    ASSERT_NE(db, nullptr) << "the back end's connection was not seen";
+    fillStore(home.db());
+
+    const Schema schema = readSchema(db);
+    for (const std::string& table : schema.tables) {
+        bool judged = growing(table);
+        for (const Bounded& b : kBoundedTables) judged = judged || table == b.table;
+        EXPECT_TRUE(judged) << "the table " << table << " is new here: say whether it grows with the store";
+    }
+
+    // APPMGR_PLAN_DUMP names a file to write every statement's plan to (to
+    // compare the plans before and after a change of the schema).
+    const char* dumpPath = std::getenv("APPMGR_PLAN_DUMP");
+    std::ofstream dump;
+    if (dumpPath && *dumpPath) dump.open(dumpPath);
+    std::vector<bool> used(sizeof kWholeTable / sizeof kWholeTable[0], false);
+    std::ostringstream failures;
+    int failing = 0;
+    for (const auto& entry : sources.statements) {
+        const Statement& st = entry.second;
+        std::string places;
+        for (const std::string& p : st.places) places += (places.empty() ? "" : ", ") + p;
+        std::string plan, error;
+        std::vector<Finding> found;
+        if (!planOf(db, st.sql, schema, plan, found, error)) {
+            ADD_FAILURE() << places << ": the statement does not prepare (" << error << "):\n    " << st.sql;
+            continue;
+        }
+        if (dump) dump << places << "\n  " << st.sql << "\n" << plan << "\n";
+        if (found.empty()) continue;
+        bool listed = false;
+        for (size_t k = 0; k < used.size(); ++k)
+            if (st.sql.find(kWholeTable[k].fragment) != std::string::npos) {
+                used[k] = true;
+                listed = true;
+            }
+        if (listed) continue;
+        ++failing;
+        failures << "\n" << places << ":\n  SQL: " << st.sql << "\n";
+        for (const Finding& f : found) failures << "  plan line: " << f.line << "  -- " << f.why << "\n";
+        failures << "  whole plan:\n" << plan;
+    }
+    EXPECT_EQ(failing, 0) << failing << " of " << sources.statements.size()
+                          << " statements read a table that grows with the store whole:\n"
+                          << failures.str();
+    for (size_t k = 0; k < used.size(); ++k)
+        EXPECT_TRUE(used[k]) << "the listed statement \"" << kWholeTable[k].fragment
+                             << "\" is no longer one that reads a whole table: take it off the list";
+}
+
+}  // namespace
