@@ -250,6 +250,19 @@ const char* const kSecondIdStep = R"sql(
 CREATE INDEX IF NOT EXISTS entity_by_id2 ON entity(kind, id2, scope, id1) WHERE id2<>0;
 )sql";
 
+// Version 13: replication pair fields found by their value. A volume's
+// pairs are the pairs whose destination GUID field holds the volume's GUID
+// (compared without regard to case, as GUIDs are), now or as of a past
+// time; without these each such question read every field of every pair.
+// The text leads: a statement that names a field code without a text (every
+// pair holds the same codes) finds nothing here to prefer over the pair ids'
+// index. With the pair id in it, the current fields are read from the index
+// alone.
+const char* const kPairFieldByText = R"sql(
+CREATE INDEX IF NOT EXISTS pair_field_by_text ON pair_field(text COLLATE NOCASE, code, pair_id);
+CREATE INDEX IF NOT EXISTS pair_field_history_by_text ON pair_field_history(text COLLATE NOCASE, code);
+)sql";
+
 }  // namespace
 
 const SchemaStep kSchemaSteps[] = {
@@ -262,6 +275,7 @@ const SchemaStep kSchemaSteps[] = {
     {10, kNodeLevelStep, "schema step 10"},
     {11, kLevelMakerStep, "schema step 11"},
     {12, kSecondIdStep, "schema step 12"},
+    {13, kPairFieldByText, "schema step 13"},
 };
 const int kSchemaStepCount = static_cast<int>(sizeof kSchemaSteps / sizeof kSchemaSteps[0]);
 

@@ -7,7 +7,7 @@
 namespace ykbackend {
 
 // The version of a database once created or brought up to date.
-constexpr int kSchemaVersion = 12;
+constexpr int kSchemaVersion = 13;
 
 // Every table, index and trigger of the latest version; each statement only
 // adds what is missing, so it runs on a database of any earlier version.

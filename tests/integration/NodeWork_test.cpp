@@ -349,6 +349,8 @@ TEST_F(NodeWorkTest, AnEarlierDatabaseGainsTheIndexesOfLaterVersions)
     const Earlier cases[] = {
         {9, "app_node", "app_node_by_backup_set app_node_by_client app_node_by_instance app_node_by_subclient"},
         {11, "entity", "entity_by_id2"},
+        {12, "pair_field", "pair_field_by_text"},
+        {12, "pair_field_history", "pair_field_history_by_text"},
     };
     const AppIdInfo made = createNode(newClient("earlier"), "inst", "bs", "sc");
     for (const Earlier& c : cases) {
