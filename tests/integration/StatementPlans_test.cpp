@@ -100,6 +100,19 @@ const WholeTable kWholeTable[] = {
 
 // ------------------------------------------------------------- the texts
 
+// The text with each run of blanks and line ends as one blank: list entries
+// match however a statement is laid out over its literals.
+std::string blanksAsOne(const std::string& text)
+{
+    std::string out;
+    for (char c : text) {
+        const bool blank = std::isspace(static_cast<unsigned char>(c)) != 0;
+        if (blank && (out.empty() || out.back() == ' ')) continue;
+        out += blank ? ' ' : c;
+    }
+    return out;
+}
+
 std::string readFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -268,6 +281,7 @@ const std::set<std::string> kNotAnAlias = {
 struct Schema {
     std::set<std::string> tables;
     std::map<std::string, std::string> views;
+    std::map<std::string, std::string> triggers;
 };
 
 Schema readSchema(sqlite3* db)
@@ -282,8 +296,42 @@ Schema readSchema(sqlite3* db)
             const unsigned char* text = sqlite3_column_text(st, 2);
             if (type == "table") out.tables.insert(name);
             if (type == "view" && text) out.views[name] += std::string(reinterpret_cast<const char*>(text)) + "\n";
+            if (type == "trigger" && text) out.triggers[name] = reinterpret_cast<const char*>(text);
         }
         sqlite3_finalize(st);
+    }
+    return out;
+}
+
+// The statements of the store's triggers (they run inside the writes that
+// fire them), each value of the changed row (new.x, old.x) as a parameter.
+std::vector<Statement> triggerStatements(const Schema& schema)
+{
+    std::vector<Statement> out;
+    for (const auto& trigger : schema.triggers) {
+        const std::string text = trigger.second;
+        const std::string low = lower(text);
+        const size_t begin = low.find("\nbegin");
+        const size_t end = low.rfind("end");
+        if (begin == std::string::npos || end == std::string::npos || end < begin) {
+            ADD_FAILURE() << "cannot read the body of the trigger " << trigger.first;
+            continue;
+        }
+        std::string body;
+        for (size_t i = begin + 6; i < end; ++i) {
+            const bool wordStart = !std::isalnum(static_cast<unsigned char>(low[i - 1])) && low[i - 1] != '_';
+            if (wordStart && (low.compare(i, 4, "new.") == 0 || low.compare(i, 4, "old.") == 0)) {
+                i += 4;
+                while (i < end && (std::isalnum(static_cast<unsigned char>(low[i])) || low[i] == '_')) ++i;
+                body += '?';
+                --i;
+                continue;
+            }
+            body += text[i];
+        }
+        std::istringstream parts(body);
+        for (std::string one; std::getline(parts, one, ';');)
+            if (!tb::sqlStatementWord(one).empty()) out.push_back({one, {"trigger " + trigger.first}});
     }
     return out;
 }
@@ -454,11 +502,11 @@ int captureConnection(sqlite3* db, char**, const sqlite3_api_routines*)
 
 using Extension = void (*)();
 
-#if defined(__SANITIZE_ADDRESS__)
+// The plans do not depend on how many rows there are (no statistics); the
+// store holds what a large one holds all the same. One statement per kind of
+// row fills it in a few seconds, under the address sanitizer too (the
+// system's SQLite is not instrumented).
 constexpr int kNodes = 100000;
-#else
-constexpr int kNodes = 100000;
-#endif
 
 void exec(sqlite3* db, const char* sql)
 {
@@ -612,6 +660,13 @@ TEST_F(StatementPlansTest, NoStatementReadsATableThatGrowsWithTheStoreWhole)
     fillStore(home.db());
 
     const Schema schema = readSchema(db);
+    const std::vector<Statement> triggers = triggerStatements(schema);
+    EXPECT_FALSE(triggers.empty()) << "the triggers' statements were not found";
+    for (const Statement& st : triggers) {
+        Statement& known = sources.statements[st.sql];
+        known.sql = st.sql;
+        known.places.insert(st.places.begin(), st.places.end());
+    }
     for (const std::string& table : schema.tables) {
         bool judged = growing(table);
         for (const Bounded& b : kBoundedTables) judged = judged || table == b.table;
@@ -640,7 +695,7 @@ TEST_F(StatementPlansTest, NoStatementReadsATableThatGrowsWithTheStoreWhole)
         if (found.empty()) continue;
         bool listed = false;
         for (size_t k = 0; k < used.size(); ++k)
-            if (st.sql.find(kWholeTable[k].fragment) != std::string::npos) {
+            if (blanksAsOne(st.sql).find(blanksAsOne(kWholeTable[k].fragment)) != std::string::npos) {
                 used[k] = true;
                 listed = true;
             }
