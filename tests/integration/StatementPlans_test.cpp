@@ -407,8 +407,35 @@ std::set<std::string> searchedColumns(const std::string& detail)
 }
 
 // The findings of one plan line.
-void judge(const std::string& detail, const Names& names, std::vector<Finding>& out)
+// The lines of one plan: id, the id of the line it is part of, and what it
+// says.
+struct PlanLine {
+    int id;
+    int parent;
+    std::string detail;
+};
+
+// Whether the line at `at` reads the result of a subquery computed by an
+// earlier line ("CO-ROUTINE n", "MATERIALIZE n") of that name, rather than a
+// table the subquery reads under the same name (those lines are part of it).
+bool readsSubquery(const std::vector<PlanLine>& lines, size_t at, const std::string& name)
 {
+    std::map<int, int> parentOf;
+    for (size_t k = 0; k < at; ++k) parentOf[lines[k].id] = lines[k].parent;
+    for (size_t k = 0; k < at; ++k) {
+        const std::string& d = lines[k].detail;
+        if (d != "CO-ROUTINE " + name && d != "MATERIALIZE " + name) continue;
+        bool inside = false;
+        for (int up = lines[at].parent; up && !inside; up = parentOf.count(up) ? parentOf[up] : 0)
+            inside = up == lines[k].id;
+        if (!inside) return true;
+    }
+    return false;
+}
+
+void judge(const std::vector<PlanLine>& lines, size_t at, const Names& names, std::vector<Finding>& out)
+{
+    const std::string& detail = lines[at].detail;
     std::istringstream words(detail);
     std::string verb, name;
     words >> verb >> name;
@@ -419,7 +446,7 @@ void judge(const std::string& detail, const Names& names, std::vector<Finding>& 
     } else if (verb != "SCAN" && verb != "SEARCH") {
         return;
     }
-    if (name.empty() || name[0] == '(' || name == "CONSTANT") return;
+    if (name.empty() || name[0] == '(' || name == "CONSTANT" || readsSubquery(lines, at, name)) return;
     auto it = names.find(lower(name));
     if (it == names.end()) it = names.find("table:" + lower(name));
     if (it == names.end()) {
@@ -469,16 +496,17 @@ bool planOf(sqlite3* db, const std::string& sql, const Schema& schema, std::stri
             error = sqlite3_errmsg(db);
             return false;
         }
+        std::vector<PlanLine> lines;
         std::map<int, int> depth;  // by line id
         while (sqlite3_step(st) == SQLITE_ROW) {
-            const int id = sqlite3_column_int(st, 0);
-            const int parent = sqlite3_column_int(st, 1);
-            const std::string detail = reinterpret_cast<const char*>(sqlite3_column_text(st, 3));
-            depth[id] = depth.count(parent) ? depth[parent] + 1 : 0;
-            plan += std::string(2 * static_cast<size_t>(depth[id]) + 4, ' ') + detail + "\n";
-            judge(detail, names, found);
+            lines.push_back({sqlite3_column_int(st, 0), sqlite3_column_int(st, 1),
+                             reinterpret_cast<const char*>(sqlite3_column_text(st, 3))});
+            const PlanLine& line = lines.back();
+            depth[line.id] = depth.count(line.parent) ? depth[line.parent] + 1 : 0;
+            plan += std::string(2 * static_cast<size_t>(depth[line.id]) + 4, ' ') + line.detail + "\n";
         }
         sqlite3_finalize(st);
+        for (size_t k = 0; k < lines.size(); ++k) judge(lines, k, names, found);
     }
     return true;
 }
