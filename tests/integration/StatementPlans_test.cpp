@@ -96,6 +96,17 @@ const WholeTable kWholeTable[] = {
      "the highest cloud id: the rows of component types 1 and 2 grow with the clouds, not with the store"},
     {"WHERE e.kind=?1 AND c.type=1 AND c.removed IS NULL",
      "overlapping subclients: a path may be any item of any subclient's volume entries, which no index reaches"},
+    {"FROM entity e JOIN content c ON c.ekey=e.ekey",
+     "entities by content pattern (LIKE): any entry of any entity of the kind may match, no index serves a pattern"},
+    {"SELECT name, guid, record FROM entity WHERE kind=?1 ORDER BY id1", "the GUID list without a name: every entry"},
+    // The forms for id 0, which names no RAC instance or client: their
+    // answer is whatever was stored without one, read by kind (the forms for
+    // an id seek it).
+    {"WHERE kind=?1 AND scope=?2 ORDER BY (id1<0)", "the RAC instances of RAC instance 0"},
+    {"WHERE kind=?1 AND scope=?2 AND port=?3 ORDER BY", "a RAC member of RAC instance 0"},
+    {"WHERE kind=?1 AND scope=?2 ORDER BY modified", "the modified files of client 0"},
+    {"AND a.kind=?2 AND a.id2=?3 UNION", "the applications and source paths of client 0"},
+    {"WHERE kind=?1 AND id2=?2 AND ?2=0 ORDER BY", "the agent types of client 0"},
 };
 
 // ------------------------------------------------------------- the texts
