@@ -21,6 +21,10 @@
 #include <sqlite3.h>
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -30,6 +34,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -124,13 +129,48 @@ std::string blanksAsOne(const std::string& text)
     return out;
 }
 
+// The whole file in one read.
 std::string readFile(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) return std::string();
+    std::string text(static_cast<size_t>(in.tellg()), '\0');
+    in.seekg(0);
+    in.read(&text[0], static_cast<std::streamsize>(text.size()));
+    return text;
 }
+
+// A file's bytes, mapped for reading (a preprocessed source is some
+// megabytes; a copy of each would be filled and, under the address
+// sanitizer, kept in quarantine).
+class MappedFile {
+public:
+    explicit MappedFile(const std::string& path)
+    {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        struct stat st {};
+        if (fd >= 0 && ::fstat(fd, &st) == 0 && st.st_size > 0) {
+            void* p = ::mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+            if (p != MAP_FAILED) {
+                data_ = static_cast<const char*>(p);
+                size_ = static_cast<size_t>(st.st_size);
+            }
+        }
+        if (fd >= 0) ::close(fd);
+    }
+    ~MappedFile()
+    {
+        if (data_) ::munmap(const_cast<char*>(data_), size_);
+    }
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+
+    std::string_view text() const { return data_ ? std::string_view(data_, size_) : std::string_view(); }
+
+private:
+    const char* data_ = nullptr;
+    size_t size_ = 0;
+};
 
 std::vector<std::string> filesEndingWith(const std::string& dir, const std::string& suffix)
 {
@@ -177,7 +217,8 @@ Sources readStatements()
     if (sources.empty()) out.problems.push_back("no back-end source in " + sourceDir);
     for (const std::string& source : sources) {
         const std::string name = source.substr(0, source.size() - 4);
-        const std::string text = readFile(textDir + "/" + name + ".i");
+        const MappedFile mapped(textDir + "/" + name + ".i");
+        const std::string_view text = mapped.text();
         if (text.empty()) {
             out.problems.push_back("no preprocessed text of backend/" + source + " in " + textDir);
             continue;
@@ -543,9 +584,21 @@ using Extension = void (*)();
 
 // The plans do not depend on how many rows there are (no statistics); the
 // store holds what a large one holds all the same. One statement per kind of
-// row fills it in a few seconds, under the address sanitizer too (the
-// system's SQLite is not instrumented).
+// row fills it in about two seconds. Under the address sanitizer every page
+// SQLite allocates is filled and kept in quarantine, which takes three times
+// as long: there a fifth of the nodes plan the same.
+#if defined(__SANITIZE_ADDRESS__)
+#define YK_PLANS_INSTRUMENTED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define YK_PLANS_INSTRUMENTED 1
+#endif
+#endif
+#ifdef YK_PLANS_INSTRUMENTED
+constexpr int kNodes = 20000;
+#else
 constexpr int kNodes = 100000;
+#endif
 
 void exec(sqlite3* db, const char* sql)
 {
@@ -574,9 +627,6 @@ void fillStore(const std::string& path)
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
     sqlite3_busy_timeout(db, 10000);
-    // Room for the whole transaction: without it its pages spill to the log
-    // again and again.
-    exec(db, "PRAGMA cache_size=-262144");
     exec(db, "BEGIN IMMEDIATE");
     sqlite3_stmt* entities = nullptr;
     ASSERT_EQ(sqlite3_prepare_v2(db, kFillEntities, -1, &entities, nullptr), SQLITE_OK) << sqlite3_errmsg(db);

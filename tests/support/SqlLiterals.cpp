@@ -39,7 +39,7 @@ int hexValue(char c)
 
 class Reader {
 public:
-    Reader(const std::string& text, const std::string& file, const std::string& onlyUnder)
+    Reader(std::string_view text, const std::string& file, const std::string& onlyUnder)
         : s_(text), file_(file), onlyUnder_(onlyUnder)
     {
     }
@@ -88,7 +88,7 @@ public:
             if (identStart(c)) {
                 size_t end = i_;
                 while (end < s_.size() && identChar(s_[end])) ++end;
-                const std::string word = s_.substr(i_, end - i_);
+                const std::string_view word = s_.substr(i_, end - i_);
                 if (end < s_.size() && s_[end] == '"') {
                     if (word == "R" || word == "u8R" || word == "uR" || word == "UR" || word == "LR") {
                         i_ = end;
@@ -197,10 +197,10 @@ private:
                 i_ = s_.size();
                 return;
             }
-            const std::string close = ")" + s_.substr(i_, open - i_) + "\"";
+            const std::string close = ")" + std::string(s_.substr(i_, open - i_)) + "\"";
             size_t end = s_.find(close, open + 1);
             if (end == std::string::npos) end = s_.size();
-            const std::string body = s_.substr(open + 1, end - open - 1);
+            const std::string_view body = s_.substr(open + 1, end - open - 1);
             for (char ch : body)
                 if (ch == '\n') ++line_;
             run_.text += body;
@@ -287,7 +287,7 @@ private:
         }
     }
 
-    const std::string& s_;
+    const std::string_view s_;
     std::string file_;
     const std::string onlyUnder_;
     size_t i_ = 0;
@@ -300,7 +300,7 @@ private:
 
 }  // namespace
 
-std::vector<LiteralRun> literalRuns(const std::string& text, const std::string& file, const std::string& onlyUnder)
+std::vector<LiteralRun> literalRuns(std::string_view text, const std::string& file, const std::string& onlyUnder)
 {
     return Reader(text, file, onlyUnder).runs();
 }

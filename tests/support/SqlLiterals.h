@@ -12,6 +12,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tb {
@@ -26,7 +27,7 @@ struct LiteralRun {
 // marker names another. With `onlyUnder` given, the lines of files whose
 // path does not start with it are passed over unread (the system's headers
 // in a preprocessed source).
-std::vector<LiteralRun> literalRuns(const std::string& text, const std::string& file,
+std::vector<LiteralRun> literalRuns(std::string_view text, const std::string& file,
                                     const std::string& onlyUnder = std::string());
 
 // The first word of text after blanks, when it is one of the words an SQL
