@@ -35,6 +35,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -660,21 +661,27 @@ void fillStore(const std::string& path)
         sqlite3_reset(entities);
     }
     sqlite3_finalize(entities);
-    const std::string n = std::to_string(kNodes), first = std::to_string(kFirstId), rows = std::to_string(kRows);
-    const std::string nodes =
-        "WITH RECURSIVE k(n) AS (SELECT 0 UNION ALL SELECT n+1 FROM k WHERE n+1<" + n + ") "
-        "INSERT INTO app_node (ekey, korvel, app_id, client, app_type, instance, backup_set, subclient) "
-        "SELECT " + std::to_string(6 * kRows) + "+n, " + std::to_string(kKorvel) + ", " + first + "+n, " + first +
-        "+n/600, " + std::to_string(kAppType) + ", " + first + "+n/200, " + first + "+n/20, " + first + "+n FROM k";
-    exec(db, nodes.c_str());
-    const std::string makers = "INSERT INTO level_maker (ekey, by_node) SELECT ekey, 1 FROM entity WHERE ekey>=" +
-                               std::to_string(3 * kRows) + " AND ekey<" + std::to_string(6 * kRows);
-    exec(db, makers.c_str());
-    const std::string properties =
-        "INSERT INTO property (ekey, name, type, value, valid_from) SELECT ekey, 'description', 1, "
-        "'made for the plan test', 1 FROM entity WHERE ekey>=" + std::to_string(5 * kRows) + " AND ekey<" +
-        std::to_string(6 * kRows);
-    exec(db, properties.c_str());
+    // The nodes, and the level makers and subclient properties of the rows
+    // stored above.
+    const std::pair<const char*, std::vector<sqlite3_int64>> rest[] = {
+        {"WITH RECURSIVE k(n) AS (SELECT 0 UNION ALL SELECT n+1 FROM k WHERE n+1<?1) "
+         "INSERT INTO app_node (ekey, korvel, app_id, client, app_type, instance, backup_set, subclient) "
+         "SELECT ?2+n, ?3, ?4+n, ?4+n/600, ?5, ?4+n/200, ?4+n/20, ?4+n FROM k",
+         {kNodes, 6 * kRows, static_cast<sqlite3_int64>(kKorvel), kFirstId, static_cast<sqlite3_int64>(kAppType)}},
+        {"INSERT INTO level_maker (ekey, by_node) SELECT ekey, 1 FROM entity WHERE ekey>=?1 AND ekey<?2",
+         {3 * kRows, 6 * kRows}},
+        {"INSERT INTO property (ekey, name, type, value, valid_from) "
+         "SELECT ekey, 'description', 1, 'made for the plan test', 1 FROM entity WHERE ekey>=?1 AND ekey<?2",
+         {5 * kRows, 6 * kRows}},
+    };
+    for (const auto& statement : rest) {
+        sqlite3_stmt* st = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(db, statement.first, -1, &st, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        for (size_t i = 0; i < statement.second.size(); ++i)
+            sqlite3_bind_int64(st, static_cast<int>(i + 1), statement.second[i]);
+        EXPECT_EQ(sqlite3_step(st), SQLITE_DONE) << sqlite3_errmsg(db);
+        sqlite3_finalize(st);
+    }
     exec(db, "COMMIT");
     sqlite3_close(db);
 }
@@ -747,6 +754,11 @@ TEST_F(StatementPlansTest, NoStatementReadsATableThatGrowsWithTheStoreWhole)
     sqlite3* db = openStore();
     ASSERT_NE(db, nullptr) << "the back end's connection was not seen";
     fillStore(home.db());
+    sqlite3_stmt* count = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM app_node_standing", -1, &count, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(count), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(count, 0), kNodes) << "the store does not hold the nodes it was filled with";
+    sqlite3_finalize(count);
 
     const Schema schema = readSchema(db);
     const std::vector<Statement> triggers = triggerStatements(schema);
