@@ -42,6 +42,7 @@
 
 #include "AppMgr/ComponentLookup.h"
 #include "BackendHome.h"
+#include "QueryPlans.h"
 #include "SqlLiterals.h"
 
 #ifndef APPMGR_BACKEND_SOURCES
@@ -269,157 +270,7 @@ void checkEveryWrittenTextIsRead(Sources& sources)
     }
 }
 
-// --------------------------------------------------------- reading a plan
-
-std::string lower(std::string s)
-{
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
-// The words and signs of an SQL text (quoted names unquoted, string
-// literals and numbers left out), in lower case.
-std::vector<std::string> sqlTokens(const std::string& sql)
-{
-    std::vector<std::string> out;
-    size_t i = 0;
-    while (i < sql.size()) {
-        const char c = sql[i];
-        if (std::isspace(static_cast<unsigned char>(c))) {
-            ++i;
-        } else if (c == '-' && i + 1 < sql.size() && sql[i + 1] == '-') {
-            while (i < sql.size() && sql[i] != '\n') ++i;
-        } else if (c == '\'') {
-            for (++i; i < sql.size(); ++i)
-                if (sql[i] == '\'') {
-                    if (i + 1 < sql.size() && sql[i + 1] == '\'') {
-                        ++i;
-                        continue;
-                    }
-                    ++i;
-                    break;
-                }
-        } else if (c == '"' || c == '`' || c == '[') {
-            const char close = c == '[' ? ']' : c;
-            size_t end = sql.find(close, i + 1);
-            if (end == std::string::npos) end = sql.size();
-            out.push_back(lower(sql.substr(i + 1, end - i - 1)));
-            i = end + 1;
-        } else if (std::isalpha(static_cast<unsigned char>(c)) || c == '_') {
-            size_t end = i;
-            while (end < sql.size() && (std::isalnum(static_cast<unsigned char>(sql[end])) || sql[end] == '_')) ++end;
-            out.push_back(lower(sql.substr(i, end - i)));
-            i = end;
-        } else if (std::isdigit(static_cast<unsigned char>(c))) {
-            while (i < sql.size() && std::isalnum(static_cast<unsigned char>(sql[i]))) ++i;
-            out.push_back("0");
-        } else {
-            out.push_back(std::string(1, c));
-            ++i;
-        }
-    }
-    return out;
-}
-
-bool isWord(const std::string& t) { return !t.empty() && (std::isalpha(static_cast<unsigned char>(t[0])) || t[0] == '_'); }
-
-// Words that may follow a table's name where no alias is given.
-const std::set<std::string> kNotAnAlias = {
-    "where", "join", "left", "right", "full", "inner", "cross", "natural", "outer", "on", "using", "order",
-    "group", "limit", "set", "values", "union", "except", "intersect", "indexed", "not", "when", "having",
-    "window", "returning", "default", "select", "and", "or", "from", "as", "do", "collate", "is", "in", "exists",
-};
-
-// The store's tables and views, and the views' texts.
-struct Schema {
-    std::set<std::string> tables;
-    std::map<std::string, std::string> views;
-    std::map<std::string, std::string> triggers;
-};
-
-Schema readSchema(sqlite3* db)
-{
-    Schema out;
-    for (const char* sql : {"SELECT type, name, sql FROM main.sqlite_schema", "SELECT type, name, sql FROM temp.sqlite_schema"}) {
-        sqlite3_stmt* st = nullptr;
-        EXPECT_EQ(sqlite3_prepare_v2(db, sql, -1, &st, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
-        while (st && sqlite3_step(st) == SQLITE_ROW) {
-            const std::string type = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-            const std::string name = lower(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
-            const unsigned char* text = sqlite3_column_text(st, 2);
-            if (type == "table") out.tables.insert(name);
-            if (type == "view" && text) out.views[name] += std::string(reinterpret_cast<const char*>(text)) + "\n";
-            if (type == "trigger" && text) out.triggers[name] = reinterpret_cast<const char*>(text);
-        }
-        sqlite3_finalize(st);
-    }
-    return out;
-}
-
-// The statements of the store's triggers (they run inside the writes that
-// fire them), each value of the changed row (new.x, old.x) as a parameter.
-std::vector<Statement> triggerStatements(const Schema& schema)
-{
-    std::vector<Statement> out;
-    for (const auto& trigger : schema.triggers) {
-        const std::string text = trigger.second;
-        const std::string low = lower(text);
-        const size_t begin = low.find("\nbegin");
-        const size_t end = low.rfind("end");
-        if (begin == std::string::npos || end == std::string::npos || end < begin) {
-            ADD_FAILURE() << "cannot read the body of the trigger " << trigger.first;
-            continue;
-        }
-        std::string body;
-        for (size_t i = begin + 6; i < end; ++i) {
-            const bool wordStart = !std::isalnum(static_cast<unsigned char>(low[i - 1])) && low[i - 1] != '_';
-            if (wordStart && (low.compare(i, 4, "new.") == 0 || low.compare(i, 4, "old.") == 0)) {
-                i += 4;
-                while (i < end && (std::isalnum(static_cast<unsigned char>(low[i])) || low[i] == '_')) ++i;
-                body += '?';
-                --i;
-                continue;
-            }
-            body += text[i];
-        }
-        std::istringstream parts(body);
-        for (std::string one; std::getline(parts, one, ';');)
-            if (!tb::sqlStatementWord(one).empty()) out.push_back({one, {"trigger " + trigger.first}});
-    }
-    return out;
-}
-
-// What each name a plan may give stands for in a statement: the tables it
-// names under their own names and their aliases, also inside the views it
-// reads (a view folded into the statement shows its own aliases), and "" for
-// the names of common table expressions and views (what those read shows
-// in plan lines of its own).
-using Names = std::map<std::string, std::set<std::string>>;
-
-void collectNames(const std::string& sql, const Schema& schema, Names& names, std::set<std::string>& viewsRead)
-{
-    const std::vector<std::string> t = sqlTokens(sql);
-    for (size_t k = 0; k < t.size(); ++k) {
-        if (!isWord(t[k])) continue;
-        // name AS ( ... ) or name(columns) AS ( ... ): a common table expression.
-        if (k + 2 < t.size() && t[k + 1] == "as" && t[k + 2] == "(") names[t[k]].insert("");
-        if (k + 1 < t.size() && t[k + 1] == "(" && (k == 0 || t[k - 1] == "with" || t[k - 1] == "," || t[k - 1] == "recursive")) {
-            size_t close = k + 1;
-            while (close < t.size() && t[close] != ")") ++close;
-            if (close + 2 < t.size() && t[close + 1] == "as" && t[close + 2] == "(") names[t[k]].insert("");
-        }
-        const bool table = schema.tables.count(t[k]) != 0;
-        const bool view = schema.views.count(t[k]) != 0;
-        if (!table && !view) continue;
-        if (k > 0 && t[k - 1] == "." && !(k > 1 && (t[k - 2] == "main" || t[k - 2] == "temp"))) continue;  // a column
-        const std::string stands = table ? t[k] : std::string();
-        names[t[k]].insert(stands);
-        size_t a = k + 1;
-        if (a < t.size() && t[a] == "as") ++a;
-        if (a < t.size() && isWord(t[a]) && !kNotAnAlias.count(t[a])) names[t[a]].insert(stands);
-        if (view && viewsRead.insert(t[k]).second) collectNames(schema.views.at(t[k]), schema, names, viewsRead);
-    }
-}
+// --------------------------------------------------------- judging a plan
 
 // One plan line that reads a growing table whole, and why.
 struct Finding {
@@ -439,129 +290,26 @@ bool sharedColumn(const std::string& table, const std::string& column)
     return false;
 }
 
-// The columns a SEARCH constrains, from "(a=? AND b>? AND b<?)".
-std::set<std::string> searchedColumns(const std::string& detail)
+void judge(const tb::PlanStep& line, std::vector<Finding>& out)
 {
-    std::set<std::string> out;
-    const size_t open = detail.rfind('(');
-    const size_t close = detail.rfind(')');
-    if (open == std::string::npos || close == std::string::npos || close < open) return out;
-    std::string inner = detail.substr(open + 1, close - open - 1);
-    size_t pos = 0;
-    while (pos < inner.size()) {
-        size_t end = inner.find(" AND ", pos);
-        if (end == std::string::npos) end = inner.size();
-        std::string term = inner.substr(pos, end - pos);
-        size_t op = term.find_first_of("=<>");
-        out.insert(lower(term.substr(0, op)));
-        pos = end + 5;
-    }
-    return out;
-}
-
-// The findings of one plan line.
-// The lines of one plan: id, the id of the line it is part of, and what it
-// says.
-struct PlanLine {
-    int id;
-    int parent;
-    std::string detail;
-};
-
-// Whether the line at `at` reads the result of a subquery computed by an
-// earlier line ("CO-ROUTINE n", "MATERIALIZE n") of that name, rather than a
-// table the subquery reads under the same name (those lines are part of it).
-bool readsSubquery(const std::vector<PlanLine>& lines, size_t at, const std::string& name)
-{
-    std::map<int, int> parentOf;
-    for (size_t k = 0; k < at; ++k) parentOf[lines[k].id] = lines[k].parent;
-    for (size_t k = 0; k < at; ++k) {
-        const std::string& d = lines[k].detail;
-        if (d != "CO-ROUTINE " + name && d != "MATERIALIZE " + name) continue;
-        bool inside = false;
-        for (int up = lines[at].parent; up && !inside; up = parentOf.count(up) ? parentOf[up] : 0)
-            inside = up == lines[k].id;
-        if (!inside) return true;
-    }
-    return false;
-}
-
-void judge(const std::vector<PlanLine>& lines, size_t at, const Names& names, std::vector<Finding>& out)
-{
-    const std::string& detail = lines[at].detail;
-    std::istringstream words(detail);
-    std::string verb, name;
-    words >> verb >> name;
-    if (verb == "BLOOM") {  // "BLOOM FILTER ON x (...)"
-        std::string on;
-        words >> on >> name;
-        verb = "BLOOM";
-    } else if (verb != "SCAN" && verb != "SEARCH") {
+    if (line.verb.empty()) return;
+    if (!line.known) {
+        out.push_back({line.detail, "cannot tell which table \"" + line.name + "\" is"});
         return;
     }
-    if (name.empty() || name[0] == '(' || name == "CONSTANT" || readsSubquery(lines, at, name)) return;
-    auto it = names.find(lower(name));
-    if (it == names.end()) it = names.find("table:" + lower(name));
-    if (it == names.end()) {
-        out.push_back({detail, "cannot tell which table \"" + name + "\" is"});
-        return;
-    }
-    for (const std::string& table : it->second) {
-        if (table.empty() || !growing(table)) continue;
-        if (verb == "SCAN") {
-            out.push_back({detail, "reads every row of " + table});
-        } else if (verb == "BLOOM" || detail.find(" AUTOMATIC ") != std::string::npos) {
-            out.push_back({detail, "builds an index or filter over every row of " + table});
+    for (const std::string& table : line.tables) {
+        if (!growing(table)) continue;
+        if (line.verb == "SCAN") {
+            out.push_back({line.detail, "reads every row of " + table});
+        } else if (line.verb == "BLOOM" || line.detail.find(" AUTOMATIC ") != std::string::npos) {
+            out.push_back({line.detail, "builds an index or filter over every row of " + table});
         } else {
-            const std::set<std::string> columns = searchedColumns(detail);
+            const std::set<std::string> columns = tb::searchedColumns(line.detail);
             bool shared = !columns.empty();
             for (const std::string& c : columns) shared = shared && sharedColumn(table, c);
-            if (shared) out.push_back({detail, "narrows " + table + " only by a column most of its rows share"});
+            if (shared) out.push_back({line.detail, "narrows " + table + " only by a column most of its rows share"});
         }
     }
-}
-
-// The plan of one statement as its lines (nested lines indented), with the
-// findings; false with the error when it does not prepare.
-bool planOf(sqlite3* db, const std::string& sql, const Schema& schema, std::string& plan, std::vector<Finding>& found,
-            std::string& error)
-{
-    Names names;
-    std::set<std::string> viewsRead;
-    collectNames(sql, schema, names, viewsRead);
-    // A plan also names the tables a statement reaches through foreign keys
-    // (a removal's cascade), by their own names.
-    for (const std::string& table : schema.tables) names["table:" + table].insert(table);
-    const char* rest = sql.c_str();
-    while (*rest) {
-        sqlite3_stmt* st = nullptr;
-        const char* tail = nullptr;
-        if (sqlite3_prepare_v2(db, rest, -1, &st, &tail) != SQLITE_OK) {
-            error = sqlite3_errmsg(db);
-            return false;
-        }
-        if (!st) break;  // only blanks or comments left
-        const std::string one = sqlite3_sql(st);
-        sqlite3_finalize(st);
-        rest = tail;
-        const std::string explain = "EXPLAIN QUERY PLAN " + one;
-        if (sqlite3_prepare_v2(db, explain.c_str(), -1, &st, nullptr) != SQLITE_OK) {
-            error = sqlite3_errmsg(db);
-            return false;
-        }
-        std::vector<PlanLine> lines;
-        std::map<int, int> depth;  // by line id
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            lines.push_back({sqlite3_column_int(st, 0), sqlite3_column_int(st, 1),
-                             reinterpret_cast<const char*>(sqlite3_column_text(st, 3))});
-            const PlanLine& line = lines.back();
-            depth[line.id] = depth.count(line.parent) ? depth[line.parent] + 1 : 0;
-            plan += std::string(2 * static_cast<size_t>(depth[line.id]) + 4, ' ') + line.detail + "\n";
-        }
-        sqlite3_finalize(st);
-        for (size_t k = 0; k < lines.size(); ++k) judge(lines, k, names, found);
-    }
-    return true;
 }
 
 // ------------------------------------------------------------- the store
@@ -744,6 +492,68 @@ TEST(SqlLiteralsTest, RunsOfLiteralsAreJoinedAsTheCompilerJoinsThem)
     EXPECT_EQ(tb::sqlStatementWord("SELECTED"), "");
 }
 
+// Each plan line that reads rows is told with the tables it reads: under an
+// alias, inside a view folded into the statement, through a foreign key's
+// action; the result of a subquery or of a common table expression is no
+// table (what it read has lines of its own).
+TEST(QueryPlansTest, EachLineThatReadsRowsIsToldWithTheTablesItReads)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
+    exec(db, "PRAGMA foreign_keys=ON");
+    exec(db,
+         "CREATE TABLE item (id INTEGER PRIMARY KEY, kind INTEGER, name TEXT, owner INTEGER REFERENCES item(id) "
+         "ON DELETE CASCADE);"
+         "CREATE INDEX item_by_kind ON item(kind, name);"
+         "CREATE INDEX item_by_owner ON item(owner);"
+         "CREATE TABLE note (item INTEGER REFERENCES item(id) ON DELETE CASCADE, text TEXT);"
+         "CREATE VIEW live AS SELECT * FROM item i WHERE i.owner IS NOT NULL;"
+         "CREATE TRIGGER note_kept AFTER UPDATE OF text ON note BEGIN "
+         "INSERT INTO note (item, text) VALUES (old.item, old.text); END;");
+    const tb::SchemaNames schema = tb::readSchemaNames(db);
+    struct Case {
+        const char* sql;
+        std::vector<std::string> reads;  // "<verb> <name>: <tables>" of each line that reads rows
+    };
+    const Case cases[] = {
+        {"SELECT name FROM item WHERE kind=?1", {"SEARCH item: item"}},
+        {"SELECT x.id FROM item AS x WHERE x.text=?1", {}},
+        {"SELECT x.id FROM item x WHERE x.name=?1", {"SCAN x: item"}},
+        {"SELECT name FROM live WHERE name=?1", {"SCAN i: item"}},
+        {"WITH k(n) AS (SELECT 1 UNION ALL SELECT n+1 FROM k WHERE n<5) SELECT n FROM k", {"SCAN k: ", "SCAN k: "}},
+        {"SELECT n.owner FROM (SELECT DISTINCT owner FROM item WHERE name=?1 LIMIT 5) n JOIN note m ON m.item=n.owner",
+         {"SCAN item: item", "SCAN n: ", "SCAN m: note"}},
+        {"DELETE FROM item WHERE id=?1", {"SEARCH item: item", "SCAN note: note", "SEARCH item: item"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        std::vector<tb::PlanStep> steps;
+        std::string error;
+        const bool planned = tb::queryPlan(db, c.sql, schema, steps, error);
+        if (std::string(c.sql).find("x.text") != std::string::npos) {
+            EXPECT_FALSE(planned);  // no such column
+            EXPECT_NE(error.find("text"), std::string::npos) << error;
+            continue;
+        }
+        ASSERT_TRUE(planned) << error;
+        std::vector<std::string> reads;
+        for (const tb::PlanStep& line : steps) {
+            if (line.verb.empty()) continue;
+            std::string tables = line.known ? "" : "?";
+            for (const std::string& t : line.tables) tables += (tables.empty() ? "" : " ") + t;
+            reads.push_back(line.verb + " " + line.name + ": " + tables);
+        }
+        EXPECT_EQ(reads, c.reads) << tb::planText(steps);
+    }
+    const auto triggers = tb::triggerStatements(schema);
+    ASSERT_EQ(triggers.size(), 1u);
+    EXPECT_EQ(triggers[0].first, "note_kept");
+    EXPECT_EQ(blanksAsOne(triggers[0].second), "INSERT INTO note (item, text) VALUES (?, ?)");
+    EXPECT_EQ(tb::searchedColumns("SEARCH e USING INDEX entity_by_name (kind=? AND name>? AND name<?)"),
+              (std::set<std::string>{"kind", "name"}));
+    sqlite3_close(db);
+}
+
 TEST_F(StatementPlansTest, NoStatementReadsATableThatGrowsWithTheStoreWhole)
 {
     Sources sources = readStatements();
@@ -760,13 +570,14 @@ TEST_F(StatementPlansTest, NoStatementReadsATableThatGrowsWithTheStoreWhole)
     EXPECT_EQ(sqlite3_column_int(count, 0), kNodes) << "the store does not hold the nodes it was filled with";
     sqlite3_finalize(count);
 
-    const Schema schema = readSchema(db);
-    const std::vector<Statement> triggers = triggerStatements(schema);
+    const tb::SchemaNames schema = tb::readSchemaNames(db);
+    // The triggers' statements run inside the writes that fire them.
+    const auto triggers = tb::triggerStatements(schema);
     EXPECT_FALSE(triggers.empty()) << "the triggers' statements were not found";
-    for (const Statement& st : triggers) {
-        Statement& known = sources.statements[st.sql];
-        known.sql = st.sql;
-        known.places.insert(st.places.begin(), st.places.end());
+    for (const auto& trigger : triggers) {
+        Statement& known = sources.statements[trigger.second];
+        known.sql = trigger.second;
+        known.places.insert("trigger " + trigger.first);
     }
     for (const std::string& table : schema.tables) {
         bool judged = growing(table);
@@ -786,12 +597,15 @@ TEST_F(StatementPlansTest, NoStatementReadsATableThatGrowsWithTheStoreWhole)
         const Statement& st = entry.second;
         std::string places;
         for (const std::string& p : st.places) places += (places.empty() ? "" : ", ") + p;
-        std::string plan, error;
-        std::vector<Finding> found;
-        if (!planOf(db, st.sql, schema, plan, found, error)) {
+        std::vector<tb::PlanStep> steps;
+        std::string error;
+        if (!tb::queryPlan(db, st.sql, schema, steps, error)) {
             ADD_FAILURE() << places << ": the statement does not prepare (" << error << "):\n    " << st.sql;
             continue;
         }
+        const std::string plan = tb::planText(steps);
+        std::vector<Finding> found;
+        for (const tb::PlanStep& line : steps) judge(line, found);
         if (dump) dump << places << "\n  " << st.sql << "\n" << plan << "\n";
         if (found.empty()) continue;
         bool listed = false;
