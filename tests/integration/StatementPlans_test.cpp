@@ -106,14 +106,20 @@ const WholeTable kWholeTable[] = {
     {"FROM entity e JOIN content c ON c.ekey=e.ekey",
      "entities by content pattern (LIKE): any entry of any entity of the kind may match, no index serves a pattern"},
     {"SELECT name, guid, record FROM entity WHERE kind=?1 ORDER BY id1", "the GUID list without a name: every entry"},
-    // The forms for id 0, which names no RAC instance or client: their
-    // answer is whatever was stored without one, read by kind (the forms for
-    // an id seek it).
+    {"FROM app_node_standing WHERE backup_set<>0 UNION SELECT b.id1, a.id2",
+     "the places of an agent type's backup sets and subclients over every client (no client or instance named)"},
+    {"UNION SELECT client FROM app_node_standing WHERE app_type=?3)", "every client with the agent type"},
+    // The forms for id 0, which names no RAC instance, client, group, cloud or
+    // volume: their answer is whatever was stored without one, read by kind
+    // (the forms for an id seek it).
     {"WHERE kind=?1 AND scope=?2 ORDER BY (id1<0)", "the RAC instances of RAC instance 0"},
     {"WHERE kind=?1 AND scope=?2 AND port=?3 ORDER BY", "a RAC member of RAC instance 0"},
     {"WHERE kind=?1 AND scope=?2 ORDER BY modified", "the modified files of client 0"},
     {"AND a.kind=?2 AND a.id2=?3 UNION", "the applications and source paths of client 0"},
     {"WHERE kind=?1 AND id2=?2 AND ?2=0 ORDER BY", "the agent types of client 0"},
+    {"m.id2=?3 AND ?3=0 AND", "the clients of client group 0"},
+    {"WHERE kind=?1 AND id2=?2 AND ?2=0", "the members of client group 0, the clients of cloud 0"},
+    {"AND id2=0 AND scope=?2 AND ?2=0 ORDER BY", "the snapshot workflows of volume 0"},
 };
 
 // ------------------------------------------------------------- the texts
