@@ -56,8 +56,8 @@ namespace {
 // The tables that grow with the store: one row or more per entity, node,
 // property, value or volume kept.
 const char* const kGrowingTables[] = {
-    "entity", "property", "property_history", "content", "app_node", "level_maker", "dc_volume", "pair_field",
-    "pair_field_history", "component_property",
+    "entity", "property", "property_history", "content", "app_node", "app_node_name", "level_maker", "dc_volume",
+    "pair_field", "pair_field_history", "component_property",
 };
 // The tables that do not, each with why.
 struct Bounded {
