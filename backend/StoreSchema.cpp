@@ -390,7 +390,8 @@ END;
 // compares it exactly keeps only the rows of its case), instead of reading
 // every entity of the kind; pair fields by text (without regard to case, as
 // a destination GUID is compared) and code, instead of reading every pair
-// field; and by code and the low 32 bits of their number (the int a
+// field (and their earlier values by text and code, for the pairs of a
+// destination volume as of a past time); and by code and the low 32 bits of their number (the int a
 // transfer time is read as), so that the latest transfer of a replication
 // set is found from the latest ones of the store down when that is the
 // shorter way. Entities by kind and scope, for the statements that name a scope
@@ -408,6 +409,7 @@ CREATE INDEX IF NOT EXISTS app_node_by_data_group ON app_node(data_group);
 CREATE INDEX IF NOT EXISTS app_node_by_index_group ON app_node(index_group);
 CREATE INDEX IF NOT EXISTS property_by_value ON property(name, value COLLATE NOCASE);
 CREATE INDEX IF NOT EXISTS pair_field_by_text ON pair_field(text COLLATE NOCASE, code, pair_id);
+CREATE INDEX IF NOT EXISTS pair_field_history_by_text ON pair_field_history(text COLLATE NOCASE, code);
 CREATE INDEX IF NOT EXISTS entity_by_scope ON entity(kind, scope, id1) WHERE scope<>0;
 CREATE INDEX IF NOT EXISTS pair_field_by_low_number ON pair_field(code, (number & 4294967295));
 )sql";
