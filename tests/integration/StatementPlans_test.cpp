@@ -120,6 +120,8 @@ const WholeTable kWholeTable[] = {
     {"m.id2=?3 AND ?3=0 AND", "the clients of client group 0"},
     {"WHERE kind=?1 AND id2=?2 AND ?2=0", "the members of client group 0, the clients of cloud 0"},
     {"AND id2=0 AND scope=?2 AND ?2=0 ORDER BY", "the snapshot workflows of volume 0"},
+    {"SELECT m.port, m.record FROM entity m WHERE m.kind=?1 AND m.scope IN",
+     "the RAC members of client 0 or of a client with instance 0: those of RAC instance 0 are read by kind"},
 };
 
 // ------------------------------------------------------------- the texts
