@@ -85,27 +85,54 @@ int snapshotWorkflows(unsigned long volumeId, Ids& ids, std::string& errText)
 // the RAC instances of the RAC client (its instances, by application node
 // or parent link). The client's agent types are found by their second id
 // (entity_by_id2, which "a.id2<>0" lets the planner use; agent types
-// stored without a client have none there).
-#define YK_RAC_MEMBERS(agents)                                                                                \
-    "SELECT m.port, m.record FROM entity m WHERE m.kind=?1 AND m.scope IN "                                   \
+// stored without a client have none there). Members are kept under their
+// RAC instance's id (the entity's scope): when none of the client's
+// instances is 0, "m.scope<>0" lets the index of the entities whose scope is
+// not 0 seek each instance's members; otherwise (client 0, or a node under
+// instance 0) the members kept without a RAC instance are among the answer,
+// and only the kind's rows hold those.
+#define YK_RAC_MEMBERS(scope, agents)                                                                         \
+    "SELECT m.port, m.record FROM entity m WHERE m.kind=?1 AND " scope "m.scope IN "                          \
     "(SELECT instance FROM app_node_standing WHERE client=?2 UNION SELECT i.id1 FROM entity a CROSS JOIN entity i " \
     "ON i.parent=a.ekey AND i.kind=?4 WHERE a.kind=?3 AND a.id2=?2" agents ") ORDER BY " YK_ID_ORDER("m.id1")
+const char* const kRacMembersOfClient[] = {
+    YK_RAC_MEMBERS("", ""),                          // client 0
+    YK_RAC_MEMBERS("", " AND a.id2<>0"),             // a client with instance 0
+    YK_RAC_MEMBERS("m.scope<>0 AND ", " AND a.id2<>0"),
+};
+// Whether instance 0 is one of the client's (client not 0).
+const char* const kClientHasInstanceZero =
+    "SELECT 1 FROM app_node_standing WHERE client=?2 AND instance=0 UNION ALL SELECT 1 FROM entity a "
+    "CROSS JOIN entity i ON i.parent=a.ekey AND i.kind=?4 AND i.id1=0 WHERE a.kind=?3 AND a.id2=?2 AND a.id2<>0 "
+    "LIMIT 1";
 int racPhysicalClient(unsigned long racClientId, int nodeNumber, unsigned long& physicalClientId,
                       std::string& errText)
 {
     static const char* const op = "AdaptersInterface::getPhysicalClientIdfromRACClientId";
     unsigned long found = 0;
-    int status = eachRow(
-        racClientId ? YK_RAC_MEMBERS(" AND a.id2<>0") : YK_RAC_MEMBERS(""),
-        [&](Stmt& st) {
-            st.bind(1, kRacMemberKind).bind(2, racClientId).bind(3, int(AppTypeInterfaceType));
-            st.bind(4, int(InstInterfaceType));
-        },
-        errText, op, [&](Stmt& st) {
-            unsigned long node = 0;
-            RecordReader(st.text(1)).num(node);
-            if (!found && (nodeNumber == 0 || node == static_cast<unsigned long>(nodeNumber))) found = st.u64(0);
+    int status = guarded(errText, op, [&] {
+        Session s;
+        s.read([&] {
+            auto bind = [&](Stmt& st) {
+                st.bind(1, kRacMemberKind).bind(2, racClientId).bind(3, int(AppTypeInterfaceType));
+                st.bind(4, int(InstInterfaceType));
+            };
+            int form = 0;
+            if (racClientId) {
+                Stmt zero = s.prepare(kClientHasInstanceZero);
+                bind(zero);
+                form = zero.step() ? 1 : 2;
+            }
+            Stmt st = s.prepare(kRacMembersOfClient[form]);
+            bind(st);
+            while (st.step()) {
+                unsigned long node = 0;
+                RecordReader(st.text(1)).num(node);
+                if (!found && (nodeNumber == 0 || node == static_cast<unsigned long>(nodeNumber))) found = st.u64(0);
+            }
         });
+        return 0;
+    });
     if (status) return status;
     if (!found)
         return failWith(errText, op, YK_DB_NODATA,

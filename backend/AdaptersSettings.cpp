@@ -84,7 +84,9 @@ std::vector<Entity> tableRows(Session& s, SettingsTable table)
 {
     std::vector<unsigned long> ids;
     {
-        Stmt st = s.prepare("SELECT id1 FROM entity WHERE kind=?1 AND id2=?2 ORDER BY " YK_ID_ORDER("id1"));
+        // "id2<>0" (every table's number is): the entities of one table are
+        // sought by kind and table in the index of second ids.
+        Stmt st = s.prepare("SELECT id1 FROM entity WHERE kind=?1 AND id2=?2 AND id2<>0 ORDER BY " YK_ID_ORDER("id1"));
         st.bind(1, kSettingsKind).bind(2, static_cast<unsigned long>(table));
         while (st.step()) ids.push_back(st.u64(0));
     }
@@ -263,7 +265,9 @@ int calendarPeriodOf(long time, unsigned long calendarId, unsigned long& year, u
         } else {
             Session s;
             s.read([&] {
-                Stmt st = s.prepare("SELECT record FROM entity WHERE kind=?1 AND id2=?2 AND scope=?3 "
+                // Sought by kind, row table and calendar in the index of
+                // second ids ("id2<>0": the rows' table number is not 0).
+                Stmt st = s.prepare("SELECT record FROM entity WHERE kind=?1 AND id2=?2 AND id2<>0 AND scope=?3 "
                                     "ORDER BY " YK_ID_ORDER("id1"));
                 st.bind(1, int(AdaptersInterfaceType)).bind(2, kCalendarMonthRows).bind(3, calendarId);
                 while (!found && st.step()) {

@@ -290,7 +290,8 @@ END;
 // by triggers: a node's row follows the node (its insert and a change of its
 // levels), and a level entity stored, renamed, renumbered or removed passes
 // its name to the rows of the nodes on its id (found by app_node's level
-// indexes). The three indexes lead with the levels above the one named and
+// indexes; a level stored or removed while no node stands on its id, as a
+// node creation stores its levels before its node, costs one index seek). The three indexes lead with the levels above the one named and
 // end with its id, so each distinct level of that name is one seek. A
 // database of an earlier version gains the rows of its nodes (before the
 // indexes, which are then built in one sort each: about half a second for
@@ -337,15 +338,20 @@ BEGIN
         COALESCE((SELECT name FROM entity WHERE kind=7 AND id1=new.backup_set AND id2=0), ''),
         COALESCE((SELECT name FROM entity WHERE kind=8 AND id1=new.subclient AND id2=0), ''));
 END;
-CREATE TRIGGER IF NOT EXISTS app_node_name_on_level_insert AFTER INSERT ON entity
-WHEN new.kind IN (6, 7, 8) AND new.id2=0
+CREATE TRIGGER IF NOT EXISTS app_node_name_on_instance_insert AFTER INSERT ON entity
+WHEN new.kind=6 AND new.id2=0 AND EXISTS (SELECT 1 FROM app_node WHERE instance=new.id1)
 BEGIN
-    UPDATE app_node_name SET instance_name=new.name
-        WHERE new.kind=6 AND ekey IN (SELECT ekey FROM app_node WHERE instance=new.id1);
-    UPDATE app_node_name SET backup_set_name=new.name
-        WHERE new.kind=7 AND ekey IN (SELECT ekey FROM app_node WHERE backup_set=new.id1);
-    UPDATE app_node_name SET subclient_name=new.name
-        WHERE new.kind=8 AND ekey IN (SELECT ekey FROM app_node WHERE subclient=new.id1);
+    UPDATE app_node_name SET instance_name=new.name WHERE ekey IN (SELECT ekey FROM app_node WHERE instance=new.id1);
+END;
+CREATE TRIGGER IF NOT EXISTS app_node_name_on_backup_set_insert AFTER INSERT ON entity
+WHEN new.kind=7 AND new.id2=0 AND EXISTS (SELECT 1 FROM app_node WHERE backup_set=new.id1)
+BEGIN
+    UPDATE app_node_name SET backup_set_name=new.name WHERE ekey IN (SELECT ekey FROM app_node WHERE backup_set=new.id1);
+END;
+CREATE TRIGGER IF NOT EXISTS app_node_name_on_subclient_insert AFTER INSERT ON entity
+WHEN new.kind=8 AND new.id2=0 AND EXISTS (SELECT 1 FROM app_node WHERE subclient=new.id1)
+BEGIN
+    UPDATE app_node_name SET subclient_name=new.name WHERE ekey IN (SELECT ekey FROM app_node WHERE subclient=new.id1);
 END;
 CREATE TRIGGER IF NOT EXISTS app_node_name_on_level_update AFTER UPDATE OF kind, id1, id2, name ON entity
 WHEN (old.kind IN (6, 7, 8) OR new.kind IN (6, 7, 8))
@@ -364,15 +370,20 @@ BEGIN
     UPDATE app_node_name SET subclient_name=new.name
         WHERE new.kind=8 AND new.id2=0 AND ekey IN (SELECT ekey FROM app_node WHERE subclient=new.id1);
 END;
-CREATE TRIGGER IF NOT EXISTS app_node_name_on_level_delete AFTER DELETE ON entity
-WHEN old.kind IN (6, 7, 8) AND old.id2=0
+CREATE TRIGGER IF NOT EXISTS app_node_name_on_instance_delete AFTER DELETE ON entity
+WHEN old.kind=6 AND old.id2=0 AND EXISTS (SELECT 1 FROM app_node WHERE instance=old.id1)
 BEGIN
-    UPDATE app_node_name SET instance_name=''
-        WHERE old.kind=6 AND ekey IN (SELECT ekey FROM app_node WHERE instance=old.id1);
-    UPDATE app_node_name SET backup_set_name=''
-        WHERE old.kind=7 AND ekey IN (SELECT ekey FROM app_node WHERE backup_set=old.id1);
-    UPDATE app_node_name SET subclient_name=''
-        WHERE old.kind=8 AND ekey IN (SELECT ekey FROM app_node WHERE subclient=old.id1);
+    UPDATE app_node_name SET instance_name='' WHERE ekey IN (SELECT ekey FROM app_node WHERE instance=old.id1);
+END;
+CREATE TRIGGER IF NOT EXISTS app_node_name_on_backup_set_delete AFTER DELETE ON entity
+WHEN old.kind=7 AND old.id2=0 AND EXISTS (SELECT 1 FROM app_node WHERE backup_set=old.id1)
+BEGIN
+    UPDATE app_node_name SET backup_set_name='' WHERE ekey IN (SELECT ekey FROM app_node WHERE backup_set=old.id1);
+END;
+CREATE TRIGGER IF NOT EXISTS app_node_name_on_subclient_delete AFTER DELETE ON entity
+WHEN old.kind=8 AND old.id2=0 AND EXISTS (SELECT 1 FROM app_node WHERE subclient=old.id1)
+BEGIN
+    UPDATE app_node_name SET subclient_name='' WHERE ekey IN (SELECT ekey FROM app_node WHERE subclient=old.id1);
 END;
 )sql";
 
@@ -390,7 +401,8 @@ END;
 // compares it exactly keeps only the rows of its case), instead of reading
 // every entity of the kind; pair fields by text (without regard to case, as
 // a destination GUID is compared) and code, instead of reading every pair
-// field; and by code and the low 32 bits of their number (the int a
+// field (and their earlier values by text and code, for the pairs of a
+// destination volume as of a past time); and by code and the low 32 bits of their number (the int a
 // transfer time is read as), so that the latest transfer of a replication
 // set is found from the latest ones of the store down when that is the
 // shorter way. Entities by kind and scope, for the statements that name a scope
@@ -408,6 +420,7 @@ CREATE INDEX IF NOT EXISTS app_node_by_data_group ON app_node(data_group);
 CREATE INDEX IF NOT EXISTS app_node_by_index_group ON app_node(index_group);
 CREATE INDEX IF NOT EXISTS property_by_value ON property(name, value COLLATE NOCASE);
 CREATE INDEX IF NOT EXISTS pair_field_by_text ON pair_field(text COLLATE NOCASE, code, pair_id);
+CREATE INDEX IF NOT EXISTS pair_field_history_by_text ON pair_field_history(text COLLATE NOCASE, code);
 CREATE INDEX IF NOT EXISTS entity_by_scope ON entity(kind, scope, id1) WHERE scope<>0;
 CREATE INDEX IF NOT EXISTS pair_field_by_low_number ON pair_field(code, (number & 4294967295));
 )sql";

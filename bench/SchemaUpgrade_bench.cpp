@@ -28,12 +28,14 @@ using namespace benchnodes;
 const char* const kBackToTwelve =
     "DROP TRIGGER IF EXISTS policy_node_gone; DROP TRIGGER IF EXISTS policy_agent_type_gone;"
     "DROP TRIGGER IF EXISTS app_node_name_on_insert; DROP TRIGGER IF EXISTS app_node_name_on_update;"
-    "DROP TRIGGER IF EXISTS app_node_name_on_level_insert; DROP TRIGGER IF EXISTS app_node_name_on_level_update;"
-    "DROP TRIGGER IF EXISTS app_node_name_on_level_delete; DROP TABLE IF EXISTS app_node_name;"
+    "DROP TRIGGER IF EXISTS app_node_name_on_instance_insert; DROP TRIGGER IF EXISTS app_node_name_on_backup_set_insert;"
+    "DROP TRIGGER IF EXISTS app_node_name_on_subclient_insert; DROP TRIGGER IF EXISTS app_node_name_on_level_update;"
+    "DROP TRIGGER IF EXISTS app_node_name_on_instance_delete; DROP TRIGGER IF EXISTS app_node_name_on_backup_set_delete;"
+    "DROP TRIGGER IF EXISTS app_node_name_on_subclient_delete; DROP TABLE IF EXISTS app_node_name;"
     "DROP INDEX IF EXISTS app_node_by_backup_set_client; DROP INDEX IF EXISTS app_node_by_backup_set_instance;"
     "DROP INDEX IF EXISTS app_node_by_backup_set_subclient; DROP INDEX IF EXISTS app_node_by_instance_app_id;"
     "DROP INDEX IF EXISTS app_node_by_client_instance; DROP INDEX IF EXISTS app_node_by_data_group; DROP INDEX IF EXISTS app_node_by_index_group;"
-    "DROP INDEX IF EXISTS property_by_value; DROP INDEX IF EXISTS pair_field_by_text;"
+    "DROP INDEX IF EXISTS property_by_value; DROP INDEX IF EXISTS pair_field_by_text; DROP INDEX IF EXISTS pair_field_history_by_text;"
     "DROP INDEX IF EXISTS entity_by_scope; DROP INDEX IF EXISTS pair_field_by_low_number;"
     "PRAGMA user_version=12; PRAGMA wal_checkpoint(TRUNCATE);";
 

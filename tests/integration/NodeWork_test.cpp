@@ -259,6 +259,7 @@ TEST_F(NodeWorkTest, AnEarlierDatabaseGainsTheIndexesOfLaterVersions)
         {14, "entity", "entity_by_scope"},
         {14, "pair_field", "pair_field_by_low_number pair_field_by_text"},
         {14, "property", "property_by_value"},
+        {14, "pair_field_history", "pair_field_history_by_text"},
         {15, "entity", "entity_by_parent_id"},
     };
     const AppIdInfo made = createNode(newClient("earlier"), "inst", "bs", "sc");

@@ -1,0 +1,265 @@
+#include "QueryPlans.h"
+
+#include <cctype>
+#include <sstream>
+
+#include "SqlLiterals.h"
+
+namespace tb {
+
+namespace {
+
+std::string lower(std::string s)
+{
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// The words and signs of an SQL text (quoted names unquoted, string
+// literals left out, numbers as "0"), in lower case.
+std::vector<std::string> sqlTokens(const std::string& sql)
+{
+    std::vector<std::string> out;
+    size_t i = 0;
+    while (i < sql.size()) {
+        const char c = sql[i];
+        if (std::isspace(static_cast<unsigned char>(c))) {
+            ++i;
+        } else if (c == '-' && i + 1 < sql.size() && sql[i + 1] == '-') {
+            while (i < sql.size() && sql[i] != '\n') ++i;
+        } else if (c == '\'') {
+            for (++i; i < sql.size(); ++i)
+                if (sql[i] == '\'') {
+                    if (i + 1 < sql.size() && sql[i + 1] == '\'') {
+                        ++i;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+        } else if (c == '"' || c == '`' || c == '[') {
+            const char close = c == '[' ? ']' : c;
+            size_t end = sql.find(close, i + 1);
+            if (end == std::string::npos) end = sql.size();
+            out.push_back(lower(sql.substr(i + 1, end - i - 1)));
+            i = end + 1;
+        } else if (std::isalpha(static_cast<unsigned char>(c)) || c == '_') {
+            size_t end = i;
+            while (end < sql.size() && (std::isalnum(static_cast<unsigned char>(sql[end])) || sql[end] == '_')) ++end;
+            out.push_back(lower(sql.substr(i, end - i)));
+            i = end;
+        } else if (std::isdigit(static_cast<unsigned char>(c))) {
+            while (i < sql.size() && std::isalnum(static_cast<unsigned char>(sql[i]))) ++i;
+            out.push_back("0");
+        } else {
+            out.push_back(std::string(1, c));
+            ++i;
+        }
+    }
+    return out;
+}
+
+bool isWord(const std::string& t) { return !t.empty() && (std::isalpha(static_cast<unsigned char>(t[0])) || t[0] == '_'); }
+
+// Words that may follow a table's name where no alias is given.
+const std::set<std::string> kNotAnAlias = {
+    "where", "join", "left", "right", "full", "inner", "cross", "natural", "outer", "on", "using", "order",
+    "group", "limit", "set", "values", "union", "except", "intersect", "indexed", "not", "when", "having",
+    "window", "returning", "default", "select", "and", "or", "from", "as", "do", "collate", "is", "in", "exists",
+};
+
+// What each name a plan may give stands for in a statement: the tables it
+// names, under their own names and their aliases, also inside the views it
+// reads; "" for the names of common table expressions and of views.
+using Names = std::map<std::string, std::set<std::string>>;
+
+void collectNames(const std::string& sql, const SchemaNames& schema, Names& names, std::set<std::string>& viewsRead)
+{
+    const std::vector<std::string> t = sqlTokens(sql);
+    for (size_t k = 0; k < t.size(); ++k) {
+        if (!isWord(t[k])) continue;
+        // name AS ( ... ) or name(columns) AS ( ... ): a common table expression.
+        if (k + 2 < t.size() && t[k + 1] == "as" && t[k + 2] == "(") names[t[k]].insert("");
+        if (k + 1 < t.size() && t[k + 1] == "(" &&
+            (k == 0 || t[k - 1] == "with" || t[k - 1] == "," || t[k - 1] == "recursive")) {
+            size_t close = k + 1;
+            while (close < t.size() && t[close] != ")") ++close;
+            if (close + 2 < t.size() && t[close + 1] == "as" && t[close + 2] == "(") names[t[k]].insert("");
+        }
+        const bool table = schema.tables.count(t[k]) != 0;
+        const bool view = schema.views.count(t[k]) != 0;
+        if (!table && !view) continue;
+        if (k > 0 && t[k - 1] == "." && !(k > 1 && (t[k - 2] == "main" || t[k - 2] == "temp"))) continue;  // a column
+        const std::string stands = table ? t[k] : std::string();
+        names[t[k]].insert(stands);
+        size_t a = k + 1;
+        if (a < t.size() && t[a] == "as") ++a;
+        if (a < t.size() && isWord(t[a]) && !kNotAnAlias.count(t[a])) names[t[a]].insert(stands);
+        if (view && viewsRead.insert(t[k]).second) collectNames(schema.views.at(t[k]), schema, names, viewsRead);
+    }
+}
+
+// Whether the line at `at` reads the result of a subquery computed by an
+// earlier line ("CO-ROUTINE n", "MATERIALIZE n") of that name, rather than a
+// table the subquery reads under the same name (those lines are part of it).
+bool readsSubquery(const std::vector<PlanStep>& lines, size_t first, size_t at, const std::string& name)
+{
+    std::map<int, int> parentOf;
+    for (size_t k = first; k < at; ++k) parentOf[lines[k].id] = lines[k].parent;
+    for (size_t k = first; k < at; ++k) {
+        const std::string& d = lines[k].detail;
+        if (d != "CO-ROUTINE " + name && d != "MATERIALIZE " + name) continue;
+        bool inside = false;
+        for (int up = lines[at].parent; up && !inside; up = parentOf.count(up) ? parentOf[up] : 0)
+            inside = up == lines[k].id;
+        if (!inside) return true;
+    }
+    return false;
+}
+
+// Fills in what the lines from `first` on read.
+void resolve(std::vector<PlanStep>& lines, size_t first, const Names& names, const SchemaNames& schema)
+{
+    for (size_t at = first; at < lines.size(); ++at) {
+        PlanStep& line = lines[at];
+        std::istringstream words(line.detail);
+        std::string verb, name;
+        words >> verb >> name;
+        if (verb == "BLOOM") {  // "BLOOM FILTER ON x (...)"
+            std::string on;
+            words >> on >> name;
+        } else if (verb != "SCAN" && verb != "SEARCH") {
+            continue;
+        }
+        if (name.empty() || name[0] == '(' || name == "CONSTANT") continue;
+        line.verb = verb;
+        line.name = name;
+        if (readsSubquery(lines, first, at, name)) continue;
+        const auto it = names.find(lower(name));
+        if (it != names.end()) {
+            for (const std::string& table : it->second)
+                if (!table.empty()) line.tables.insert(table);
+        } else if (schema.tables.count(lower(name))) {
+            line.tables.insert(lower(name));  // reached through a foreign key's action
+        } else {
+            line.known = false;
+        }
+    }
+}
+
+}  // namespace
+
+SchemaNames readSchemaNames(sqlite3* db)
+{
+    SchemaNames out;
+    for (const char* sql :
+         {"SELECT type, name, sql FROM main.sqlite_schema", "SELECT type, name, sql FROM temp.sqlite_schema"}) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) continue;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            const std::string type = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+            const std::string name = lower(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
+            const unsigned char* text = sqlite3_column_text(st, 2);
+            if (type == "table") out.tables.insert(name);
+            if (type == "view" && text) out.views[name] += std::string(reinterpret_cast<const char*>(text)) + "\n";
+            if (type == "trigger" && text) out.triggers[name] = reinterpret_cast<const char*>(text);
+        }
+        sqlite3_finalize(st);
+    }
+    return out;
+}
+
+std::vector<std::pair<std::string, std::string>> triggerStatements(const SchemaNames& schema)
+{
+    std::vector<std::pair<std::string, std::string>> out;
+    for (const auto& trigger : schema.triggers) {
+        const std::string& text = trigger.second;
+        const std::string low = lower(text);
+        size_t begin = low.find("begin");
+        while (begin != std::string::npos && begin > 0 && !std::isspace(static_cast<unsigned char>(low[begin - 1])))
+            begin = low.find("begin", begin + 1);
+        const size_t end = low.rfind("end");
+        if (begin == std::string::npos || end == std::string::npos || end < begin) continue;
+        std::string body;
+        for (size_t i = begin + 5; i < end; ++i) {
+            const bool wordStart = !std::isalnum(static_cast<unsigned char>(low[i - 1])) && low[i - 1] != '_';
+            if (wordStart && (low.compare(i, 4, "new.") == 0 || low.compare(i, 4, "old.") == 0)) {
+                i += 4;
+                while (i < end && (std::isalnum(static_cast<unsigned char>(low[i])) || low[i] == '_')) ++i;
+                body += '?';
+                --i;
+                continue;
+            }
+            body += text[i];
+        }
+        std::istringstream parts(body);
+        for (std::string one; std::getline(parts, one, ';');)
+            if (!sqlStatementWord(one).empty()) out.emplace_back(trigger.first, one);
+    }
+    return out;
+}
+
+bool queryPlan(sqlite3* db, const std::string& sql, const SchemaNames& schema, std::vector<PlanStep>& steps,
+               std::string& error)
+{
+    Names names;
+    std::set<std::string> viewsRead;
+    collectNames(sql, schema, names, viewsRead);
+    const char* rest = sql.c_str();
+    while (*rest) {
+        sqlite3_stmt* st = nullptr;
+        const char* tail = nullptr;
+        if (sqlite3_prepare_v2(db, rest, -1, &st, &tail) != SQLITE_OK) {
+            error = sqlite3_errmsg(db);
+            return false;
+        }
+        if (!st) break;  // only blanks or comments left
+        const std::string explain = std::string("EXPLAIN QUERY PLAN ") + sqlite3_sql(st);
+        sqlite3_finalize(st);
+        rest = tail;
+        if (sqlite3_prepare_v2(db, explain.c_str(), -1, &st, nullptr) != SQLITE_OK) {
+            error = sqlite3_errmsg(db);
+            return false;
+        }
+        const size_t first = steps.size();
+        std::map<int, int> depth;  // by line id
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            PlanStep line;
+            line.id = sqlite3_column_int(st, 0);
+            line.parent = sqlite3_column_int(st, 1);
+            line.detail = reinterpret_cast<const char*>(sqlite3_column_text(st, 3));
+            line.depth = depth[line.id] = depth.count(line.parent) ? depth[line.parent] + 1 : 0;
+            steps.push_back(std::move(line));
+        }
+        sqlite3_finalize(st);
+        resolve(steps, first, names, schema);
+    }
+    return true;
+}
+
+std::string planText(const std::vector<PlanStep>& steps)
+{
+    std::string out;
+    for (const PlanStep& line : steps) out += std::string(2 * static_cast<size_t>(line.depth) + 4, ' ') + line.detail + "\n";
+    return out;
+}
+
+std::set<std::string> searchedColumns(const std::string& detail)
+{
+    std::set<std::string> out;
+    const size_t open = detail.rfind('(');
+    const size_t close = detail.rfind(')');
+    if (open == std::string::npos || close == std::string::npos || close < open) return out;
+    const std::string inner = detail.substr(open + 1, close - open - 1);
+    size_t pos = 0;
+    while (pos < inner.size()) {
+        size_t end = inner.find(" AND ", pos);
+        if (end == std::string::npos) end = inner.size();
+        const std::string term = inner.substr(pos, end - pos);
+        out.insert(lower(term.substr(0, term.find_first_of("=<>"))));
+        pos = end + 5;
+    }
+    return out;
+}
+
+}  // namespace tb

@@ -1,0 +1,59 @@
+// The query plans SQLite makes for a statement (EXPLAIN QUERY PLAN), each
+// line that reads rows told with the tables it reads. A plan names what it
+// reads by the name the statement gives it (an alias, also the aliases
+// inside a view folded into the statement, or a table a foreign key's
+// action reaches); a line that reads the result of a subquery or of a
+// common table expression reads no table itself (what that one read shows
+// in lines of its own).
+#pragma once
+
+#include <sqlite3.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tb {
+
+// The tables and views of a database (main and temp), with the texts of its
+// views and triggers; names in lower case.
+struct SchemaNames {
+    std::set<std::string> tables;
+    std::map<std::string, std::string> views;
+    std::map<std::string, std::string> triggers;
+};
+SchemaNames readSchemaNames(sqlite3* db);
+
+// The statements the triggers run (trigger name, statement), each value of
+// the changed row (new.x, old.x) as a parameter.
+std::vector<std::pair<std::string, std::string>> triggerStatements(const SchemaNames& schema);
+
+// One line of a plan.
+struct PlanStep {
+    int id = 0;
+    int parent = 0;
+    int depth = 0;       // how deep it is nested
+    std::string detail;  // as SQLite says it
+    // For a line that reads rows ("SCAN x", "SEARCH x ...", "BLOOM FILTER ON
+    // x ..."): SCAN, SEARCH or BLOOM, else empty.
+    std::string verb;
+    std::string name;             // x
+    std::set<std::string> tables;  // the tables x stands for (none for a subquery's result)
+    bool known = true;            // false: x is nothing the statement names
+};
+
+// The plan of each statement of sql, in order; false with SQLite's error
+// when one does not prepare.
+bool queryPlan(sqlite3* db, const std::string& sql, const SchemaNames& schema, std::vector<PlanStep>& steps,
+               std::string& error);
+
+// The lines, each indented by its depth.
+std::string planText(const std::vector<PlanStep>& steps);
+
+// The columns a SEARCH line constrains, in lower case: from
+// "... (a=? AND b>? AND b<?)", a and b.
+std::set<std::string> searchedColumns(const std::string& detail);
+
+}  // namespace tb
