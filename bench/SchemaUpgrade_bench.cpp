@@ -36,7 +36,7 @@ const char* const kBackToTwelve =
     "DROP INDEX IF EXISTS app_node_by_backup_set_subclient; DROP INDEX IF EXISTS app_node_by_instance_app_id;"
     "DROP INDEX IF EXISTS app_node_by_client_instance; DROP INDEX IF EXISTS app_node_by_data_group; DROP INDEX IF EXISTS app_node_by_index_group;"
     "DROP INDEX IF EXISTS property_by_value; DROP INDEX IF EXISTS pair_field_by_text; DROP INDEX IF EXISTS pair_field_history_by_text;"
-    "DROP INDEX IF EXISTS entity_by_scope; DROP INDEX IF EXISTS pair_field_by_low_number;"
+    "DROP INDEX IF EXISTS entity_by_scope; DROP INDEX IF EXISTS entity_by_parent_id; DROP INDEX IF EXISTS pair_field_by_low_number;"
     "PRAGMA user_version=12; PRAGMA wal_checkpoint(TRUNCATE);";
 
 void exec(sqlite3* db, const char* sql)
