@@ -478,6 +478,7 @@ TEST(SqlLiteralsTest, RunsOfLiteralsAreJoinedAsTheCompilerJoinsThem)
     const Case cases[] = {
         {"f(\"SELECT a \" \"FROM t\");", {"SELECT a FROM t"}},
         {"f(\"a\\tb\\\"c\\\\d\\x41\\101\\n\");", {"a\tb\"c\\dAA\n"}},
+        {"f(\"caf\\u00e9 \\U0001F600\");", {"caf\xc3\xa9 \xf0\x9f\x98\x80"}},
         {"f(R\"sql(SELECT \"x\" )\" FROM t)sql\");", {"SELECT \"x\" )\" FROM t"}},
         {"f(\"SELECT \" // note\n \"1\" /* more */ \"2\");", {"SELECT 12"}},
         {"f(\"a\" X \"b\");", {"a", "b"}},

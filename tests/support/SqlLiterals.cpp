@@ -2,6 +2,9 @@
 
 #include <cctype>
 #include <cstdint>
+#include <string>
+
+#include "FXString.h"
 
 namespace tb {
 
@@ -10,23 +13,18 @@ namespace {
 bool identStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
 bool identChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
+// A universal character name as UTF-8, through the UTF-16 units the
+// platform's conversion takes.
 void appendUtf8(std::string& out, std::uint32_t cp)
 {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
+    std::wstring units;
+    if (cp >= 0x10000 && cp <= 0x10FFFF) {
+        units += static_cast<wchar_t>(0xD800 + ((cp - 0x10000) >> 10));
+        units += static_cast<wchar_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
     } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
+        units += static_cast<wchar_t>(cp);
     }
+    out += FXString::ToString(units);
 }
 
 int hexValue(char c)
