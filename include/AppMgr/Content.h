@@ -20,6 +20,7 @@
 
 #include <cstddef>
 #include <list>
+#include <memory>
 #include <string>
 #include <strings.h>
 #include <vector>
@@ -85,6 +86,10 @@ private:
 };
 using SearchContentItem = SearchListOfT<const std::string, CompareStrFunctor>;
 
+// What an add or remove form asked for, carried by the list it hands its
+// update sibling (defined with the write forms).
+struct ContentFormChanges;
+
 // The items of one content type, in insertion order. Every item is a fresh
 // copy owned by the list (the whole text, NUL bytes included); duplicates are
 // kept. The item pointers handed out stay owned by the list and valid until
@@ -123,6 +128,10 @@ public:
 private:
     friend class ApplBackupContent;  // its comparisons read the items from flat_
 
+    // Every change of the items drops the form's changes: a list changed
+    // after the form handed it over is sent as what it then holds.
+    void changed() { form_.reset(); }
+
     void appendCopies(const_iterator first, std::size_t count);
     // Appends an item this list now owns.
     void adopt(std::string* item);
@@ -134,6 +143,12 @@ private:
     std::vector<std::string*> flat_;
     // How many items hold a NUL byte.
     std::size_t nulItems_ = 0;
+    // Set on the complete list an add or remove form hands its update
+    // sibling: the changes that very call asked for. Copies and assignments
+    // carry it along with the items, so a list passed on (to another object,
+    // thread or a later worker) still tells the update what it is; no other
+    // list, however alike, has it.
+    std::shared_ptr<const ContentFormChanges> form_;
 };
 
 // ---- Comparisons of two lists of item pointers ---------------------------
@@ -161,11 +176,14 @@ void getCaseDifference(const BackupContent::ItemList& first, const BackupContent
 // Write forms: updateX sends the complete new list of a type (full update);
 // simpleX sends additions and deletions as given. addToX and removeFromX
 // hand their updateX sibling (so an owner's override serves them) the
-// complete list after the change; the base updateX of any object of the
-// entity, on any thread, sends for exactly that list only the changes, as a
-// plain update: the items to add as given, for each item to remove the
-// loaded item it matches by the cache's case rule (or the item itself). What
-// other objects, threads or processes stored or removed since stays.
+// complete list after the change, and that list (and every copy of it)
+// carries the changes the call asked for: the base updateX, or the owner's
+// full updateContent, of whatever object or thread receives it unchanged
+// sends only those changes, as a plain update: the items to add as given,
+// for each item to remove the loaded item it matches by the cache's case
+// rule (or the item itself). What other objects, threads or processes
+// stored or removed since stays. Any other list, however alike, is sent as
+// what its caller asked for.
 class ApplBackupContent {
 public:
     ApplBackupContent();
@@ -271,6 +289,16 @@ private:
     int sendResulting(int type, const BackupContent* add, const BackupContent* del, void* ctx, int* errs,
                       Update update);
 
+protected:
+    // Whether `add` is the list an add or remove form handed over, unchanged,
+    // with no deletions beside it; if so, the plain update that form asked
+    // for (its items to add and to delete, alive as long as `add`). The
+    // owners' updateContent sends that plain update when an override hands
+    // the form's list straight to a full update.
+    static bool formChangesOf(const BackupContent& add, const BackupContent& del, const BackupContent*& formAdd,
+                              const BackupContent*& formDel);
+
+private:
     bool caseSensitive_;
     bool contentLoaded_;
     std::vector<BackupContent*> cache_;

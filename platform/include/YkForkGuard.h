@@ -23,8 +23,6 @@
 //                                  a key made under the store's writer lock)
 //   80 configuration focus
 //   85 event-message catalogue
-//   87 pending content changes    (the add and remove forms of the content
-//                                  cache; nothing is taken under it)
 //   90 debug log                  (one per log file instance)
 //   95 local-time conversion      (YkLocalTime.h)
 //
@@ -79,7 +77,6 @@ enum Rank : int {
     kCipher = 77,
     kConfigFocus = 80,
     kEventCatalogue = 85,
-    kContentChanges = 87,
     kDebugLog = 90,
     kTimeConversion = 95,
 };

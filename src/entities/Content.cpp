@@ -377,7 +377,10 @@ void initDecoder(XMLDecoder& decoder, EvDebug& log, const char* op)
 
 // ---------------------------------------------------------------- BackupContent
 
-BackupContent::BackupContent(const BackupContent& other) { appendCopies(other.begin(), other.size()); }
+BackupContent::BackupContent(const BackupContent& other) : form_(other.form_)
+{
+    appendCopies(other.begin(), other.size());
+}
 
 BackupContent::~BackupContent() { cleanUpContent(); }
 
@@ -386,6 +389,7 @@ BackupContent& BackupContent::operator=(const BackupContent& other)
     if (this == &other) return *this;
     cleanUpContent();
     appendCopies(other.begin(), other.size());
+    form_ = other.form_;
     return *this;
 }
 
@@ -393,10 +397,15 @@ BackupContent& BackupContent::operator+(const BackupContent& other)
 {
     // Counted, so that appending a list to itself copies its items once.
     appendCopies(other.begin(), other.size());
+    if (other.size() != 0) changed();
     return *this;
 }
 
-void BackupContent::addToContent(const std::string& text) { adopt(new std::string(text)); }
+void BackupContent::addToContent(const std::string& text)
+{
+    adopt(new std::string(text));
+    changed();
+}
 
 void BackupContent::adopt(std::string* item)
 {
@@ -423,6 +432,7 @@ void BackupContent::delFromContent(const std::string& text, bool caseSensitive)
             flat_.erase(flat_.begin() + static_cast<std::ptrdiff_t>(position));
             if (nulItems_ != 0 && ykHoldsNul(*item)) --nulItems_;
             delete item;
+            changed();
             return;
         }
     }
@@ -430,7 +440,9 @@ void BackupContent::delFromContent(const std::string& text, bool caseSensitive)
 
 void BackupContent::insertAtEnd(const_iterator first, const_iterator last)
 {
-    appendCopies(first, static_cast<std::size_t>(std::distance(first, last)));
+    const auto count = static_cast<std::size_t>(std::distance(first, last));
+    appendCopies(first, count);
+    if (count != 0) changed();
 }
 
 void BackupContent::appendCopies(const_iterator first, std::size_t count)
@@ -452,6 +464,7 @@ void BackupContent::cleanUpContent()
     items_.clear();
     flat_.clear();
     nulItems_ = 0;
+    changed();
 }
 
 // ---------------------------------------------------------------- comparisons

@@ -1,161 +1,44 @@
 // The write forms of the content cache: full and plain updates, and the add
 // and remove forms, which send only the changes asked for.
-#include <algorithm>
-#include <atomic>
-#include <cstdint>
-#include <iterator>
 #include <list>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
-#include <vector>
 
 #include "AppMgr/Content.h"
-#include "AppMgr/Instance.h"
-#include "AppMgr/SubclientConf.h"
-#include "YkForkGuard.h"
+
+// What an add or remove form asked for: the items to add or those to
+// delete, the other list empty. The form's complete list carries it (and
+// every copy of that list does), so whichever update receives that list,
+// on whatever object or thread and however late, knows the call it belongs
+// to; a list that only looks the same carries nothing.
+struct ContentFormChanges {
+    BackupContent add;
+    BackupContent del;
+};
+
+bool ApplBackupContent::formChangesOf(const BackupContent& add, const BackupContent& del,
+                                      const BackupContent*& formAdd, const BackupContent*& formDel)
+{
+    if (add.form_ == nullptr || del.size() != 0) return false;
+    formAdd = &add.form_->add;
+    formDel = &add.form_->del;
+    return true;
+}
 
 namespace {
 
-// The entity whose content an object writes: a subclient or an instance by
-// its id, so that every object of one entity is one; any other owner by its
-// own address.
-struct ContentEntity {
-    int kind;
-    std::uintptr_t id;
-    bool operator==(const ContentEntity& other) const { return kind == other.kind && id == other.id; }
-};
-
-ContentEntity entityOf(const ApplBackupContent& owner)
-{
-    if (const auto* subclient = dynamic_cast<const SubclientConf*>(&owner)) return {1, subclient->getSubclientId()};
-    if (const auto* instance = dynamic_cast<const Instance*>(&owner)) return {2, instance->getInstanceId()};
-    return {0, reinterpret_cast<std::uintptr_t>(&owner)};
-}
-
-// An add or remove form hands its update sibling (reached through the
-// table, so that an owner's override serves it) the complete list of the
-// type after its change, as this object loaded it: an override that sends
-// it elsewhere as a full update sends a whole list. Beside that list it
-// leaves, for the length of the call, the changes to send instead: the base
-// update sibling of any object of the same entity, on any thread, that
-// receives exactly that list for that type sends them as a plain update.
-struct PendingChanges {
-    ContentEntity entity;
-    int type;
-    const BackupContent* complete;  // the form's own list, alive while registered
-    std::shared_ptr<const BackupContent> changes;
-    bool removal;  // changes are items to remove (else to add)
-    std::thread::id thread;
-};
-
-// The forms in progress in the process, in the order they began, under a
-// lock of their own (nothing else is taken under it; it is kept across fork).
-struct PendingRegistry {
-    std::mutex mutex;
-    std::vector<PendingChanges*> pending;
-    std::atomic<std::size_t> count{0};  // pending.size(), read without the lock
-};
-
-void lockRegistry(void* registry) { static_cast<PendingRegistry*>(registry)->mutex.lock(); }
-void unlockRegistry(void* registry) { static_cast<PendingRegistry*>(registry)->mutex.unlock(); }
-// In a child only the forking thread lives on: the forms the other threads
-// had in progress never end there, and their lists are not sent.
-void resetRegistryInChild(void* registry)
-{
-    auto* r = static_cast<PendingRegistry*>(registry);
-    const std::thread::id self = std::this_thread::get_id();
-    r->pending.erase(std::remove_if(r->pending.begin(), r->pending.end(),
-                                    [&](const PendingChanges* p) { return p->thread != self; }),
-                     r->pending.end());
-    r->count.store(r->pending.size());
-    r->mutex.unlock();
-}
-
-PendingRegistry& registry()
-{
-    static auto* r = new PendingRegistry();
-    static YkForkGuard acrossFork(ykfork::kContentChanges, r, lockRegistry, unlockRegistry, resetRegistryInChild);
-    return *r;
-}
-// Made when the library is loaded: registering the lock with the fork guard
-// waits while a fork is under way, and a child forked then would find it
-// half made.
-[[maybe_unused]] const bool registryMade = (registry(), true);
-
-bool sameItems(const BackupContent& a, const BackupContent& b)
-{
-    if (&a == &b) return true;
-    if (a.size() != b.size()) return false;
-    return std::equal(a.begin(), a.end(), b.begin(),
-                      [](const std::string* x, const std::string* y) { return *x == *y; });
-}
-
-// Registers a form's changes for the length of the form: whatever its
-// update sibling did, none is left behind.
-class PendingScope {
-public:
-    explicit PendingScope(PendingChanges& changes) : changes_(changes)
-    {
-        PendingRegistry& r = registry();
-        std::lock_guard<std::mutex> lock(r.mutex);
-        r.pending.push_back(&changes_);
-        r.count.store(r.pending.size());
-    }
-    ~PendingScope()
-    {
-        PendingRegistry& r = registry();
-        std::lock_guard<std::mutex> lock(r.mutex);
-        auto it = std::find(r.pending.begin(), r.pending.end(), &changes_);
-        if (it != r.pending.end()) r.pending.erase(it);
-        r.count.store(r.pending.size());
-    }
-    PendingScope(const PendingScope&) = delete;
-    PendingScope& operator=(const PendingScope&) = delete;
-
-private:
-    PendingChanges& changes_;
-};
-
-// Takes the changes a form in progress left beside exactly this full
-// update of owner's entity: the calling thread's own forms first, the latest
-// first (a form of another thread that handed the same list goes second).
-bool takePending(const ApplBackupContent& owner, int type, const BackupContent& add, const BackupContent& del,
-                 std::shared_ptr<const BackupContent>& changes, bool& removal)
-{
-    PendingRegistry& r = registry();
-    if (del.size() != 0 || r.count.load() == 0) return false;
-    const ContentEntity entity = entityOf(owner);
-    const std::thread::id self = std::this_thread::get_id();
-    std::lock_guard<std::mutex> lock(r.mutex);
-    for (bool own : {true, false}) {
-        for (auto it = r.pending.rbegin(); it != r.pending.rend(); ++it) {
-            const PendingChanges& p = **it;
-            if ((p.thread == self) != own || p.type != type || !(p.entity == entity) || !sameItems(*p.complete, add))
-                continue;
-            changes = p.changes;
-            removal = p.removal;
-            r.pending.erase(std::next(it).base());
-            r.count.store(r.pending.size());
-            return true;
-        }
-    }
-    return false;
-}
-
-// What a base update sibling sends: the changes of the form that handed it
-// this list, as a plain update, or else the list as the complete content.
+// What a base update sibling sends: the changes of the form whose list it
+// received, as a plain update, or else the lists as given, as a full update.
+using FormChangesOf = bool (*)(const BackupContent&, const BackupContent&, const BackupContent*&,
+                               const BackupContent*&);
 int sendUpdate(ApplBackupContent& owner, int type, const BackupContent& add, const BackupContent& del, void* ctx,
-               int* errs)
+               int* errs, FormChangesOf formChangesOf)
 {
     const unsigned int t = static_cast<unsigned int>(type);
-    std::shared_ptr<const BackupContent> changes;
-    bool removal = false;
-    if (!takePending(owner, type, add, del, changes, removal)) return owner.updateContent(t, add, del, true, ctx, errs);
-    const BackupContent none;
-    return removal ? owner.updateContent(t, none, *changes, false, ctx, errs)
-                   : owner.updateContent(t, *changes, none, false, ctx, errs);
+    const BackupContent* formAdd = nullptr;
+    const BackupContent* formDel = nullptr;
+    if (formChangesOf(add, del, formAdd, formDel)) return owner.updateContent(t, *formAdd, *formDel, false, ctx, errs);
+    return owner.updateContent(t, add, del, true, ctx, errs);
 }
 
 }  // namespace
@@ -166,7 +49,10 @@ int ApplBackupContent::resultingList(int type, const BackupContent* add, const B
     if (!ykIsContentType(type)) return YK_BAD_CONTENT_TYPE;
     int status = initContent(ctx, true, false);
     if (status != 0) return status;
-    if (add != nullptr) result = *add;
+    if (add != nullptr) {
+        result = *add;
+        result.form_.reset();  // the caller's items, whatever list they came in
+    }
     if (del == nullptr) return 0;
     // Each removal names the cached item it matches by the cache's case
     // rule (the first one not already named), as stored; an item the cache
@@ -188,8 +74,8 @@ int ApplBackupContent::resultingList(int type, const BackupContent* add, const B
 }
 
 // The add and remove forms send only the changes the caller asked for:
-// they hand their update sibling the complete resulting list and leave the
-// changes beside it (PendingChanges above). Items holding a NUL byte go as
+// they hand their update sibling the complete resulting list, which carries
+// those changes (ContentFormChanges above). Items holding a NUL byte go as
 // given to the owner's updateContent, which refuses them (its status and
 // text) before any load.
 template <class Update>
@@ -201,20 +87,17 @@ int ApplBackupContent::sendResulting(int type, const BackupContent* add, const B
     const BackupContent& dels = del != nullptr ? *del : none;
     if (ykIsContentType(type) && (adds.holdsNul() || dels.holdsNul()))
         return updateContent(type, adds, dels, false, ctx, errs);
-    auto changes = std::make_shared<BackupContent>();
-    int status = resultingList(type, add, del, *changes, ctx);
+    auto form = std::make_shared<ContentFormChanges>();
+    int status = resultingList(type, add, del, add != nullptr ? form->add : form->del, ctx);
     if (status != 0) return status;
     // The loaded list with the changes made: each removal names the loaded
     // item it takes (or one that matches none).
     BackupContent complete(*cache_[type]);
-    for (const std::string* item : *changes) {
-        if (add != nullptr)
-            complete.addToContent(*item);
-        else
-            complete.delFromContent(*item, caseSensitive_);
-    }
-    PendingChanges pending{entityOf(*this), type, &complete, changes, add == nullptr, std::this_thread::get_id()};
-    const PendingScope scope(pending);
+    if (add != nullptr)
+        complete.insertAtEnd(form->add.begin(), form->add.end());
+    else
+        for (const std::string* item : form->del) complete.delFromContent(*item, caseSensitive_);
+    complete.form_ = std::move(form);
     return update(complete, none);
 }
 
@@ -255,7 +138,7 @@ int ApplBackupContent::removeFromFilters(int type, const BackupContent& del, voi
 
 int ApplBackupContent::updateFiles(const BackupContent& add, const BackupContent& del, void* ctx, int* errs)
 {
-    return sendUpdate(*this, YK_CONTENT_TYPE_FILES, add, del, ctx, errs);
+    return sendUpdate(*this, YK_CONTENT_TYPE_FILES, add, del, ctx, errs, formChangesOf);
 }
 int ApplBackupContent::simpleUpdateFiles(const BackupContent& add, const BackupContent& del, void* ctx, int* errs)
 {
@@ -273,7 +156,7 @@ int ApplBackupContent::simpleRemoveFromFiles(const BackupContent& del, void* ctx
 int ApplBackupContent::updateFiles(int type, const BackupContent& add, const BackupContent& del, void* ctx,
                                    int* errs)
 {
-    return sendUpdate(*this, type, add, del, ctx, errs);
+    return sendUpdate(*this, type, add, del, ctx, errs, formChangesOf);
 }
 int ApplBackupContent::simpleUpdateFiles(int type, const BackupContent& add, const BackupContent& del, void* ctx,
                                          int* errs)
@@ -292,7 +175,7 @@ int ApplBackupContent::simpleRemoveFromFiles(int type, const BackupContent& del,
 int ApplBackupContent::updateFilters(int type, const BackupContent& add, const BackupContent& del, void* ctx,
                                      int* errs)
 {
-    return sendUpdate(*this, type, add, del, ctx, errs);
+    return sendUpdate(*this, type, add, del, ctx, errs, formChangesOf);
 }
 int ApplBackupContent::simpleUpdateFilters(int type, const BackupContent& add, const BackupContent& del,
                                            void* ctx, int* errs)

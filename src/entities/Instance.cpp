@@ -452,6 +452,12 @@ void Instance::applyWrittenContent(unsigned int type, const BackupContent& add, 
 int Instance::updateContent(unsigned int type, const BackupContent& add, const BackupContent& del, bool full,
                             void* ctx, int* errs)
 {
+    // The list an add or remove form handed over, passed straight here as a
+    // full update: only what that form asked for is sent.
+    const BackupContent* formAdd = nullptr;
+    const BackupContent* formDel = nullptr;
+    if (full && formChangesOf(add, del, formAdd, formDel))
+        return Instance::updateContent(type, *formAdd, *formDel, false, ctx, errs);
     static const char* const label = "Instance::updateContent";
     clearErrors();
     if (!ykentity::acceptContent(add, del, *this)) return status_;

@@ -137,6 +137,12 @@ int SubclientConf::initContent(void* ctx, bool loadFlagA, bool loadFlagB)
 int SubclientConf::updateContent(unsigned int type, const BackupContent& add, const BackupContent& del, bool full,
                                  void* ctx, int* errs)
 {
+    // The list an add or remove form handed over, passed straight here as a
+    // full update: only what that form asked for is sent.
+    const BackupContent* formAdd = nullptr;
+    const BackupContent* formDel = nullptr;
+    if (full && formChangesOf(add, del, formAdd, formDel))
+        return SubclientConf::updateContent(type, *formAdd, *formDel, false, ctx, errs);
     static const char* const label = "SubclientConf::updateContent";
     clearErrors();
     if (!ykentity::acceptContent(add, del, *this)) return status_;

@@ -1,6 +1,5 @@
-// The add and remove forms leave the changes they send beside the list they
-// hand their update sibling, in a record the whole process shares under a
-// lock of its own: a child forked while other threads write content can
+// The add and remove forms' changes travel with the list they hand their
+// update sibling: a child forked while other threads write content can
 // write content itself, and none of the forms those threads had under way
 // turns one of the child's full updates into a plain one.
 #include <gtest/gtest.h>

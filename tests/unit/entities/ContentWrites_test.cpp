@@ -2,7 +2,9 @@
 // end: what reaches the back end's content write.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <thread>
 #include <memory>
 #include <string>
 #include <utility>
@@ -52,7 +54,8 @@ struct OwnerKind {
 // is not deleted and "gone" (removed since) is not sent back. A removal
 // names the loaded item it matches by the cache's case rule ("Old" for
 // "old"). The same holds whichever object of the entity or thread an
-// override of the update sibling passes the call on to.
+// override of the update sibling passes the call on to, also when a worker
+// sends a copy of the list after the form returned.
 TEST_F(ContentWritesTest, AddAndRemoveFormsSendOnlyTheChanges)
 {
     const Form forms[] = {
@@ -75,7 +78,8 @@ TEST_F(ContentWritesTest, AddAndRemoveFormsSendOnlyTheChanges)
     const std::pair<tb::ContentRoad, const char*> roads[] = {
         {tb::ContentRoad::kPlain, ""},
         {tb::ContentRoad::kToAnotherObject, " passed on to another object"},
-        {tb::ContentRoad::kToBaseOnAnotherThread, " passed on to another thread"}};
+        {tb::ContentRoad::kToBaseOnAnotherThread, " passed on to another thread"},
+        {tb::ContentRoad::kToWorkerLater, " passed on to a worker that runs after the call"}};
     for (bool ruvadare : {false, true}) {
         onRuvadare(ruvadare);
         for (const auto& road : roads) {
@@ -91,6 +95,9 @@ TEST_F(ContentWritesTest, AddAndRemoveFormsSendOnlyTheChanges)
 
                     const size_t before = content.writes().size();
                     ASSERT_EQ(form.call(*object, contentOf({form.removal ? "old" : "new"})), 0);
+                    if (tb::ContentForwarder* forwarder = tb::forwarderOf(*object)) {
+                        ASSERT_EQ(forwarder->runLater(), 0);
+                    }
                     ASSERT_EQ(content.writes().size(), before + 1);
                     const tb::ContentWrite& sent = content.writes().back();
                     EXPECT_EQ(sent.type, form.type);
@@ -103,6 +110,142 @@ TEST_F(ContentWritesTest, AddAndRemoveFormsSendOnlyTheChanges)
                 }
             }
         }
+    }
+}
+
+// An override of the update sibling that does something else with the
+// list an add form hands it.
+class InstanceOverride : public Instance {
+public:
+    explicit InstanceOverride(unsigned long id) : Instance(id) {}
+    int updateFiles(const BackupContent& add, const BackupContent& del, void* ctx, int* errs = nullptr) override
+    {
+        return pass(add, del, ctx, errs);
+    }
+    std::function<int(const BackupContent& add, const BackupContent& del, void* ctx, int* errs)> pass;
+    int base(const BackupContent& add, const BackupContent& del, void* ctx, int* errs)
+    {
+        return Instance::updateFiles(add, del, ctx, errs);
+    }
+};
+
+// What an override passes on is what is sent. Stored [keep, other] after
+// the object loaded [keep]; the form adds "new", so its list is [keep, new].
+TEST_F(ContentWritesTest, AForwardThatChangesOrDropsTheListSendsWhatTheOverrideSent)
+{
+    struct Case {
+        const char* what;
+        std::function<int(InstanceOverride&, const BackupContent&, const BackupContent&)> pass;
+        bool sent;
+        tb::ContentWrite expected;  // its add, del and full lists are checked
+    };
+    const Case cases[] = {
+        {"passed on unchanged",
+         [](InstanceOverride& o, const BackupContent& a, const BackupContent& d) { return o.base(a, d, nullptr, nullptr); },
+         true, {tb::kInstance, kId, 1, {"new"}, {}, true, false, false}},
+        {"a copy assigned and passed on",
+         [](InstanceOverride& o, const BackupContent& a, const BackupContent& d) {
+             BackupContent copy;
+             copy = a;
+             return o.base(copy, d, nullptr, nullptr);
+         },
+         true, {tb::kInstance, kId, 1, {"new"}, {}, true, false, false}},
+        {"an item appended",
+         [](InstanceOverride& o, const BackupContent& a, const BackupContent& d) {
+             BackupContent changed(a);
+             changed.addToContent("extra");
+             return o.base(changed, d, nullptr, nullptr);
+         },
+         true, {tb::kInstance, kId, 1, {"keep", "new", "extra"}, {}, true, false, true}},
+        {"an item removed",
+         [](InstanceOverride& o, const BackupContent& a, const BackupContent& d) {
+             BackupContent changed(a);
+             changed.delFromContent("keep", true);
+             return o.base(changed, d, nullptr, nullptr);
+         },
+         true, {tb::kInstance, kId, 1, {"new"}, {}, true, false, true}},
+        {"emptied and refilled",
+         [](InstanceOverride& o, const BackupContent& a, const BackupContent& d) {
+             BackupContent changed(a);
+             BackupContent again(a);
+             changed.cleanUpContent();
+             changed + again;
+             return o.base(changed, d, nullptr, nullptr);
+         },
+         true, {tb::kInstance, kId, 1, {"keep", "new"}, {}, true, false, true}},
+        {"deletions passed beside it",
+         [](InstanceOverride& o, const BackupContent&, const BackupContent&) {
+             return o.base(contentOf({"keep", "new"}), contentOf({"other"}), nullptr, nullptr);
+         },
+         true, {tb::kInstance, kId, 1, {"keep", "new"}, {"other"}, true, false, true}},
+        {"handed straight to the owner's full update",
+         [](InstanceOverride& o, const BackupContent& a, const BackupContent& d) {
+             return o.updateContent(YK_CONTENT_TYPE_FILES, a, d, true, nullptr, nullptr);
+         },
+         true, {tb::kInstance, kId, 1, {"new"}, {}, true, false, false}},
+        {"dropped", [](InstanceOverride&, const BackupContent&, const BackupContent&) { return 0; }, false, {}},
+    };
+    for (bool ruvadare : {false, true}) {
+        onRuvadare(ruvadare);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (ruvadare ? " on the Ruvadare" : " on a client"));
+            store(tb::kInstance, 1, {"keep"});
+            InstanceOverride object(kId);
+            object.pass = [&](const BackupContent& a, const BackupContent& d, void*, int*) { return c.pass(object, a, d); };
+            BackupContent loaded;
+            ASSERT_EQ(object.getFiles(loaded, nullptr), 0);
+            store(tb::kInstance, 1, {"keep", "other"});
+
+            const size_t before = content.writes().size();
+            ASSERT_EQ(object.addToFiles(contentOf({"new"}), nullptr), 0);
+            ASSERT_EQ(content.writes().size(), before + (c.sent ? 1 : 0));
+            if (c.sent) {
+                const tb::ContentWrite& sent = content.writes().back();
+                EXPECT_EQ(sent.add, c.expected.add);
+                // On the Ruvadare a full update also deletes what the
+                // object loaded ([keep]) and its list lacks.
+                Items del = c.expected.del;
+                if (ruvadare && c.expected.full &&
+                    std::find(c.expected.add.begin(), c.expected.add.end(), "keep") == c.expected.add.end())
+                    del.push_back("keep");
+                EXPECT_EQ(sent.del, del);
+                EXPECT_EQ(sent.full, c.expected.full);
+            }
+        }
+    }
+}
+
+// A host's full update whose list is exactly the one an add form in
+// progress handed over (on another object and thread, while the form's
+// override holds the call) replaces the list: it takes none of the form's
+// changes, and the form still sends its own.
+TEST_F(ContentWritesTest, AFullUpdateLikeTheListOfAFormInProgressIsSentAsIs)
+{
+    for (bool ruvadare : {false, true}) {
+        onRuvadare(ruvadare);
+        SCOPED_TRACE(ruvadare ? "on the Ruvadare" : "on a client");
+        store(tb::kInstance, 1, {"/x", "/y"});
+        tb::ForwardingContentOwner<Instance> a(kId, tb::ContentRoad::kToBaseOnAnotherThread);
+        BackupContent loaded;
+        ASSERT_EQ(a.getFiles(loaded, nullptr), 0);
+        const size_t before = content.writes().size();
+        int hostStatus = -1;
+        a.beforePassing = [&] {
+            std::thread([&] {
+                Instance host(kId);
+                hostStatus = host.updateFiles(contentOf({"/x", "/y", "/z"}), BackupContent(), nullptr);
+            }).join();
+        };
+        ASSERT_EQ(a.addToFiles(contentOf({"/z"}), nullptr), 0);
+        ASSERT_EQ(hostStatus, 0);
+        ASSERT_EQ(content.writes().size(), before + 2);
+        const tb::ContentWrite& host = content.writes()[before];
+        EXPECT_TRUE(host.full);
+        EXPECT_EQ(host.add, (Items{"/x", "/y", "/z"}));
+        const tb::ContentWrite& form = content.writes()[before + 1];
+        EXPECT_FALSE(form.full);
+        EXPECT_EQ(form.add, Items{"/z"});
+        EXPECT_EQ(form.del, Items{});
     }
 }
 
