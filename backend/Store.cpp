@@ -26,6 +26,18 @@ namespace {
 
 constexpr int kBusyTimeoutMs = 30000;
 
+// How long an operation waits for another process's write before it fails
+// with YK_SESSION_LOCK_FAILED: 30 seconds, or the milliseconds
+// YK_STORE_BUSY_TIMEOUT_MS gives (1 to 30000).
+int busyTimeoutMs()
+{
+    const char* text = std::getenv("YK_STORE_BUSY_TIMEOUT_MS");
+    if (!text || !*text) return kBusyTimeoutMs;
+    char* end = nullptr;
+    const long ms = std::strtol(text, &end, 10);
+    return (*end || ms < 1 || ms > kBusyTimeoutMs) ? kBusyTimeoutMs : static_cast<int>(ms);
+}
+
 std::string sqliteText(sqlite3* db, int rc)
 {
     const char* msg = db ? sqlite3_errmsg(db) : nullptr;
@@ -165,7 +177,7 @@ private:
                              "AppMgr database " + path_ + ": cannot open: " + text);
         }
         sqlite3_extended_result_codes(db_, 1);
-        sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+        sqlite3_busy_timeout(db_, busyTimeoutMs());
         rc = sqlite3_create_function(db_, "yk_own_creation", 1, SQLITE_UTF8, nullptr, ownCreationFunction, nullptr,
                                      nullptr);
         if (rc != SQLITE_OK) fail(rc, "register yk_own_creation");
