@@ -43,7 +43,7 @@ using tb::split;
 using tb::waitChild;
 using tb::waitFor;
 
-constexpr int kNodes = 50000;
+constexpr int kNodes = 30000;
 const char* const kClient = "upgrade-kept";
 constexpr int kStoredPercent = 42;  // its DiskFullPercent, stored before the upgrade
 constexpr int kWrittenValue = 7;    // what a child writes as its UpgradeWrite
@@ -244,33 +244,35 @@ protected:
         sqlite3_close(db);
     }
 
-    // Starts a child on its steps (see UpgradeChild.Run); when they begin
-    // with a wait, returns once it waits.
+    // Starts a child on its steps (see UpgradeChild.Run).
     pid_t start(const std::string& label, const std::string& steps)
     {
-        const pid_t pid = spawnChild(home.dir() + ":" + label + ":" + steps, "UpgradeChild.Run");
-        if (steps.find('|') != std::string::npos) {
-            EXPECT_TRUE(waitFor([&] { return exists(at(label) + ".ready"); })) << label << " did not start";
-        }
-        return pid;
+        return spawnChild(home.dir() + ":" + label + ":" + steps, "UpgradeChild.Run");
     }
-    void go(const std::string& label) { tb::writeWhole(at(label) + ".go", ""); }
+    // Waits until the child waits for its go.
+    void ready(const std::string& label)
+    {
+        EXPECT_TRUE(waitFor([&] { return exists(at(label) + ".ready"); })) << label << " did not get ready";
+    }
+    void go(const std::string& label)
+    {
+        ready(label);
+        tb::writeWhole(at(label) + ".go", "");
+    }
     std::vector<std::string> answers(const std::string& label) { return lines(at(label) + ".answers"); }
     std::string at(const std::string& label) const { return home.dir() + "/" + label; }
 
-    // Starts the upgrader child on a read and returns once its upgrade holds
-    // the store for writing (it is the only writer).
-    pid_t startUpgrade()
+    // Lets the upgrader child (see start) go on its read and returns once its
+    // upgrade holds the store for writing (it is the only writer).
+    void goUpgrade(const std::string& upgrader)
     {
         WriteProbe probe(home.db());
-        const pid_t upgrader = start("upgrader", "|r");
-        go("upgrader");
+        go(upgrader);
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         bool held = false;
         while (!(held = probe.held()) && std::chrono::steady_clock::now() < end)
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         EXPECT_TRUE(held) << "the upgrade was not seen under way";
-        return upgrader;
     }
 
     // How many lines the process wrote to the debug logs of the home that
@@ -312,9 +314,10 @@ tb::TempHome* SchemaUpgradeProcessTest::source_ = nullptr;
 TEST_F(SchemaUpgradeProcessTest, ProcessesThatOpenTheStoreDuringItsUpgradeWaitForItAndAnswer)
 {
     earlierStore();
+    const pid_t upgrader = start("upgrader", "|r");
     const pid_t reader = start("reader", "|r");
     const pid_t writer = start("writer", "|w");
-    const pid_t upgrader = startUpgrade();
+    goUpgrade("upgrader");
     go("reader");
     go("writer");
 
@@ -346,8 +349,9 @@ TEST_F(SchemaUpgradeProcessTest, ProcessesThatOpenTheStoreDuringItsUpgradeWaitFo
 TEST_F(SchemaUpgradeProcessTest, AProcessWaitingForAnUpgraderThatDiesBringsTheStoreUpToDateItself)
 {
     earlierStore();
+    const pid_t upgrader = start("upgrader", "|r");
     const pid_t reader = start("reader", "|r");
-    const pid_t upgrader = startUpgrade();
+    goUpgrade("upgrader");
     go("reader");
     EXPECT_TRUE(waitFor([&] {
         return logged(reader, kWaitText) > 0 || ended(reader);
@@ -387,6 +391,7 @@ TEST_F(SchemaUpgradeProcessTest, AnOpenProcessWaitsPastTheBusyTimeoutOnlyForAnUp
         SCOPED_TRACE(c.holder);
         const std::string label = c.upgrade ? "open-upgrade" : "open-write";
         const pid_t child = start(label, "r|rw");
+        ready(label);
 
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open(home.db().c_str(), &db), SQLITE_OK);
