@@ -7,14 +7,19 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <cstdarg>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <map>
+#include <thread>
 #include <unordered_map>
 
 #include "AppMgr/appMgrStructDefines.h"
+#include "EvDebug.h"
 #include "ForkHandling.h"
 #include "NodeCreation.h"
 #include "SqlLiteral.h"
@@ -25,6 +30,102 @@ namespace ykbackend {
 namespace {
 
 constexpr int kBusyTimeoutMs = 30000;
+
+// How long an operation waits for another process's write before it fails
+// with YK_SESSION_LOCK_FAILED: 30 seconds, or the milliseconds
+// YK_STORE_BUSY_TIMEOUT_MS gives (1 to 30000). An upgrade of the store
+// under way in another process is waited for however long it takes.
+int busyTimeoutMs()
+{
+    const char* text = std::getenv("YK_STORE_BUSY_TIMEOUT_MS");
+    if (!text || !*text) return kBusyTimeoutMs;
+    char* end = nullptr;
+    const long ms = std::strtol(text, &end, 10);
+    return (*end || ms < 1 || ms > kBusyTimeoutMs) ? kBusyTimeoutMs : static_cast<int>(ms);
+}
+
+// One line in the process's debug log, labelled as the store's.
+__attribute__((format(printf, 1, 2))) void logLine(const char* format, ...)
+{
+    EvDebug log;
+    va_list args;
+    va_start(args, format);
+    log.handleMsgEventDebug_NEW(1, "AppMgr database", -1, 0, "", format, args);
+    va_end(args);
+}
+
+// ------------------------------------------------------- the upgrade marker
+//
+// A process that brings the store up to date holds the first byte of
+// "<database>-upgrading" locked from before it takes the database for
+// writing until its transaction has ended. The lock is an
+// open-file-description lock, so the system drops it when its holder ends,
+// however it ends (SQLite then rolls the unfinished upgrade back): nobody
+// waits for an upgrade that is gone. The lock is only held inside the
+// opening of a connection, under the database's mutex, which the fork
+// handlers take: no child is forked while it is held.
+
+std::string upgradeMarkerPath(const std::string& databasePath) { return databasePath + "-upgrading"; }
+
+struct flock markerByte(short type)
+{
+    struct flock byte {};
+    byte.l_type = type;
+    byte.l_whence = SEEK_SET;
+    byte.l_start = 0;
+    byte.l_len = 1;
+    return byte;
+}
+
+// Whether another process holds the marker of the database: an upgrade is
+// under way there.
+bool upgradeUnderWay(const std::string& databasePath)
+{
+    const int fd = ::open(upgradeMarkerPath(databasePath).c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return false;
+    struct flock byte = markerByte(F_WRLCK);
+    const bool held = ::fcntl(fd, F_OFD_GETLK, &byte) == 0 && byte.l_type != F_UNLCK;
+    ::close(fd);
+    return held;
+}
+
+// The marker held for one upgrade. Taking it waits, however long that
+// takes, while another process holds it. When the file cannot be made or
+// locked, the upgrade goes on without it (others then wait for it only as
+// long as for any write).
+class UpgradeMarker {
+public:
+    UpgradeMarker(const std::string& databasePath, int version)
+        : fd_(::open(upgradeMarkerPath(databasePath).c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600))
+    {
+        if (fd_ < 0) return;
+        (void)::fchmod(fd_, 0600);
+        struct flock byte = markerByte(F_WRLCK);
+        if (::fcntl(fd_, F_OFD_SETLK, &byte) == 0) return;
+        if (errno == EAGAIN || errno == EACCES) {
+            logLine("%s: at version %d, and another process is bringing it up to date: waiting for that to end",
+                    databasePath.c_str(), version);
+            int rc;
+            do {
+                byte = markerByte(F_WRLCK);
+                rc = ::fcntl(fd_, F_OFD_SETLKW, &byte);
+            } while (rc != 0 && errno == EINTR);
+            if (rc == 0) return;
+        }
+        ::close(fd_);
+        fd_ = -1;
+    }
+    // Closing the descriptor drops the lock.
+    ~UpgradeMarker()
+    {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    UpgradeMarker(const UpgradeMarker&) = delete;
+    UpgradeMarker& operator=(const UpgradeMarker&) = delete;
+
+private:
+    int fd_;
+};
 
 std::string sqliteText(sqlite3* db, int rc)
 {
@@ -165,7 +266,8 @@ private:
                              "AppMgr database " + path_ + ": cannot open: " + text);
         }
         sqlite3_extended_result_codes(db_, 1);
-        sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+        busyTimeout_ = std::chrono::milliseconds(busyTimeoutMs());
+        sqlite3_busy_handler(db_, &Database::onBusy, this);
         rc = sqlite3_create_function(db_, "yk_own_creation", 1, SQLITE_UTF8, nullptr, ownCreationFunction, nullptr,
                                      nullptr);
         if (rc != SQLITE_OK) fail(rc, "register yk_own_creation");
@@ -173,28 +275,90 @@ private:
         exec("PRAGMA journal_mode=WAL", "WAL mode");
         exec("PRAGMA synchronous=NORMAL", "synchronous mode");
 
-        // Every statement of the schema only adds what is missing: a
-        // database of an earlier version takes the newer tables and indexes,
-        // then the steps past its version. The version is read again once
-        // the database is taken for writing, since another process may have
-        // brought it up to date in the meantime.
-        if (schemaVersion() < kSchemaVersion) {
-            exec("BEGIN IMMEDIATE", "create schema");
-            try {
-                const int current = schemaVersion();
-                if (current < kSchemaVersion) {
-                    exec(kSchema, "create schema");
-                    for (int i = 0; i < kSchemaStepCount; ++i)
-                        if (current < kSchemaSteps[i].version) exec(kSchemaSteps[i].sql, kSchemaSteps[i].what);
-                    exec(("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str(), "create schema");
-                }
-                exec("COMMIT", "create schema");
-            } catch (...) {
-                sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-                throw;
+        const int found = schemaVersion();
+        if (found < kSchemaVersion) upgrade(found);
+        exec(kStandingView, "view of standing nodes");
+    }
+
+    // Brings a database of an earlier version up to date. Every statement
+    // of the schema only adds what is missing: a database of an earlier
+    // version takes the newer tables and indexes, then the steps past its
+    // version. On a large store this takes long (README), and every other
+    // process that opens the store meanwhile wants to do the same: each
+    // holds the upgrade marker around its transaction, so the next one
+    // waits for the marker however long the upgrade takes (the busy timeout
+    // would fail it). The version is read again once the database is taken
+    // for writing, since another process may have brought it up to date in
+    // the meantime; then nothing is left to do.
+    void upgrade(int found)
+    {
+        UpgradeMarker marker(path_, found);
+        struct Upgrading {
+            explicit Upgrading(bool& flag) : flag(flag) { flag = true; }
+            ~Upgrading() { flag = false; }
+            bool& flag;
+        } upgrading(upgrading_);
+        exec("BEGIN IMMEDIATE", "create schema");
+        const auto start = std::chrono::steady_clock::now();
+        int current = kSchemaVersion;
+        try {
+            current = schemaVersion();
+            if (current < kSchemaVersion) {
+                if (current == 0)
+                    logLine("%s: making its tables, version %d", path_.c_str(), kSchemaVersion);
+                else
+                    logLine("%s: bringing it up to date from version %d to %d", path_.c_str(), current,
+                            kSchemaVersion);
+                exec(kSchema, "create schema");
+                for (int i = 0; i < kSchemaStepCount; ++i)
+                    if (current < kSchemaSteps[i].version) exec(kSchemaSteps[i].sql, kSchemaSteps[i].what);
+                exec(("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str(), "create schema");
+            }
+            exec("COMMIT", "create schema");
+        } catch (...) {
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            throw;
+        }
+        if (current < kSchemaVersion)
+            logLine("%s: up to date at version %d after %lld ms", path_.c_str(), kSchemaVersion,
+                    static_cast<long long>(
+                        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
+                            .count()));
+    }
+
+    // SQLite's busy handler of the connection: called while another
+    // connection holds a lock this one needs (count: how often it was called
+    // for this lock before). It sleeps and has the lock tried again, as
+    // SQLite's own busy timeout does, for up to the busy timeout; past it,
+    // the statement fails with SQLITE_BUSY, unless another process is
+    // bringing the store up to date (it holds the upgrade marker): that is
+    // waited for however long it takes, with one line in the log. This
+    // connection's own upgrade waits for others' writes as long as any
+    // write does.
+    static int onBusy(void* self, int count) { return static_cast<Database*>(self)->waitWhileBusy(count); }
+
+    int waitWhileBusy(int count)
+    {
+        static const int kDelaysMs[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
+        constexpr int kLastDelay = static_cast<int>(sizeof kDelaysMs / sizeof kDelaysMs[0]) - 1;
+        const auto now = std::chrono::steady_clock::now();
+        if (count == 0) {
+            busySince_ = now;
+            waitLogged_ = false;
+        }
+        auto delay = std::chrono::milliseconds(kDelaysMs[std::min(count, kLastDelay)]);
+        const auto left = busyTimeout_ - std::chrono::duration_cast<std::chrono::milliseconds>(now - busySince_);
+        if (left.count() > 0) {
+            delay = std::min(delay, left);
+        } else {
+            if (upgrading_ || !upgradeUnderWay(path_)) return 0;
+            if (!waitLogged_) {
+                logLine("%s: another process is bringing it up to date: waiting for that to end", path_.c_str());
+                waitLogged_ = true;
             }
         }
-        exec(kStandingView, "view of standing nodes");
+        std::this_thread::sleep_for(delay);
+        return 1;
     }
 
     int schemaVersion()
@@ -209,6 +373,10 @@ private:
     std::string path_;
     sqlite3* db_ = nullptr;
     std::mutex mutex_;
+    std::chrono::milliseconds busyTimeout_{kBusyTimeoutMs};
+    std::chrono::steady_clock::time_point busySince_;  // when the lock waited for was first busy
+    bool waitLogged_ = false;                           // the wait for its upgrade is in the log
+    bool upgrading_ = false;                            // this connection is bringing the store up to date
     std::unordered_map<const char*, sqlite3_stmt*> statements_;  // by the address of the SQL literal
 };
 

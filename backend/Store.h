@@ -4,6 +4,15 @@
 // the locks of node creations in progress (NodeCreation.h); it must not be
 // removed or replaced while processes use the store (a creator working on
 // a lock file that was swapped is only known by its process).
+// "appmgr.db-upgrading" shows an upgrade under way: the process that brings
+// a store of an earlier schema version up to date holds its first byte
+// locked (an open-file-description lock, which goes with the process) for
+// as long as the upgrade runs. Another process waits for that however long
+// it takes, whether it opens the store meanwhile (and would upgrade it too)
+// or its own writes find the store taken for writing; every other wait for
+// a lock ends with YK_SESSION_LOCK_FAILED after the busy timeout (30 s, or
+// YK_STORE_BUSY_TIMEOUT_MS, 1 to 30000 ms). Those waits go to the process's
+// debug log, as does each upgrade, once.
 //
 // Tables
 //   entity            one row per stored entity: kind (the interface kind
