@@ -18,12 +18,10 @@ void fail(const char* what, const std::string& text)
     std::abort();
 }
 
-// Whether the text holds a byte reference (to U+DC80..U+DCFF) or the
-// three-byte form the parser reads as one.
+// Whether the text holds a byte reference (to U+DC80..U+DCFF); the raw
+// bytes of its surrogate give no byte.
 bool holdsByteReference(const std::string& text)
 {
-    if (text.find("\xED\xB2") != std::string::npos || text.find("\xED\xB3") != std::string::npos)
-        return true;
     for (std::size_t at = text.find("&#"); at != std::string::npos; at = text.find("&#", at + 2)) {
         const bool hex = at + 2 < text.size() && text[at + 2] == 'x';
         const unsigned long codePoint = std::strtoul(text.c_str() + at + 2 + hex, nullptr, hex ? 16 : 10);

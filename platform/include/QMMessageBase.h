@@ -26,8 +26,12 @@
 // A text is UTF-8.  A byte of a stored text that is not part of valid UTF-8
 // (a text of another code page, a cut sequence) travels as a character
 // reference to U+DC00 plus the byte ("caf&#xdce9;" for "caf\xe9"): a lone
-// surrogate, which no text holds; the parser gives the byte back.  The
-// writer of this library refuses such a text (QM_ERR_ENCODING).
+// surrogate, which no text holds; the parser gives the byte back.  Only such
+// a reference gives a byte (in CDATA a reference is text): the raw bytes of
+// a surrogate are not UTF-8, and a byte that valid UTF-8 takes where it
+// stands travels as itself, never as a reference (both QM_ERR_ENCODING), so
+// a text has one form.  The writer of this library refuses a text holding a
+// byte that is not UTF-8 (QM_ERR_ENCODING).
 //
 // Every operation that can fail returns an int: 0 (QM_SUCCESS) or one of the
 // QMMessageStatus codes below.  Parsing never resolves entities, refuses any

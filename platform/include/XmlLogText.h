@@ -26,7 +26,9 @@ struct LogViewRules {
 // rules.maxBytes; or the status the message parser gives the text (the view
 // is then empty: a text the parser refuses is never shown).  Comments,
 // processing instructions and the XML declaration are left out; references
-// are written resolved and escaped again.  Never keeps a whole copy of data.
+// are written resolved and escaped again, but for byte references (to
+// U+DC80..U+DCFF, see QMMessageBase.h), which are written as references.
+// Never keeps a whole copy of data.
 int messageLogView(const char* data, std::size_t size, const LogViewRules& rules, std::string& view,
                    std::size_t& leftOut);
 

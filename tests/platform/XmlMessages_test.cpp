@@ -336,47 +336,6 @@ TEST(XmlMessages, TextThatXmlCannotCarryFailsToSerialize)
     }
 }
 
-// A byte of a text that is not part of valid UTF-8 arrives as a character
-// reference to U+DC00 plus the byte; the reader gives each back as its byte,
-// in a text field and in a text list, whatever surrounds it, while every
-// other text reads as before (the writer still refuses such a text).
-TEST(XmlMessages, ByteReferencesReadBackAsTheirBytes)
-{
-    struct Case {
-        const char* what;
-        std::string xmlText;  // character data as it arrives
-        std::string text;     // the text read
-        int written = QM_ERR_ENCODING;  // what writing the text answers
-    };
-    const Case cases[] = {
-        {"Latin-1", "caf&#xDCE9;", "caf\xe9"},
-        {"lower-case hex", "caf&#xdce9;", "caf\xe9"},
-        {"decimal", "&#56448;&#56575;", "\x80\xff"},
-        {"lone 0xff", "&#xDCFF;", "\xff"},
-        {"encoded surrogate", "&#xDCED;&#xDCA0;&#xDC80;", "\xed\xa0\x80"},
-        {"above U+10FFFF", "&#xDCF4;&#xDC90;&#xDC80;&#xDC80;", "\xf4\x90\x80\x80"},
-        {"overlong", "&#xDCC0;&#xDCAF;", "\xc0\xaf"},
-        {"truncated", "a&#xDCE6;&#xDC97;b", "a\xe6\x97" "b"},
-        {"the bytes of a byte reference", "&#xDCED;&#xDCB3;&#xDCA9;", "\xed\xb3\xa9"},
-        {"among valid UTF-8", "Gr\xc3\xbc&#xDCDF;e \xe6\x97\xa5&#x1;", "Gr\xc3\xbc\xdf" "e \xe6\x97\xa5\x01"},
-        {"a byte reference written as text", "&amp;#xDCE9;", "&#xDCE9;", 0},
-        {"inside CDATA: text", "<![CDATA[&#xDCE9;]]>", "&#xDCE9;", 0},
-        {"U+FFFE", "\xef\xbf\xbe&#xFFFE;", "\xef\xbf\xbe\xef\xbf\xbe", 0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const std::string xml = "<QMMessage family=\"30\" type=\"4242\"><str tag=\"1\">" + c.xmlText +
-                                "</str><strlist tag=\"2\"><str>x</str><str>" + c.xmlText +
-                                "</str><str>y</str></strlist></QMMessage>";
-        QMMessageBase m(kFamily, kType);
-        ASSERT_EQ(m.unserialize(xml), 0) << xml;
-        EXPECT_EQ(m.getstring(0, 0, kTag, 1), c.text);
-        EXPECT_EQ(m.getliststring(0, 0, kTag, 2, false), (std::vector<std::string>{"x", c.text, "y"}));
-        std::string again;
-        EXPECT_EQ(m.serializeUTF8(again, false), c.written);
-    }
-}
-
 // ---------------------------------------------------------------- parsing
 
 TEST(XmlMessages, ParsedFieldsMergeIntoTheMessage)

@@ -11,6 +11,7 @@
 #include <charconv>
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 // Friend of QMMessageBase: the only code that reads and writes its text form.
 class QMMessageCodec {
@@ -70,37 +71,29 @@ std::size_t decodeUtf8(std::string_view text, std::size_t i, std::uint32_t& code
     return length;
 }
 
-// The parser leaves a byte reference as the three-byte form of its lone
-// surrogate (ED B2..B3 80..BF); 3 and its code point when text[i] starts one.
-std::size_t byteReferenceForm(std::string_view text, std::size_t i, std::uint32_t& codePoint)
-{
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-    if (text.size() - i < 3 || byte(i) != 0xED || (byte(i + 1) & 0xC0) != 0x80 || (byte(i + 2) & 0xC0) != 0x80)
-        return 0;
-    codePoint = 0xD000u | ((byte(i + 1) & 0x3Fu) << 6) | (byte(i + 2) & 0x3Fu);
-    return ykxml::isByteReference(codePoint) ? 3 : 0;
-}
-
-// Gives every byte reference of a parsed text back as its byte; the rest of
-// the text must be valid UTF-8.
-int restoreBytes(std::string& text)
+// Checks a text read: valid UTF-8 but for the bytes its byte references gave
+// (at the places in `bytes`, in order).  Such a byte must be one that valid
+// UTF-8 does not take there, as the writers of byte references write them:
+// a byte that starts a valid sequence travels as itself, so every text has
+// one form.
+int checkReadText(std::string_view text, const std::vector<std::size_t>& bytes)
 {
     std::uint32_t codePoint;
-    std::size_t kept = 0;  // text[0, kept) is the restored text so far
+    std::size_t next = 0;  // bytes[next]: the next byte from a byte reference
     for (std::size_t i = 0; i < text.size();) {
-        std::size_t length = decodeUtf8(text, i, codePoint);
-        if (length != 0) {
-            if (kept != i)
-                std::char_traits<char>::move(&text[kept], &text[i], length);
-            kept += length;
-        } else if ((length = byteReferenceForm(text, i, codePoint)) != 0) {
-            text[kept++] = static_cast<char>(codePoint - ykxml::kByteReferenceBase);
+        const std::size_t byteAt = next < bytes.size() ? bytes[next] : text.size();
+        const std::size_t length = decodeUtf8(text, i, codePoint);
+        if (i == byteAt) {
+            if (length != 0)
+                return QM_ERR_ENCODING;
+            ++next;
+            ++i;
         } else {
-            return QM_ERR_ENCODING;
+            if (length == 0 || i + length > byteAt)
+                return QM_ERR_ENCODING;
+            i += length;
         }
-        i += length;
     }
-    text.resize(kept);
     return QM_SUCCESS;
 }
 
@@ -194,24 +187,46 @@ int readNumberAttr(const pugi::xml_node& node, const char* name, Int& value, boo
     pugi::xml_attribute attr = node.attribute(name);
     if (!attr)
         return required ? QM_ERR_STRUCTURE : QM_SUCCESS;
-    return parseNumber(attr.value(), value) ? QM_SUCCESS : QM_ERR_STRUCTURE;
+    return ykxml::parseNumberValue(attr.value(), value) ? QM_SUCCESS : QM_ERR_STRUCTURE;
 }
 
-// The character data of a leaf element, byte references given back as their
-// bytes; child elements are not allowed.
+// Appends a piece of character data with its references resolved; the
+// places of the bytes its byte references give go to `bytes`.
+void appendCharacterData(std::string& text, const char* piece, std::vector<std::size_t>& bytes)
+{
+    ykxml::resolveReferences(
+        piece, [&](std::string_view run) { text.append(run); },
+        [&](unsigned char byte) {
+            bytes.push_back(text.size());
+            text += static_cast<char>(byte);
+        });
+}
+
+// The text of a leaf element: its character data with references resolved
+// (byte references given back as their bytes) and its CDATA sections as
+// they stand; child elements are not allowed.
 // The parser keeps the first text piece in the element's own value.
 int elementText(const pugi::xml_node& node, std::string& text)
 {
-    text = node.value();
+    text.clear();
+    std::vector<std::size_t> bytes;  // where the text holds a byte from a byte reference
+    appendCharacterData(text, node.value(), bytes);
     for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
         switch (child.type()) {
-        case pugi::node_pcdata:
+        case pugi::node_pcdata: appendCharacterData(text, child.value(), bytes); break;
         case pugi::node_cdata: text += child.value(); break;
         case pugi::node_element: return QM_ERR_STRUCTURE;
         default: break;
         }
     }
-    return restoreBytes(text);
+    return checkReadText(text, bytes);
+}
+
+// Whether a text piece between fields is blank: character data is read with
+// its references resolved, a CDATA section as it stands.
+bool isBlankPiece(const pugi::xml_node& piece)
+{
+    return piece.type() == pugi::node_pcdata ? ykxml::isBlankData(piece.value()) : isBlank(piece.value());
 }
 
 } // namespace
@@ -433,11 +448,11 @@ int QMMessageCodec::readMessageElement(const pugi::xml_node& node, int depth, QM
 
 int QMMessageCodec::readFields(const pugi::xml_node& parent, QMMessageBase& message, int depth)
 {
-    if (!isBlank(parent.value()))
+    if (!ykxml::isBlankData(parent.value()))
         return QM_ERR_STRUCTURE;
     for (pugi::xml_node child = parent.first_child(); child; child = child.next_sibling()) {
         if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
-            if (!isBlank(child.value()))
+            if (!isBlankPiece(child))
                 return QM_ERR_STRUCTURE;
             continue;
         }
@@ -488,7 +503,7 @@ int QMMessageCodec::readFields(const pugi::xml_node& parent, QMMessageBase& mess
             std::vector<std::string> texts;
             const char* itemName =
                 kind == FieldKind::MessageList ? ykxml::kMessageElement : ykxml::kTextItemElement;
-            if (!isBlank(child.value()))
+            if (!ykxml::isBlankData(child.value()))
                 return QM_ERR_STRUCTURE;
             // Sized once: growing by doubling would hold two copies at a time.
             std::size_t count = 0;
@@ -501,7 +516,7 @@ int QMMessageCodec::readFields(const pugi::xml_node& parent, QMMessageBase& mess
                 texts.reserve(count);
             for (pugi::xml_node item = child.first_child(); item; item = item.next_sibling()) {
                 if (item.type() == pugi::node_pcdata || item.type() == pugi::node_cdata) {
-                    if (!isBlank(item.value()))
+                    if (!isBlankPiece(item))
                         return QM_ERR_STRUCTURE;
                     continue;
                 }

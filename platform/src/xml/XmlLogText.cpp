@@ -33,11 +33,11 @@ public:
             if (rules_.secretName(attr.name()))
                 put(rules_.mask);
             else
-                putEscaped(attr.value(), true);
+                putData(attr.value(), true);
             put("\"");
             if (field && std::strcmp(attr.name(), kTagAttr) == 0) {
                 std::uint32_t tag = 0;
-                if (!parseNumber(std::string_view(attr.value()), tag))
+                if (!parseNumberValue(attr.value(), tag))
                     return QM_ERR_STRUCTURE;
                 secret = secret || rules_.secretField(tag);
             }
@@ -50,12 +50,14 @@ public:
         if (secret) {
             put(rules_.mask);
         } else {
-            putEscaped(node.value(), false);
+            putData(node.value(), false);
             for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
                 if (child.type() == pugi::node_element) {
                     if (int status = element(child, depth + 1))
                         return status;
-                } else if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
+                } else if (child.type() == pugi::node_pcdata) {
+                    putData(child.value(), false);
+                } else if (child.type() == pugi::node_cdata) {
                     putEscaped(child.value(), false);
                 }
             }
@@ -84,24 +86,39 @@ private:
 
     // Text written so that a reader gives it back: '"' is escaped only in
     // attribute values.
-    void putEscaped(const char* text, bool attribute)
+    void putEscaped(std::string_view text, bool attribute)
     {
-        const char* run = text;
-        for (const char* at = text;; ++at) {
-            const char c = *at;
+        std::size_t run = 0;
+        for (std::size_t at = 0; at < text.size(); ++at) {
+            const char c = text[at];
             const char* escaped = c == '&'   ? "&amp;"
                                   : c == '<' ? "&lt;"
                                   : c == '>' ? "&gt;"
                                   : c == '"' && attribute ? "&quot;"
                                              : nullptr;
-            if (!escaped && c != '\0')
+            if (!escaped)
                 continue;
-            put(std::string_view(run, static_cast<std::size_t>(at - run)));
-            if (c == '\0')
-                return;
+            put(text.substr(run, at - run));
             put(escaped);
             run = at + 1;
         }
+        put(text.substr(run));
+    }
+
+    // Character data or an attribute value, its references resolved and the
+    // text escaped again; a byte reference stays a reference, since the byte
+    // it gives is no UTF-8.
+    void putData(const char* piece, bool attribute)
+    {
+        resolveReferences(
+            piece, [&](std::string_view run) { putEscaped(run, attribute); },
+            [&](unsigned char byte) {
+                char reference[] = "&#xdc00;";
+                static const char digits[] = "0123456789abcdef";
+                reference[5] = digits[byte >> 4];
+                reference[6] = digits[byte & 0xF];
+                put(reference);
+            });
     }
 
     const LogViewRules& rules_;

@@ -2,20 +2,22 @@
 
 namespace ykxml {
 
-namespace {
-
-// A reference at text[i] ('&'): one of the five predefined entities, a
-// character reference to a valid character or a byte reference.  Its
-// length, 0 when refused.
-std::size_t referenceLength(std::string_view text, std::size_t i)
+std::size_t readReference(std::string_view text, std::size_t i, std::uint32_t& codePoint)
 {
     std::size_t semicolon = text.find(';', i);
     if (semicolon == std::string_view::npos)
         return 0;
     std::string_view name = text.substr(i + 1, semicolon - i - 1);
     std::size_t length = semicolon - i + 1;
-    if (name == "lt" || name == "gt" || name == "amp" || name == "apos" || name == "quot")
-        return length;
+    static const std::pair<std::string_view, char> entities[] = {
+        {"lt", '<'}, {"gt", '>'}, {"amp", '&'}, {"apos", '\''}, {"quot", '"'},
+    };
+    for (const auto& entity : entities) {
+        if (name == entity.first) {
+            codePoint = static_cast<unsigned char>(entity.second);
+            return length;
+        }
+    }
     if (name.size() < 2 || name[0] != '#')
         return 0;
     int base = 10;
@@ -24,7 +26,7 @@ std::size_t referenceLength(std::string_view text, std::size_t i)
         base = 16;
         name.remove_prefix(1);
     }
-    std::uint32_t codePoint = 0;
+    codePoint = 0;
     auto result = std::from_chars(name.data(), name.data() + name.size(), codePoint, base);
     if (name.empty() || result.ec != std::errc() || result.ptr != name.data() + name.size() || codePoint == 0 ||
         codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF && !isByteReference(codePoint)))
@@ -32,20 +34,41 @@ std::size_t referenceLength(std::string_view text, std::size_t i)
     return length;
 }
 
+std::size_t appendUtf8(char* out, std::uint32_t codePoint)
+{
+    if (codePoint < 0x80) {
+        out[0] = static_cast<char>(codePoint);
+        return 1;
+    }
+    if (codePoint < 0x800) {
+        out[0] = static_cast<char>(0xC0 | (codePoint >> 6));
+        out[1] = static_cast<char>(0x80 | (codePoint & 0x3F));
+        return 2;
+    }
+    if (codePoint < 0x10000) {
+        out[0] = static_cast<char>(0xE0 | (codePoint >> 12));
+        out[1] = static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+        out[2] = static_cast<char>(0x80 | (codePoint & 0x3F));
+        return 3;
+    }
+    out[0] = static_cast<char>(0xF0 | (codePoint >> 18));
+    out[1] = static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
+    out[2] = static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+    out[3] = static_cast<char>(0x80 | (codePoint & 0x3F));
+    return 4;
+}
+
 // Checks made on the raw text before pugixml sees it: no NUL, no markup
 // declaration (DOCTYPE, ENTITY, ...), every reference one of the five
 // predefined entities, a character reference to a valid character or a
-// byte reference (pugixml leaves unknown references as literal text, so
-// they are refused here), and at most kMaxXmlNodes nodes.
+// byte reference (resolveReferences would leave any other '&' as literal
+// text, so it is refused here), and at most kMaxXmlNodes nodes.
 //
 // Nodes are what the parsed tree holds: elements, attributes, CDATA
 // sections and text pieces that are not blank (blank pieces are dropped, or
 // kept in their element at no cost).  The count follows the tokens pugixml
 // reads; where the text is not well-formed pugixml stops at the first fault,
 // and up to there both agree, so the count bounds the tree pugixml builds.
-
-} // namespace
-
 int checkRawText(std::string_view text)
 {
     if (text.find('\0') != std::string_view::npos)
@@ -109,7 +132,8 @@ int checkRawText(std::string_view text)
                         for (++i; i < text.size() && text[i] != quote; ++i) {
                             if (text[i] != '&')
                                 continue;
-                            std::size_t length = referenceLength(text, i);
+                            std::uint32_t codePoint;
+                            std::size_t length = readReference(text, i, codePoint);
                             if (length == 0)
                                 return QM_ERR_ENTITY;
                             i += length - 1;
@@ -121,7 +145,8 @@ int checkRawText(std::string_view text)
                 ++i;
             }
         } else if (c == '&') {
-            std::size_t length = referenceLength(text, i);
+            std::uint32_t codePoint;
+            std::size_t length = readReference(text, i, codePoint);
             if (length == 0)
                 return QM_ERR_ENTITY;
             if (!textCounted)
@@ -151,9 +176,11 @@ int loadMessageDocument(pugi::xml_document& document, const char* data, std::siz
         return status;
 
     // Texts are kept in their elements rather than in nodes of their own
-    // (most elements of a message hold one text or none).
-    const unsigned options =
-        pugi::parse_default | pugi::parse_ws_pcdata_single | pugi::parse_embed_pcdata | pugi::parse_doctype;
+    // (most elements of a message hold one text or none).  References are
+    // left as they arrive, for resolveReferences: resolved by pugixml, a
+    // byte reference could not be told from the raw bytes of its surrogate.
+    const unsigned options = (pugi::parse_default & ~pugi::parse_escapes) | pugi::parse_ws_pcdata_single |
+                             pugi::parse_embed_pcdata | pugi::parse_doctype;
     if (!document.load_buffer(data, size, options, pugi::encoding_utf8))
         return QM_ERR_SYNTAX;
 

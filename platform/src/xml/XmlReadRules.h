@@ -12,6 +12,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -25,7 +26,8 @@ inline bool isXmlSpace(char c)
 // A byte of a text that is not part of valid UTF-8 travels as a character
 // reference to U+DC00 plus the byte: U+DC80..U+DCFF, lone surrogates, which
 // no text holds, so no text that is valid UTF-8 reads any differently.  The
-// reader gives the byte back.
+// reader gives the byte back; only such a reference gives one: the raw bytes
+// of these surrogates are no UTF-8, in character data as in CDATA.
 constexpr std::uint32_t kByteReferenceBase = 0xDC00;
 
 inline bool isByteReference(std::uint32_t codePoint)
@@ -70,6 +72,75 @@ inline bool kindOfElement(const char* name, FieldKind& kind)
         }
     }
     return false;
+}
+
+// A reference at text[i] ('&'): one of the five predefined entities, a
+// character reference to a valid character or a byte reference.  Its length
+// and the code point it names (a byte reference's is U+DC00 plus the byte),
+// or 0 when refused.
+std::size_t readReference(std::string_view text, std::size_t i, std::uint32_t& codePoint);
+
+// Writes the UTF-8 form of a code point below U+110000 to out (room for 4);
+// its length.
+std::size_t appendUtf8(char* out, std::uint32_t codePoint);
+
+// The text of a piece of character data or of an attribute value, which the
+// parser leaves with its references as they arrived (the raw-text checks
+// found every one valid): text(std::string_view) gets each run between
+// references and the UTF-8 form of each character a reference names, in
+// order, and byte(unsigned char) the byte of each byte reference.
+template <class Text, class Byte>
+void resolveReferences(const char* piece, Text&& text, Byte&& byte)
+{
+    const std::string_view rest(piece);
+    std::size_t run = 0;  // start of the run not yet handed on
+    for (std::size_t at = rest.find('&'); at != std::string_view::npos; at = rest.find('&', at + 1)) {
+        std::uint32_t codePoint;
+        const std::size_t length = readReference(rest, at, codePoint);
+        if (length == 0)
+            continue;  // left as text
+        if (at != run)
+            text(rest.substr(run, at - run));
+        if (isByteReference(codePoint)) {
+            byte(static_cast<unsigned char>(codePoint - kByteReferenceBase));
+        } else {
+            char utf8[4];
+            text(std::string_view(utf8, appendUtf8(utf8, codePoint)));
+        }
+        run = at + length;
+        at = run - 1;
+    }
+    if (run != rest.size())
+        text(rest.substr(run));
+}
+
+// Whether a piece of character data (references unresolved) is blank.
+inline bool isBlankData(const char* piece)
+{
+    if (!std::strchr(piece, '&'))
+        return isBlank(piece);
+    bool blank = true;
+    resolveReferences(
+        piece,
+        [&](std::string_view run) {
+            for (char c : run)
+                blank = blank && isXmlSpace(c);
+        },
+        [&](unsigned char) { blank = false; });
+    return blank;
+}
+
+// An attribute value (references unresolved) read as a number.
+template <class Int>
+bool parseNumberValue(const char* value, Int& number)
+{
+    if (!std::strchr(value, '&'))
+        return parseNumber(std::string_view(value), number);
+    std::string text;
+    bool byte = false;  // no number holds a byte that is not UTF-8
+    resolveReferences(
+        value, [&](std::string_view run) { text.append(run); }, [&](unsigned char) { byte = true; });
+    return !byte && parseNumber(std::string_view(text), number);
 }
 
 // The raw-text checks made before pugixml sees a text; 0 or the status.
