@@ -2,22 +2,27 @@
 // run it. The statements are found in the back end's sources, as the
 // compiler sees them: the build runs each backend/*.cpp through the
 // preprocessor (tests/CMakeLists.txt), and every run of adjacent string
-// literals whose text starts as a statement that reads or writes rows
-// (SELECT, INSERT, UPDATE, DELETE, WITH, REPLACE) is one statement the back
-// end can prepare; its store prepares only literals (SqlLiteral.h), so no
-// statement is put together at run time. A statement added later is read
-// without anyone listing it.
+// literals that is SQL holds the statements the back end can prepare or run
+// (tb::sqlStatements: each statement of the text, however it is written: in
+// any case, after comments, in parentheses, several in one script); its
+// store prepares only literals (SqlLiteral.h), so no statement is put
+// together at run time. A text that starts with a statement's first word
+// but is not taken for SQL must be one SQLite does not prepare either. The
+// triggers' statements (WHEN clause and body) are read from the store's
+// schema and from every trigger the sources create. A statement added later
+// is read without anyone listing it.
 //
-// Each statement goes through EXPLAIN QUERY PLAN on the back end's own
-// connection to a store it made (schema steps, the temporary view of
-// standing nodes and its function), holding 100 000 nodes. The planner has
-// no statistics (the back end never writes sqlite_stat1), so the plans are
-// the ones every store gets. A plan fails when it reads a table that grows
-// with the store whole: a SCAN of it, an automatic index or a Bloom filter
-// built over it, or a SEARCH that narrows it by a column nearly every row
-// shares (the kind of an entity, ...) and nothing else. Statements whose
-// answer is the whole table are listed below, each with its reason; an entry
-// that no failing plan needs any more fails too.
+// Each statement that reads or writes rows goes through EXPLAIN QUERY PLAN
+// on the back end's own connection to a store it made (schema steps, the
+// temporary view of standing nodes and its function), holding 100 000
+// nodes. The planner has no statistics (the back end never writes
+// sqlite_stat1), so the plans are the ones every store gets. A plan fails
+// when it reads a table that grows with the store whole: a SCAN of it, an
+// automatic index or a Bloom filter built over it, or a SEARCH that narrows
+// it by a column nearly every row shares (the kind of an entity, ...) and
+// nothing else. Statements whose answer is the whole table are listed
+// below, each whole statement with its reason; an entry that names no
+// statement, or one whose plan no longer fails, fails too.
 #include <sqlite3.h>
 
 #include <dirent.h>
