@@ -154,49 +154,6 @@ const WholeTable kWholeTable[] = {
      "ORDER BY (e.id1<0), e.id1",
      "entities by content pattern (LIKE): any entry of any entity of the kind may match, no index serves a pattern"},
     {"SELECT name, guid, record FROM entity WHERE kind=?1 ORDER BY id1", "the GUID list without a name: every entry"},
-    // Pruning the history, and the forms for id 0, which names no RAC
-    // instance, client, group, cloud or volume: their answer is whatever was
-    // stored without one, read by kind (the forms for an id seek it).
-    {"DELETE FROM property_history WHERE valid_to<=?1",
-     "pruning the history of the whole store up to a time"},
-    {"DELETE FROM content WHERE removed IS NOT NULL AND removed<=?1",
-     "pruning the history of the whole store up to a time"},
-    {"DELETE FROM pair_field_history WHERE valid_to<=?1",
-     "pruning the history of the whole store up to a time"},
-    {"SELECT record FROM entity WHERE kind=?1 AND scope=?2 ORDER BY (id1<0), id1",
-     "the RAC instances of RAC instance 0"},
-    {"SELECT record FROM entity WHERE kind=?1 AND scope=?2 AND port=?3 ORDER BY (id1<0), id1 LIMIT 1",
-     "a RAC member of RAC instance 0"},
-    {"SELECT name FROM entity WHERE kind=?1 AND scope=?2 ORDER BY modified, (id1<0), id1",
-     "the modified files of client 0"},
-    {"SELECT app_type, instance FROM (SELECT a.id1 AS app_type, i.id1 AS instance FROM entity a CROSS JOIN "
-     "entity i ON i.parent=a.ekey WHERE i.kind=?1 AND i.name=?4 AND a.kind=?2 AND a.id2=?3 UNION SELECT "
-     "n.app_type, n.instance FROM app_node_standing n JOIN entity i ON i.kind=?1 AND i.id1=n.instance AND "
-     "i.id2=0 WHERE n.client=?3 AND i.name=?4) ORDER BY (instance<0), instance, (app_type<0), app_type "
-     "LIMIT 1",
-     "the applications of client 0"},
-    {"SELECT text FROM pair_field WHERE code=?4 AND text<>'' AND pair_id IN (SELECT c.id1 FROM entity a "
-     "CROSS JOIN entity i ON i.parent=a.ekey CROSS JOIN entity b ON b.parent=i.ekey CROSS JOIN entity c ON "
-     "c.parent=b.ekey WHERE c.kind=?1 AND c.id2=0 AND a.kind=?2 AND a.id2=?3 UNION SELECT subclient FROM "
-     "app_node_standing WHERE client=?3 AND subclient>0) ORDER BY (pair_id<0), pair_id",
-     "the source paths of client 0"},
-    {"SELECT id1, record FROM entity WHERE kind=?1 AND id2=?2 AND ?2=0 ORDER BY (id1<0), id1",
-     "the agent types of client 0, the clients of cloud 0"},
-    {"SELECT c.id1, c.name FROM entity m JOIN entity c ON c.kind=?2 AND c.id1=m.id1 AND c.id2=0 WHERE "
-     "m.kind=?1 AND m.id2=?3 AND ?3=0 AND (?4=0 OR c.scope=?4) ORDER BY (c.id1<0), c.id1",
-     "the clients of client group 0"},
-    {"SELECT id1, id2 FROM entity WHERE kind=?1 AND id2=?2 AND ?2=0",
-     "the members of client group 0, the clients of cloud 0"},
-    {"SELECT id1 FROM entity WHERE kind=?1 AND id2=0 AND scope=?2 AND ?2=0 ORDER BY (id1<0), id1",
-     "the snapshot workflows of volume 0"},
-    {"SELECT m.port, m.record FROM entity m WHERE m.kind=?1 AND m.scope IN (SELECT instance FROM "
-     "app_node_standing WHERE client=?2 UNION SELECT i.id1 FROM entity a CROSS JOIN entity i ON "
-     "i.parent=a.ekey AND i.kind=?4 WHERE a.kind=?3 AND a.id2=?2) ORDER BY (m.id1<0), m.id1",
-     "the RAC members of client 0: those of RAC instance 0 are read by kind"},
-    {"SELECT m.port, m.record FROM entity m WHERE m.kind=?1 AND m.scope IN (SELECT instance FROM "
-     "app_node_standing WHERE client=?2 UNION SELECT i.id1 FROM entity a CROSS JOIN entity i ON "
-     "i.parent=a.ekey AND i.kind=?4 WHERE a.kind=?3 AND a.id2=?2 AND a.id2<>0) ORDER BY (m.id1<0), m.id1",
-     "the RAC members of a client with instance 0: those of RAC instance 0 are read by kind"},
     // Upgrade steps: each runs once, when a store of an earlier version is
     // opened, and fills what it adds from every row.
     {"INSERT OR IGNORE INTO id_mark (kind, high) SELECT kind, MAX(id1) FROM entity WHERE id1>0 GROUP BY kind",
