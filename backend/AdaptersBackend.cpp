@@ -25,6 +25,7 @@
 #include "ListRows.h"
 #include "NotServed.h"
 #include "RecordCodec.h"
+#include "StoreSchema.h"
 
 namespace ykbackend {
 namespace {
@@ -346,11 +347,12 @@ public:
             Session s;
             s.read([&] {
                 // A client's agent types (id2 the client) from entity_by_id2;
-                // those stored under client 0 from every agent type.
+                // those stored under client 0 from entity_by_zero_id2.
+                static_assert(listsKind(YK_ZERO_ID2(""), AppTypeInterfaceType), "agent types of client 0");
                 Stmt st = s.prepare(clientId ? "SELECT id1, record FROM entity WHERE kind=?1 AND id2=?2 AND id2<>0 "
                                                "ORDER BY " YK_ID_ORDER("id1")
-                                             : "SELECT id1, record FROM entity WHERE kind=?1 AND id2=?2 AND ?2=0 "
-                                               "ORDER BY " YK_ID_ORDER("id1"));
+                                             : "SELECT id1, record FROM entity WHERE kind=?1 AND id2=?2 AND "
+                                               YK_ZERO_ID2("") " ORDER BY " YK_ID_ORDER("id1"));
                 st.bind(1, int(AppTypeInterfaceType)).bind(2, clientId);
                 while (st.step()) {
                     ids.push_back(st.u64(0));

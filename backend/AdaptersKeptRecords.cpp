@@ -27,6 +27,7 @@
 #include "Backend.h"
 #include "IdOrder.h"
 #include "RecordCodec.h"
+#include "StoreSchema.h"
 
 namespace ykbackend {
 namespace {
@@ -34,9 +35,10 @@ namespace {
 constexpr unsigned long kWorkFlowOpsRow = 1;  // id2 of a workflow's operations
 
 // A statement about the records kept under one scope (?2) of a private kind
-// (?1), in two forms: [0] for scope 0, [1] for any other, which says
+// (?1), in two forms: [0] for scope 0, which says so (YK_ZERO_SCOPE) so that
+// entity_by_zero_scope finds them, [1] for any other, which says
 // "scope<>0" so that entity_by_scope (StoreSchema.cpp) finds them.
-#define YK_SCOPE_FORMS(head, tail) {head tail, head " AND scope<>0" tail}
+#define YK_SCOPE_FORMS(head, tail) {head " AND " YK_ZERO_SCOPE("") tail, head " AND scope<>0" tail}
 const char* const kRacMembers[2] =
     YK_SCOPE_FORMS("SELECT record FROM entity WHERE kind=?1 AND scope=?2", " ORDER BY " YK_ID_ORDER("id1"));
 const char* const kRacMemberOfClient[2] = YK_SCOPE_FORMS(
@@ -44,6 +46,8 @@ const char* const kRacMemberOfClient[2] = YK_SCOPE_FORMS(
 const char* const kClientFiles[2] = YK_SCOPE_FORMS("SELECT name FROM entity WHERE kind=?1 AND scope=?2",
                                                    " ORDER BY modified, " YK_ID_ORDER("id1"));
 #undef YK_SCOPE_FORMS
+static_assert(listsKind(YK_ZERO_SCOPE(""), kRacMemberKind) && listsKind(YK_ZERO_SCOPE(""), kClientFileKind),
+              "the forms for scope 0 bind kinds entity_by_zero_scope holds");
 
 // The stored entity of a private kind that the query (?1 the kind, then the
 // caller's bindings) names by its id1; false when there is none.

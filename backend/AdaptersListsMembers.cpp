@@ -17,6 +17,7 @@
 #include "ComponentBackend.h"
 #include "IdOrder.h"
 #include "ListRows.h"
+#include "StoreSchema.h"
 
 namespace ykbackend {
 namespace lists {
@@ -28,24 +29,27 @@ constexpr int kCloudClient = kCloudClientKind;
 // The rows of a kind with one second id (a group's memberships, a cloud's
 // clients), each statement in two forms: for an id other than 0 it says
 // "id2<>0", which lets the planner seek them in entity_by_id2 (that index
-// holds only the rows whose id2 is not 0); id 0 names no group or cloud and
-// reads the kind (only what a caller stored under 0 answers).
+// holds only the rows whose id2 is not 0); for id 0, which names no group or
+// cloud (only what a caller stored under 0 answers), it says so
+// (YK_ZERO_ID2), which lets the planner seek them in entity_by_zero_id2.
+// `t` is the rows' table alias with its dot, or "".
 struct SecondIdForms {
     const char* zero;
     const char* other;
     const char* pick(unsigned long id) const { return id ? other : zero; }
 };
-#define YK_SECOND_ID_FORMS(head, column, param, tail) \
-    {head " AND " param "=0" tail, head " AND " column "<>0" tail}
+#define YK_SECOND_ID_FORMS(head, t, tail) {head " AND " YK_ZERO_ID2(t) tail, head " AND " t "id2<>0" tail}
 
 const SecondIdForms kMembersOfGroup = YK_SECOND_ID_FORMS(
     "SELECT c.id1, c.name FROM entity m JOIN entity c ON c.kind=?2 AND c.id1=m.id1 AND c.id2=0 "
-    "WHERE m.kind=?1 AND m.id2=?3", "m.id2", "?3", " AND (?4=0 OR c.scope=?4) ORDER BY " YK_ID_ORDER("c.id1"));
+    "WHERE m.kind=?1 AND m.id2=?3", "m.", " AND (?4=0 OR c.scope=?4) ORDER BY " YK_ID_ORDER("c.id1"));
 const SecondIdForms kRowsOfSecondId =
-    YK_SECOND_ID_FORMS("SELECT id1, id2 FROM entity WHERE kind=?1 AND id2=?2", "id2", "?2", "");
+    YK_SECOND_ID_FORMS("SELECT id1, id2 FROM entity WHERE kind=?1 AND id2=?2", "", "");
 const SecondIdForms kCloudClientsOf = YK_SECOND_ID_FORMS(
-    "SELECT id1, record FROM entity WHERE kind=?1 AND id2=?2", "id2", "?2", " ORDER BY " YK_ID_ORDER("id1"));
+    "SELECT id1, record FROM entity WHERE kind=?1 AND id2=?2", "", " ORDER BY " YK_ID_ORDER("id1"));
 #undef YK_SECOND_ID_FORMS
+static_assert(listsKind(YK_ZERO_ID2(""), kMembership) && listsKind(YK_ZERO_ID2(""), kCloudClient),
+              "the forms for id 0 bind kinds entity_by_zero_id2 holds");
 const char* const kGroupsOfClient =
     "SELECT g.id1, g.name FROM entity m JOIN entity g ON g.kind=?2 AND g.id1=m.id2 AND g.id2=0 "
     "JOIN entity c ON c.kind=?5 AND c.id1=m.id1 AND c.id2=0 "

@@ -13,6 +13,7 @@
 #include "AdaptersListsServed.h"
 #include "ForkHandling.h"
 #include "ListRows.h"
+#include "StoreSchema.h"
 
 namespace ykbackend {
 namespace lists {
@@ -69,13 +70,14 @@ int backEndTimeZone(TimeZoneInfo& timeZone, std::string& errText)
 
 // The workflows of the snapshot volume (their scope). For a volume other
 // than 0 the statement says "scope<>0", which lets an index of the entities
-// whose scope is not 0 (by kind and scope) find them; volume 0 reads the
-// kind.
+// whose scope is not 0 (by kind and scope) find them; for volume 0 it says
+// so (YK_ZERO_SCOPE), which lets the index of those stored under 0 find them.
 int snapshotWorkflows(unsigned long volumeId, Ids& ids, std::string& errText)
 {
+    static_assert(listsKind(YK_ZERO_SCOPE(""), kWorkFlowKind), "workflows of volume 0 are in entity_by_zero_scope");
 #define YK_WORKFLOWS(volume) \
     "SELECT id1 FROM entity WHERE kind=?1 AND id2=0 AND scope=?2 AND " volume " ORDER BY " YK_ID_ORDER("id1")
-    const char* const sql = volumeId ? YK_WORKFLOWS("scope<>0") : YK_WORKFLOWS("?2=0");
+    const char* const sql = volumeId ? YK_WORKFLOWS("scope<>0") : YK_WORKFLOWS(YK_ZERO_SCOPE(""));
 #undef YK_WORKFLOWS
     return eachRow(sql, [&](Stmt& st) { st.bind(1, kWorkFlowKind).bind(2, volumeId); }, errText,
                    "AdaptersInterface::getSnapshotWorkflowList", [&](Stmt& st) { ids.push_back(st.u64(0)); });
@@ -84,22 +86,33 @@ int snapshotWorkflows(unsigned long volumeId, Ids& ids, std::string& errText)
 // The client of the member with that node number (0: the first member) of
 // the RAC instances of the RAC client (its instances, by application node
 // or parent link). The client's agent types are found by their second id
-// (entity_by_id2, which "a.id2<>0" lets the planner use; agent types
-// stored without a client have none there). Members are kept under their
-// RAC instance's id (the entity's scope): when none of the client's
-// instances is 0, "m.scope<>0" lets the index of the entities whose scope is
-// not 0 seek each instance's members; otherwise (client 0, or a node under
-// instance 0) the members kept without a RAC instance are among the answer,
-// and only the kind's rows hold those.
-#define YK_RAC_MEMBERS(scope, agents)                                                                         \
-    "SELECT m.port, m.record FROM entity m WHERE m.kind=?1 AND " scope "m.scope IN "                          \
-    "(SELECT instance FROM app_node_standing WHERE client=?2 UNION SELECT i.id1 FROM entity a CROSS JOIN entity i " \
-    "ON i.parent=a.ekey AND i.kind=?4 WHERE a.kind=?3 AND a.id2=?2" agents ") ORDER BY " YK_ID_ORDER("m.id1")
+// (entity_by_id2, which "a.id2<>0" lets the planner use; for client 0,
+// entity_by_zero_id2, which YK_ZERO_ID2 lets it use). Members are kept under
+// their RAC instance's id (the entity's scope): "m.scope<>0" lets the index
+// of the entities whose scope is not 0 seek each instance's members; when
+// instance 0 may be one of the client's (client 0, or a node under instance
+// 0), the members kept without a RAC instance are among the answer too,
+// sought in the index of those kept under 0 (YK_ZERO_SCOPE).
+#define YK_RAC_INSTANCES(agents)                                                                               \
+    "SELECT instance FROM app_node_standing WHERE client=?2 UNION SELECT i.id1 FROM entity a CROSS JOIN entity i " \
+    "ON i.parent=a.ekey AND i.kind=?4 WHERE a.kind=?3 AND a.id2=?2 AND " agents
+#define YK_RAC_MEMBERS(scope, agents)                                                                          \
+    "SELECT m.id1, m.port, m.record FROM entity m WHERE m.kind=?1 AND " scope " AND m.scope IN ("             \
+        YK_RAC_INSTANCES(agents) ")"
+#define YK_RAC_MEMBERS_WITH_ZERO(agents)                                                                       \
+    "SELECT port, record FROM (" YK_RAC_MEMBERS("m.scope<>0", agents) " UNION ALL "                           \
+        YK_RAC_MEMBERS(YK_ZERO_SCOPE("m."), agents) ") ORDER BY " YK_ID_ORDER("id1")
 const char* const kRacMembersOfClient[] = {
-    YK_RAC_MEMBERS("", ""),                          // client 0
-    YK_RAC_MEMBERS("", " AND a.id2<>0"),             // a client with instance 0
-    YK_RAC_MEMBERS("m.scope<>0 AND ", " AND a.id2<>0"),
+    YK_RAC_MEMBERS_WITH_ZERO(YK_ZERO_ID2("a.")),  // client 0
+    YK_RAC_MEMBERS_WITH_ZERO("a.id2<>0"),         // a client with instance 0
+    "SELECT m.port, m.record FROM entity m WHERE m.kind=?1 AND m.scope<>0 AND m.scope IN (" YK_RAC_INSTANCES(
+        "a.id2<>0") ") ORDER BY " YK_ID_ORDER("m.id1"),
 };
+static_assert(listsKind(YK_ZERO_ID2(""), AppTypeInterfaceType) && listsKind(YK_ZERO_SCOPE(""), kRacMemberKind),
+              "the forms for client and instance 0 bind kinds the indexes of those stored under 0 hold");
+#undef YK_RAC_MEMBERS_WITH_ZERO
+#undef YK_RAC_MEMBERS
+#undef YK_RAC_INSTANCES
 // Whether instance 0 is one of the client's (client not 0).
 const char* const kClientHasInstanceZero =
     "SELECT 1 FROM app_node_standing WHERE client=?2 AND instance=0 UNION ALL SELECT 1 FROM entity a "
@@ -140,7 +153,6 @@ int racPhysicalClient(unsigned long racClientId, int nodeNumber, unsigned long& 
     physicalClientId = found;
     return 0;
 }
-#undef YK_RAC_MEMBERS
 
 }  // namespace lists
 }  // namespace ykbackend

@@ -12,6 +12,7 @@
 #include "IdOrder.h"
 #include "KindTree.h"
 #include "RecordCodec.h"
+#include "StoreSchema.h"
 
 namespace ykbackend {
 namespace {
@@ -55,11 +56,13 @@ std::string volumeOf(const std::string& path, const std::string& mountPoint)
 // The client's agent types (?2 their kind, ?3 the client id) as the first
 // entity `a` of a walk down their parent links (CROSS JOIN keeps that
 // order), then what the walk (`below`, ending in its WHERE terms) reaches: a
-// client id other than 0 (`named` " AND a.id2<>0") finds them in
-// entity_by_id2, which only a statement saying so uses.
-#define YK_AGENTS_OF_CLIENT(below, named) "entity a CROSS JOIN " below " AND a.kind=?2 AND a.id2=?3" named
+// client id other than 0 (`named` "a.id2<>0") finds them in
+// entity_by_id2, client 0 (YK_ZERO_ID2) in entity_by_zero_id2, each used
+// only by a statement saying so.
+#define YK_AGENTS_OF_CLIENT(below, named) "entity a CROSS JOIN " below " AND a.kind=?2 AND a.id2=?3 AND " named
 #define YK_CLIENT_FORMS(form, below) \
-    {form(YK_AGENTS_OF_CLIENT(below, "")), form(YK_AGENTS_OF_CLIENT(below, " AND a.id2<>0"))}
+    {form(YK_AGENTS_OF_CLIENT(below, YK_ZERO_ID2("a."))), form(YK_AGENTS_OF_CLIENT(below, "a.id2<>0"))}
+static_assert(listsKind(YK_ZERO_ID2(""), AppTypeInterfaceType), "agent types of client 0 are in entity_by_zero_id2");
 
 // The subclients of a client: those below its agent types and those its
 // application nodes stand on. ?1 subclient kind, ?2 agent type kind, ?3
@@ -160,7 +163,8 @@ int fileSystemDefaultArchiveGroup(unsigned long clientId, unsigned long& groupId
 
 // Gives up the history that ended at or before the time `before` (seconds
 // since the epoch): earlier property values, removed content entries and
-// earlier pair field values. 0 removes nothing.
+// earlier pair field values, each sought by the time it ended (the indexes
+// of version 17). 0 removes nothing.
 int pruneHistory(unsigned long before, std::string& errText)
 {
     return writing(errText, "AdaptersInterface::pruneUnusedData", [&](Session& s) {

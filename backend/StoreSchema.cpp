@@ -434,6 +434,23 @@ const char* const kParentIdStep = R"sql(
 CREATE INDEX IF NOT EXISTS entity_by_parent_id ON entity(parent, kind, id1) WHERE parent IS NOT NULL;
 )sql";
 
+// Version 17: seeks for what the lists about owner 0 and the pruning of
+// the history read. The entities stored with 0 for their owner, of the kinds
+// whose lists name one (YK_ZERO_ID2, YK_ZERO_SCOPE in StoreSchema.h): the
+// indexes of versions 12 and 15 hold only the entities whose owner is not 0,
+// so these lists read every entity of the kind to keep the few stored with
+// 0; here each has an index that holds only them. Earlier values and
+// removed content entries by the time they ended, so that pruning the
+// history up to a time reads what it removes and not the rest of the
+// history (or every present content entry); of the content, only the
+// removed entries are in it.
+const char* const kOwnerZeroHistoryStep =
+    "CREATE INDEX IF NOT EXISTS entity_by_zero_id2 ON entity(kind, id2, id1) WHERE " YK_ZERO_ID2("") ";"
+    "CREATE INDEX IF NOT EXISTS entity_by_zero_scope ON entity(kind, scope, id1) WHERE " YK_ZERO_SCOPE("") ";"
+    "CREATE INDEX IF NOT EXISTS property_history_by_end ON property_history(valid_to);"
+    "CREATE INDEX IF NOT EXISTS pair_field_history_by_end ON pair_field_history(valid_to);"
+    "CREATE INDEX IF NOT EXISTS content_by_removal ON content(removed) WHERE removed IS NOT NULL;";
+
 }  // namespace
 
 const SchemaStep kSchemaSteps[] = {
@@ -450,6 +467,7 @@ const SchemaStep kSchemaSteps[] = {
     {14, kNodeNameStep, "schema step 14"},
     {15, kLevelSeekStep, "schema step 15"},
     {16, kParentIdStep, "schema step 16"},
+    {17, kOwnerZeroHistoryStep, "schema step 17"},
 };
 const int kSchemaStepCount = static_cast<int>(sizeof kSchemaSteps / sizeof kSchemaSteps[0]);
 

@@ -7,7 +7,37 @@
 namespace ykbackend {
 
 // The version of a database once created or brought up to date.
-constexpr int kSchemaVersion = 16;
+constexpr int kSchemaVersion = 17;
+
+// The entities stored with 0 for the owner a list names, of the kinds
+// whose lists name one (version 17): the agent types of client 0 (kind 5,
+// id2 the client), the memberships of client group 0 (6401, id2 the group)
+// and the clients of search-engine cloud 0 (6402, id2 the cloud); the
+// snapshot workflows of volume 0, the members of RAC instance 0 and the
+// files of client 0 (7201, 7202, 7207, scope the owner). An index holds
+// only those (the entities of other kinds stored with 0 there, the levels
+// above all, are most of the store), and only a statement that says the
+// index's condition beside its other terms uses it: YK_ZERO_ID2("m.")
+// reads "m.id2=0 AND m.kind IN (...)". Such a statement binds one of those
+// kinds; any other answers nothing.
+#define YK_ZERO_ID2(t) t "id2=0 AND " t "kind IN (5, 6401, 6402)"
+#define YK_ZERO_SCOPE(t) t "scope=0 AND " t "kind IN (7201, 7202, 7207)"
+
+// Whether one of those conditions lists the kind (a number of the text):
+// the statements that use one check the kinds they bind with it.
+constexpr bool listsKind(const char* condition, long kind)
+{
+    long number = -1;
+    for (const char* c = condition;; ++c) {
+        if (*c >= '0' && *c <= '9') {
+            number = (number < 0 ? 0 : number * 10) + (*c - '0');
+            continue;
+        }
+        if (number == kind) return true;
+        number = -1;
+        if (!*c) return false;
+    }
+}
 
 // Every table, index and trigger of the latest version; each statement only
 // adds what is missing, so it runs on a database of any earlier version.

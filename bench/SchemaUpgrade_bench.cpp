@@ -37,6 +37,8 @@ const char* const kBackToTwelve =
     "DROP INDEX IF EXISTS app_node_by_client_instance; DROP INDEX IF EXISTS app_node_by_data_group; DROP INDEX IF EXISTS app_node_by_index_group;"
     "DROP INDEX IF EXISTS property_by_value; DROP INDEX IF EXISTS pair_field_by_text; DROP INDEX IF EXISTS pair_field_history_by_text;"
     "DROP INDEX IF EXISTS entity_by_scope; DROP INDEX IF EXISTS entity_by_parent_id; DROP INDEX IF EXISTS pair_field_by_low_number;"
+    "DROP INDEX IF EXISTS entity_by_zero_id2; DROP INDEX IF EXISTS entity_by_zero_scope; DROP INDEX IF EXISTS content_by_removal;"
+    "DROP INDEX IF EXISTS property_history_by_end; DROP INDEX IF EXISTS pair_field_history_by_end;"
     "PRAGMA user_version=12; PRAGMA wal_checkpoint(TRUNCATE);";
 
 void exec(sqlite3* db, const char* sql)

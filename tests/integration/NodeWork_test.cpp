@@ -261,6 +261,10 @@ TEST_F(NodeWorkTest, AnEarlierDatabaseGainsTheIndexesOfLaterVersions)
         {14, "property", "property_by_value"},
         {14, "pair_field_history", "pair_field_history_by_text"},
         {15, "entity", "entity_by_parent_id"},
+        {16, "entity", "entity_by_zero_id2 entity_by_zero_scope"},
+        {16, "property_history", "property_history_by_end"},
+        {16, "pair_field_history", "pair_field_history_by_end"},
+        {16, "content", "content_by_removal"},
     };
     const AppIdInfo made = createNode(newClient("earlier"), "inst", "bs", "sc");
     for (const Earlier& c : cases) {

@@ -2,22 +2,27 @@
 // run it. The statements are found in the back end's sources, as the
 // compiler sees them: the build runs each backend/*.cpp through the
 // preprocessor (tests/CMakeLists.txt), and every run of adjacent string
-// literals whose text starts as a statement that reads or writes rows
-// (SELECT, INSERT, UPDATE, DELETE, WITH, REPLACE) is one statement the back
-// end can prepare; its store prepares only literals (SqlLiteral.h), so no
-// statement is put together at run time. A statement added later is read
-// without anyone listing it.
+// literals that is SQL holds the statements the back end can prepare or run
+// (tb::sqlStatements: each statement of the text, however it is written: in
+// any case, after comments, in parentheses, several in one script); its
+// store prepares only literals (SqlLiteral.h), so no statement is put
+// together at run time. A text that starts with a statement's first word
+// but is not taken for SQL must be one SQLite does not prepare either. The
+// triggers' statements (WHEN clause and body) are read from the store's
+// schema and from every trigger the sources create. A statement added later
+// is read without anyone listing it.
 //
-// Each statement goes through EXPLAIN QUERY PLAN on the back end's own
-// connection to a store it made (schema steps, the temporary view of
-// standing nodes and its function), holding 100 000 nodes. The planner has
-// no statistics (the back end never writes sqlite_stat1), so the plans are
-// the ones every store gets. A plan fails when it reads a table that grows
-// with the store whole: a SCAN of it, an automatic index or a Bloom filter
-// built over it, or a SEARCH that narrows it by a column nearly every row
-// shares (the kind of an entity, ...) and nothing else. Statements whose
-// answer is the whole table are listed below, each with its reason; an entry
-// that no failing plan needs any more fails too.
+// Each statement that reads or writes rows goes through EXPLAIN QUERY PLAN
+// on the back end's own connection to a store it made (schema steps, the
+// temporary view of standing nodes and its function), holding 100 000
+// nodes. The planner has no statistics (the back end never writes
+// sqlite_stat1), so the plans are the ones every store gets. A plan fails
+// when it reads a table that grows with the store whole: a SCAN of it, an
+// automatic index or a Bloom filter built over it, or a SEARCH that narrows
+// it by a column nearly every row shares (the kind of an entity, ...) and
+// nothing else. Statements whose answer is the whole table are listed
+// below, each whole statement with its reason; an entry that names no
+// statement, or one whose plan no longer fails, fails too.
 #include <sqlite3.h>
 
 #include <dirent.h>
@@ -88,56 +93,81 @@ const SharedColumn kSharedColumns[] = {
 // ------------------------------------------------- statements of the list
 
 // Statements whose answer is the whole table, so that reading it whole is
-// what they are for: a distinctive part of the statement, and why.
+// what they are for: each one whole statement, named exactly (as
+// normalisedSql gives it: comments left out, blanks folded), and why. An
+// entry names no other statement, however much of it that one shares.
 struct WholeTable {
-    const char* fragment;
+    const char* statement;
     const char* why;
 };
+// The filter of the node lists: each level named or 0 for any.
+#define YK_ANY_NODE                                                                                          \
+    " AND (?1=0 OR client=?1) AND (?2=0 OR app_type=?2) AND (?3=0 OR instance=?3) AND (?4=0 OR backup_set=?4) " \
+    "AND (?5=0 OR subclient=?5) ORDER BY "
+// The places of every backup set and subclient of an agent type.
+#define YK_EVERY_PLACE                                                                                       \
+    "WITH bs_place(backup_set, client, app_type, instance) AS (SELECT backup_set, client, app_type, instance " \
+    "FROM app_node_standing WHERE backup_set<>0 UNION SELECT b.id1, a.id2, a.id1, i.id1 FROM entity b JOIN "  \
+    "entity i ON b.parent=i.ekey AND i.kind=?91 JOIN entity a ON i.parent=a.ekey AND a.kind=?94 WHERE "      \
+    "b.kind=?92), sc_place(subclient, client, app_type, instance, backup_set) AS (SELECT subclient, client, " \
+    "app_type, instance, backup_set FROM app_node_standing WHERE subclient<>0 UNION SELECT c.id1, p.client, "  \
+    "p.app_type, p.instance, p.backup_set FROM entity c JOIN entity b ON c.parent=b.ekey AND b.kind=?92 JOIN " \
+    "bs_place p ON p.backup_set=b.id1 WHERE c.kind=?93) "
 const WholeTable kWholeTable[] = {
-    {"FROM app_node_standing WHERE 1 AND",
-     "the form for a filter that names no client, instance, backup set or subclient: the nodes of every client"},
-    {"DELETE FROM property_history WHERE valid_to<=", "pruning the history of the whole store up to a time"},
-    {"DELETE FROM content WHERE removed IS NOT NULL AND removed<=", "pruning the history of the whole store up to a time"},
-    {"DELETE FROM pair_field_history WHERE valid_to<=", "pruning the history of the whole store up to a time"},
+    // A filter that names no client, instance, backup set or subclient.
+    {"SELECT DISTINCT client FROM app_node_standing WHERE 1 AND client<>0" YK_ANY_NODE "(client<0), client",
+     "the clients of every node"},
+    {"SELECT DISTINCT app_type FROM app_node_standing WHERE 1 AND app_type<>0" YK_ANY_NODE "(app_type<0), app_type",
+     "the agent types of every node"},
+    {"SELECT DISTINCT instance FROM app_node_standing WHERE 1 AND instance<>0" YK_ANY_NODE "(instance<0), instance",
+     "the instances of every node"},
+    {"SELECT DISTINCT backup_set FROM app_node_standing WHERE 1 AND backup_set<>0" YK_ANY_NODE
+     "(backup_set<0), backup_set",
+     "the backup sets of every node"},
+    {"SELECT DISTINCT subclient FROM app_node_standing WHERE 1 AND subclient<>0" YK_ANY_NODE
+     "(subclient<0), subclient",
+     "the subclients of every node"},
+    {"SELECT korvel, app_id FROM app_node_standing WHERE 1 AND (?1=0 OR korvel=?1) AND (?2=0 OR client=?2) AND "
+     "(?3=0 OR app_type=?3) AND (?4=0 OR instance=?4) AND (?5=0 OR backup_set=?5) ORDER BY app_id, korvel",
+     "the application ids of every node"},
+    {YK_EVERY_PLACE "SELECT DISTINCT b.id1, b.name, b.record FROM bs_place p CROSS JOIN entity b ON b.kind=?92 AND "
+                    "b.id1=p.backup_set AND b.id2=0 WHERE (?1=0 OR p.client=?1) AND (?2=0 OR p.app_type=?2) AND "
+                    "(?3=0 OR p.instance=?3) ORDER BY (b.id1<0), b.id1",
+     "an agent type's backup sets over every client (no client or instance named): every node and level is a "
+     "place to weigh"},
+    {YK_EVERY_PLACE "SELECT DISTINCT c.id1, c.record, COALESCE(b.record, '') FROM sc_place p CROSS JOIN entity c ON "
+                    "c.kind=?93 AND c.id1=p.subclient AND c.id2=0 LEFT JOIN entity b ON b.kind=?92 AND "
+                    "b.id1=p.backup_set AND b.id2=0 WHERE (?1=0 OR p.client=?1) AND (?2=0 OR p.app_type=?2) AND "
+                    "(?3=0 OR p.instance=?3) ORDER BY (c.id1<0), c.id1",
+     "an agent type's subclients over every client (no client or instance named): every node and level is a "
+     "place to weigh"},
+    {"SELECT c.id1, c.name FROM entity c WHERE c.kind=?1 AND c.id2=0 AND c.id1 IN (SELECT id2 FROM entity WHERE "
+     "kind=?2 AND id1=?3 UNION SELECT client FROM app_node_standing WHERE app_type=?3) ORDER BY (c.id1<0), c.id1",
+     "every client with the agent type: its nodes are sought by agent type alone, which nearly every node shares"},
     {"SELECT MAX(comp_id) FROM component_property WHERE (comp_type = 1 AND prop_id = 1) OR comp_type = 2",
      "the highest cloud id: the rows of component types 1 and 2 grow with the clouds, not with the store"},
-    {"WHERE e.kind=?1 AND c.type=1 AND c.removed IS NULL",
+    {"SELECT e.id1, c.text FROM content c JOIN entity e ON e.ekey=c.ekey WHERE e.kind=?1 AND c.type=1 AND "
+     "c.removed IS NULL",
      "overlapping subclients: a path may be any item of any subclient's volume entries, which no index reaches"},
-    {"FROM entity e JOIN content c ON c.ekey=e.ekey",
+    {"SELECT DISTINCT e.id1 FROM entity e JOIN content c ON c.ekey=e.ekey WHERE e.kind=?1 AND e.id2=0 AND "
+     "c.removed IS NULL AND (?2=0 OR c.type=?2) AND (CASE WHEN ?4<>0 THEN c.text LIKE ?3 ELSE c.text=?3 END) "
+     "ORDER BY (e.id1<0), e.id1",
      "entities by content pattern (LIKE): any entry of any entity of the kind may match, no index serves a pattern"},
     {"SELECT name, guid, record FROM entity WHERE kind=?1 ORDER BY id1", "the GUID list without a name: every entry"},
-    {"FROM app_node_standing WHERE backup_set<>0 UNION SELECT b.id1, a.id2",
-     "the places of an agent type's backup sets and subclients over every client (no client or instance named)"},
-    {"UNION SELECT client FROM app_node_standing WHERE app_type=?3)", "every client with the agent type"},
-    // The forms for id 0, which names no RAC instance, client, group, cloud or
-    // volume: their answer is whatever was stored without one, read by kind
-    // (the forms for an id seek it).
-    {"WHERE kind=?1 AND scope=?2 ORDER BY (id1<0)", "the RAC instances of RAC instance 0"},
-    {"WHERE kind=?1 AND scope=?2 AND port=?3 ORDER BY", "a RAC member of RAC instance 0"},
-    {"WHERE kind=?1 AND scope=?2 ORDER BY modified", "the modified files of client 0"},
-    {"AND a.kind=?2 AND a.id2=?3 UNION", "the applications and source paths of client 0"},
-    {"WHERE kind=?1 AND id2=?2 AND ?2=0 ORDER BY", "the agent types of client 0"},
-    {"m.id2=?3 AND ?3=0 AND", "the clients of client group 0"},
-    {"WHERE kind=?1 AND id2=?2 AND ?2=0", "the members of client group 0, the clients of cloud 0"},
-    {"AND id2=0 AND scope=?2 AND ?2=0 ORDER BY", "the snapshot workflows of volume 0"},
-    {"SELECT m.port, m.record FROM entity m WHERE m.kind=?1 AND m.scope IN",
-     "the RAC members of client 0 or of a client with instance 0: those of RAC instance 0 are read by kind"},
+    // Upgrade steps: each runs once, when a store of an earlier version is
+    // opened, and fills what it adds from every row.
+    {"INSERT OR IGNORE INTO id_mark (kind, high) SELECT kind, MAX(id1) FROM entity WHERE id1>0 GROUP BY kind",
+     "version 4 starts each kind's id mark from the highest id stored"},
+    {"INSERT OR IGNORE INTO app_node_name SELECT n.ekey, n.korvel, n.client, n.app_type, n.instance, n.backup_set, "
+     "n.subclient, COALESCE((SELECT name FROM entity WHERE kind=6 AND id1=n.instance AND id2=0), ''), "
+     "COALESCE((SELECT name FROM entity WHERE kind=7 AND id1=n.backup_set AND id2=0), ''), COALESCE((SELECT name "
+     "FROM entity WHERE kind=8 AND id1=n.subclient AND id2=0), '') FROM app_node n",
+     "version 14 gives every node the names of its levels"},
 };
+#undef YK_EVERY_PLACE
+#undef YK_ANY_NODE
 
 // ------------------------------------------------------------- the texts
-
-// The text with each run of blanks and line ends as one blank: list entries
-// match however a statement is laid out over its literals.
-std::string blanksAsOne(const std::string& text)
-{
-    std::string out;
-    for (char c : text) {
-        const bool blank = std::isspace(static_cast<unsigned char>(c)) != 0;
-        if (blank && (out.empty() || out.back() == ' ')) continue;
-        out += blank ? ' ' : c;
-    }
-    return out;
-}
 
 // The whole file in one read.
 std::string readFile(const std::string& path)
@@ -203,19 +233,34 @@ std::string baseName(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// One statement text with the places it stands in ("File.cpp:12").
+// One statement with the places it stands in ("File.cpp:12").
 struct Statement {
-    std::string sql;
+    std::string sql;   // as written (the first place's text)
+    std::string verb;  // SELECT, INSERT, CREATE, PRAGMA, ...
     std::set<std::string> places;
 };
 
-// The statements of the back end's preprocessed sources, de-duplicated (a
-// header's statements come with every source that includes it), and the
-// back-end files the preprocessed sources hold.
+// The statements of the back end's preprocessed sources, by their
+// normalised text (a header's statements come with every source that
+// includes it), and the back-end files the preprocessed sources hold.
 struct Sources {
-    std::map<std::string, Statement> statements;  // by text
-    std::set<std::string> filesSeen;              // base names
+    std::map<std::string, Statement> statements;
+    std::set<std::string> filesSeen;  // base names
     std::vector<std::string> problems;
+    // Texts that start with a statement's first word but were not taken for
+    // SQL (words of a message), with their place: none may be a statement
+    // SQLite prepares.
+    std::vector<std::pair<std::string, std::string>> notTaken;
+
+    void add(const std::string& sql, const std::string& verb, const std::string& place)
+    {
+        Statement& st = statements[tb::normalisedSql(sql)];
+        if (st.sql.empty()) {
+            st.sql = sql;
+            st.verb = verb;
+        }
+        st.places.insert(place);
+    }
 };
 
 Sources readStatements()
@@ -239,10 +284,10 @@ Sources readStatements()
             if (run.file.compare(0, sourceDir.size() + 1, sourceDir + "/") != 0) continue;
             const std::string file = baseName(run.file);
             out.filesSeen.insert(file);
-            if (tb::sqlStatementWord(run.text).empty()) continue;
-            Statement& st = out.statements[run.text];
-            st.sql = run.text;
-            st.places.insert(file + ":" + std::to_string(run.line));
+            const std::string place = file + ":" + std::to_string(run.line);
+            const std::vector<tb::SqlStatement> found = tb::sqlStatements(run.text);
+            for (const tb::SqlStatement& st : found) out.add(st.text, st.verb, place);
+            if (found.empty() && !tb::leadingVerb(run.text).empty()) out.notTaken.emplace_back(place, run.text);
         }
     }
     return out;
@@ -261,21 +306,37 @@ void checkEveryWrittenTextIsRead(Sources& sources)
         const std::vector<tb::LiteralRun> runs = tb::literalRuns(readFile(sourceDir + "/" + file), file);
         bool statements = false;
         for (const tb::LiteralRun& run : runs) {
-            if (tb::sqlStatementWord(run.text).empty()) continue;
-            statements = true;
-            bool found = false;
-            for (const auto& entry : sources.statements)
-                if (entry.first.find(run.text) != std::string::npos) {
-                    found = true;
-                    break;
-                }
-            if (!found)
-                sources.problems.push_back("backend/" + file + ":" + std::to_string(run.line) +
-                                           ": a statement text no compiled source holds: " + run.text);
+            for (const tb::SqlStatement& st : tb::sqlStatements(run.text)) {
+                statements = true;
+                const std::string written = tb::normalisedSql(st.text);
+                bool found = false;
+                for (const auto& entry : sources.statements)
+                    if (entry.first.find(written) != std::string::npos) {
+                        found = true;
+                        break;
+                    }
+                if (!found)
+                    sources.problems.push_back("backend/" + file + ":" + std::to_string(run.line) +
+                                               ": a statement text no compiled source holds: " + st.text);
+            }
         }
         if (statements && !sources.filesSeen.count(file))
             sources.problems.push_back("backend/" + file + " holds statements but no back-end source includes it");
     }
+}
+
+// Whether a statement makes a trigger (CREATE [TEMP] TRIGGER ...).
+bool createsTrigger(const std::string& sql)
+{
+    const std::vector<tb::SqlToken> t = tb::sqlTokens(sql);
+    for (size_t k = 0; k < t.size() && k < 3; ++k) {
+        std::string word = sql.substr(t[k].begin, t[k].end - t[k].begin);
+        for (char& c : word) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (k == 0 && word != "CREATE") return false;
+        if (k > 0 && word == "TRIGGER") return true;
+        if (k > 0 && word != "TEMP" && word != "TEMPORARY") return false;
+    }
+    return false;
 }
 
 // --------------------------------------------------------- judging a plan
@@ -468,101 +529,6 @@ protected:
     tb::TempHome home{"appmgr-plans"};
 };
 
-// The literal runs are read as the compiler joins them.
-TEST(SqlLiteralsTest, RunsOfLiteralsAreJoinedAsTheCompilerJoinsThem)
-{
-    struct Case {
-        const char* source;
-        std::vector<std::string> texts;
-    };
-    const Case cases[] = {
-        {"f(\"SELECT a \" \"FROM t\");", {"SELECT a FROM t"}},
-        {"f(\"a\\tb\\\"c\\\\d\\x41\\101\\n\");", {"a\tb\"c\\dAA\n"}},
-        {"f(\"caf\\u00e9 \\U0001F600\");", {"caf\xc3\xa9 \xf0\x9f\x98\x80"}},
-        {"f(R\"sql(SELECT \"x\" )\" FROM t)sql\");", {"SELECT \"x\" )\" FROM t"}},
-        {"f(\"SELECT \" // note\n \"1\" /* more */ \"2\");", {"SELECT 12"}},
-        {"f(\"a\" X \"b\");", {"a", "b"}},
-        {"f('\"', \"b\", u8\"c\" L\"d\", 1'000, \"e\");", {"b", "cd", "e"}},
-        {"#define Q \"SELECT a \" \\\n  \"FROM t\"\n", {"SELECT a FROM t"}},
-        {"f(\"a\"\n# 7 \"/x/y.h\" 1\n\"b\");", {"ab"}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.source);
-        std::vector<std::string> texts;
-        for (const tb::LiteralRun& run : tb::literalRuns(c.source, "x.cpp")) texts.push_back(run.text);
-        EXPECT_EQ(texts, c.texts);
-    }
-    const std::vector<tb::LiteralRun> marked = tb::literalRuns("x;\n# 40 \"/src/A.h\" 2\n\n\"SELECT 1\";", "x.cpp");
-    ASSERT_EQ(marked.size(), 1u);
-    EXPECT_EQ(marked[0].file, "/src/A.h");
-    EXPECT_EQ(marked[0].line, 41);
-    EXPECT_EQ(tb::sqlStatementWord("\n  WITH x AS (SELECT 1) SELECT * FROM x"), "WITH");
-    EXPECT_EQ(tb::sqlStatementWord("Selected nothing"), "");
-    EXPECT_EQ(tb::sqlStatementWord("SELECTED"), "");
-}
-
-// Each plan line that reads rows is told with the tables it reads: under an
-// alias, inside a view folded into the statement, through a foreign key's
-// action; the result of a subquery or of a common table expression is no
-// table (what it read has lines of its own).
-TEST(QueryPlansTest, EachLineThatReadsRowsIsToldWithTheTablesItReads)
-{
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
-    exec(db, "PRAGMA foreign_keys=ON");
-    exec(db,
-         "CREATE TABLE item (id INTEGER PRIMARY KEY, kind INTEGER, name TEXT, owner INTEGER REFERENCES item(id) "
-         "ON DELETE CASCADE);"
-         "CREATE INDEX item_by_kind ON item(kind, name);"
-         "CREATE INDEX item_by_owner ON item(owner);"
-         "CREATE TABLE note (item INTEGER REFERENCES item(id) ON DELETE CASCADE, text TEXT);"
-         "CREATE VIEW live AS SELECT * FROM item i WHERE i.owner IS NOT NULL;"
-         "CREATE TRIGGER note_kept AFTER UPDATE OF text ON note BEGIN "
-         "INSERT INTO note (item, text) VALUES (old.item, old.text); END;");
-    const tb::SchemaNames schema = tb::readSchemaNames(db);
-    struct Case {
-        const char* sql;
-        std::vector<std::string> reads;  // "<verb> <name>: <tables>" of each line that reads rows
-    };
-    const Case cases[] = {
-        {"SELECT name FROM item WHERE kind=?1", {"SEARCH item: item"}},
-        {"SELECT x.id FROM item AS x WHERE x.text=?1", {}},
-        {"SELECT x.id FROM item x WHERE x.name=?1", {"SCAN x: item"}},
-        {"SELECT name FROM live WHERE name=?1", {"SCAN i: item"}},
-        {"WITH k(n) AS (SELECT 1 UNION ALL SELECT n+1 FROM k WHERE n<5) SELECT n FROM k", {"SCAN k: ", "SCAN k: "}},
-        {"SELECT n.owner FROM (SELECT DISTINCT owner FROM item WHERE name=?1 LIMIT 5) n JOIN note m ON m.item=n.owner",
-         {"SCAN item: item", "SCAN n: ", "SCAN m: note"}},
-        {"DELETE FROM item WHERE id=?1", {"SEARCH item: item", "SCAN note: note", "SEARCH item: item"}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.sql);
-        std::vector<tb::PlanStep> steps;
-        std::string error;
-        const bool planned = tb::queryPlan(db, c.sql, schema, steps, error);
-        if (std::string(c.sql).find("x.text") != std::string::npos) {
-            EXPECT_FALSE(planned);  // no such column
-            EXPECT_NE(error.find("text"), std::string::npos) << error;
-            continue;
-        }
-        ASSERT_TRUE(planned) << error;
-        std::vector<std::string> reads;
-        for (const tb::PlanStep& line : steps) {
-            if (line.verb.empty()) continue;
-            std::string tables = line.known ? "" : "?";
-            for (const std::string& t : line.tables) tables += (tables.empty() ? "" : " ") + t;
-            reads.push_back(line.verb + " " + line.name + ": " + tables);
-        }
-        EXPECT_EQ(reads, c.reads) << tb::planText(steps);
-    }
-    const auto triggers = tb::triggerStatements(schema);
-    ASSERT_EQ(triggers.size(), 1u);
-    EXPECT_EQ(triggers[0].first, "note_kept");
-    EXPECT_EQ(blanksAsOne(triggers[0].second), "INSERT INTO note (item, text) VALUES (?, ?)");
-    EXPECT_EQ(tb::searchedColumns("SEARCH e USING INDEX entity_by_name (kind=? AND name>? AND name<?)"),
-              (std::set<std::string>{"kind", "name"}));
-    sqlite3_close(db);
-}
-
 TEST_F(StatementPlansTest, NoStatementReadsATableThatGrowsWithTheStoreWhole)
 {
     Sources sources = readStatements();
@@ -579,15 +545,27 @@ TEST_F(StatementPlansTest, NoStatementReadsATableThatGrowsWithTheStoreWhole)
     EXPECT_EQ(sqlite3_column_int(count, 0), kNodes) << "the store does not hold the nodes it was filled with";
     sqlite3_finalize(count);
 
+    for (const auto& text : sources.notTaken) {
+        sqlite3_stmt* st = nullptr;
+        const bool prepares = sqlite3_prepare_v2(db, text.second.c_str(), -1, &st, nullptr) == SQLITE_OK && st;
+        sqlite3_finalize(st);
+        EXPECT_FALSE(prepares) << text.first << ": SQLite prepares a text not taken for a statement: " << text.second;
+    }
+
     const tb::SchemaNames schema = tb::readSchemaNames(db);
-    // The triggers' statements run inside the writes that fire them.
+    // The triggers' statements (WHEN clause and body) run inside the writes
+    // that fire them: those of the store's triggers, and of every trigger
+    // the sources create (one a later step drops is planned all the same).
     const auto triggers = tb::triggerStatements(schema);
     EXPECT_FALSE(triggers.empty()) << "the triggers' statements were not found";
-    for (const auto& trigger : triggers) {
-        Statement& known = sources.statements[trigger.second];
-        known.sql = trigger.second;
-        known.places.insert("trigger " + trigger.first);
-    }
+    for (const auto& trigger : triggers)
+        sources.add(trigger.second, tb::splitSql(trigger.second).at(0).verb, "trigger " + trigger.first);
+    std::vector<std::pair<std::string, std::string>> created;  // (place, CREATE TRIGGER text)
+    for (const auto& entry : sources.statements)
+        if (createsTrigger(entry.second.sql)) created.emplace_back(*entry.second.places.begin(), entry.second.sql);
+    for (const auto& c : created)
+        for (const std::string& st : tb::triggerStatements(c.second))
+            sources.add(st, tb::splitSql(st).at(0).verb, "trigger at " + c.first);
     for (const std::string& table : schema.tables) {
         bool judged = growing(table);
         for (const Bounded& b : kBoundedTables) judged = judged || table == b.table;
@@ -599,13 +577,28 @@ TEST_F(StatementPlansTest, NoStatementReadsATableThatGrowsWithTheStoreWhole)
     const char* dumpPath = std::getenv("APPMGR_PLAN_DUMP");
     std::ofstream dump;
     if (dumpPath && *dumpPath) dump.open(dumpPath);
-    std::vector<bool> used(sizeof kWholeTable / sizeof kWholeTable[0], false);
+    std::map<std::string, size_t> listed;  // normalised statement, entry
+    for (size_t k = 0; k < sizeof kWholeTable / sizeof kWholeTable[0]; ++k)
+        EXPECT_TRUE(listed.emplace(tb::normalisedSql(kWholeTable[k].statement), k).second)
+            << "listed twice: " << kWholeTable[k].statement;
+    std::vector<bool> found(sizeof kWholeTable / sizeof kWholeTable[0], false);
+    std::vector<bool> needed(found.size(), false);
     std::ostringstream failures;
-    int failing = 0;
+    int failing = 0, planned = 0;
     for (const auto& entry : sources.statements) {
         const Statement& st = entry.second;
+        const auto list = listed.find(entry.first);
+        if (list != listed.end()) found[list->second] = true;
         std::string places;
         for (const std::string& p : st.places) places += (places.empty() ? "" : ", ") + p;
+        // Transactions, pragmas and the schema's own statements read no
+        // rows a plan tells of (a trigger's and a view's statements are
+        // planned where they run).
+        if (!tb::readsOrWritesRows(st.verb)) {
+            if (dump) dump << places << "\n  " << entry.first << "\n    (not planned: " << st.verb << ")\n\n";
+            continue;
+        }
+        ++planned;
         std::vector<tb::PlanStep> steps;
         std::string error;
         if (!tb::queryPlan(db, st.sql, schema, steps, error)) {
@@ -613,28 +606,31 @@ TEST_F(StatementPlansTest, NoStatementReadsATableThatGrowsWithTheStoreWhole)
             continue;
         }
         const std::string plan = tb::planText(steps);
-        std::vector<Finding> found;
-        for (const tb::PlanStep& line : steps) judge(line, found);
-        if (dump) dump << places << "\n  " << st.sql << "\n" << plan << "\n";
-        if (found.empty()) continue;
-        bool listed = false;
-        for (size_t k = 0; k < used.size(); ++k)
-            if (blanksAsOne(st.sql).find(blanksAsOne(kWholeTable[k].fragment)) != std::string::npos) {
-                used[k] = true;
-                listed = true;
-            }
-        if (listed) continue;
+        std::vector<Finding> findings;
+        for (const tb::PlanStep& line : steps) judge(line, findings);
+        if (dump) dump << places << "\n  " << entry.first << "\n" << plan << "\n";
+        if (findings.empty()) continue;
+        if (list != listed.end()) {
+            needed[list->second] = true;
+            continue;
+        }
         ++failing;
-        failures << "\n" << places << ":\n  SQL: " << st.sql << "\n";
-        for (const Finding& f : found) failures << "  plan line: " << f.line << "  -- " << f.why << "\n";
+        failures << "\n" << places << ":\n  SQL: " << entry.first << "\n";
+        for (const Finding& f : findings) failures << "  plan line: " << f.line << "  -- " << f.why << "\n";
         failures << "  whole plan:\n" << plan;
     }
-    EXPECT_EQ(failing, 0) << failing << " of " << sources.statements.size()
+    if (dump) {
+        for (const auto& text : sources.notTaken) dump << "not taken for SQL, " << text.first << ": " << text.second << "\n";
+        dump << sources.statements.size() << " statements, " << planned << " planned\n";
+    }
+    EXPECT_EQ(failing, 0) << failing << " of " << planned
                           << " statements read a table that grows with the store whole:\n"
                           << failures.str();
-    for (size_t k = 0; k < used.size(); ++k)
-        EXPECT_TRUE(used[k]) << "the listed statement \"" << kWholeTable[k].fragment
-                             << "\" is no longer one that reads a whole table: take it off the list";
+    for (size_t k = 0; k < found.size(); ++k) {
+        EXPECT_TRUE(found[k]) << "the listed statement is no statement of the back end: " << kWholeTable[k].statement;
+        EXPECT_TRUE(!found[k] || needed[k])
+            << "the listed statement no longer reads a whole table: take it off the list: " << kWholeTable[k].statement;
+    }
 }
 
 }  // namespace

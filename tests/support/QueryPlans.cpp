@@ -16,44 +16,28 @@ std::string lower(std::string s)
 }
 
 // The words and signs of an SQL text (quoted names unquoted, string
-// literals left out, numbers as "0"), in lower case.
-std::vector<std::string> sqlTokens(const std::string& sql)
+// literals and comments left out, numbers as "0", parameters as "?"), in
+// lower case.
+std::vector<std::string> planWords(const std::string& sql)
 {
     std::vector<std::string> out;
-    size_t i = 0;
-    while (i < sql.size()) {
-        const char c = sql[i];
-        if (std::isspace(static_cast<unsigned char>(c))) {
-            ++i;
-        } else if (c == '-' && i + 1 < sql.size() && sql[i + 1] == '-') {
-            while (i < sql.size() && sql[i] != '\n') ++i;
-        } else if (c == '\'') {
-            for (++i; i < sql.size(); ++i)
-                if (sql[i] == '\'') {
-                    if (i + 1 < sql.size() && sql[i + 1] == '\'') {
-                        ++i;
-                        continue;
-                    }
-                    ++i;
-                    break;
-                }
-        } else if (c == '"' || c == '`' || c == '[') {
-            const char close = c == '[' ? ']' : c;
-            size_t end = sql.find(close, i + 1);
-            if (end == std::string::npos) end = sql.size();
-            out.push_back(lower(sql.substr(i + 1, end - i - 1)));
-            i = end + 1;
-        } else if (std::isalpha(static_cast<unsigned char>(c)) || c == '_') {
-            size_t end = i;
-            while (end < sql.size() && (std::isalnum(static_cast<unsigned char>(sql[end])) || sql[end] == '_')) ++end;
-            out.push_back(lower(sql.substr(i, end - i)));
-            i = end;
-        } else if (std::isdigit(static_cast<unsigned char>(c))) {
-            while (i < sql.size() && std::isalnum(static_cast<unsigned char>(sql[i]))) ++i;
+    for (const SqlToken& t : sqlTokens(sql)) {
+        switch (t.kind) {
+        case SqlToken::String:
+            break;
+        case SqlToken::Number:
             out.push_back("0");
-        } else {
-            out.push_back(std::string(1, c));
-            ++i;
+            break;
+        case SqlToken::Parameter:
+            out.push_back("?");
+            break;
+        case SqlToken::QuotedName: {
+            const size_t close = t.end - t.begin >= 2 ? 1 : 0;
+            out.push_back(lower(sql.substr(t.begin + 1, t.end - t.begin - 1 - close)));
+            break;
+        }
+        default:
+            out.push_back(lower(sql.substr(t.begin, t.end - t.begin)));
         }
     }
     return out;
@@ -75,7 +59,7 @@ using Names = std::map<std::string, std::set<std::string>>;
 
 void collectNames(const std::string& sql, const SchemaNames& schema, Names& names, std::set<std::string>& viewsRead)
 {
-    const std::vector<std::string> t = sqlTokens(sql);
+    const std::vector<std::string> t = planWords(sql);
     for (size_t k = 0; k < t.size(); ++k) {
         if (!isWord(t[k])) continue;
         // name AS ( ... ) or name(columns) AS ( ... ): a common table expression.
@@ -169,33 +153,58 @@ SchemaNames readSchemaNames(sqlite3* db)
     return out;
 }
 
+std::vector<std::string> triggerStatements(std::string_view createTrigger)
+{
+    std::vector<std::string> out;
+    const std::vector<SqlToken> t = sqlTokens(createTrigger);
+    auto wordIs = [&](size_t k, const char* w) {
+        return t[k].kind == SqlToken::Word &&
+               lower(std::string(createTrigger.substr(t[k].begin, t[k].end - t[k].begin))) == w;
+    };
+    size_t begin = 0;
+    while (begin < t.size() && !wordIs(begin, "begin")) ++begin;
+    size_t end = t.size();
+    while (end > begin + 1 && !wordIs(end - 1, "end")) --end;
+    if (begin == t.size() || end <= begin + 1) return out;
+    --end;
+    // The text from token `from` up to token `to`, each value of the changed
+    // row as a parameter.
+    auto withParameters = [&](size_t from, size_t to) {
+        std::string text;
+        size_t copied = t[from].begin;
+        for (size_t k = from; k < to; ++k) {
+            if ((wordIs(k, "new") || wordIs(k, "old")) && k + 2 < to && t[k + 1].kind == SqlToken::Sign &&
+                createTrigger[t[k + 1].begin] == '.' &&
+                (t[k + 2].kind == SqlToken::Word || t[k + 2].kind == SqlToken::QuotedName)) {
+                text.append(createTrigger.substr(copied, t[k].begin - copied));
+                text += '?';
+                copied = t[k + 2].end;
+                k += 2;
+            }
+        }
+        text.append(createTrigger.substr(copied, t[to].begin - copied));
+        return text;
+    };
+    int depth = 0;
+    for (size_t k = 0; k < begin; ++k) {
+        if (t[k].kind == SqlToken::Sign && createTrigger[t[k].begin] == '(') ++depth;
+        if (t[k].kind == SqlToken::Sign && createTrigger[t[k].begin] == ')') --depth;
+        if (depth == 0 && wordIs(k, "when") && k + 1 < begin) {
+            out.push_back("SELECT " + withParameters(k + 1, begin));
+            break;
+        }
+    }
+    if (end > begin + 1) {
+        for (const SqlStatement& st : splitSql(withParameters(begin + 1, end))) out.push_back(st.text);
+    }
+    return out;
+}
+
 std::vector<std::pair<std::string, std::string>> triggerStatements(const SchemaNames& schema)
 {
     std::vector<std::pair<std::string, std::string>> out;
-    for (const auto& trigger : schema.triggers) {
-        const std::string& text = trigger.second;
-        const std::string low = lower(text);
-        size_t begin = low.find("begin");
-        while (begin != std::string::npos && begin > 0 && !std::isspace(static_cast<unsigned char>(low[begin - 1])))
-            begin = low.find("begin", begin + 1);
-        const size_t end = low.rfind("end");
-        if (begin == std::string::npos || end == std::string::npos || end < begin) continue;
-        std::string body;
-        for (size_t i = begin + 5; i < end; ++i) {
-            const bool wordStart = !std::isalnum(static_cast<unsigned char>(low[i - 1])) && low[i - 1] != '_';
-            if (wordStart && (low.compare(i, 4, "new.") == 0 || low.compare(i, 4, "old.") == 0)) {
-                i += 4;
-                while (i < end && (std::isalnum(static_cast<unsigned char>(low[i])) || low[i] == '_')) ++i;
-                body += '?';
-                --i;
-                continue;
-            }
-            body += text[i];
-        }
-        std::istringstream parts(body);
-        for (std::string one; std::getline(parts, one, ';');)
-            if (!sqlStatementWord(one).empty()) out.emplace_back(trigger.first, one);
-    }
+    for (const auto& trigger : schema.triggers)
+        for (std::string& st : triggerStatements(trigger.second)) out.emplace_back(trigger.first, std::move(st));
     return out;
 }
 

@@ -12,6 +12,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -26,8 +27,11 @@ struct SchemaNames {
 };
 SchemaNames readSchemaNames(sqlite3* db);
 
-// The statements the triggers run (trigger name, statement), each value of
-// the changed row (new.x, old.x) as a parameter.
+// The statements a trigger runs, each value of the changed row (new.x,
+// old.x, in any case) as a parameter: its WHEN clause as "SELECT <clause>",
+// then each statement of its body, however written.
+std::vector<std::string> triggerStatements(std::string_view createTrigger);
+// Those of every trigger of the schema (trigger name, statement).
 std::vector<std::pair<std::string, std::string>> triggerStatements(const SchemaNames& schema);
 
 // One line of a plan.

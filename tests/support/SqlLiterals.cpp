@@ -2,7 +2,10 @@
 
 #include <cctype>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
+
+#include <sqlite3.h>
 
 #include "FXString.h"
 
@@ -303,16 +306,365 @@ std::vector<LiteralRun> literalRuns(std::string_view text, const std::string& fi
     return Reader(text, file, onlyUnder).runs();
 }
 
-std::string sqlStatementWord(const std::string& text)
+std::vector<SqlToken> sqlTokens(std::string_view sql)
 {
+    std::vector<SqlToken> out;
     size_t i = 0;
-    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
-    size_t end = i;
-    while (end < text.size() && identChar(text[end])) ++end;
-    const std::string word = text.substr(i, end - i);
-    for (const char* w : {"SELECT", "INSERT", "UPDATE", "DELETE", "WITH", "REPLACE"})
-        if (word == w) return word;
+    const size_t n = sql.size();
+    auto at = [&](size_t k) { return k < n ? sql[k] : '\0'; };
+    while (i < n) {
+        const char c = sql[i];
+        if (std::isspace(static_cast<unsigned char>(c))) {
+            ++i;
+            continue;
+        }
+        if (c == '-' && at(i + 1) == '-') {
+            while (i < n && sql[i] != '\n') ++i;
+            continue;
+        }
+        if (c == '/' && at(i + 1) == '*') {
+            const size_t close = sql.find("*/", i + 2);
+            i = close == std::string_view::npos ? n : close + 2;
+            continue;
+        }
+        SqlToken t;
+        t.begin = i;
+        if (c == '\'' || ((c == 'x' || c == 'X') && at(i + 1) == '\'')) {
+            t.kind = SqlToken::String;
+            i += c == '\'' ? 1 : 2;
+            while (i < n) {
+                if (sql[i] == '\'' && at(i + 1) == '\'') {
+                    i += 2;
+                } else if (sql[i++] == '\'') {
+                    break;
+                }
+            }
+        } else if (c == '"' || c == '`' || c == '[') {
+            t.kind = SqlToken::QuotedName;
+            const char close = c == '[' ? ']' : c;
+            ++i;
+            while (i < n) {
+                if (sql[i] == close && close != ']' && at(i + 1) == close) {
+                    i += 2;
+                } else if (sql[i++] == close) {
+                    break;
+                }
+            }
+        } else if (identStart(c) || static_cast<unsigned char>(c) >= 0x80) {
+            t.kind = SqlToken::Word;
+            while (i < n && (identChar(sql[i]) || sql[i] == '$' || static_cast<unsigned char>(sql[i]) >= 0x80)) ++i;
+        } else if (std::isdigit(static_cast<unsigned char>(c)) ||
+                   (c == '.' && std::isdigit(static_cast<unsigned char>(at(i + 1))))) {
+            t.kind = SqlToken::Number;
+            while (i < n) {
+                const char d = sql[i];
+                if ((d == 'e' || d == 'E') && (at(i + 1) == '+' || at(i + 1) == '-')) {
+                    i += 2;
+                } else if (identChar(d) || d == '.') {
+                    ++i;
+                } else {
+                    break;
+                }
+            }
+        } else if (c == '?' || ((c == ':' || c == '@' || c == '$') && identChar(at(i + 1)))) {
+            t.kind = SqlToken::Parameter;
+            ++i;
+            while (i < n && identChar(sql[i])) ++i;
+        } else {
+            t.kind = SqlToken::Sign;
+            ++i;
+        }
+        t.end = i;
+        out.push_back(t);
+    }
+    return out;
+}
+
+namespace {
+
+std::string upper(std::string_view s)
+{
+    std::string out(s);
+    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return out;
+}
+
+bool isSign(std::string_view text, const SqlToken& t, char c) { return t.kind == SqlToken::Sign && text[t.begin] == c; }
+
+// The token that closes the parenthesis opened at `open`.
+size_t closing(std::string_view text, const std::vector<SqlToken>& tokens, size_t open)
+{
+    int depth = 0;
+    for (size_t k = open; k < tokens.size(); ++k) {
+        if (isSign(text, tokens[k], '(')) ++depth;
+        if (isSign(text, tokens[k], ')') && --depth == 0) return k;
+    }
+    return tokens.size();
+}
+
+// Whether the tokens of one statement start as a statement of SQLite does:
+// its first word, then what that statement has next (enough to tell it
+// from words of a message that start with the same word).
+class StatementShape {
+public:
+    StatementShape(std::string_view sql, const std::vector<SqlToken>& tokens) : sql_(sql), t_(tokens) {}
+
+    // The verb, or "" when the tokens from k on are no statement.
+    std::string verb(size_t k)
+    {
+        while (sign(k, '(')) ++k;
+        if (!isWord(k)) return std::string();
+        const std::string v = word(k);
+        k_ = k + 1;
+        return fits(v) ? v : std::string();
+    }
+
+private:
+    bool isWord(size_t k) const { return k < t_.size() && t_[k].kind == SqlToken::Word; }
+    bool isName(size_t k) const
+    {
+        return k < t_.size() && (t_[k].kind == SqlToken::Word || t_[k].kind == SqlToken::QuotedName);
+    }
+    std::string word(size_t k) const
+    {
+        return isWord(k) ? upper(sql_.substr(t_[k].begin, t_[k].end - t_[k].begin)) : std::string();
+    }
+    bool sign(size_t k, char c) const
+    {
+        return k < t_.size() && t_[k].kind == SqlToken::Sign && sql_[t_[k].begin] == c;
+    }
+    bool end(size_t k) const { return k >= t_.size() || sign(k, ';'); }
+    bool is(size_t k, std::initializer_list<const char*> words) const
+    {
+        const std::string w = word(k);
+        for (const char* x : words)
+            if (w == x) return true;
+        return false;
+    }
+    bool accept(std::initializer_list<const char*> words)
+    {
+        if (!is(k_, words)) return false;
+        ++k_;
+        return true;
+    }
+    // [schema .] name
+    bool table()
+    {
+        if (!isName(k_)) return false;
+        ++k_;
+        if (sign(k_, '.') && isName(k_ + 1)) k_ += 2;
+        return true;
+    }
+    // [AS] alias, INDEXED BY name, NOT INDEXED (of UPDATE and DELETE)
+    void aliasAndIndex()
+    {
+        if (accept({"AS"})) {
+            ++k_;
+        } else if (isWord(k_) && !is(k_, {"INDEXED", "NOT", "SET", "WHERE", "RETURNING", "ORDER", "LIMIT"})) {
+            ++k_;
+        }
+        if (accept({"INDEXED"})) {
+            k_ += 2;
+        } else if (is(k_, {"NOT"}) && is(k_ + 1, {"INDEXED"})) {
+            k_ += 2;
+        }
+    }
+    // Whether a word of a result column that follows it makes it an
+    // expression.
+    bool firstColumn()
+    {
+        accept({"DISTINCT", "ALL"});
+        if (k_ >= t_.size()) return false;
+        const SqlToken& t = t_[k_];
+        if (t.kind != SqlToken::Word) {
+            if (t.kind != SqlToken::Sign) return true;  // a value, a parameter, a quoted name
+            const char c = sql_[t.begin];
+            return c == '*' || c == '(' || c == '-' || c == '+' || c == '~';
+        }
+        if (is(k_, {"CASE", "CAST", "NOT", "EXISTS", "NULL", "TRUE", "FALSE", "CURRENT_DATE", "CURRENT_TIME",
+                    "CURRENT_TIMESTAMP", "RAISE"}))
+            return true;
+        // A plain name: a function, or a column (which only a FROM gives)
+        // followed by what goes on with an expression or a list.
+        if (sign(k_ + 1, '(')) return true;
+        const bool goesOn = (k_ + 1 < t_.size() && t_[k_ + 1].kind == SqlToken::Sign && !sign(k_ + 1, ';')) ||
+                            is(k_ + 1, {"FROM", "AS", "AND", "OR", "IS", "IN", "NOT", "LIKE", "GLOB", "BETWEEN",
+                                        "COLLATE", "ISNULL", "NOTNULL", "REGEXP", "MATCH"});
+        if (!goesOn) return false;
+        for (size_t k = k_ + 1; k < t_.size() && !sign(k, ';'); ++k)
+            if (is(k, {"FROM"})) return true;
+        return false;
+    }
+    bool fits(const std::string& v)
+    {
+        if (v == "SELECT") return firstColumn();
+        if (v == "VALUES") return sign(k_, '(');
+        if (v == "WITH") {
+            // [RECURSIVE] name [(columns)] AS [[NOT] MATERIALIZED] (
+            accept({"RECURSIVE"});
+            if (!isName(k_++)) return false;
+            if (sign(k_, '(')) k_ = closing(sql_, t_, k_) + 1;
+            if (!accept({"AS"})) return false;
+            accept({"NOT"});
+            accept({"MATERIALIZED"});
+            return sign(k_, '(');
+        }
+        if (v == "INSERT" || v == "REPLACE") {
+            if (v == "INSERT" && accept({"OR"})) ++k_;
+            if (!accept({"INTO"}) || !table()) return false;
+            if (accept({"AS"})) ++k_;
+            return sign(k_, '(') || is(k_, {"VALUES", "SELECT", "DEFAULT", "WITH"});
+        }
+        if (v == "UPDATE") {
+            if (accept({"OR"})) ++k_;
+            if (!table()) return false;
+            aliasAndIndex();
+            return is(k_, {"SET"});
+        }
+        if (v == "DELETE") {
+            if (!accept({"FROM"}) || !table()) return false;
+            aliasAndIndex();
+            return end(k_) || is(k_, {"WHERE", "RETURNING", "ORDER", "LIMIT"});
+        }
+        if (v == "CREATE") {
+            accept({"TEMP", "TEMPORARY"});
+            if (accept({"UNIQUE"})) return is(k_, {"INDEX"});
+            if (accept({"VIRTUAL"})) return is(k_, {"TABLE"});
+            return is(k_, {"TABLE", "INDEX", "VIEW", "TRIGGER"});
+        }
+        if (v == "DROP") return is(k_, {"TABLE", "INDEX", "VIEW", "TRIGGER"});
+        if (v == "ALTER") return is(k_, {"TABLE"});
+        if (v == "PRAGMA") return table() && (end(k_) || sign(k_, '=') || sign(k_, '('));
+        if (v == "BEGIN") {
+            accept({"DEFERRED", "IMMEDIATE", "EXCLUSIVE"});
+            accept({"TRANSACTION"});
+            return end(k_);
+        }
+        if (v == "COMMIT" || v == "END") {
+            accept({"TRANSACTION"});
+            return end(k_);
+        }
+        if (v == "ROLLBACK") {
+            accept({"TRANSACTION"});
+            if (accept({"TO"})) {
+                accept({"SAVEPOINT"});
+                if (!isName(k_++)) return false;
+            }
+            return end(k_);
+        }
+        if (v == "SAVEPOINT" || v == "RELEASE" || v == "DETACH") {
+            if (v == "RELEASE") accept({"SAVEPOINT"});
+            if (v == "DETACH") accept({"DATABASE"});
+            return isName(k_) && end(k_ + 1);
+        }
+        if (v == "ANALYZE" || v == "REINDEX" || v == "VACUUM") {
+            if (end(k_)) return true;
+            return table() && (end(k_) || (v == "VACUUM" && is(k_, {"INTO"})));
+        }
+        if (v == "ATTACH") {
+            for (size_t k = k_; !end(k); ++k)
+                if (is(k, {"AS"})) return isName(k + 1) && end(k + 2);
+            return false;
+        }
+        if (v == "EXPLAIN") {
+            if (accept({"QUERY"}) && !accept({"PLAN"})) return false;
+            return !StatementShape(sql_, t_).verb(k_).empty();
+        }
+        return false;
+    }
+
+    std::string_view sql_;
+    const std::vector<SqlToken>& t_;
+    size_t k_ = 0;
+};
+
+std::string_view trimmed(std::string_view s)
+{
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+    return s;
+}
+
+}  // namespace
+
+std::vector<SqlStatement> splitSql(std::string_view text)
+{
+    std::vector<SqlStatement> out;
+    const std::vector<SqlToken> tokens = sqlTokens(text);
+    size_t start = 0;  // of the statement being read, in text
+    size_t first = 0;  // its first token
+    for (size_t k = 0; k <= tokens.size(); ++k) {
+        const bool last = k == tokens.size();
+        if (!last && !(tokens[k].kind == SqlToken::Sign && text[tokens[k].begin] == ';')) continue;
+        const size_t stop = last ? text.size() : tokens[k].begin;
+        if (!last && !sqlite3_complete(std::string(text.substr(start, stop + 1 - start)).c_str())) continue;
+        // A statement wrapped whole in parentheses is the one inside (a
+        // subquery written on its own).
+        size_t from = first, to = k;
+        while (to - from >= 2 && isSign(text, tokens[from], '(') && isSign(text, tokens[to - 1], ')') &&
+               closing(text, tokens, from) == to - 1) {
+            ++from;
+            --to;
+        }
+        if (from < to) {
+            const std::vector<SqlToken> own(tokens.begin() + static_cast<std::ptrdiff_t>(from),
+                                            tokens.begin() + static_cast<std::ptrdiff_t>(to));
+            SqlStatement st;
+            st.text = from == first ? std::string(trimmed(text.substr(start, stop - start)))
+                                    : std::string(text.substr(tokens[from].begin, tokens[to - 1].end - tokens[from].begin));
+            st.verb = StatementShape(text, own).verb(0);
+            st.shaped = !st.verb.empty();
+            if (!st.shaped) {
+                size_t w = 0;
+                while (w < own.size() && own[w].kind != SqlToken::Word) ++w;
+                if (w < own.size()) st.verb = upper(text.substr(own[w].begin, own[w].end - own[w].begin));
+            }
+            out.push_back(std::move(st));
+        }
+        start = stop + 1;
+        first = k + 1;
+    }
+    return out;
+}
+
+std::vector<SqlStatement> sqlStatements(std::string_view text)
+{
+    std::vector<SqlStatement> out = splitSql(text);
+    if (!out.empty() && !out[0].shaped) out.clear();
+    return out;
+}
+
+std::string leadingVerb(std::string_view text)
+{
+    const std::vector<SqlToken> t = sqlTokens(text);
+    size_t k = 0;
+    while (k < t.size() && isSign(text, t[k], '(')) ++k;
+    if (k == t.size() || t[k].kind != SqlToken::Word) return std::string();
+    const std::string word = upper(text.substr(t[k].begin, t[k].end - t[k].begin));
+    for (const char* v : {"ALTER", "ANALYZE", "ATTACH", "BEGIN", "COMMIT", "CREATE", "DELETE", "DETACH", "DROP", "END",
+                          "EXPLAIN", "INSERT", "PRAGMA", "REINDEX", "RELEASE", "REPLACE", "ROLLBACK", "SAVEPOINT",
+                          "SELECT", "UPDATE", "VACUUM", "VALUES", "WITH"})
+        if (word == v) return word;
     return std::string();
+}
+
+bool readsOrWritesRows(const std::string& verb)
+{
+    for (const char* v : {"SELECT", "INSERT", "UPDATE", "DELETE", "REPLACE", "WITH", "VALUES"})
+        if (verb == v) return true;
+    return false;
+}
+
+std::string normalisedSql(std::string_view sql)
+{
+    std::string out;
+    size_t previous = std::string_view::npos;
+    for (const SqlToken& t : sqlTokens(sql)) {
+        if (previous != std::string_view::npos && t.begin > previous) out += ' ';
+        out.append(sql.substr(t.begin, t.end - t.begin));
+        previous = t.end;
+    }
+    return out;
 }
 
 }  // namespace tb

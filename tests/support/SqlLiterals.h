@@ -4,7 +4,8 @@
 // joins them. Whitespace, comments, line continuations and the line markers
 // of preprocessed output ("# 12 \"file\" 1") between two literals do not
 // end a run; any other token does. In preprocessed output the markers also
-// tell which source file and line each run comes from.
+// tell which source file and line each run comes from. Then the SQL
+// statements such a text holds, however they are written.
 //
 // The tests that read the SQL statements of the reference back end use it
 // on the preprocessed back-end sources (where macros are expanded) and on
@@ -30,10 +31,55 @@ struct LiteralRun {
 std::vector<LiteralRun> literalRuns(std::string_view text, const std::string& file,
                                     const std::string& onlyUnder = std::string());
 
-// The first word of text after blanks, when it is one of the words an SQL
-// statement that reads or writes rows starts with (SELECT, INSERT, UPDATE,
-// DELETE, WITH, REPLACE, in capitals as the back end writes them); "" when
-// it is not.
-std::string sqlStatementWord(const std::string& text);
+// One token of an SQL text: a word (keyword or plain name), a quoted name
+// ("x", `x`, [x]), a string or blob literal, a number, a parameter (?1, :a,
+// @a, $a) or one sign. Blanks and comments ("--" to the line's end, "/* */")
+// are no tokens.
+struct SqlToken {
+    enum Kind { Word, QuotedName, String, Number, Parameter, Sign };
+    Kind kind = Sign;
+    size_t begin = 0;  // where it stands in the text
+    size_t end = 0;
+};
+std::vector<SqlToken> sqlTokens(std::string_view sql);
+
+// One statement of an SQL text.
+struct SqlStatement {
+    std::string text;  // as written, without its ';' and the blanks around it
+    std::string verb;  // its first word in capitals: SELECT, INSERT, CREATE, PRAGMA, ...
+    bool shaped = false;  // it starts as a statement does (see sqlStatements)
+};
+
+// Every statement of an SQL text, as SQLite reads them: a ';' ends one
+// where SQLite's own reading says a statement is complete (not inside a
+// string, a quoted name, a comment or a trigger's body); blank ones (only
+// blanks and comments) are left out. A statement wrapped whole in
+// parentheses (a subquery written on its own) is the one inside them.
+std::vector<SqlStatement> splitSql(std::string_view text);
+
+// The statements a text holds (splitSql) when it is SQL: when the first
+// begins, after blanks, comments and opening parentheses, with a word that
+// starts a statement of SQLite, in any case, followed by what such a
+// statement has next (SELECT by what starts a result column, DELETE by FROM
+// and a table, UPDATE by a table and SET, WITH by a name and AS, ...). A
+// text whose first statement does not (the words of a message, a name, a
+// piece of a statement) holds none.
+std::vector<SqlStatement> sqlStatements(std::string_view text);
+
+// The first word of a text after blanks, comments and opening parentheses,
+// in capitals, when it is a word a statement of SQLite starts with (SELECT,
+// DELETE, PRAGMA, ...); "" when it is not. Words of a message may start so
+// too: sqlStatements tells them apart.
+std::string leadingVerb(std::string_view text);
+
+// The verbs of the statements that read or write rows (SELECT, INSERT,
+// UPDATE, DELETE, REPLACE, WITH, VALUES): those a query plan says
+// something about.
+bool readsOrWritesRows(const std::string& verb);
+
+// A statement as it is named in a list: comments left out, the blanks
+// between two tokens as one blank, none around the statement; tokens kept
+// as written. Two layouts of one statement over literals read the same.
+std::string normalisedSql(std::string_view sql);
 
 }  // namespace tb
