@@ -7,7 +7,24 @@
 namespace ykbackend {
 
 // The version of a database once created or brought up to date.
-constexpr int kSchemaVersion = 16;
+constexpr int kSchemaVersion = 18;
+
+// Whether the record (an SQL expression: a column or a trigger's old. or
+// new. value) is that of a default backup set or subclient: its flags word,
+// the record's first field, holds bit 0x8. The test reads the field as
+// RecordReader does (RecordCodec.h: 'n', 1 to 20 digits, ';'; any other
+// start is a flags word of 0), and the bit from the last four digits (16
+// divides 10 000), so that a word of any size, even one whose digits pass
+// 2^64, reads as its 64-bit value does (char(59) is the ';' that ends the
+// field). The indexes and triggers of the default levels are written with
+// it, and a statement that seeks them repeats it word for word for the
+// planner to use them.
+#define YK_DEFAULT_FLAGGED(r)                                                                                 \
+    "(CASE WHEN CAST(" r " AS TEXT) GLOB 'n[0-9]*' || char(59) || '*' AND "                                    \
+    "instr(CAST(" r " AS TEXT), char(59)) BETWEEN 3 AND 22 AND "                                                \
+    "substr(CAST(" r " AS TEXT), 2, instr(CAST(" r " AS TEXT), char(59)) - 2) NOT GLOB '*[^0-9]*' "             \
+    "THEN CAST(substr(substr(CAST(" r " AS TEXT), 2, instr(CAST(" r " AS TEXT), char(59)) - 2), -4) AS INTEGER) & 8 " \
+    "ELSE 0 END <> 0)"
 
 // Every table, index and trigger of the latest version; each statement only
 // adds what is missing, so it runs on a database of any earlier version.
