@@ -405,4 +405,29 @@ TEST_F(RecordWorkTest, SearchesForADefaultSubclientOrAnInstanceNameDoNotReadTheC
     });
 }
 
+// Three custom calendars, 300 more in the larger store: storing a calendar
+// without an id under a name one of them holds updates that one, found by
+// its name rather than among every calendar.
+TEST_F(RecordWorkTest, StoringACalendarByNameDoesNotReadEveryCalendar)
+{
+    std::string err;
+    auto adapters = [] { return tb::iface<AdaptersInterface>(); };
+    auto store = [&](const std::string& name) {
+        CustomCalendarInfo calendar;
+        calendar.name = name;
+        calendar.startYear = 2020;
+        EXPECT_EQ(adapters()->setCustomCalList(calendar, err, nullptr), 0) << err;
+    };
+    for (int k = 0; k < 3; ++k) store("calendar-" + std::to_string(k));
+    const Read reads[] = {
+        {"setCustomCalList of a stored name", [&] { store("CALENDAR-1"); }},
+    };
+    checkReads(reads, [&] {
+        for (int k = 3; k < 303; ++k) store("calendar-" + std::to_string(k));
+    });
+    std::list<CustomCalendarInfo> calendars;
+    ASSERT_EQ(adapters()->getCustomCalList(calendars, err, nullptr), 0) << err;
+    EXPECT_EQ(calendars.size(), 303u);
+}
+
 }  // namespace
