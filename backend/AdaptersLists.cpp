@@ -111,29 +111,34 @@ const char* const kSubclientsOfEveryAgent =
     " ORDER BY " YK_ID_ORDER("c.id1");
 
 // The places of YK_PLACES_OF_CLIENT_INSTANCE ([0]) and YK_PLACES_OF_CLIENT
-// ([1]) taken apart, for a search that need not build them whole: the
-// subclients of the client's nodes, each with whether its property ?4 holds
-// the text ?5 (sought as YK_SUBCLIENTS_OF_AGENT_WITH_PROPERTY seeks it),
-// and the backup sets placed (a subclient linked below one of them is
-// placed with it).
+// ([1]) taken apart, for a search that need not build them whole. The
+// client's nodes, each with its backup set (placed when not 0), its
+// subclient and whether that subclient's property ?4 holds the text ?5
+// (sought as YK_SUBCLIENTS_OF_AGENT_WITH_PROPERTY seeks it); and the backup
+// sets linked below the instances linked below the client's agent types (a
+// subclient linked below a backup set placed either way is placed with it).
 #define YK_HOLDS(id)                                                                                          \
     "EXISTS (SELECT 1 FROM entity c CROSS JOIN property v ON v.ekey=c.ekey AND v.name=?4 AND +v.value=?5 "    \
     "WHERE c.kind=?93 AND c.id1=" id " AND c.id2=0)"
-#define YK_NODE_SUBCLIENTS_HOLDING(lead)                                                                      \
-    "SELECT DISTINCT n.subclient, " YK_HOLDS("n.subclient") " FROM app_node_standing n WHERE " lead            \
-    " AND (?2=0 OR n.app_type=?2) AND (?3=0 OR n.instance=?3) AND n.subclient<>0"
-const char* const kNodeSubclientsHolding[2] = {YK_NODE_SUBCLIENTS_HOLDING("n.client=?1 AND n.instance=?3"),
-                                               YK_NODE_SUBCLIENTS_HOLDING("n.client=?1")};
-#undef YK_NODE_SUBCLIENTS_HOLDING
+#define YK_CLIENT_NODES_HOLDING(lead)                                                                         \
+    "SELECT DISTINCT n.backup_set, n.subclient, n.subclient<>0 AND " YK_HOLDS("n.subclient")                   \
+    " FROM app_node_standing n WHERE " lead " AND (?2=0 OR n.app_type=?2) AND (?3=0 OR n.instance=?3)"
+const char* const kClientNodesHolding[2] = {YK_CLIENT_NODES_HOLDING("n.client=?1 AND n.instance=?3"),
+                                            YK_CLIENT_NODES_HOLDING("n.client=?1")};
+#undef YK_CLIENT_NODES_HOLDING
+#define YK_LINKED_BACKUP_SETS(linked)                                                                         \
+    "SELECT DISTINCT b.id1 FROM " linked " CROSS JOIN entity b ON b.parent=i.ekey AND b.kind=?92 "            \
+    "WHERE (?1=0 OR a.id2=?1) AND (?2=0 OR a.id1=?2) AND (?3=0 OR i.id1=?3)"
+const char* const kLinkedBackupSetsOfClient[2] = {
+    YK_LINKED_BACKUP_SETS(YK_INSTANCE_LINKED),
+    YK_LINKED_BACKUP_SETS("entity a CROSS JOIN entity i ON i.parent=a.ekey AND i.kind=?91 AND a.kind=?94 "
+                          "AND a.id2=?1 AND a.id2<>0")};
+#undef YK_LINKED_BACKUP_SETS
 // Whether subclient ?1's property ?4 holds ?5.
 const char* const kSubclientHolds = "SELECT " YK_HOLDS("?1");
 #undef YK_HOLDS
 // The subclients (kind ?93) linked below the row ?1.
 const char* const kLinkedSubclients = "SELECT id1 FROM entity WHERE parent=?1 AND kind=?93";
-#define YK_PLACED_BACKUP_SETS "SELECT DISTINCT p.backup_set FROM bs_place p WHERE " YK_AGENT_FILTER
-const char* const kPlacedBackupSetsOfClient[2] = {YK_PLACES_OF_CLIENT_INSTANCE YK_PLACED_BACKUP_SETS,
-                                                  YK_PLACES_OF_CLIENT YK_PLACED_BACKUP_SETS};
-#undef YK_PLACED_BACKUP_SETS
 
 // Subclients of the agent whose property ?4 holds the text ?5: each
 // subclient of the agent's places, its property sought by its row key and
@@ -268,28 +273,50 @@ bool storedEntity(int kind, unsigned long id, Entity& e)
 
 std::string subclientLabel(unsigned long id) { return "subclient " + std::to_string(id) + " not found"; }
 
-// The backup sets placed for the client (of one instance when instanceId is
-// not 0) and the row keys of each (one per second id), in that order.
+// A backup set placed for a client and the row keys of it (one per second
+// id).
 struct PlacedBackupSet {
     unsigned long id;
     std::vector<std::int64_t> keys;
 };
-std::vector<PlacedBackupSet> placedBackupSetsOfClient(Session& s, unsigned long clientId, unsigned long appTypeId,
-                                                      unsigned long instanceId)
-{
+
+// The places of a client (of the agent type when appTypeId is not 0, of one
+// instance when instanceId is not 0), read once: the subclients of its
+// nodes with whether each holds the value, and the backup sets placed.
+struct ClientPlaces {
+    std::map<unsigned long, bool> nodes;
     std::vector<PlacedBackupSet> placed;
+    std::int64_t keys = 0;  // the row keys of the placed backup sets
+};
+ClientPlaces placesOfClient(Session& s, unsigned long clientId, unsigned long appTypeId, unsigned long instanceId,
+                            const std::string& name, const std::string& value)
+{
+    ClientPlaces places;
+    std::set<unsigned long> placed;
     {
-        Stmt st = s.prepare(kPlacedBackupSetsOfClient[instanceId ? 0 : 1]);
-        bindKinds(st);
+        Stmt st = s.prepare(kClientNodesHolding[instanceId ? 0 : 1]);
+        st.bind(1, clientId).bind(2, appTypeId).bind(3, instanceId).bind(4, name).bind(5, value);
+        st.bind(93, int(SCInterfaceType));
+        while (st.step()) {
+            if (st.u64(0)) placed.insert(st.u64(0));
+            if (st.u64(1)) places.nodes[st.u64(1)] = st.i64(2) != 0;
+        }
+    }
+    {
+        Stmt st = s.prepare(kLinkedBackupSetsOfClient[instanceId ? 0 : 1]);
         st.bind(1, clientId).bind(2, appTypeId).bind(3, instanceId);
-        while (st.step()) placed.push_back({st.u64(0), {}});
+        st.bind(91, int(InstInterfaceType)).bind(92, int(BSInterfaceType)).bind(94, int(AppTypeInterfaceType));
+        while (st.step()) placed.insert(st.u64(0));
     }
-    for (PlacedBackupSet& backupSet : placed) {
+    for (unsigned long id : placed) {
+        PlacedBackupSet backupSet{id, {}};
         Stmt st = s.prepare(kLevelKeys);
-        st.bind(1, int(BSInterfaceType)).bind(2, backupSet.id);
+        st.bind(1, int(BSInterfaceType)).bind(2, id);
         while (st.step()) backupSet.keys.push_back(st.i64(0));
+        places.keys += static_cast<std::int64_t>(backupSet.keys.size());
+        places.placed.push_back(std::move(backupSet));
     }
-    return placed;
+    return places;
 }
 
 // The work, in VM steps about, of asking a subclient holding a value
@@ -366,18 +393,9 @@ std::set<unsigned long> placedWithProperty(Session& s, const std::function<void(
                                            unsigned long appTypeId, unsigned long instanceId, const std::string& name,
                                            const std::string& value)
 {
-    const std::vector<PlacedBackupSet> placed = placedBackupSetsOfClient(s, clientId, appTypeId, instanceId);
-    std::map<unsigned long, bool> nodes;  // the client's node subclients: whether each holds the value
-    {
-        Stmt st = s.prepare(kNodeSubclientsHolding[instanceId ? 0 : 1]);
-        st.bind(1, clientId).bind(2, appTypeId).bind(3, instanceId).bind(4, name).bind(5, value);
-        st.bind(93, int(SCInterfaceType));
-        while (st.step()) nodes[st.u64(0)] = st.i64(1) != 0;
-    }
-    std::int64_t keys = 0;
-    for (const PlacedBackupSet& backupSet : placed) keys += static_cast<std::int64_t>(backupSet.keys.size());
-    LinkedWalk linked(s, placed, nodes, name, value);
-    const std::int64_t first = keys * kKeyWork / kHolderWork + 1;
+    const ClientPlaces places = placesOfClient(s, clientId, appTypeId, instanceId, name, value);
+    LinkedWalk linked(s, places.placed, places.nodes, name, value);
+    const std::int64_t first = places.keys * kKeyWork / kHolderWork + 1;
     bool byHolders = false;
     for (std::int64_t bound = first;; bound *= 8) {
         Stmt holders = s.prepare(kHoldersUpTo);
@@ -395,7 +413,7 @@ std::set<unsigned long> placedWithProperty(Session& s, const std::function<void(
         bind(st);
         while (st.step()) linked.held.insert(st.u64(0));
     }
-    for (const auto& node : nodes)
+    for (const auto& node : places.nodes)
         if (node.second) linked.held.insert(node.first);
     return std::move(linked.held);
 }
