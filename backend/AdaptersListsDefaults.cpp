@@ -44,12 +44,14 @@ const char* const kFirstLinkedDefault =
     "SELECT id1 FROM entity WHERE parent=?1 AND kind=?2 AND " YK_DEFAULT_FLAGGED("record")
     " AND id1<>0 AND id1 BETWEEN ?98 AND ?99 ORDER BY id1 LIMIT 1";
 
-// The subclients (not 0) of a client's standing nodes (?1, of the agent
-// type ?2 when it is not 0) that are default on a default backup set: of
-// instance ?3 ([0]), of any instance ([1]).
+// The default subclients (not 0) of a client's standing nodes (?1, of the
+// agent type ?2 when it is not 0), each with whether the node's backup set
+// is default: of instance ?3 ([0]), of any instance ([1]). (The backup
+// set's flag is read, not sought: app_node_default_subclient_by_client
+// holds the default subclients alone.)
 #define YK_CLIENT_DEFAULT_SUBCLIENTS(lead)                                                                    \
-    "SELECT d.subclient FROM app_node_default d WHERE " lead " AND d.subclient_default=1 AND "               \
-    "d.backup_set_default=1 AND (?2=0 OR d.app_type=?2) AND (?3=0 OR d.instance=?3) AND d.subclient<>0 AND "   \
+    "SELECT d.subclient, d.backup_set_default FROM app_node_default d WHERE " lead " AND "                   \
+    "d.subclient_default=1 AND (?2=0 OR d.app_type=?2) AND (?3=0 OR d.instance=?3) AND d.subclient<>0 AND "   \
     YK_STANDING_ROW
 const char* const kClientDefaultSubclients[2] = {YK_CLIENT_DEFAULT_SUBCLIENTS("d.client=?1 AND d.instance=?3"),
                                                  YK_CLIENT_DEFAULT_SUBCLIENTS("d.client=?1")};
@@ -191,7 +193,8 @@ unsigned long defaultSubclientOfClient(Session& s, unsigned long clientId, unsig
     {
         Stmt st = s.prepare(kClientDefaultSubclients[instanceId ? 0 : 1]);
         bindPlace(st, clientId, appTypeId, instanceId);
-        while (st.step()) lower(found, st.u64(0));
+        while (st.step())
+            if (st.i64(1)) lower(found, st.u64(0));
     }
     std::vector<Pair> pairs = pairsFrom(s, kDefaultBackupSetNodes[instanceId ? 0 : 1], clientId, appTypeId, instanceId);
     linkedPairs(s, kLinkedDefaultBackupSetsOfClient[0], clientId, appTypeId, instanceId, pairs);
