@@ -466,7 +466,7 @@ const char* const kStep17 = "";
 // about a third of a second for 100 000 nodes).
 #define YK_LEVEL_FLAGGED(kind, id)                                                                            \
     "EXISTS (SELECT 1 FROM entity e WHERE e.kind=" kind " AND e.id1=" id " AND e.id2=0 AND "                   \
-    YK_DEFAULT_FLAGGED("e.record") ")"
+    YK_DEFAULT_FLAGGED_FULL("e.record", "char(59)") ")"
 // The columns of the row of node n (a table alias or new.) in
 // app_node_default; a statement keeps the row when either flag is set.
 #define YK_NODE_DEFAULT_COLUMNS(n)                                                                            \
@@ -532,8 +532,8 @@ BEGIN
     YK_REDO_NODES_ON(YK_NODES_ON_LEVEL("new", ""), YK_NODES_ON_LEVEL("new", "n.")) R"sql(END;
 CREATE TRIGGER IF NOT EXISTS app_node_default_on_level_update AFTER UPDATE OF kind, id1, id2, record ON entity
 WHEN ((old.kind IN (7, 8) AND old.id2=0) OR (new.kind IN (7, 8) AND new.id2=0))
-    AND ()sql" YK_DEFAULT_FLAGGED("old.record") " OR " YK_DEFAULT_FLAGGED("new.record") R"sql()
-    AND (old.kind<>new.kind OR old.id1<>new.id1 OR old.id2<>new.id2
+    AND ((old.kind<>new.kind OR old.id1<>new.id1 OR old.id2<>new.id2)
+         AND ()sql" YK_DEFAULT_FLAGGED("old.record") " OR " YK_DEFAULT_FLAGGED("new.record") R"sql()
          OR )sql" YK_DEFAULT_FLAGGED("old.record") " <> " YK_DEFAULT_FLAGGED("new.record") R"sql()
 BEGIN
     DELETE FROM app_node_default WHERE ekey IN (SELECT ekey FROM app_node WHERE )sql"

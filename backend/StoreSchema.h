@@ -15,16 +15,24 @@ constexpr int kSchemaVersion = 18;
 // RecordReader does (RecordCodec.h: 'n', 1 to 20 digits, ';'; any other
 // start is a flags word of 0), and the bit from the last four digits (16
 // divides 10 000), so that a word of any size, even one whose digits pass
-// 2^64, reads as its 64-bit value does (char(59) is the ';' that ends the
-// field). The indexes and triggers of the default levels are written with
-// it, and a statement that seeks them repeats it word for word for the
-// planner to use them.
+// 2^64, reads as its 64-bit value does. A word of one to four digits (nearly
+// every one) is read by a pattern and one number; the others in full (a
+// text, NUL bytes and all: a blob is read as its text). The index and the
+// triggers of the default levels are written with it (a level marked
+// deleted with all below it asks it of thousands of records), and a
+// statement that seeks that index repeats it word for word for the planner
+// to use it. YK_DEFAULT_FLAGGED_FULL is the same test in full, with
+// char(59) for ';', as a trigger's body says it.
+#define YK_DEFAULT_FLAGGED_FULL(r, semicolon)                                                                 \
+    "(CASE WHEN CAST(" r " AS TEXT) GLOB 'n[0-9]*' || " semicolon " || '*' AND "                               \
+    "instr(CAST(" r " AS TEXT), " semicolon ") BETWEEN 3 AND 22 AND "                                           \
+    "substr(CAST(" r " AS TEXT), 2, instr(CAST(" r " AS TEXT), " semicolon ") - 2) NOT GLOB '*[^0-9]*' "        \
+    "THEN CAST(substr(substr(CAST(" r " AS TEXT), 2, instr(CAST(" r " AS TEXT), " semicolon ") - 2), -4) "      \
+    "AS INTEGER) & 8 ELSE 0 END <> 0)"
 #define YK_DEFAULT_FLAGGED(r)                                                                                 \
-    "(CASE WHEN CAST(" r " AS TEXT) GLOB 'n[0-9]*' || char(59) || '*' AND "                                    \
-    "instr(CAST(" r " AS TEXT), char(59)) BETWEEN 3 AND 22 AND "                                                \
-    "substr(CAST(" r " AS TEXT), 2, instr(CAST(" r " AS TEXT), char(59)) - 2) NOT GLOB '*[^0-9]*' "             \
-    "THEN CAST(substr(substr(CAST(" r " AS TEXT), 2, instr(CAST(" r " AS TEXT), char(59)) - 2), -4) AS INTEGER) & 8 " \
-    "ELSE 0 END <> 0)"
+    "(CASE WHEN " r " GLOB 'n[0-7];*' THEN 0 WHEN " r " GLOB 'n[89];*' THEN 1 WHEN " r " GLOB 'n[0-9][0-9];*' "  \
+    "OR " r " GLOB 'n[0-9][0-9][0-9];*' OR " r " GLOB 'n[0-9][0-9][0-9][0-9];*' THEN CAST(substr(" r            \
+    ", 2, 4) AS INTEGER) & 8 <> 0 ELSE " YK_DEFAULT_FLAGGED_FULL(r, "';'") " END)"
 
 // Every table, index and trigger of the latest version; each statement only
 // adds what is missing, so it runs on a database of any earlier version.
