@@ -462,8 +462,9 @@ const char* const kStep17 = "";
 // instance, and the nodes on a default backup set by client and instance
 // and by instance, each ending with the default level's id, so that the
 // first default one in id order is one seek. A database of an earlier
-// version gains the rows of its nodes on default levels (two seeks a node:
-// about a third of a second for 100 000 nodes).
+// version gains the rows of its nodes on default levels (two seeks a node)
+// and the indexes: its first open takes about 0.4 s more for 100 000
+// nodes.
 #define YK_LEVEL_FLAGGED(kind, id)                                                                            \
     "EXISTS (SELECT 1 FROM entity e WHERE e.kind=" kind " AND e.id1=" id " AND e.id2=0 AND "                   \
     YK_DEFAULT_FLAGGED_FULL("e.record", "char(59)") ")"
