@@ -492,12 +492,11 @@ public:
                                   ? findEntity(s, AdaptersInterfaceType, calendar.calendarId, kCalendarRows, e)
                                   : false;
                 if (!stored && !calendar.calendarId) {
-                    for (const Entity& row : adaptersRows(s, kCalendarRows, 0, false))
-                        if (sameName(row.name, calendar.name)) {
-                            e = row;
-                            stored = true;
-                            break;
-                        }
+                    // The first of that name in id order, sought by the name.
+                    Stmt named = s.prepare("SELECT id1 FROM entity WHERE kind=?1 AND name=?3 AND id2=?2 "
+                                           "ORDER BY " YK_ID_ORDER("id1") " LIMIT 1");
+                    named.bind(1, int(AdaptersInterfaceType)).bind(2, kCalendarRows).bind(3, calendar.name);
+                    stored = named.step() && findEntity(s, AdaptersInterfaceType, named.u64(0), kCalendarRows, e);
                 }
                 if (!stored) {
                     e.kind = AdaptersInterfaceType;

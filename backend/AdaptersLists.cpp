@@ -11,10 +11,15 @@
 // Lists are in unsigned id order (IdOrder.h); an empty list answers 0. A
 // lookup that finds nothing answers the not-found status of what it looks
 // for, or YK_DB_NODATA when nothing matches its question.
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "AdaptersListsDefaults.h"
 #include "AdaptersListsServed.h"
 #include "ListRows.h"
 
@@ -97,32 +102,43 @@ struct AgentForms {
     " ORDER BY " YK_ID_ORDER("b.id1")
 const AgentForms kBackupSetsOfAgent = YK_AGENT_FORMS(YK_BACKUP_SETS_OF_AGENT);
 
-// Subclients of the agent with their record and their backup set's.
-#define YK_SUBCLIENTS_OF_AGENT                                                                                \
-    "SELECT DISTINCT c.id1, c.record, COALESCE(b.record, '') FROM sc_place p "                                \
-    "CROSS JOIN entity c ON c.kind=?93 AND c.id1=p.subclient AND c.id2=0 "                                    \
-    "LEFT JOIN entity b ON b.kind=?92 AND b.id1=p.backup_set AND b.id2=0 WHERE " YK_AGENT_FILTER              \
-    " ORDER BY " YK_ID_ORDER("c.id1")
-const AgentForms kSubclientsOfAgent = YK_AGENT_FORMS(YK_SUBCLIENTS_OF_AGENT);
+// Subclients of the agent over every client with their record and their
+// backup set's.
+const char* const kSubclientsOfEveryAgent =
+    YK_PLACES "SELECT DISTINCT c.id1, c.record, COALESCE(b.record, '') FROM sc_place p "
+    "CROSS JOIN entity c ON c.kind=?93 AND c.id1=p.subclient AND c.id2=0 "
+    "LEFT JOIN entity b ON b.kind=?92 AND b.id1=p.backup_set AND b.id2=0 WHERE " YK_AGENT_FILTER
+    " ORDER BY " YK_ID_ORDER("c.id1");
 
 // The places of YK_PLACES_OF_CLIENT_INSTANCE ([0]) and YK_PLACES_OF_CLIENT
-// ([1]) taken apart, for a search that need not build them whole: the
-// subclients of the client's nodes with their backup set, and the backup
-// sets placed (a subclient linked below one of them is placed with it).
-#define YK_NODE_SUBCLIENTS(lead) YK_NODE_PLACE("DISTINCT subclient, backup_set", lead) "AND subclient<>0"
-const char* const kNodeSubclientsOfClient[2] = {YK_NODE_SUBCLIENTS("client=?1 AND instance=?3"),
-                                                YK_NODE_SUBCLIENTS("client=?1")};
-#undef YK_NODE_SUBCLIENTS
-#define YK_PLACED_BACKUP_SETS "SELECT DISTINCT p.backup_set FROM bs_place p WHERE " YK_AGENT_FILTER
-const char* const kPlacedBackupSetsOfClient[2] = {YK_PLACES_OF_CLIENT_INSTANCE YK_PLACED_BACKUP_SETS,
-                                                  YK_PLACES_OF_CLIENT YK_PLACED_BACKUP_SETS};
-#undef YK_PLACED_BACKUP_SETS
-// The row keys of the entities of kind ?1 and id ?2 (each second id).
-const char* const kLevelKeys = "SELECT ekey FROM entity WHERE kind=?1 AND id1=?2";
-// The ids of the entities of kind ?2 linked below the row ?1, bounded by ?98
-// and ?99 (stepInIdOrder): in id order from entity_by_parent_id.
-const char* const kLinkedIds =
-    "SELECT id1 FROM entity WHERE parent=?1 AND kind=?2 AND id1 BETWEEN ?98 AND ?99 ORDER BY id1";
+// ([1]) taken apart, for a search that need not build them whole. The
+// client's nodes, each with its backup set (placed when not 0), its
+// subclient and whether that subclient's property ?4 holds the text ?5
+// (sought as YK_SUBCLIENTS_OF_AGENT_WITH_PROPERTY seeks it); and the backup
+// sets linked below the instances linked below the client's agent types (a
+// subclient linked below a backup set placed either way is placed with it).
+#define YK_HOLDS(id)                                                                                          \
+    "EXISTS (SELECT 1 FROM entity c CROSS JOIN property v ON v.ekey=c.ekey AND v.name=?4 AND +v.value=?5 "    \
+    "WHERE c.kind=?93 AND c.id1=" id " AND c.id2=0)"
+#define YK_CLIENT_NODES_HOLDING(lead)                                                                         \
+    "SELECT DISTINCT n.backup_set, n.subclient, n.subclient<>0 AND " YK_HOLDS("n.subclient")                   \
+    " FROM app_node_standing n WHERE " lead " AND (?2=0 OR n.app_type=?2) AND (?3=0 OR n.instance=?3)"
+const char* const kClientNodesHolding[2] = {YK_CLIENT_NODES_HOLDING("n.client=?1 AND n.instance=?3"),
+                                            YK_CLIENT_NODES_HOLDING("n.client=?1")};
+#undef YK_CLIENT_NODES_HOLDING
+#define YK_LINKED_BACKUP_SETS(linked)                                                                         \
+    "SELECT DISTINCT b.id1 FROM " linked " CROSS JOIN entity b ON b.parent=i.ekey AND b.kind=?92 "            \
+    "WHERE (?1=0 OR a.id2=?1) AND (?2=0 OR a.id1=?2) AND (?3=0 OR i.id1=?3)"
+const char* const kLinkedBackupSetsOfClient[2] = {
+    YK_LINKED_BACKUP_SETS(YK_INSTANCE_LINKED),
+    YK_LINKED_BACKUP_SETS("entity a CROSS JOIN entity i ON i.parent=a.ekey AND i.kind=?91 AND a.kind=?94 "
+                          "AND a.id2=?1 AND a.id2<>0")};
+#undef YK_LINKED_BACKUP_SETS
+// Whether subclient ?1's property ?4 holds ?5.
+const char* const kSubclientHolds = "SELECT " YK_HOLDS("?1");
+#undef YK_HOLDS
+// The subclients (kind ?93) linked below the row ?1.
+const char* const kLinkedSubclients = "SELECT id1 FROM entity WHERE parent=?1 AND kind=?93";
 
 // Subclients of the agent whose property ?4 holds the text ?5: each
 // subclient of the agent's places, its property sought by its row key and
@@ -137,8 +153,8 @@ const char* const kLinkedIds =
 // passes the filter, without building the places of the whole store. With a
 // client named, the same question seeks the nodes by the client too
 // (YK_CLIENT_NODE_FILTER: app_node_by_backup_set_client), for when the
-// subclients holding the value are fewer than the client's places
-// (subclientsWithProperty).
+// subclients holding the value are fewer than the subclients linked below
+// the backup sets placed for it (placedWithProperty).
 #define YK_NODE_FILTER(n) "(?1=0 OR " n ".client=?1) AND (?2=0 OR " n ".app_type=?2) AND (?3=0 OR " n ".instance=?3)"
 #define YK_CLIENT_NODE_FILTER(n) n ".client=?1 AND (?2=0 OR " n ".app_type=?2) AND (?3=0 OR " n ".instance=?3)"
 #define YK_HOLDERS_PLACED(filter)                                                                             \
@@ -150,25 +166,19 @@ const char* const kLinkedIds =
     "ON i.ekey=l.parent AND i.kind=?91 CROSS JOIN entity a ON a.ekey=i.parent AND a.kind=?94 WHERE l.kind=?92 AND " \
     "l.id1=b.id1 AND (?1=0 OR a.id2=?1) AND (?2=0 OR a.id1=?2) AND (?3=0 OR i.id1=?3))))) "                   \
     "ORDER BY " YK_ID_ORDER("c.id1")
-const AgentForms kSubclientsOfAgentWithProperty = {
-    YK_PLACES_OF_CLIENT_INSTANCE YK_SUBCLIENTS_OF_AGENT_WITH_PROPERTY,
-    YK_PLACES_OF_INSTANCE YK_SUBCLIENTS_OF_AGENT_WITH_PROPERTY,
-    YK_PLACES_OF_CLIENT YK_SUBCLIENTS_OF_AGENT_WITH_PROPERTY,
-    YK_HOLDERS_PLACED(YK_NODE_FILTER)};
+// Of an instance (no client named), of an agent type alone (no client or
+// instance named), of a client.
+const char* const kSubclientsOfInstanceWithProperty = YK_PLACES_OF_INSTANCE YK_SUBCLIENTS_OF_AGENT_WITH_PROPERTY;
+const char* const kHoldersPlaced = YK_HOLDERS_PLACED(YK_NODE_FILTER);
 const char* const kHoldersPlacedForClient = YK_HOLDERS_PLACED(YK_CLIENT_NODE_FILTER);
+#undef YK_SUBCLIENTS_OF_AGENT_WITH_PROPERTY
 #undef YK_HOLDERS_PLACED
 #undef YK_CLIENT_NODE_FILTER
 #undef YK_NODE_FILTER
 // How many subclients hold the value (?1 the name, ?2 the value, without
-// regard to case), and how many entities of kind ?2 are linked below the
-// row ?1: each counted up to ?3.
+// regard to case), counted up to ?3.
 const char* const kHoldersUpTo =
     "SELECT count(*) FROM (SELECT 1 FROM property WHERE name=?1 AND value=?2 COLLATE NOCASE LIMIT ?3)";
-const char* const kLinkedUpTo = "SELECT count(*) FROM (SELECT 1 FROM entity WHERE parent=?1 AND kind=?2 LIMIT ?3)";
-// How many standing nodes client ?1 holds (on instance ?2 when it is not 0),
-// counted up to ?3.
-const char* const kClientNodesUpTo = "SELECT count(*) FROM (SELECT 1 FROM app_node_standing WHERE client=?1 AND "
-                                     "(?2=0 OR instance=?2) LIMIT ?3)";
 // With no agent named: every subclient whose property ?2 holds ?3, found by
 // the value (property_by_value finds it in any case, the exact comparison
 // keeps its own).
@@ -263,113 +273,154 @@ bool storedEntity(int kind, unsigned long id, Entity& e)
 
 std::string subclientLabel(unsigned long id) { return "subclient " + std::to_string(id) + " not found"; }
 
-// The backup sets placed for the client (of one instance when instanceId is
-// not 0) and the row keys of each (one per second id), in that order.
+// A backup set placed for a client and the row keys of it (one per second
+// id).
 struct PlacedBackupSet {
     unsigned long id;
     std::vector<std::int64_t> keys;
 };
-std::vector<PlacedBackupSet> placedBackupSetsOfClient(Session& s, unsigned long clientId, unsigned long appTypeId,
-                                                      unsigned long instanceId)
-{
+
+// The places of a client (of the agent type when appTypeId is not 0, of one
+// instance when instanceId is not 0), read once: the subclients of its
+// nodes with whether each holds the value, and the backup sets placed.
+struct ClientPlaces {
+    std::map<unsigned long, bool> nodes;
     std::vector<PlacedBackupSet> placed;
+    std::int64_t keys = 0;  // the row keys of the placed backup sets
+};
+ClientPlaces placesOfClient(Session& s, unsigned long clientId, unsigned long appTypeId, unsigned long instanceId,
+                            const std::string& name, const std::string& value)
+{
+    ClientPlaces places;
+    std::set<unsigned long> placed;
     {
-        Stmt st = s.prepare(kPlacedBackupSetsOfClient[instanceId ? 0 : 1]);
-        bindKinds(st);
-        st.bind(1, clientId).bind(2, appTypeId).bind(3, instanceId);
-        while (st.step()) placed.push_back({st.u64(0), {}});
+        Stmt st = s.prepare(kClientNodesHolding[instanceId ? 0 : 1]);
+        st.bind(1, clientId).bind(2, appTypeId).bind(3, instanceId).bind(4, name).bind(5, value);
+        st.bind(93, int(SCInterfaceType));
+        while (st.step()) {
+            if (st.u64(0)) placed.insert(st.u64(0));
+            if (st.u64(1)) places.nodes[st.u64(1)] = st.i64(2) != 0;
+        }
     }
-    for (PlacedBackupSet& backupSet : placed) {
+    {
+        Stmt st = s.prepare(kLinkedBackupSetsOfClient[instanceId ? 0 : 1]);
+        st.bind(1, clientId).bind(2, appTypeId).bind(3, instanceId);
+        st.bind(91, int(InstInterfaceType)).bind(92, int(BSInterfaceType)).bind(94, int(AppTypeInterfaceType));
+        while (st.step()) placed.insert(st.u64(0));
+    }
+    for (unsigned long id : placed) {
+        PlacedBackupSet backupSet{id, {}};
         Stmt st = s.prepare(kLevelKeys);
-        st.bind(1, int(BSInterfaceType)).bind(2, backupSet.id);
+        st.bind(1, int(BSInterfaceType)).bind(2, id);
         while (st.step()) backupSet.keys.push_back(st.i64(0));
+        places.keys += static_cast<std::int64_t>(backupSet.keys.size());
+        places.placed.push_back(std::move(backupSet));
     }
-    return placed;
+    return places;
 }
 
-// Whether the stored entity (kind, id, 0) is flagged default.
-bool isDefault(Session& s, int kind, unsigned long id)
-{
-    Entity e;
-    return findEntity(s, kind, id, 0, e) && (recordFlags(e.record) & kDefaultFlag);
-}
+// The work, in VM steps about, of asking a subclient holding a value
+// whether it is placed for a client (searches of its nodes, its backup
+// set's nodes and links), of seeking the subclients linked below one row key
+// of a placed backup set, of reading one of them, and of asking it for the
+// value.
+constexpr std::int64_t kHolderWork = 80, kKeyWork = 15, kRowWork = 3, kAskWork = 20;
 
-// The default subclient of a default backup set among a client's places
-// (of one instance when instanceId is not 0), 0 when there is none: the
-// lowest id (not 0) of the subclients of the client's nodes and, below each
-// default backup set placed for the client, of those linked below it, each
-// walk in id order ending at the first default one or at the lowest found
-// so far. A backup set that thousands of clients share is not read through.
-unsigned long defaultSubclientOfClient(Session& s, unsigned long clientId, unsigned long appTypeId,
-                                       unsigned long instanceId)
-{
-    unsigned long found = 0;
-    auto below = [&](unsigned long id) { return id != 0 && (found == 0 || id < found); };
-    std::vector<std::pair<unsigned long, unsigned long>> nodes;
+// The subclients linked below the backup sets placed for a client, walked
+// in rounds (walkUpTo) and kept when their property holds the value; a
+// subclient of the client's own nodes was asked already (nodes: whether it
+// holds it).
+class LinkedWalk {
+public:
+    LinkedWalk(Session& s, const std::vector<PlacedBackupSet>& placed, const std::map<unsigned long, bool>& nodes,
+               const std::string& name, const std::string& value)
+        : s_(s), placed_(placed), nodes_(nodes), name_(name), value_(value)
     {
-        Stmt st = s.prepare(kNodeSubclientsOfClient[instanceId ? 0 : 1]);
-        st.bind(1, clientId).bind(2, appTypeId).bind(3, instanceId);
-        while (st.step()) nodes.emplace_back(st.u64(0), st.u64(1));
     }
-    for (const auto& node : nodes)
-        if (below(node.first) && isDefault(s, SCInterfaceType, node.first) && isDefault(s, BSInterfaceType, node.second))
-            found = node.first;
-    for (const PlacedBackupSet& backupSet : placedBackupSetsOfClient(s, clientId, appTypeId, instanceId)) {
-        if (!isDefault(s, BSInterfaceType, backupSet.id)) continue;
-        for (std::int64_t key : backupSet.keys)
-            stepInIdOrder(s, kLinkedIds, [&](Stmt& linked) { linked.bind(1, key).bind(2, int(SCInterfaceType)); },
-                          [&](Stmt& linked) {
-                              const unsigned long id = linked.u64(0);
-                              if (id == 0) return true;
-                              if (!below(id)) return false;
-                              if (!isDefault(s, SCInterfaceType, id)) return true;
-                              found = id;
-                              return false;
-                          });
-    }
-    return found;
-}
-
-// Whether the walk from the subclients holding the value is the shorter
-// for a client: the holders are many times (kHolderWeight) fewer than the
-// client's places, the subclients of its nodes and those linked below the
-// backup sets placed for it (the part that other clients' nodes on those
-// backup sets make large). A holder outside the client's places costs that
-// walk searches of its nodes, its backup set's nodes and its backup set's
-// links, where a place costs one search of its property; so a client with
-// few places keeps the walk its places give. The holders are counted in
-// rounds up to a bound that grows eightfold, the places each time up to
-// what decides, so that counting reads no more than a few times what the
-// shorter walk reads.
-constexpr std::int64_t kHolderWeight = 16;
-bool fewerHoldThanArePlaced(Session& s, unsigned long clientId, unsigned long instanceId, const std::string& name,
-                            const std::string& value, const std::vector<PlacedBackupSet>& placed)
-{
-    auto placesUpTo = [&](std::int64_t bound) {
-        Stmt nodes = s.prepare(kClientNodesUpTo);
-        nodes.bind(1, clientId).bind(2, instanceId).bind(3, bound);
-        std::int64_t places = nodes.step() ? nodes.i64(0) : 0;
-        for (const PlacedBackupSet& backupSet : placed)
-            for (std::int64_t key : backupSet.keys) {
-                if (places >= bound) return places;
-                Stmt st = s.prepare(kLinkedUpTo);
-                st.bind(1, key).bind(2, int(SCInterfaceType)).bind(3, bound - places);
-                if (st.step()) places += st.i64(0);
+    // Walks on until about `upTo` VM steps are done in all; true once every
+    // one is walked.
+    bool walkUpTo(std::int64_t upTo)
+    {
+        for (; set_ < placed_.size(); ++set_, key_ = 0) {
+            for (; key_ < placed_[set_].keys.size(); ++key_, st_.reset()) {
+                if (!st_) {
+                    st_.emplace(s_.prepare(kLinkedSubclients));
+                    st_->bind(1, placed_[set_].keys[key_]).bind(93, int(SCInterfaceType));
+                    spent_ += kKeyWork;
+                }
+                while (spent_ < upTo && st_->step()) {
+                    spent_ += kRowWork;
+                    const unsigned long id = st_->u64(0);
+                    if (nodes_.count(id) || !asked_.insert(id).second) continue;
+                    spent_ += kAskWork;
+                    Stmt holds = s_.prepare(kSubclientHolds);
+                    holds.bind(1, id).bind(4, name_).bind(5, value_).bind(93, int(SCInterfaceType));
+                    if (holds.step() && holds.i64(0)) held.insert(id);
+                }
+                if (spent_ >= upTo) return false;
             }
-        return places;
-    };
-    for (std::int64_t bound = 8;; bound *= 8) {
+        }
+        return true;
+    }
+    std::set<unsigned long> held;
+
+private:
+    Session& s_;
+    const std::vector<PlacedBackupSet>& placed_;
+    const std::map<unsigned long, bool>& nodes_;
+    const std::string& name_;
+    const std::string& value_;
+    std::set<unsigned long> asked_;
+    std::int64_t spent_ = 0;
+    size_t set_ = 0, key_ = 0;
+    std::optional<Stmt> st_;
+};
+
+// The subclients of the client's places whose property holds the value.
+// The subclients of the client's own nodes are each asked for it, as
+// reading its places already reads those nodes. Those linked below the
+// backup sets placed for it may be many more (every subclient below a
+// backup set thousands of clients share), so they are walked, or the
+// subclients holding the value are (asked whether they are placed for the
+// client), whichever reads less (kHolderWork and the others tell how much
+// each reads). Holders too few to outweigh the seeks of the row keys are
+// walked at once; else the holders are counted up to a bound that grows
+// eightfold while the linked walk goes on up to the work of that many
+// holders, and once they are counted, up to the work of all of them: the
+// walk that ends within it answers. The work is the shorter walk's, within
+// a few times.
+std::set<unsigned long> placedWithProperty(Session& s, const std::function<void(Stmt&)>& bind, unsigned long clientId,
+                                           unsigned long appTypeId, unsigned long instanceId, const std::string& name,
+                                           const std::string& value)
+{
+    const ClientPlaces places = placesOfClient(s, clientId, appTypeId, instanceId, name, value);
+    LinkedWalk linked(s, places.placed, places.nodes, name, value);
+    const std::int64_t first = places.keys * kKeyWork / kHolderWork + 1;
+    bool byHolders = false;
+    for (std::int64_t bound = first;; bound *= 8) {
         Stmt holders = s.prepare(kHoldersUpTo);
         holders.bind(1, name).bind(2, value).bind(3, bound);
         const std::int64_t held = holders.step() ? holders.i64(0) : 0;
-        if (held < bound) return held * kHolderWeight < placesUpTo(held * kHolderWeight + 1);
-        if (placesUpTo(bound * kHolderWeight) < bound * kHolderWeight) return false;
+        if (held < bound) {  // every holder counted
+            byHolders = bound == first || !linked.walkUpTo(held * kHolderWork);
+            break;
+        }
+        if (linked.walkUpTo(bound * kHolderWork)) break;
     }
+    if (byHolders) {
+        linked.held.clear();
+        Stmt st = s.prepare(kHoldersPlacedForClient);
+        bind(st);
+        while (st.step()) linked.held.insert(st.u64(0));
+    }
+    for (const auto& node : places.nodes)
+        if (node.second) linked.held.insert(node.first);
+    return std::move(linked.held);
 }
 
 // The subclients of the agent (every subclient when all three ids are 0)
 // whose property holds the value. With a client named, from the client's
-// places or from the subclients holding the value, whichever are fewer.
+// places and from the subclients holding the value (placedWithProperty).
 int subclientsWithProperty(unsigned long clientId, unsigned long appTypeId, unsigned long instanceId,
                                const std::string& name, const std::string& value, Ids& ids, std::string& errText,
                                const char* op)
@@ -383,18 +434,13 @@ int subclientsWithProperty(unsigned long clientId, unsigned long appTypeId, unsi
         return eachRow(kSubclientsWithProperty, [&](Stmt& st) {
             st.bind(1, int(SCInterfaceType)).bind(2, name).bind(3, value);
         }, errText, op, take);
-    if (!clientId) return eachRow(kSubclientsOfAgentWithProperty.pick(clientId, instanceId), bind, errText, op, take);
+    if (!clientId)
+        return eachRow(instanceId ? kSubclientsOfInstanceWithProperty : kHoldersPlaced, bind, errText, op, take);
     return guarded(errText, op, [&] {
         Session s;
-        s.read([&] {
-            const bool byValue =
-                fewerHoldThanArePlaced(s, clientId, instanceId, name, value,
-                                       placedBackupSetsOfClient(s, clientId, appTypeId, instanceId));
-            Stmt st = s.prepare(byValue ? kHoldersPlacedForClient
-                                        : kSubclientsOfAgentWithProperty.pick(clientId, instanceId));
-            bind(st);
-            while (st.step()) take(st);
-        });
+        const std::set<unsigned long> held =
+            s.read([&] { return placedWithProperty(s, bind, clientId, appTypeId, instanceId, name, value); });
+        ids.insert(ids.end(), held.begin(), held.end());
         return 0;
     });
 }
@@ -549,56 +595,6 @@ int subclientDeletedTime(unsigned long subclientId, long& deletedTime, std::stri
     });
 }
 
-// For the client of that name and the agent type: the first instance (in
-// id order) with a default backup set, that backup set and its default
-// subclient (0 when it has none).
-int defaultBackupSetOfClient(const std::string& clientName, unsigned long appTypeId, unsigned long& clientId,
-                             unsigned long& instanceId, std::string& instanceName, unsigned long& backupSetId,
-                             unsigned long& subclientId, std::string& errText)
-{
-    static const char* const op = "AdaptersInterface::getDefaultBackupsetInstanceId";
-    return guarded(errText, op, [&] {
-        Entity client;
-        bool found = false;
-        if (!clientName.empty()) {
-            Session s;
-            found = s.read([&] { return findEntityBy(s, ClientInterfaceType, EntityColumn::Name, clientName, client); });
-        }
-        if (!found) return failWith(errText, op, YK_CLIENT_NOT_FOUND, "client \"" + clientName + "\" not found");
-        unsigned long instance = 0, backupSet = 0;
-        std::string name;
-        int status = eachRow(YK_PLACES_OF_CLIENT
-                             "SELECT DISTINCT p.instance, p.backup_set, b.record, COALESCE(i.name, '') FROM bs_place p "
-                             "CROSS JOIN entity b ON b.kind=?92 AND b.id1=p.backup_set AND b.id2=0 "
-                             "LEFT JOIN entity i ON i.kind=?91 AND i.id1=p.instance AND i.id2=0 "
-                             "WHERE p.client=?1 AND p.app_type=?2 ORDER BY " YK_ID_ORDER("p.instance") ", "
-                             YK_ID_ORDER("p.backup_set"),
-                             [&](Stmt& st) {
-                                 bindKinds(st);
-                                 st.bind(1, client.id1).bind(2, appTypeId).bind(3, 0UL);
-                             },
-                             errText, op, [&](Stmt& st) {
-                                 if (backupSet || !(recordFlags(st.text(2)) & kDefaultFlag)) return;
-                                 instance = st.u64(0);
-                                 backupSet = st.u64(1);
-                                 name = st.text(3);
-                             });
-        if (status) return status;
-        if (!backupSet)
-            return failWith(errText, op, YK_DB_NODATA,
-                            "client \"" + clientName + "\" has no default backup set of agent type " +
-                                std::to_string(appTypeId));
-        unsigned long subclient = 0;
-        if (defaultSubclientOfBackupSet(backupSet, subclient, errText) == YK_DB_NODATA) errText.clear();
-        clientId = client.id1;
-        instanceId = instance;
-        instanceName = name;
-        backupSetId = backupSet;
-        subclientId = subclient;
-        return 0;
-    });
-}
-
 // The subclients associated with the subclient policy (their "Associated
 // subclient Policy"), of one client when clientId is not 0.
 int subclientsWithPolicy(Ids& ids, std::string& errText, unsigned long policyId, unsigned long clientId)
@@ -634,58 +630,28 @@ int countMultiStreamSubclients(unsigned long& count, std::string& errText)
                    "AdaptersInterface::getMultipleStreamSublientCount");
 }
 
-// The subclients of backup set ?3 (kind ?2), of kind ?1: those linked below
-// it and those of the standing nodes on it, their ids alone, bounded by ?98
-// and ?99 (stepInIdOrder). Each part gives its ids in id order from its
-// index (entity_by_parent_id, app_node_by_backup_set_subclient) and the
-// union merges them without a sort, so that a search for the first of them
-// that passes reads no further than it, however many clients share the
-// backup set.
-const char* const kSubclientIdsOfBackupSet =
-    "SELECT s.id1 FROM entity b CROSS JOIN entity s ON s.parent=b.ekey AND s.kind=?1 AND +s.id2=0 "
-    "WHERE b.kind=?2 AND b.id1=?3 AND b.id2=0 AND s.id1 BETWEEN ?98 AND ?99 "
-    "UNION SELECT subclient FROM app_node_standing WHERE backup_set=?3 AND subclient BETWEEN ?98 AND ?99 "
-    "ORDER BY 1";
-
-// The backup set's first default subclient (in id order), below it by
-// parent link or application node.
-int defaultSubclientOfBackupSet(unsigned long backupSetId, unsigned long& subclientId, std::string& errText)
-{
-    static const char* const op = "AdaptersInterface::getDefaultSubclient";
-    unsigned long found = 0;
-    int status = searchInIdOrder(
-        kSubclientIdsOfBackupSet,
-        [&](Stmt& st) { st.bind(1, int(SCInterfaceType)).bind(2, int(BSInterfaceType)).bind(3, backupSetId); },
-        errText, op, [&](Session& s, Stmt& st) {
-            if (!isDefault(s, SCInterfaceType, st.u64(0))) return false;
-            found = st.u64(0);
-            return true;
-        });
-    if (status) return status;
-    if (!found)
-        return failWith(errText, op, YK_DB_NODATA, "backup set " + std::to_string(backupSetId) + " has no default subclient");
-    subclientId = found;
-    return 0;
-}
-
 // The default subclient of a default backup set of the agent (of the
 // instance when instanceId is not 0): the first in id order. With a client
-// named, it is sought among the client's places (defaultSubclientOfClient);
-// else every subclient of the agent's places is read with its flags.
+// or an instance named, it is sought among the default levels of their
+// places (AdaptersListsDefaults.cpp); else every subclient of the agent's
+// places over every client is read with its flags.
 int defaultSubclientOfAgent(unsigned long clientId, unsigned long appTypeId, unsigned long instanceId,
                             unsigned long& subclientId, std::string& errText)
 {
     static const char* const op = "AdaptersInterface::getDefaultSubclientByIds";
     unsigned long found = 0;
     int status = 0;
-    if (clientId) {
+    if (clientId || instanceId) {
         status = guarded(errText, op, [&] {
             Session s;
-            found = s.read([&] { return defaultSubclientOfClient(s, clientId, appTypeId, instanceId); });
+            found = s.read([&] {
+                return clientId ? defaultSubclientOfClient(s, clientId, appTypeId, instanceId)
+                                : defaultSubclientOfInstance(s, appTypeId, instanceId);
+            });
             return 0;
         });
     } else {
-        status = eachRow(kSubclientsOfAgent.pick(clientId, instanceId), [&](Stmt& st) {
+        status = eachRow(kSubclientsOfEveryAgent, [&](Stmt& st) {
             bindKinds(st);
             st.bind(1, clientId).bind(2, appTypeId).bind(3, instanceId);
         }, errText, op, [&](Stmt& st) {

@@ -293,17 +293,22 @@ int moveInstance(const std::string& instanceName, const std::string& fromClient,
                 std::int64_t ekey;
                 bool parented;
             };
-            // The instances linked below the client's agent types are read
-            // from those agent types (their second id, the client's: never 0),
-            // not among every instance of that name ("+": neither the kind nor
-            // the name leads).
+            // The client's instances of that name: those its nodes stand on,
+            // sought by client and name in the nodes' level names
+            // (app_node_name_by_client_instance) and asked for the name in
+            // their own record, and those linked below the client's agent
+            // types, read from those agent types (their second id, the
+            // client's: never 0) and sought below each by name
+            // (entity_by_parent_name); not among every instance of the
+            // client nor among every instance of that name.
             std::vector<Found> found;
             {
                 Stmt st = s.prepare(
-                    "SELECT DISTINCT i.id1, n.app_type, i.ekey, 0 FROM app_node n JOIN entity i ON i.kind=?1 AND "
-                    "i.id1=n.instance AND i.id2=0 WHERE n.client=?2 AND (?3=0 OR n.app_type=?3) AND i.name=?4 "
+                    "SELECT DISTINCT i.id1, m.app_type, i.ekey, 0 FROM app_node_name m CROSS JOIN entity i ON "
+                    "i.kind=?1 AND i.id1=m.instance AND i.id2=0 AND i.name=?4 WHERE m.client=?2 AND "
+                    "m.instance_name=?4 AND (?3=0 OR m.app_type=?3) "
                     "UNION SELECT i.id1, a.id1, i.ekey, 1 FROM entity a CROSS JOIN entity i ON i.parent=a.ekey AND "
-                    "+i.kind=?1 AND +i.name=?4 WHERE a.kind=?5 AND a.id2=?2 AND a.id2<>0 AND (?3=0 OR a.id1=?3)");
+                    "i.kind=?1 AND i.name=?4 WHERE a.kind=?5 AND a.id2=?2 AND a.id2<>0 AND (?3=0 OR a.id1=?3)");
                 st.bind(1, int(InstInterfaceType)).bind(2, from.id1).bind(3, appTypeId).bind(4, instanceName);
                 st.bind(5, int(AppTypeInterfaceType));
                 while (st.step()) found.push_back(Found{st.u64(0), st.u64(1), st.i64(2), st.i64(3) != 0});
@@ -314,10 +319,10 @@ int moveInstance(const std::string& instanceName, const std::string& fromClient,
             // under the agent type already: one name stays one instance.
             for (const Found& f : found) {
                 Stmt st = s.prepare(
-                    "SELECT 1 FROM app_node n JOIN entity i ON i.kind=?1 AND i.id1=n.instance AND i.id2=0 "
-                    "WHERE n.client=?2 AND n.app_type=?3 AND n.instance<>?4 AND i.name=?5 "
-                    "UNION ALL SELECT 1 FROM entity a CROSS JOIN entity i ON i.parent=a.ekey AND +i.kind=?1 AND "
-                    "+i.name=?5 WHERE a.kind=?6 AND a.id1=?3 AND a.id2=?2 AND i.id1<>?4 LIMIT 1");
+                    "SELECT 1 FROM app_node_name m CROSS JOIN entity i ON i.kind=?1 AND i.id1=m.instance AND "
+                    "i.id2=0 AND i.name=?5 WHERE m.client=?2 AND m.instance_name=?5 AND m.app_type=?3 AND "
+                    "m.instance<>?4 UNION ALL SELECT 1 FROM entity a CROSS JOIN entity i ON i.parent=a.ekey AND "
+                    "i.kind=?1 AND i.name=?5 WHERE a.kind=?6 AND a.id1=?3 AND a.id2=?2 AND i.id1<>?4 LIMIT 1");
                 st.bind(1, int(InstInterfaceType)).bind(2, to.id1).bind(3, f.appType).bind(4, f.instance);
                 st.bind(5, instanceName).bind(6, int(AppTypeInterfaceType));
                 if (st.step())

@@ -17,7 +17,6 @@
 namespace ykbackend {
 namespace {
 
-constexpr int kDefaultFlag = 0x8;  // flags-word bit of a default subclient
 // Pair field codes: source path, destination path, destination GUID and
 // the mount point of the destination.
 constexpr unsigned long kSourcePath = 10001;
@@ -142,18 +141,16 @@ int fileSystemDefaultArchiveGroup(unsigned long clientId, unsigned long& groupId
 {
     static const char* const op = "AdaptersInterface::getFileSystemDefaultSCArchGrpId";
     return reading(errText, op, [&](Session& s) {
+        // The client's standing nodes on a default subclient (app_node_default),
+        // not every node of the client.
         Stmt st = s.prepare(
-            "SELECT n.data_group, c.record FROM app_node_standing n JOIN entity c ON c.kind=?1 "
-            "AND c.id1=n.subclient AND c.id2=0 WHERE n.client=?2 AND n.app_type IN " YK_FILE_SYSTEM_APP_TYPES
-            " ORDER BY n.app_id");
-        st.bind(1, int(SCInterfaceType)).bind(2, clientId);
-        while (st.step()) {
-            unsigned long flags = 0;
-            RecordReader(st.text(1)).num(flags);
-            if (flags & kDefaultFlag) {
-                groupId = st.u64(0);
-                return 0;
-            }
+            "SELECT n.data_group FROM app_node_default d CROSS JOIN app_node_standing n ON n.ekey=d.ekey "
+            "WHERE d.client=?1 AND d.subclient_default=1 AND d.app_type IN " YK_FILE_SYSTEM_APP_TYPES
+            " ORDER BY n.app_id LIMIT 1");
+        st.bind(1, clientId);
+        if (st.step()) {
+            groupId = st.u64(0);
+            return 0;
         }
         return failWith(errText, op, YK_DB_NODATA,
                         "client " + std::to_string(clientId) + " has no default file-system subclient");
@@ -213,10 +210,16 @@ int idsWithContent(RecIds& ids, int table, const std::string& pattern, int conte
 }
 
 namespace {
+// The client's instances of a name: those linked below its agent types,
+// sought below each by name (entity_by_parent_name), and those its standing
+// nodes stand on, sought by client and name in the nodes' level names
+// (app_node_name_by_client_instance) and asked for the name in their own
+// record; not among every instance of the client.
 #define YK_INSTANCE_BY_NAME(agents)                                                                           \
     "SELECT app_type, instance FROM (SELECT a.id1 AS app_type, i.id1 AS instance FROM " agents                 \
-    " UNION SELECT n.app_type, n.instance FROM app_node_standing n JOIN entity i ON i.kind=?1 AND "            \
-    "i.id1=n.instance AND i.id2=0 WHERE n.client=?3 AND i.name=?4) "                                          \
+    " UNION SELECT m.app_type, m.instance FROM app_node_name m CROSS JOIN entity i ON i.kind=?1 AND "          \
+    "i.id1=m.instance AND i.id2=0 AND i.name=?4 WHERE m.client=?3 AND m.instance_name=?4 AND "                \
+    "EXISTS (SELECT 1 FROM app_node_standing n WHERE n.ekey=m.ekey)) "                                         \
     "ORDER BY " YK_ID_ORDER("instance") ", " YK_ID_ORDER("app_type") " LIMIT 1"
 const char* const kInstanceByName[2] =
     YK_CLIENT_FORMS(YK_INSTANCE_BY_NAME, "entity i ON i.parent=a.ekey WHERE i.kind=?1 AND i.name=?4");

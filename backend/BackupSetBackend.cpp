@@ -64,13 +64,12 @@ public:
             Session s;
             int status = 0;
             s.write([&] {
-                Entity e;
-                if (findEntityBy(s, BSInterfaceType, EntityColumn::Name, name, e)) {
+                if (nameHeld(s, BSInterfaceType, name)) {
                     status = failWith(errorText, op, YK_BS_ALREADY_EXISTS,
                                       "backup set \"" + name + "\" exists already");
                     return;
                 }
-                e = Entity{};
+                Entity e;
                 e.kind = BSInterfaceType;
                 e.id1 = nextEntityId(s, BSInterfaceType);
                 e.name = name;
@@ -182,12 +181,12 @@ public:
             Session s;
             int status = 0;
             s.write([&] {
-                Entity source, taken;
+                Entity source;
                 if (!backupSetId || !findEntity(s, BSInterfaceType, backupSetId, 0, source)) {
                     status = failWith(errorText, op, YK_BACKUPSET_NOT_FOUND, entityLabel(ref(backupSetId)) + " not found");
                     return;
                 }
-                if (findEntityBy(s, BSInterfaceType, EntityColumn::Name, name, taken)) {
+                if (nameHeld(s, BSInterfaceType, name)) {
                     status = failWith(errorText, op, YK_BS_ALREADY_EXISTS, "backup set \"" + name + "\" exists already");
                     return;
                 }

@@ -20,11 +20,19 @@ void decode(const Entity& e, NamedRecord& out)
 // hold at its level beside it (the same Korvel, client, agent type and the
 // levels above). ?1 the kind, ?2 the record's id, ?3 the name, ?4 the
 // owner's row key (0: none).
-#define YK_SIBLING_NAMED(level, above)                                                                  \
-    "SELECT 1 FROM entity o WHERE ?4<>0 AND o.parent=?4 AND o.kind=?1 AND o.id1<>?2 AND o.name=?3 "    \
-    "UNION ALL SELECT 1 FROM app_node n JOIN app_node m ON m.korvel=n.korvel AND m.client=n.client "    \
-    "AND m.app_type=n.app_type" above " JOIN entity o ON o.kind=?1 AND o.id1=m." level " AND o.id2=0 " \
-    "WHERE n." level "=?2 AND m." level "<>?2 AND o.name=?3 LIMIT 1"
+//
+// Each is sought by the name: below the owner in entity_by_parent_name, and
+// beside the record in the nodes' level names (app_node_name, whose indexes
+// lead with the levels above and the name), once for each distinct place
+// (`above`) of the nodes on the record; the record of each level found
+// must hold the name now. So a rename reads the nodes on the record and the
+// levels of that name, not every level of its client or below its owner.
+#define YK_SIBLING_NAMED(level, above, sameAbove)                                                             \
+    "SELECT 1 FROM entity o WHERE ?4<>0 AND o.parent=?4 AND o.kind=?1 AND o.name=?3 AND o.id1<>?2 "          \
+    "UNION ALL SELECT 1 FROM (SELECT DISTINCT korvel, client, app_type" above " FROM app_node WHERE " level    \
+    "=?2) g CROSS JOIN app_node_name m ON m.korvel=g.korvel AND m.client=g.client AND m.app_type=g.app_type"   \
+    sameAbove " AND m." level "_name=?3 AND m." level "<>?2 CROSS JOIN entity o ON o.kind=?1 AND "             \
+    "o.id1=m." level " AND o.id2=0 AND o.name=?3 LIMIT 1"
 
 // Whether a sibling of the stored record already holds the name (names
 // compared as the name column compares them).
@@ -32,10 +40,11 @@ bool siblingHolds(Session& s, const Entity& e, const std::string& name)
 {
     const char* sql = nullptr;
     switch (e.kind) {
-    case InstInterfaceType: sql = YK_SIBLING_NAMED("instance", ""); break;
-    case BSInterfaceType: sql = YK_SIBLING_NAMED("backup_set", " AND m.instance=n.instance"); break;
+    case InstInterfaceType: sql = YK_SIBLING_NAMED("instance", "", ""); break;
+    case BSInterfaceType: sql = YK_SIBLING_NAMED("backup_set", ", instance", " AND m.instance=g.instance"); break;
     case SCInterfaceType:
-        sql = YK_SIBLING_NAMED("subclient", " AND m.instance=n.instance AND m.backup_set=n.backup_set");
+        sql = YK_SIBLING_NAMED("subclient", ", instance, backup_set",
+                               " AND m.instance=g.instance AND m.backup_set=g.backup_set");
         break;
     default: return false;
     }

@@ -209,6 +209,9 @@ bool findEntityByScopeName(Session& s, int kind, unsigned long scope, const std:
 // column compares them: ASCII letters without regard to case); one search
 // of the GUID index.
 bool guidHeld(Session& s, int kind, const std::string& guid);
+// Whether an entity of the kind holds the name (names compared as the name
+// column compares them); one seek, however many hold it.
+bool nameHeld(Session& s, int kind, const std::string& name);
 // Row key of the entity, 0 when absent.
 std::int64_t entityKey(Session& s, int kind, unsigned long id1, unsigned long id2);
 // A free id1 for a new entity of the kind: one above the kind's id mark,

@@ -105,6 +105,13 @@ bool guidHeld(Session& s, int kind, const std::string& guid)
     return stmt.step();
 }
 
+bool nameHeld(Session& s, int kind, const std::string& name)
+{
+    Stmt stmt = s.prepare("SELECT 1 FROM entity WHERE kind=?1 AND name=?2 LIMIT 1");
+    stmt.bind(1, kind).bind(2, name);
+    return stmt.step();
+}
+
 std::int64_t entityKey(Session& s, int kind, unsigned long id1, unsigned long id2)
 {
     Stmt stmt = s.prepare("SELECT ekey FROM entity WHERE kind=?1 AND id1=?2 AND id2=?3");

@@ -451,6 +451,120 @@ const char* const kOwnerZeroHistoryStep =
     "CREATE INDEX IF NOT EXISTS pair_field_history_by_end ON pair_field_history(valid_to);"
     "CREATE INDEX IF NOT EXISTS content_by_removal ON content(removed) WHERE removed IS NOT NULL;";
 
+// Version 18: what a search that stops at its first default level, or at a
+// sibling of a name, seeks instead of reading every candidate.
+//
+// The entities flagged default (YK_DEFAULT_FLAGGED) that have a parent, by
+// parent, kind and id: the default subclients linked below a backup set,
+// and the default backup sets linked below an instance, come from it in id
+// order, however many others are linked there. The entities that have a
+// parent by parent, kind and name: a name below one owner (the siblings of
+// a renamed level, a client's instance of a name) is one seek. The nodes'
+// level names by client and instance name (with the agent type and the
+// instance): a client's instances of a name, in any Korvel and agent type,
+// are one seek.
+//
+// The nodes that stand on a default backup set or a default subclient,
+// each with its levels and which of the two is default (app_node_default),
+// kept by triggers as app_node_name is: a node's row follows the node (its
+// insert and a change of its levels; it goes with the node), and a backup
+// set or subclient record stored, flagged, unflagged, renumbered or removed
+// while it is default before or after redoes the rows of the nodes on its
+// id (found by app_node's level indexes; a level stored or removed while no
+// node stands on it costs one seek). The partial indexes hold the nodes on
+// a default subclient by backup set, by client and instance and by
+// instance, and the nodes on a default backup set by client and instance
+// and by instance, each ending with the default level's id, so that the
+// first default one in id order is one seek. A database of an earlier
+// version gains the rows of its nodes on default levels (two seeks a node)
+// and the indexes: its first open takes about 0.4 s more for 100 000
+// nodes.
+#define YK_LEVEL_FLAGGED(kind, id)                                                                            \
+    "EXISTS (SELECT 1 FROM entity e WHERE e.kind=" kind " AND e.id1=" id " AND e.id2=0 AND "                   \
+    YK_DEFAULT_FLAGGED_FULL("e.record", "char(59)") ")"
+// The columns of the row of node n (a table alias or new.) in
+// app_node_default; a statement keeps the row when either flag is set.
+#define YK_NODE_DEFAULT_COLUMNS(n)                                                                            \
+    n ".ekey, " n ".client, " n ".app_type, " n ".instance, " n ".backup_set, " n ".subclient, "                \
+    YK_LEVEL_FLAGGED("7", n ".backup_set") " AS backup_set_default, " YK_LEVEL_FLAGGED("8", n ".subclient")     \
+    " AS subclient_default"
+// Of app_node (columns prefixed by n): the nodes on the level entity v (a
+// trigger's old. or new.), when it is a backup set or subclient.
+#define YK_NODES_ON_LEVEL(v, n)                                                                               \
+    "((" v ".kind=7 AND " v ".id2=0 AND " n "backup_set=" v ".id1) OR (" v ".kind=8 AND " v ".id2=0 AND "       \
+    n "subclient=" v ".id1))"
+// The end of the two statements that redo the rows of the nodes on the
+// level entities v (`on`, and `onN` with the columns of app_node n): the
+// statement before it says "DELETE FROM app_node_default WHERE ekey IN
+// (SELECT ekey FROM app_node WHERE ".
+#define YK_REDO_NODES_ON(on, onN)                                                                             \
+    on ");\n    INSERT OR REPLACE INTO app_node_default SELECT * FROM (SELECT " YK_NODE_DEFAULT_COLUMNS("n")      \
+    " FROM app_node n WHERE " onN ") WHERE backup_set_default OR subclient_default;\n"
+const char* const kDefaultLevelStep =
+    "CREATE INDEX IF NOT EXISTS entity_by_parent_default ON entity(parent, kind, id1) "
+    "WHERE parent IS NOT NULL AND " YK_DEFAULT_FLAGGED("record") ";\n"
+    "CREATE INDEX IF NOT EXISTS entity_by_parent_name ON entity(parent, kind, name) WHERE parent IS NOT NULL;\n"
+    "CREATE INDEX IF NOT EXISTS app_node_name_by_client_instance "
+    "ON app_node_name(client, instance_name, app_type, instance);\n"
+    R"sql(CREATE TABLE IF NOT EXISTS app_node_default (
+    ekey               INTEGER PRIMARY KEY REFERENCES app_node(ekey) ON DELETE CASCADE,
+    client             INTEGER NOT NULL,
+    app_type           INTEGER NOT NULL,
+    instance           INTEGER NOT NULL,
+    backup_set         INTEGER NOT NULL,
+    subclient          INTEGER NOT NULL,
+    backup_set_default INTEGER NOT NULL,
+    subclient_default  INTEGER NOT NULL
+);
+INSERT OR REPLACE INTO app_node_default SELECT * FROM (SELECT )sql" YK_NODE_DEFAULT_COLUMNS("n") R"sql( FROM app_node n)
+    WHERE backup_set_default OR subclient_default;
+CREATE INDEX IF NOT EXISTS app_node_default_subclient_by_backup_set
+    ON app_node_default(backup_set, subclient) WHERE subclient_default=1;
+CREATE INDEX IF NOT EXISTS app_node_default_subclient_by_client
+    ON app_node_default(client, instance, subclient) WHERE subclient_default=1;
+CREATE INDEX IF NOT EXISTS app_node_default_subclient_by_instance
+    ON app_node_default(instance, subclient) WHERE subclient_default=1;
+CREATE INDEX IF NOT EXISTS app_node_default_backup_set_by_client
+    ON app_node_default(client, instance, backup_set) WHERE backup_set_default=1;
+CREATE INDEX IF NOT EXISTS app_node_default_backup_set_by_instance
+    ON app_node_default(instance, backup_set) WHERE backup_set_default=1;
+CREATE TRIGGER IF NOT EXISTS app_node_default_on_insert AFTER INSERT ON app_node
+BEGIN
+    INSERT OR REPLACE INTO app_node_default SELECT * FROM (SELECT )sql" YK_NODE_DEFAULT_COLUMNS("new") R"sql()
+        WHERE backup_set_default OR subclient_default;
+END;
+CREATE TRIGGER IF NOT EXISTS app_node_default_on_update
+AFTER UPDATE OF ekey, client, app_type, instance, backup_set, subclient ON app_node
+BEGIN
+    DELETE FROM app_node_default WHERE ekey=old.ekey;
+    INSERT OR REPLACE INTO app_node_default SELECT * FROM (SELECT )sql" YK_NODE_DEFAULT_COLUMNS("new") R"sql()
+        WHERE backup_set_default OR subclient_default;
+END;
+CREATE TRIGGER IF NOT EXISTS app_node_default_on_level_insert AFTER INSERT ON entity
+WHEN new.kind IN (7, 8) AND new.id2=0 AND )sql" YK_DEFAULT_FLAGGED("new.record") R"sql(
+BEGIN
+    DELETE FROM app_node_default WHERE ekey IN (SELECT ekey FROM app_node WHERE )sql"
+    YK_REDO_NODES_ON(YK_NODES_ON_LEVEL("new", ""), YK_NODES_ON_LEVEL("new", "n.")) R"sql(END;
+CREATE TRIGGER IF NOT EXISTS app_node_default_on_level_update AFTER UPDATE OF kind, id1, id2, record ON entity
+WHEN ((old.kind IN (7, 8) AND old.id2=0) OR (new.kind IN (7, 8) AND new.id2=0))
+    AND ((old.kind<>new.kind OR old.id1<>new.id1 OR old.id2<>new.id2)
+         AND ()sql" YK_DEFAULT_FLAGGED("old.record") " OR " YK_DEFAULT_FLAGGED("new.record") R"sql()
+         OR )sql" YK_DEFAULT_FLAGGED("old.record") " <> " YK_DEFAULT_FLAGGED("new.record") R"sql()
+BEGIN
+    DELETE FROM app_node_default WHERE ekey IN (SELECT ekey FROM app_node WHERE )sql"
+    YK_REDO_NODES_ON(YK_NODES_ON_LEVEL("old", "") " OR " YK_NODES_ON_LEVEL("new", ""),
+                     YK_NODES_ON_LEVEL("old", "n.") " OR " YK_NODES_ON_LEVEL("new", "n.")) R"sql(END;
+CREATE TRIGGER IF NOT EXISTS app_node_default_on_level_delete AFTER DELETE ON entity
+WHEN old.kind IN (7, 8) AND old.id2=0 AND )sql" YK_DEFAULT_FLAGGED("old.record") R"sql(
+BEGIN
+    DELETE FROM app_node_default WHERE ekey IN (SELECT ekey FROM app_node WHERE )sql"
+    YK_REDO_NODES_ON(YK_NODES_ON_LEVEL("old", ""), YK_NODES_ON_LEVEL("old", "n.")) R"sql(END;
+)sql";
+#undef YK_REDO_NODES_ON
+#undef YK_NODES_ON_LEVEL
+#undef YK_NODE_DEFAULT_COLUMNS
+#undef YK_LEVEL_FLAGGED
+
 }  // namespace
 
 const SchemaStep kSchemaSteps[] = {
@@ -468,6 +582,7 @@ const SchemaStep kSchemaSteps[] = {
     {15, kLevelSeekStep, "schema step 15"},
     {16, kParentIdStep, "schema step 16"},
     {17, kOwnerZeroHistoryStep, "schema step 17"},
+    {18, kDefaultLevelStep, "schema step 18"},
 };
 const int kSchemaStepCount = static_cast<int>(sizeof kSchemaSteps / sizeof kSchemaSteps[0]);
 

@@ -7,7 +7,7 @@
 namespace ykbackend {
 
 // The version of a database once created or brought up to date.
-constexpr int kSchemaVersion = 17;
+constexpr int kSchemaVersion = 18;
 
 // The entities stored with 0 for the owner a list names, of the kinds
 // whose lists name one (version 17): the agent types of client 0 (kind 5,
@@ -38,6 +38,31 @@ constexpr bool listsKind(const char* condition, long kind)
         if (!*c) return false;
     }
 }
+
+// Whether the record (an SQL expression: a column or a trigger's old. or
+// new. value) is that of a default backup set or subclient: its flags word,
+// the record's first field, holds bit 0x8. The test reads the field as
+// RecordReader does (RecordCodec.h: 'n', 1 to 20 digits, ';'; any other
+// start is a flags word of 0), and the bit from the last four digits (16
+// divides 10 000), so that a word of any size, even one whose digits pass
+// 2^64, reads as its 64-bit value does. A word of one to four digits (nearly
+// every one) is read by a pattern and one number; the others in full (a
+// text, NUL bytes and all: a blob is read as its text). The index and the
+// triggers of the default levels are written with it (a level marked
+// deleted with all below it asks it of thousands of records), and a
+// statement that seeks that index repeats it word for word for the planner
+// to use it. YK_DEFAULT_FLAGGED_FULL is the same test in full, with
+// char(59) for ';', as a trigger's body says it.
+#define YK_DEFAULT_FLAGGED_FULL(r, semicolon)                                                                 \
+    "(CASE WHEN CAST(" r " AS TEXT) GLOB 'n[0-9]*' || " semicolon " || '*' AND "                               \
+    "instr(CAST(" r " AS TEXT), " semicolon ") BETWEEN 3 AND 22 AND "                                           \
+    "substr(CAST(" r " AS TEXT), 2, instr(CAST(" r " AS TEXT), " semicolon ") - 2) NOT GLOB '*[^0-9]*' "        \
+    "THEN CAST(substr(substr(CAST(" r " AS TEXT), 2, instr(CAST(" r " AS TEXT), " semicolon ") - 2), -4) "      \
+    "AS INTEGER) & 8 ELSE 0 END <> 0)"
+#define YK_DEFAULT_FLAGGED(r)                                                                                 \
+    "(CASE WHEN " r " GLOB 'n[0-7];*' THEN 0 WHEN " r " GLOB 'n[89];*' THEN 1 WHEN " r " GLOB 'n[0-9][0-9];*' "  \
+    "OR " r " GLOB 'n[0-9][0-9][0-9];*' OR " r " GLOB 'n[0-9][0-9][0-9][0-9];*' THEN CAST(substr(" r            \
+    ", 2, 4) AS INTEGER) & 8 <> 0 ELSE " YK_DEFAULT_FLAGGED_FULL(r, "';'") " END)"
 
 // Every table, index and trigger of the latest version; each statement only
 // adds what is missing, so it runs on a database of any earlier version.

@@ -18,8 +18,11 @@
 //       and lookup of the adapters, application-id, instance, backup-set,
 //       subclient, agent-type and client interfaces that reads nodes or
 //       levels, with every stored id and 0 and an id nobody holds as each
-//       filter, then the writes that mark, make and remove nodes and that
-//       remove rule sets and clients, each followed by what it left, and
+//       filter, then the writes that rename levels (to a name another
+//       level holds, or a new one) and set or clear their default flags,
+//       move instances between clients, make backup sets, mark, make and
+//       remove nodes and remove rule sets and clients, each followed by
+//       what it left, and
 //       writes each answer (status, error text, out values, lists in
 //       order) as one line of OUT.
 //
@@ -511,6 +514,106 @@ void reads(const Held& h, std::string& out)
     }
 }
 
+// Renames of levels (to a name another level holds, in any case, or to a
+// new one), default flags set and cleared, instances moved between clients
+// and backup sets made under names that are held or new, each followed by
+// the default levels and names it may change.
+void renamesAndDefaults(const Held& h, std::string& out)
+{
+    std::string e;
+    std::mt19937_64 rng(11);
+    auto some = [&](const std::vector<unsigned long>& v) { return v[static_cast<size_t>(rng() % v.size())]; };
+    auto a = [] { return iface<AdaptersInterface>(); };
+    auto defaultsAfter = [&](unsigned long c, unsigned long i, unsigned long b) {
+        unsigned long sc = 0;
+        std::string err;
+        int s = a()->getDefaultSubclient(kAppType, b, sc, err, nullptr);
+        out += Answer("  after: getDefaultSubclient").arg(b).out(sc).done(s, err);
+        for (unsigned long t : kTypes)
+            for (unsigned long inst : {0UL, i})
+                for (unsigned long client : {0UL, c}) {
+                    sc = 0;
+                    err.clear();
+                    s = a()->getDefaultSubclientByIds(client, t, inst, sc, err, nullptr);
+                    out += Answer("  after: getDefaultSubclientByIds").arg(client).arg(t).arg(inst).out(sc)
+                               .done(s, err);
+                }
+        for (const std::string& name : h.clientNames)
+            for (unsigned long t : kTypes) {
+                std::string n = name, instanceName;
+                unsigned long ci = 0, ii = 0, bi = 0, si = 0;
+                err.clear();
+                s = a()->getDefaultBackupsetInstanceId(n, t, ci, ii, instanceName, bi, si, err, nullptr);
+                out += Answer("  after: getDefaultBackupsetInstanceId").arg(name).arg(t).out(ci).arg(ii)
+                           .arg(instanceName).arg(bi).arg(si).done(s, err);
+            }
+    };
+    // The name a level of the kind holds now ("" when it is not stored).
+    auto nameOf = [&](int kind, unsigned long id) {
+        std::string name, guid, err;
+        unsigned long f = 0, krp = 0, time = 0, orig = 0, modified = 0;
+        if (kind == InstInterfaceType)
+            iface<InstInterface>()->lookupInstance(id, name, f, krp, time, orig, guid, err, nullptr);
+        if (kind == BSInterfaceType)
+            iface<BSInterface>()->lookupBackupSet(id, name, f, krp, time, orig, guid, modified, err, nullptr);
+        if (kind == SCInterfaceType)
+            iface<SCInterface>()->lookupSubclientById(id, name, f, krp, time, orig, guid, err, nullptr);
+        return name;
+    };
+    const std::vector<unsigned long> flags = {kDefaultFlag, 0, kDefaultFlag | kDeletedFlag, 0x1000 | kDefaultFlag};
+    for (int k = 0; k < 40; ++k) {
+        const int kind = k % 3 == 0 ? InstInterfaceType : k % 3 == 1 ? BSInterfaceType : SCInterfaceType;
+        const std::vector<unsigned long>& ids = kind == InstInterfaceType ? h.instances
+                                                : kind == BSInterfaceType ? h.sets
+                                                                          : h.subclients;
+        const unsigned long id = some(ids);
+        std::string name = k % 4 == 3 ? "renamed-" + std::to_string(k) : nameOf(kind, some(ids));
+        if (k % 2 && !name.empty()) name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+        unsigned long f = kind == InstInterfaceType ? 0 : flags[static_cast<size_t>(k) % flags.size()];
+        e.clear();
+        int s = kind == InstInterfaceType ? iface<InstInterface>()->updateInstance(id, name, f, 1, 0, 0, e, nullptr)
+                : kind == BSInterfaceType
+                    ? iface<BSInterface>()->updateBackupSet(id, name, f, 1, 0, 0, 0, "", e, nullptr)
+                    : iface<SCInterface>()->updateSubclient(id, name, f, 1, 0, 0, e, nullptr);
+        out += Answer("update level").arg(kind).arg(id).arg(name).arg(f).done(s, e);
+        out += Answer("  after: name").arg(nameOf(kind, id)).done(0, "");
+        defaultsAfter(some(h.clients), some(h.instances), some(h.sets));
+    }
+    // The name of a stored client, else one nobody holds.
+    auto clientName = [&](unsigned long id) {
+        for (size_t c = 0; c < h.clients.size() && c < h.clientNames.size(); ++c)
+            if (h.clients[c] == id) return h.clientNames[c];
+        return std::string("nobody");
+    };
+    for (int k = 0; k < 12; ++k) {
+        const unsigned long inst = some(h.instances);
+        unsigned long owner = 0, type = 0;
+        std::string err;
+        a()->getClientFromInstanceId(inst, owner, type, err, nullptr);
+        const std::string from = k % 4 ? clientName(owner) : clientName(some(h.clients)),
+                          to = h.clientNames[static_cast<size_t>(rng() % h.clientNames.size())],
+                          instance = nameOf(InstInterfaceType, inst);
+        unsigned long count = kTypes[k % 3];
+        long result = 0;
+        e.clear();
+        int s = a()->moveInstanceToClient(instance, from, to, count, result, e, nullptr);
+        out += Answer("moveInstanceToClient").arg(instance).arg(from).arg(to).out(count).arg(result).done(s, e);
+        for (unsigned long c : h.clients) {
+            unsigned long t = 0, i = 0;
+            std::string err;
+            s = a()->getActiveApplicationInfo(c, instance, t, i, err, nullptr);
+            out += Answer("  after: getActiveApplicationInfo").arg(c).arg(instance).out(t).arg(i).done(s, err);
+        }
+    }
+    for (const std::string& name : {std::string("default"), std::string("BS-1"), std::string("made-bs")}) {
+        unsigned long id = 0;
+        std::string n = name;
+        e.clear();
+        int s = iface<BSInterface>()->createBackupSet(n, id, 0, 0, 0, "", e, nullptr);
+        out += Answer("createBackupSet").arg(name).out(id).done(s, e);
+    }
+}
+
 // The writes, each followed by what it left where the answers show it.
 void writes(const Held& h, std::string& out)
 {
@@ -531,6 +634,7 @@ void writes(const Held& h, std::string& out)
         int s = iface<AdaptersInterface>()->getSubclientList(ids, names, flags, err, 0, b, nullptr, 1);
         out += Answer("  after: getSubclientList").arg(b).out(ids).arg(names).arg(flags).done(s, err);
     };
+    renamesAndDefaults(h, out);
     for (int i = 0; i < 6; ++i) {
         const unsigned long inst = some(h.instances), set = some(h.sets), c = some(h.clients), t = kTypes[i % 3];
         e.clear();

@@ -13,15 +13,30 @@
 //       "default" subclient (flagged default, as is the first backup set
 //       of each instance), and every client a "subclient-1";
 //   S5  one instance and one backup set shared by 100 clients (small store)
-//       or 10 000 (large), 10 nodes each; the client is one of them.
+//       or 10 000 (large), 10 nodes each; the client is one of them;
+//   S6  S5 with no default subclient on the shared backup set (1 010 or
+//       100 010 subclients), which is still the client's default backup set;
+//   S7  S6 with one default subclient there: the last (highest id), another
+//       client's;
+//   S8  the client's instances hold 200 nodes each (10 backup sets x 20
+//       subclients): 3 of them in the small store, 30 (6 000 nodes) in the
+//       large; one of them is renamed and named back;
+//   S9  S2 with 1 000 or 100 000 other clients' nodes beside the client's
+//       (6 000 or 105 000 nodes), and every tenth subclient (by id) of
+//       every client associated with a subclient policy: the asked one in
+//       the other clients, another in the client (which holds none of the
+//       asked one).
 //
-// The measured client always has a default subclient in each backup set
-// and a default backup set in each instance, a data archive group of its
-// own (as every client), five subclients associated with a subclient policy,
-// one indexing subclient and a backup set replicating to a second client.
-// A store holds the measured client and other clients up to 1 000 or
-// 100 000 nodes (S1 and S2: the client alone in the small store); S0 also
-// holds 1 000 or 100 000 rule sets of an operation window (deleteOpRules).
+// S6 to S9 time only the calls their shape is about.
+//
+// The measured client has a default subclient in each backup set (but in
+// S6 and S7) and a default backup set in each instance, a data archive
+// group of its own (as every client), five subclients associated with a
+// subclient policy (another one in S9), one indexing subclient and a backup
+// set replicating to a second client. A store holds the measured client and
+// other clients up to 1 000 or 100 000 nodes (S1 and S2: the client alone
+// in the small store; S9: the others beside the client's); S0 also holds
+// 1 000 or 100 000 rule sets of an operation window (deleteOpRules).
 //
 // The two stores of a shape are worked in turns (one call in the one, the
 // same call in the other), so that the load of the machine weighs on both
@@ -36,16 +51,19 @@
 // to 26 s on a busy 8-core machine (S0 the longest: it also holds the rule
 // sets), about 100 s for the six, where the back end's own creations would
 // take tens of minutes. The whole run (21 turns, 10 s cap) took about 10
-// minutes against the back end of schema version 12, most of it in S5.
+// minutes against the back end of schema version 12, most of it in S5. S6
+// to S9 build in 25 to 80 s each (S9 the longest), and time their calls in
+// a few seconds (11 turns, schema version 18).
 //
 // In S5 the calls that name only the shared instance or backup set
 // (getSubclientList, deleteAllOfInstance, deleteAllBackupSet) answer about
 // every sharer's nodes: their answer itself grows with the sharers.
 //
 // Options: --turns N (21, calls of each kind in each store), --cap S (10),
-// --only S0..S5. Run it pinned: taskset -c N NodeShapes_bench.
+// --only S0..S9. Run it pinned: taskset -c N NodeShapes_bench.
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -93,11 +111,54 @@ constexpr unsigned long kGroupBase = 500000;
 constexpr long kClientBase = 1000000, kOthersBase = 2000000, kRulesBase = 3000000, kRemovedBase = 4000000;
 
 struct Shape {
+    Shape(const char* n, FillShape c, int nodes, FillShape o) : name(n), client(c), clientNodes(nodes), others(o) {}
+
     const char* name;
     FillShape client;  // how the measured client holds its nodes
     int clientNodes;
     FillShape others;
+    int clientNodesLarge = 0;         // the measured client's nodes in the large store (0: clientNodes)
+    bool beside = false;              // the others' nodes come beside the client's: 1 000 or 100 000 more
+    int policyEvery = 0;              // not 0: every such subclient holds a policy association (77 in
+                                      // other clients, 78 in the measured one, which then holds no 77)
+    void (*adjust)(sqlite3*, const AppIdInfo&) = nullptr;  // bare SQL once the store is built
+    std::vector<std::string> calls;   // the calls it times (empty: every call)
+
+    int nodesOf(bool large) const { return large && clientNodesLarge ? clientNodesLarge : clientNodes; }
+    bool times(const std::string& call) const
+    {
+        return calls.empty() || std::find(calls.begin(), calls.end(), call) != calls.end();
+    }
 };
+
+// The shared backup set's subclients: none default (S6), or only the one of
+// the highest id, another client's (S7).
+const char* const kNoDefaultSubclient =
+    "UPDATE entity SET record='n0;n0;n0;n0;' WHERE kind=8 AND id2=0 AND record='n8;n0;n0;n0;' AND id1 IN "
+    "(SELECT subclient FROM app_node WHERE backup_set=?1)";
+const char* const kLastSubclientDefault =
+    "UPDATE entity SET record='n8;n0;n0;n0;' WHERE kind=8 AND id2=0 AND id1=(SELECT MAX(subclient) FROM app_node "
+    "WHERE backup_set=?1)";
+
+void runBound(sqlite3* db, const char* sql, unsigned long id)
+{
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) fail(std::string("adjust: ") + sqlite3_errmsg(db));
+    sqlite3_bind_int64(st, 1, static_cast<sqlite3_int64>(id));
+    if (sqlite3_step(st) != SQLITE_DONE) fail(std::string("adjust: ") + sqlite3_errmsg(db));
+    sqlite3_finalize(st);
+}
+
+void noDefaultSubclient(sqlite3* db, const AppIdInfo& node) { runBound(db, kNoDefaultSubclient, node.backupSetId); }
+
+void lastSubclientDefault(sqlite3* db, const AppIdInfo& node)
+{
+    noDefaultSubclient(db, node);
+    runBound(db, kLastSubclientDefault, node.backupSetId);
+}
+
+const std::vector<std::string> kDefaultCalls = {"getDefaultSubclient", "getDefaultBackupsetInstanceId",
+                                                "getDefaultSubclientByIds (client, instance)"};
 
 FillShape with(FillShape s, int perBackupSet, int backupSetsPerInstance)
 {
@@ -117,7 +178,7 @@ std::vector<Shape> shapes()
         s.defaultFirst = true;
         return s;
     };
-    return {
+    std::vector<Shape> all = {
         {"S0", own(with(plain, 20, 10)), 600, with(plain, 20, 10)},
         {"S1", own(with(plain, 2000, 1)), 2000, with(plain, 20, 10)},
         {"S2", own(with(plain, 1, 1)), 5000, with(plain, 20, 10)},
@@ -125,6 +186,23 @@ std::vector<Shape> shapes()
         {"S4", own(with(recurring, 20, 10)), 600, with(recurring, 20, 10)},
         {"S5", own(with(shared, 10, 1)), 10, with(shared, 10, 1)},
     };
+    Shape s6("S6", own(with(shared, 10, 1)), 10, with(shared, 10, 1));
+    s6.adjust = noDefaultSubclient;
+    s6.calls = kDefaultCalls;
+    Shape s7 = s6;
+    s7.name = "S7";
+    s7.adjust = lastSubclientDefault;
+    Shape s8("S8", own(with(plain, 20, 10)), 600, with(plain, 20, 10));
+    s8.clientNodesLarge = 6000;
+    s8.calls = {"updateInstance (rename, 200 nodes)"};
+    Shape s9("S9", own(with(plain, 1, 1)), 5000, with(plain, 20, 10));
+    s9.beside = true;
+    s9.policyEvery = 10;
+    s9.calls = {"getAssociatedSubclient (policy, client)", "getIndexingSubclient", "getDefaultSubclient",
+                "getDefaultBackupsetInstanceId", "getDefaultSubclientByIds (client, instance)",
+                "getSubclientListByIds (client, instance)", "getApplications (client)", "getInstanceList"};
+    all.insert(all.end(), {s6, s7, s8, s9});
+    return all;
 }
 
 // The measured client of one store, and what the calls name.
@@ -137,6 +215,28 @@ struct Subject {
     int turn = 0;
     unsigned long removed = 0;  // the client a removal takes
 };
+
+// Every `every`-th subclient (by id) holds "Associated subclient Policy":
+// 77 in other clients, 78 in the measured one (bare SQL, as the back end
+// stores an int property).
+void associateEvery(const std::string& db, int every, unsigned long measured)
+{
+    sqlite3* h = openLikeTheStore(db);
+    if (!h) fail("open " + db);
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(h,
+                           "INSERT OR IGNORE INTO property (ekey, name, type, value, valid_from) "
+                           "SELECT e.ekey, 'Associated subclient Policy', 7, CASE WHEN n.client=?2 THEN '78' ELSE '77' "
+                           "END, 0 FROM app_node n JOIN entity e ON e.kind=8 AND e.id1=n.subclient AND e.id2=0 "
+                           "WHERE n.subclient % ?1 = 0",
+                           -1, &st, nullptr) != SQLITE_OK)
+        fail(std::string("associate: ") + sqlite3_errmsg(h));
+    sqlite3_bind_int(st, 1, every);
+    sqlite3_bind_int64(st, 2, static_cast<sqlite3_int64>(measured));
+    if (sqlite3_step(st) != SQLITE_DONE) fail(std::string("associate: ") + sqlite3_errmsg(h));
+    sqlite3_finalize(st);
+    sqlite3_close(h);
+}
 
 AppIdInfo resolve(const Subject& s, int k)
 {
@@ -156,21 +256,30 @@ void build(Subject& s, bool large)
     if (iface<AppTypeInterface>()->createAppType(s.client, kAppType, 0, 0, err, nullptr) != 0)
         fail("create agent type: " + err);
     const int total = large ? 100000 : 1000;
+    const int clientNodes = shape.nodesOf(large);
     if (shape.client.shared) {
-        fillStore(db, total / shape.clientNodes, shape.clientNodes, kClientBase, shape.client, s.client);
+        fillStore(db, total / clientNodes, clientNodes, kClientBase, shape.client, s.client);
     } else {
-        fillStore(db, 1, shape.clientNodes, kClientBase, shape.client, s.client);
-        if (const int rest = total - shape.clientNodes; rest > 0) {
+        fillStore(db, 1, clientNodes, kClientBase, shape.client, s.client);
+        if (const int rest = shape.beside ? total : total - clientNodes; rest > 0) {
             const int clients = (rest + 599) / 600;
             fillStore(db, clients, rest / clients, kOthersBase, shape.others);
         }
     }
     if (std::strcmp(shape.name, "S0") == 0) fillRules(db, large ? 100000 : 1000, kRulesBase);
+    if (shape.policyEvery) associateEvery(db, shape.policyEvery, s.client);
     s.node = resolve(s, 0);
+    if (shape.adjust) {
+        sqlite3* h = openLikeTheStore(db);
+        if (!h) fail("open " + db);
+        shape.adjust(h, s.node);
+        sqlite3_close(h);
+    }
     s.group = kGroupBase + s.client;
-    for (int k = 1; k <= 5 && k < shape.clientNodes; ++k)
-        if (Subclient(resolve(s, k).subclientId).setSubclientPolicyId(kPolicy, nullptr) != 0) fail("set policy");
-    if (SubclientConf(resolve(s, std::min(2, shape.clientNodes - 1)).subclientId).setIndexSubClient(true, nullptr))
+    const unsigned long policy = shape.policyEvery ? kPolicy + 1 : kPolicy;
+    for (int k = 1; k <= 5 && k < clientNodes; ++k)
+        if (Subclient(resolve(s, k).subclientId).setSubclientPolicyId(policy, nullptr) != 0) fail("set policy");
+    if (SubclientConf(resolve(s, std::min(2, clientNodes - 1)).subclientId).setIndexSubClient(true, nullptr))
         fail("set indexing");
     s.destination = createClient("destination");
     if (FileReplicationBackupSet(s.node.backupSetId).setDestinationHostId(static_cast<int>(s.destination), nullptr))
@@ -361,6 +470,16 @@ std::vector<Call> calls()
                                   "created-backupset", "created-subclient")
                  .createApplicationId(nullptr);
          }},
+        {"updateInstance (rename, 200 nodes)",
+         [](Subject& s) {
+             auto instances = iface<InstInterface>();
+             unsigned long flags = 0;
+             std::string name = "renamed-" + std::to_string(s.turn);
+             int status = instances->updateInstance(s.node.instanceId, name, flags, 1, 0, 0, err, nullptr);
+             name = s.node.instanceName;
+             return status | instances->updateInstance(s.node.instanceId, name, flags, 1, 0, 0, err, nullptr);
+         },
+         [](Subject&) {}, "S8"},
         {"removeClient (600 nodes)",
          [](Subject& s) { return iface<ClientInterface>()->removeClient(s.removed, err, nullptr); }, makeRemoved},
         {"deleteOpRules (2 rule sets among 1000 / 100000)",
@@ -419,6 +538,7 @@ int main(int argc, char** argv)
         std::fflush(stdout);
         for (const Call& call : list) {
             if (call.only && std::strcmp(call.only, shape.name) != 0) continue;
+            if (!shape.times(call.what)) continue;
             std::vector<double> times[2];
             int status[2] = {0, 0};
             bool noAnswer = false;

@@ -39,6 +39,11 @@ const char* const kBackToTwelve =
     "DROP INDEX IF EXISTS entity_by_scope; DROP INDEX IF EXISTS entity_by_parent_id; DROP INDEX IF EXISTS pair_field_by_low_number;"
     "DROP INDEX IF EXISTS entity_by_zero_id2; DROP INDEX IF EXISTS entity_by_zero_scope; DROP INDEX IF EXISTS content_by_removal;"
     "DROP INDEX IF EXISTS property_history_by_end; DROP INDEX IF EXISTS pair_field_history_by_end;"
+    "DROP TRIGGER IF EXISTS app_node_default_on_insert; DROP TRIGGER IF EXISTS app_node_default_on_update;"
+    "DROP TRIGGER IF EXISTS app_node_default_on_level_insert; DROP TRIGGER IF EXISTS app_node_default_on_level_update;"
+    "DROP TRIGGER IF EXISTS app_node_default_on_level_delete; DROP TABLE IF EXISTS app_node_default;"
+    "DROP INDEX IF EXISTS entity_by_parent_default; DROP INDEX IF EXISTS entity_by_parent_name;"
+    "DROP INDEX IF EXISTS app_node_name_by_client_instance;"
     "PRAGMA user_version=12; PRAGMA wal_checkpoint(TRUNCATE);";
 
 void exec(sqlite3* db, const char* sql)

@@ -289,4 +289,75 @@ TEST_F(IdentityWorkTest, WritesAboutOneLevelDoNotGrowWithTheStore)
     });
 }
 
+// The measured client's instance "inst-r" holds 20 nodes, its instance
+// "inst-0" the backup sets "bs-0" and "bs-1" of 10 nodes each, beside a
+// client of 400 nodes (so that the indexes a rename writes are more than
+// their root page in both stores); the larger store gives the client 40
+// instances more of 10 nodes (each with a "bs-0"), "inst-0" 30 backup sets
+// more and "bs-1" 100 subclients more. Renaming a
+// level (and naming it back), or to the name a sibling holds (refused), and
+// making a backup set under a name many hold (refused) seek the name: they
+// cost the same in both stores, however many levels the client, the
+// instance or the backup set holds besides.
+TEST_F(IdentityWorkTest, RenamesSeekTheNameNotEveryLevelBesideIt)
+{
+    std::string err;
+    const unsigned long client = newClient("measured");
+    AppIdInfo renamed, set, sub;
+    for (int k = 0; k < 20; ++k) renamed = createNode(client, "inst-r", "bs-r", "sc-" + std::to_string(k));
+    for (int k = 0; k < 10; ++k) set = createNode(client, "inst-0", "bs-0", "sc-" + std::to_string(k));
+    for (int k = 0; k < 10; ++k) sub = createNode(client, "inst-0", "bs-1", "sc-" + std::to_string(k));
+    const unsigned long neighbour = newClient("neighbour");
+    for (int k = 0; k < 400; ++k)
+        createNode(neighbour, "inst-" + std::to_string(k / 200), "bs-" + std::to_string(k / 20),
+                   "sc-" + std::to_string(k));
+    auto instances = tb::iface<InstInterface>();
+    auto sets = tb::iface<BSInterface>();
+    auto subclients = tb::iface<SCInterface>();
+    // Renames the level to `to` and, when that is taken, expects `refused`;
+    // else names it back.
+    auto rename = [&](int kind, unsigned long id, const std::string& from, const std::string& to, int refused) {
+        for (const std::string& name : {to, from}) {
+            std::string n = name;
+            unsigned long flags = 0;
+            const int status = kind == InstInterfaceType
+                                   ? instances->updateInstance(id, n, flags, 1, 0, 0, err, nullptr)
+                               : kind == BSInterfaceType
+                                   ? sets->updateBackupSet(id, n, flags, 1, 0, 0, 0, "", err, nullptr)
+                                   : subclients->updateSubclient(id, n, flags, 1, 0, 0, err, nullptr);
+            EXPECT_EQ(status, name == to ? refused : 0) << name << ": " << err;
+            if (refused) return;
+        }
+    };
+    const Call calls[] = {
+        {"renaming an instance of 20 nodes",
+         [&](int round) {
+             rename(InstInterfaceType, renamed.instanceId, "inst-r", "new-" + std::to_string(round), 0);
+         }},
+        {"renaming an instance to a sibling's name",
+         [&](int) { rename(InstInterfaceType, renamed.instanceId, "inst-r", "INST-0", YK_APPMGR_GENERIC_ERROR); }},
+        {"renaming a backup set of 10 nodes",
+         [&](int round) { rename(BSInterfaceType, set.backupSetId, "bs-0", "new-" + std::to_string(round), 0); }},
+        {"renaming a backup set to a sibling's name",
+         [&](int) { rename(BSInterfaceType, set.backupSetId, "bs-0", "Bs-1", YK_BS_ALREADY_EXISTS); }},
+        {"renaming a subclient",
+         [&](int round) { rename(SCInterfaceType, sub.subclientId, "sc-9", "new-" + std::to_string(round), 0); }},
+        {"renaming a subclient to a sibling's name",
+         [&](int) { rename(SCInterfaceType, sub.subclientId, "sc-9", "SC-0", YK_APPMGR_GENERIC_ERROR); }},
+        {"creating a backup set under a name many hold",
+         [&](int) {
+             std::string name = "bs-0";
+             unsigned long id = 0;
+             EXPECT_EQ(sets->createBackupSet(name, id, 0, 0, 0, "", err, nullptr), YK_BS_ALREADY_EXISTS) << err;
+         }},
+    };
+    checkCalls(calls, sizeof calls / sizeof calls[0], [&] {
+        for (int i = 0; i < 40; ++i)
+            for (int k = 0; k < 10; ++k)
+                createNode(client, "inst-x" + std::to_string(i), "bs-0", "sc-" + std::to_string(k));
+        for (int k = 0; k < 30; ++k) createNode(client, "inst-0", "bs-x" + std::to_string(k), "sc-0");
+        for (int k = 10; k < 110; ++k) createNode(client, "inst-0", "bs-1", "sc-" + std::to_string(k));
+    });
+}
+
 }  // namespace

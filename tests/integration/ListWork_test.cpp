@@ -37,15 +37,17 @@ constexpr unsigned long kDefault = 0x8;  // flags-word bit of a default backup s
 constexpr unsigned long kDeleted = 0x4;  // flags-word bit of a deleted subclient
 constexpr unsigned long kPolicy = 77;
 
-// One call: its answer as one text, read while its work is measured. In the
-// larger store its work may be `growth` times what it was in the small one
-// (with the slack of checkWork); its answer is the same unless it takes in
-// what grew (sameAnswer false).
+// One call: its answer as one text (its status first), read while its work
+// is measured. In the larger store its work may be `growth` times what it
+// was in the small one (with the slack of checkWork); its answer is the
+// same unless it takes in what grew (sameAnswer false); its status is
+// `status`.
 struct Call {
     const char* what;
     std::function<std::string()> run;
     double growth = 1;
     bool sameAnswer = true;
+    int status = 0;
 };
 
 std::string joined(const IdList& ids)
@@ -136,6 +138,24 @@ protected:
         return std::to_string(status) + ": " + std::to_string(found);
     }
 
+    static std::string defaultOfBackupSet(unsigned long backupSet)
+    {
+        unsigned long found = 0;
+        std::string err;
+        const int status = adapters()->getDefaultSubclient(kAppType, backupSet, found, err, nullptr);
+        return std::to_string(status) + ": " + std::to_string(found);
+    }
+
+    static std::string defaultBackupSetOf(const std::string& client)
+    {
+        std::string name = client, instanceName, err;
+        unsigned long c = 0, i = 0, b = 0, sc = 0;
+        const int status =
+            adapters()->getDefaultBackupsetInstanceId(name, kAppType, c, i, instanceName, b, sc, err, nullptr);
+        return std::to_string(status) + ": " + std::to_string(c) + " " + std::to_string(i) + " " + instanceName +
+               " " + std::to_string(b) + " " + std::to_string(sc);
+    }
+
     static std::string backupSetsWithFlags(unsigned long client, unsigned long instance)
     {
         IdList ids;
@@ -159,7 +179,7 @@ protected:
     }
 
     // Runs each call in both rounds; `grow` (not measured) runs between them.
-    // Each answers 0, and its work is checked.
+    // Each answers its status, and its work is checked.
     static void inTwoRounds(const std::vector<Call>& calls, const std::function<void()>& grow)
     {
         std::vector<Work> first(calls.size());
@@ -171,7 +191,8 @@ protected:
                 SCOPED_TRACE(std::string(call.what) + (round ? " in the larger store" : ""));
                 std::string answer;
                 const Work work = measure([&] { answer = call.run(); });
-                EXPECT_EQ(answer.compare(0, 3, "0: "), 0) << answer;
+                const std::string status = std::to_string(call.status) + ": ";
+                EXPECT_EQ(answer.compare(0, status.size(), status), 0) << answer;
                 Work scaled = work;
                 if (round == 1) scaled.steps = static_cast<long>(work.steps / call.growth);
                 checkWork(scaled, round, first[i]);
@@ -401,6 +422,161 @@ TEST_F(ListWorkTest, MovingAnInstanceDoesNotGrowWithItsNameInOtherClients)
     };
     inTwoRounds(calls, [&] {
         for (int c = 0; c < 300; ++c) linkedInstance("other-" + std::to_string(c));
+    });
+}
+
+// Two backup sets that many clients share, each the client q's default
+// backup set on an instance of its own: below A no subclient is default,
+// below B only the last one made (another client's). Three sharers in the
+// small store, 300 more in the larger (B's default moves to the last of
+// them). The searches for the first default subclient in id order (of a
+// backup set, of q's agent or instance, of an instance alone) and for q's
+// default backup set read the default subclients only, so they cost the
+// same in both stores, as does finding none.
+TEST_F(ListWorkTest, SearchesForTheFirstDefaultSubclientDoNotReadTheOthers)
+{
+    std::string err;
+    const unsigned long q = newClient("q");
+    ASSERT_EQ(iface<AppTypeInterface>()->createAppType(q, kAppType, 0, 0, err, nullptr), 0) << err;
+    const AppIdInfo a = createNode(q, "inst-a", "bs-a", "q-a");
+    const AppIdInfo b = createNode(q, "inst-b", "bs-b", "q-b");
+    setFlags(BSInterfaceType, a.backupSetId, "bs-a", kDefault);
+    setFlags(BSInterfaceType, b.backupSetId, "bs-b", kDefault);
+
+    int sharers = 0;
+    AppIdInfo last;  // B's default subclient
+    auto share = [&](int count) {
+        for (int c = 0; c < count; ++c, ++sharers) {
+            const unsigned long other = newClient("sharer-" + std::to_string(sharers));
+            nodeOn(other, a.instanceId, a.backupSetId, "s-a");
+            const AppIdInfo made = nodeOn(other, b.instanceId, b.backupSetId, "s-b");
+            if (last.subclientId) setFlags(SCInterfaceType, last.subclientId, "s-b", 0);
+            setFlags(SCInterfaceType, made.subclientId, "s-b", kDefault);
+            last = made;
+        }
+    };
+    share(3);
+
+    auto lastDefault = [&] { return "0: " + std::to_string(last.subclientId); };
+    const std::vector<Call> calls = {
+        {"getDefaultSubclient of A", [&] { return defaultOfBackupSet(a.backupSetId); }, 1, true, YK_DB_NODATA},
+        {"getDefaultSubclient of B", [&] { return defaultOfBackupSet(b.backupSetId); }, 1, false},
+        {"getDefaultBackupsetInstanceId of q", [&] { return defaultBackupSetOf("q"); }},
+        {"getDefaultSubclientByIds of q's instance A", [&] { return defaultOfAgent(q, a.instanceId); }, 1, true,
+         YK_DB_NODATA},
+        {"getDefaultSubclientByIds of q's instance B", [&] { return defaultOfAgent(q, b.instanceId); }, 1, false},
+        {"getDefaultSubclientByIds of q", [&] { return defaultOfAgent(q, 0); }, 1, false},
+        {"getDefaultSubclientByIds of instance A", [&] { return defaultOfAgent(0, a.instanceId); }, 1, true,
+         YK_DB_NODATA},
+        {"getDefaultSubclientByIds of instance B", [&] { return defaultOfAgent(0, b.instanceId); }, 1, false},
+    };
+    inTwoRounds(calls, [&] { share(300); });
+    for (size_t i : {1, 4, 5, 7}) EXPECT_EQ(calls[i].run(), lastDefault()) << calls[i].what;
+    EXPECT_EQ(calls[2].run(), "0: " + std::to_string(q) + " " + std::to_string(a.instanceId) + " inst-a " +
+                                  std::to_string(a.backupSetId) + " 0");
+}
+
+// The default searches follow the flags and the levels: a subclient below
+// the backup set flagged default (with other bits too), a lower one
+// flagged, then unflagged, the backup set's flag cleared and set again, a
+// node standing on a subclient that is not linked below the backup set and
+// whose record, stored later, is flagged, and the node of a default
+// subclient removed with its subclient.
+TEST_F(ListWorkTest, TheDefaultSearchesFollowTheFlagsAndTheLevels)
+{
+    const unsigned long q = newClient("q");
+    const AppIdInfo one = createNode(q, "inst", "bs", "one");
+    const AppIdInfo two = createNode(q, "inst", "bs", "two");
+    setFlags(BSInterfaceType, one.backupSetId, "bs", kDefault);
+    const std::string none = std::to_string(YK_DB_NODATA) + ": 0";
+    auto both = [&] { return defaultOfBackupSet(one.backupSetId) + " | " + defaultOfAgent(q, one.instanceId); };
+    auto found = [&](unsigned long id) { return "0: " + std::to_string(id) + " | 0: " + std::to_string(id); };
+    EXPECT_EQ(both(), none + " | " + none);
+    setFlags(SCInterfaceType, two.subclientId, "two", kDefault | kDeleted);
+    EXPECT_EQ(both(), found(two.subclientId));
+    setFlags(SCInterfaceType, one.subclientId, "one", kDefault);
+    EXPECT_EQ(both(), found(one.subclientId));
+    setFlags(SCInterfaceType, one.subclientId, "one", 0x1000);
+    EXPECT_EQ(both(), found(two.subclientId));
+    setFlags(BSInterfaceType, one.backupSetId, "bs", 0);
+    EXPECT_EQ(both(), "0: " + std::to_string(two.subclientId) + " | " + none);
+    setFlags(BSInterfaceType, one.backupSetId, "bs", kDefault);
+    EXPECT_EQ(both(), found(two.subclientId));
+
+    constexpr unsigned long kLate = 9000;  // a subclient id nothing was stored under
+    ApplicationId byIds(kKorvel, q, kAppType, one.instanceId, one.backupSetId, kLate);
+    ASSERT_EQ(byIds.createApplicationId(nullptr), 0) << byIds.getErrorString();
+    tb::seedRecord(SCInterfaceType, kLate);
+    EXPECT_EQ(both(), found(two.subclientId));
+    setFlags(SCInterfaceType, kLate, "late", kDefault);
+    EXPECT_EQ(both(), found(two.subclientId));
+    ApplicationId gone(kKorvel, two.appId);
+    ASSERT_EQ(gone.removeApplicationId(nullptr), 0) << gone.getErrorString();
+    EXPECT_EQ(both(), found(kLate));
+    EXPECT_EQ(defaultOfAgent(0, one.instanceId), "0: " + std::to_string(kLate));
+    EXPECT_EQ(defaultBackupSetOf("q"), "0: " + std::to_string(q) + " " + std::to_string(one.instanceId) + " inst " +
+                                           std::to_string(one.backupSetId) + " " + std::to_string(kLate));
+}
+
+// The client holds 300 instances of one node each; every tenth subclient of
+// every other client is associated with the policy asked for, every tenth
+// of the client's with another: 10 such subclients in the small store, 110
+// in the larger. The client's subclients associated with the policy (none)
+// are found from the client's places or from the subclients holding the
+// value, whichever reads less, at the same cost in both stores.
+TEST_F(ListWorkTest, TheSubclientsOfAClientHoldingAValueCostTheSameAsItsHoldersGrow)
+{
+    std::string err;
+    const unsigned long client = newClient("many");
+    ASSERT_EQ(iface<AppTypeInterface>()->createAppType(client, kAppType, 0, 0, err, nullptr), 0) << err;
+    for (int k = 0; k < 300; ++k) {
+        const AppIdInfo n = createNode(client, "inst-" + std::to_string(k), "bs", "sc");
+        if (k % 10 == 0) associate(n.subclientId, kPolicy + 1);
+    }
+    int made = 0;
+    unsigned long other = 0;
+    auto grow = [&](int nodes) {
+        for (int k = 0; k < nodes; ++k, ++made) {
+            if (made % 100 == 0) other = newClient("other-" + std::to_string(made / 100));
+            const AppIdInfo n = createNode(other, "inst-" + std::to_string(made % 100 / 20),
+                                           "bs-" + std::to_string(made % 20), "sc-" + std::to_string(made % 100));
+            if (made % 10 == 0) associate(n.subclientId, kPolicy);
+        }
+    };
+    grow(100);
+    const std::vector<Call> calls = {
+        {"getAssociatedSubclient of the client", [&] { return associated(kPolicy, client); }},
+    };
+    inTwoRounds(calls, [&] { grow(1000); });
+    EXPECT_EQ(associated(kPolicy, client), "0: ");
+}
+
+// An instance of five nodes moves from one client to another and back, and
+// a move onto a client that holds an instance of that name already is
+// refused; the larger store gives both clients 300 instances more. The
+// move seeks the instances of that name in each client, not among every
+// instance of either.
+TEST_F(ListWorkTest, MovingAnInstanceDoesNotGrowWithItsClientsOtherInstances)
+{
+    const unsigned long from = newClient("from"), to = newClient("to"), holder = newClient("holder");
+    for (int k = 0; k < 5; ++k) createNode(from, "db", "bs", "sc-" + std::to_string(k));
+    createNode(holder, "DB", "bs", "sc");
+    auto move = [](const char* source, const char* target) {
+        unsigned long appType = kAppType;
+        long result = -1;
+        std::string text;
+        const int status = adapters()->moveInstanceToClient("db", source, target, appType, result, text, nullptr);
+        return std::to_string(status) + ": " + std::to_string(appType) + " " + std::to_string(result);
+    };
+    const std::vector<Call> calls = {
+        {"moveInstanceToClient", [&] { return move("from", "to"); }},
+        {"moveInstanceToClient back", [&] { return move("to", "from"); }},
+        {"moveInstanceToClient onto a client with an instance of that name", [&] { return move("from", "holder"); },
+         1, true, YK_APPMGR_GENERIC_ERROR},
+    };
+    inTwoRounds(calls, [&] {
+        for (unsigned long client : {from, to, holder})
+            for (int k = 0; k < 300; ++k) createNode(client, "db-" + std::to_string(k), "bs", "sc");
     });
 }
 

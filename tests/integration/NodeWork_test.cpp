@@ -265,6 +265,12 @@ TEST_F(NodeWorkTest, AnEarlierDatabaseGainsTheIndexesOfLaterVersions)
         {16, "property_history", "property_history_by_end"},
         {16, "pair_field_history", "pair_field_history_by_end"},
         {16, "content", "content_by_removal"},
+        {17, "entity", "entity_by_parent_default entity_by_parent_name"},
+        {17, "app_node_name", "app_node_name_by_client_instance"},
+        {17, "app_node_default",
+         "app_node_default_backup_set_by_client app_node_default_backup_set_by_instance "
+         "app_node_default_subclient_by_backup_set app_node_default_subclient_by_client "
+         "app_node_default_subclient_by_instance"},
     };
     const AppIdInfo made = createNode(newClient("earlier"), "inst", "bs", "sc");
     for (const Earlier& c : cases) {
@@ -298,6 +304,50 @@ TEST_F(NodeWorkTest, AnEarlierDatabaseGainsTheIndexesOfLaterVersions)
         sqlite3_finalize(stmt);
         sqlite3_close(db);
     }
+    ::setenv("YK_HOME", home.dir().c_str(), 1);
+}
+
+// A database of the version before the nodes on default levels were kept
+// apart gains them when the back end opens it: a node standing on a default
+// subclient that is not linked below its backup set (a level stored after
+// its node) is found by the default searches as before, and the searches
+// follow the flags set afterwards.
+TEST_F(NodeWorkTest, AnEarlierDatabaseGainsItsNodesOnDefaultLevels)
+{
+    std::string err;
+    const unsigned long client = newClient("earlier");
+    const AppIdInfo one = createNode(client, "inst", "bs", "one");
+    constexpr unsigned long kLate = 9000;  // a subclient id nothing was stored under
+    ApplicationId byIds(kKorvel, client, kAppType, one.instanceId, one.backupSetId, kLate);
+    ASSERT_EQ(byIds.createApplicationId(nullptr), 0) << byIds.getErrorString();
+    tb::seedRecord(SCInterfaceType, kLate);
+    auto flag = [&](int kind, unsigned long id, const std::string& text) {
+        std::string name = text;
+        unsigned long flags = 0x8;  // the default bit of the flags word
+        const int status =
+            kind == BSInterfaceType
+                ? tb::iface<BSInterface>()->updateBackupSet(id, name, flags, 1, 0, 0, 0, "", err, nullptr)
+                : tb::iface<SCInterface>()->updateSubclient(id, name, flags, 1, 0, 0, err, nullptr);
+        ASSERT_EQ(status, 0) << err;
+    };
+    flag(BSInterfaceType, one.backupSetId, "bs");
+    flag(SCInterfaceType, kLate, "late");
+    tb::TempHome earlier("appmgr-nodework-default");
+    std::string downgrade = "DROP TABLE app_node_default; DROP INDEX entity_by_parent_default; "
+                            "DROP INDEX entity_by_parent_name; DROP INDEX app_node_name_by_client_instance; ";
+    for (const char* trigger : {"on_insert", "on_update", "on_level_insert", "on_level_update", "on_level_delete"})
+        downgrade += std::string("DROP TRIGGER app_node_default_") + trigger + "; ";
+    tb::copyAsEarlier(home.db(), earlier, downgrade + "PRAGMA user_version=16");
+    auto adapters = [] { return tb::iface<AdaptersInterface>(); };
+    auto defaults = [&] {
+        unsigned long ofSet = 0, ofClient = 0;
+        EXPECT_EQ(adapters()->getDefaultSubclient(kAppType, one.backupSetId, ofSet, err, nullptr), 0) << err;
+        EXPECT_EQ(adapters()->getDefaultSubclientByIds(client, kAppType, 0, ofClient, err, nullptr), 0) << err;
+        return std::to_string(ofSet) + " " + std::to_string(ofClient);
+    };
+    EXPECT_EQ(defaults(), std::to_string(kLate) + " " + std::to_string(kLate));
+    flag(SCInterfaceType, one.subclientId, "one");
+    EXPECT_EQ(defaults(), std::to_string(one.subclientId) + " " + std::to_string(one.subclientId));
     ::setenv("YK_HOME", home.dir().c_str(), 1);
 }
 

@@ -358,4 +358,76 @@ TEST_F(RecordWorkTest, ReadsAboutALevelManyClientsShareDoNotGrowWithItsClients)
     });
 }
 
+// A client of ten file-system nodes (agent type 33), none on a default
+// subclient, and a node of another agent type on a default subclient (data
+// group kGroup); a second client with an instance "db". The larger store
+// gives the first client 300 file-system nodes more and the second 300
+// nodes more on instances of their own. The data group of the
+// first client's default file-system subclient (none) and the second
+// client's instance of the name are sought among the default subclients
+// and the instances of that name: they cost the same in both stores.
+TEST_F(RecordWorkTest, SearchesForADefaultSubclientOrAnInstanceNameDoNotReadTheClientsOtherNodes)
+{
+    std::string err;
+    constexpr unsigned long kFileSystem = 33;
+    const unsigned long client = newClient("files"), named = newClient("named");
+    auto fileSystemNode = [&](const std::string& backupSet, const std::string& subclient) {
+        ApplicationId node(kKorvel, client, kFileSystem, "fs", backupSet, subclient);
+        EXPECT_EQ(node.createApplicationId(nullptr), 0) << node.getErrorString();
+    };
+    for (int k = 0; k < 10; ++k) fileSystemNode("bs", "sc-" + std::to_string(k));
+    const AppIdInfo other = createNode(client, "other", "bs", "default");
+    setGroups(other, kGroup, 0);
+    std::string name = "default";
+    unsigned long flags = 0x8;  // the subclient record's default bit
+    ASSERT_EQ(tb::iface<SCInterface>()->updateSubclient(other.subclientId, name, flags, 1, 0, 0, err, nullptr), 0)
+        << err;
+    const AppIdInfo db = createNode(named, "db", "bs", "sc");
+    auto adapters = [] { return tb::iface<AdaptersInterface>(); };
+    const Read reads[] = {
+        {"getFileSystemDefaultSCArchGrpId of a client without one",
+         [&] {
+             unsigned long group = 0;
+             EXPECT_EQ(adapters()->getFileSystemDefaultSCArchGrpId(client, group, err, nullptr), YK_DB_NODATA);
+         }},
+        {"getActiveApplicationInfo of an instance by name",
+         [&] {
+             unsigned long appType = 0, instance = 0;
+             EXPECT_EQ(adapters()->getActiveApplicationInfo(named, "DB", appType, instance, err, nullptr), 0) << err;
+             EXPECT_EQ(instance, db.instanceId);
+         }},
+    };
+    checkReads(reads, [&] {
+        for (int k = 0; k < 300; ++k) {
+            fileSystemNode("bs-" + std::to_string(k / 20), "sc-" + std::to_string(k));
+            createNode(named, "db-" + std::to_string(k), "bs", "sc");
+        }
+    });
+}
+
+// Three custom calendars, 300 more in the larger store: storing a calendar
+// without an id under a name one of them holds updates that one, found by
+// its name rather than among every calendar.
+TEST_F(RecordWorkTest, StoringACalendarByNameDoesNotReadEveryCalendar)
+{
+    std::string err;
+    auto adapters = [] { return tb::iface<AdaptersInterface>(); };
+    auto store = [&](const std::string& name) {
+        CustomCalendarInfo calendar;
+        calendar.name = name;
+        calendar.startYear = 2020;
+        EXPECT_EQ(adapters()->setCustomCalList(calendar, err, nullptr), 0) << err;
+    };
+    for (int k = 0; k < 3; ++k) store("calendar-" + std::to_string(k));
+    const Read reads[] = {
+        {"setCustomCalList of a stored name", [&] { store("CALENDAR-1"); }},
+    };
+    checkReads(reads, [&] {
+        for (int k = 3; k < 303; ++k) store("calendar-" + std::to_string(k));
+    });
+    std::list<CustomCalendarInfo> calendars;
+    ASSERT_EQ(adapters()->getCustomCalList(calendars, err, nullptr), 0) << err;
+    EXPECT_EQ(calendars.size(), 303u);
+}
+
 }  // namespace

@@ -61,7 +61,7 @@ namespace {
 // The tables that grow with the store: one row or more per entity, node,
 // property, value or volume kept.
 const char* const kGrowingTables[] = {
-    "entity", "property", "property_history", "content", "app_node", "app_node_name", "level_maker", "dc_volume",
+    "entity", "property", "property_history", "content", "app_node", "app_node_name", "app_node_default", "level_maker", "dc_volume",
     "pair_field", "pair_field_history", "component_property",
 };
 // The tables that do not, each with why.

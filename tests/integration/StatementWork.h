@@ -4,11 +4,16 @@
 // for and wrote. The back end's connection is one of the test
 // process's SQLite library (both link the same one): an automatic
 // extension, called for every connection opened after it is registered,
-// lets a test read those counts from the back end's statements.
+// lets a test read those counts from the back end's statements. With
+// YK_SHOW_STATEMENTS set, each recorded statement's steps, pages and text
+// go to the standard error, and each measured run's steps in all, to find
+// what a run that grew spent its steps on.
 #pragma once
 
 #include <sqlite3.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <set>
 #include <sstream>
@@ -50,6 +55,8 @@ inline int onStatementEnd(unsigned type, void*, void* p, void*)
     sqlite3_db_status(db, SQLITE_DBSTATUS_CACHE_MISS, &misses, &high, 1);
     sqlite3_db_status(db, SQLITE_DBSTATUS_CACHE_WRITE, &writes, &high, 1);
     if (!recording) return 0;
+    if (std::getenv("YK_SHOW_STATEMENTS"))
+        std::fprintf(stderr, "%8d %6d %.160s\n", steps, hits + misses, sqlite3_sql(stmt));
     recorded.steps += steps;
     recorded.scanSteps += scans;
     recorded.pages += hits + misses;
@@ -72,6 +79,7 @@ inline Work measure(const std::function<void()>& op)
     recording = true;
     op();
     recording = false;
+    if (std::getenv("YK_SHOW_STATEMENTS")) std::fprintf(stderr, "%8ld steps in all\n", recorded.steps);
     return recorded;
 }
 
