@@ -163,6 +163,20 @@ const WholeTable kWholeTable[] = {
      "COALESCE((SELECT name FROM entity WHERE kind=7 AND id1=n.backup_set AND id2=0), ''), COALESCE((SELECT name "
      "FROM entity WHERE kind=8 AND id1=n.subclient AND id2=0), '') FROM app_node n",
      "version 14 gives every node the names of its levels"},
+    // The flag test of a default level record, as the schema writes it for
+    // the level of column n.<level>.
+#define YK_LEVEL_DEFAULT(kind, level)                                                                        \
+    "EXISTS (SELECT 1 FROM entity e WHERE e.kind=" kind " AND e.id1=n." level " AND e.id2=0 AND (CASE WHEN "     \
+    "CAST(e.record AS TEXT) GLOB 'n[0-9]*' || char(59) || '*' AND instr(CAST(e.record AS TEXT), char(59)) "      \
+    "BETWEEN 3 AND 22 AND substr(CAST(e.record AS TEXT), 2, instr(CAST(e.record AS TEXT), char(59)) - 2) NOT "  \
+    "GLOB '*[^0-9]*' THEN CAST(substr(substr(CAST(e.record AS TEXT), 2, instr(CAST(e.record AS TEXT), "         \
+    "char(59)) - 2), -4) AS INTEGER) & 8 ELSE 0 END <> 0))"
+    {"INSERT OR REPLACE INTO app_node_default SELECT * FROM (SELECT n.ekey, n.client, n.app_type, n.instance, "
+     "n.backup_set, n.subclient, " YK_LEVEL_DEFAULT("7", "backup_set") " AS backup_set_default, "
+     YK_LEVEL_DEFAULT("8", "subclient") " AS subclient_default FROM app_node n) WHERE backup_set_default OR "
+     "subclient_default",
+     "version 18 records every node that stands on a default backup set or subclient"},
+#undef YK_LEVEL_DEFAULT
 };
 #undef YK_EVERY_PLACE
 #undef YK_ANY_NODE
