@@ -78,25 +78,7 @@ protected:
         EXPECT_EQ(adapters()->setClientFileContent(client, path, name, nullptr), 0);
     }
 
-    struct Read {
-        const char* what;
-        std::function<void()> run;
-    };
-
-    // Runs each read in the store as it is, then again after grow(): it
-    // scans nothing either time, and its work stays within what it took first.
-    template <size_t N>
-    static void checkReads(const Read (&reads)[N], const std::function<void()>& grow)
-    {
-        Work first[N];
-        for (int round = 0; round < 2; ++round) {
-            if (round == 1) grow();
-            for (size_t i = 0; i < N; ++i) {
-                SCOPED_TRACE(std::string(reads[i].what) + (round ? " in the larger store" : ""));
-                checkWork(measure(reads[i].run), round, first[i]);
-            }
-        }
-    }
+    using Read = WorkRead;
 
     tb::TempHome home{"appmgr-ownerzero"};
 };

@@ -105,6 +105,27 @@ inline void checkWork(const Work& work, int round, Work& first)
         << "the work grew from " << first.steps << " steps to " << work.steps;
 }
 
+// One read of a work test: what it is, and the calls it makes.
+struct WorkRead {
+    const char* what;
+    std::function<void()> run;
+};
+
+// Runs each read in the store as it is, then again after grow(): it scans
+// nothing either time, and its work stays within what it took first.
+template <size_t N>
+void checkReads(const WorkRead (&reads)[N], const std::function<void()>& grow)
+{
+    Work first[N];
+    for (int round = 0; round < 2; ++round) {
+        if (round == 1) grow();
+        for (size_t i = 0; i < N; ++i) {
+            SCOPED_TRACE(std::string(reads[i].what) + (round ? " in the larger store" : ""));
+            checkWork(measure(reads[i].run), round, first[i]);
+        }
+    }
+}
+
 constexpr unsigned long kKorvel = 2;
 constexpr unsigned long kAppType = 58;
 
