@@ -21,6 +21,7 @@
 #include "AppMgr/Properties.h"
 #include "AppMgr/appMgrInterfaces.h"
 #include "BackendHome.h"
+#include "ForkBesideAllocations.h"
 
 namespace {
 
@@ -87,6 +88,9 @@ TEST(BackendThreads, ThreadsWritingAndReadingAtOnceLoseNothing)
 // connection of its own.
 TEST(BackendThreads, AForkWhileThreadsWriteLeavesParentAndChildWorking)
 {
+    // The writing threads allocate between their operations, and the child
+    // allocates as it opens its connection.
+    SKIP_FORK_BESIDE_ALLOCATING_THREADS();
     TempHome home;
     const unsigned long client = createClient("forking");
     ASSERT_NE(client, 0u);
