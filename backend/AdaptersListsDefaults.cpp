@@ -11,6 +11,7 @@
 // other clients' subclients below a backup set they share, are not read, so
 // a search costs what its answer and the default levels before it cost.
 // Ids are compared unsigned (IdOrder.h).
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -160,13 +161,10 @@ void lower(unsigned long& found, unsigned long id)
 // first default one or at found.
 void lowerByLinked(Session& s, const std::vector<Pair>& pairs, unsigned long& found)
 {
-    std::vector<unsigned long> seen;
+    std::set<unsigned long> seen;
     for (const Pair& pair : pairs) {
         const unsigned long backupSet = pair.second;
-        bool again = false;
-        for (unsigned long id : seen) again = again || id == backupSet;
-        if (again) continue;
-        seen.push_back(backupSet);
+        if (!seen.insert(backupSet).second) continue;
         std::vector<std::int64_t> keys;
         {
             Stmt st = s.prepare(kLevelKeys);
@@ -259,6 +257,7 @@ int defaultBackupSetOfClient(const std::string& clientName, unsigned long appTyp
                 std::vector<Pair> pairs = pairsFrom(s, kDefaultBackupSetNodes[3], client.id1, appTypeId, 0);
                 linkedPairs(s, kLinkedDefaultBackupSetsOfClient[1], client.id1, appTypeId, 0, pairs);
                 for (const Pair& pair : pairs) {
+                    if (pair.second == 0) continue;  // backup set 0 is none
                     if (!found || pair < first) first = pair;
                     found = true;
                 }

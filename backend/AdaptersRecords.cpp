@@ -11,7 +11,6 @@
 #include "Backend.h"
 #include "IdOrder.h"
 #include "KindTree.h"
-#include "RecordCodec.h"
 #include "StoreSchema.h"
 
 namespace ykbackend {

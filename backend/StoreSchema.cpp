@@ -472,8 +472,8 @@ const char* const kOwnerZeroHistoryStep =
 // while it is default before or after redoes the rows of the nodes on its
 // id (found by app_node's level indexes; a level stored or removed while no
 // node stands on it costs one seek). The partial indexes hold the nodes on
-// a default subclient by backup set, by client and instance and by
-// instance, and the nodes on a default backup set by client and instance
+// a default subclient by backup set, by client and instance and (those on
+// a default backup set too) by instance, and the nodes on a default backup set by client and instance
 // and by instance, each ending with the default level's id, so that the
 // first default one in id order is one seek. A database of an earlier
 // version gains the rows of its nodes on default levels (two seeks a node)
@@ -523,7 +523,7 @@ CREATE INDEX IF NOT EXISTS app_node_default_subclient_by_backup_set
 CREATE INDEX IF NOT EXISTS app_node_default_subclient_by_client
     ON app_node_default(client, instance, subclient) WHERE subclient_default=1;
 CREATE INDEX IF NOT EXISTS app_node_default_subclient_by_instance
-    ON app_node_default(instance, subclient) WHERE subclient_default=1;
+    ON app_node_default(instance, subclient) WHERE subclient_default=1 AND backup_set_default=1;
 CREATE INDEX IF NOT EXISTS app_node_default_backup_set_by_client
     ON app_node_default(client, instance, backup_set) WHERE backup_set_default=1;
 CREATE INDEX IF NOT EXISTS app_node_default_backup_set_by_instance

@@ -454,6 +454,52 @@ TEST_F(ListsServedTest, TimeZoneBiasesAreTheZonesOwn)
     ::tzset();
 }
 
+// A backup set stored with id 0, flagged default and linked below the
+// client's instance, is no default backup set: the client's first default
+// one is the one it has (backup set 0 stands for none).
+TEST_F(ListsServedTest, ABackupSetOfIdZeroIsNoDefaultBackupSet)
+{
+    const unsigned long client = newClient("zeroes");
+    const AppIdInfo plain = newNode(client, "Instance001", "plain", "sc");
+    ClientApplicationList list;
+    std::string clientName = "zeroes", instanceName;
+    unsigned long c = 0, inst = 0, bs = 0, dsc = 0;
+    // Backup set 0 takes the record of a default one (the interface stores
+    // no record under id 0), which then loses its flag; it is linked below
+    // the instance, itself linked below the client's agent type.
+    seedRecord(BSInterfaceType, 0);
+    setFlags(BSInterfaceType, plain.backupSetId, "plain", kDefault);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(home.db().c_str(), &db), SQLITE_OK);
+    auto run = [db](const char* sql, sqlite3_int64 a, sqlite3_int64 b, sqlite3_int64 c) {
+        sqlite3_stmt* st = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(db, sql, -1, &st, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        sqlite3_bind_int64(st, 1, a);
+        sqlite3_bind_int64(st, 2, b);
+        sqlite3_bind_int64(st, 3, c);
+        EXPECT_EQ(sqlite3_step(st), SQLITE_DONE) << sqlite3_errmsg(db);
+        sqlite3_finalize(st);
+    };
+    run("UPDATE entity SET record=(SELECT record FROM entity WHERE kind=?1 AND id1=?2 AND id2=0) WHERE kind=?1 AND "
+        "id1=0 AND id2=0 AND ?3=0",
+        BSInterfaceType, static_cast<sqlite3_int64>(plain.backupSetId), 0);
+    run("INSERT OR IGNORE INTO entity (kind, id1, id2) VALUES (?1, ?2, ?3)", AppTypeInterfaceType, kAgent, client);
+    sqlite3_close(db);
+    setFlags(BSInterfaceType, plain.backupSetId, "plain", 0);
+    linkTo(home.db(), InstInterfaceType, plain.instanceId, AppTypeInterfaceType, kAgent, client);
+    linkTo(home.db(), BSInterfaceType, 0, InstInterfaceType, plain.instanceId, 0);
+    EXPECT_EQ(list.getDefaultBackupsetInstanceId(clientName, kAgent, c, inst, instanceName, bs, dsc, nullptr),
+              YK_DB_NODATA)
+        << "backup set " << bs;
+
+    const AppIdInfo real = newNode(client, "Instance001", "real", "sc");
+    setFlags(BSInterfaceType, real.backupSetId, "real", kDefault);
+    ASSERT_EQ(list.getDefaultBackupsetInstanceId(clientName, kAgent, c, inst, instanceName, bs, dsc, nullptr), 0)
+        << list.getErrorString();
+    EXPECT_EQ(bs, real.backupSetId);
+    EXPECT_EQ(inst, real.instanceId);
+}
+
 // Every operation of this group called on the interface with
 // value-initialised arguments: no crash, and an answer of its own.
 TEST_F(ListsServedTest, EveryServedSlotAnswersEmptyArguments)
