@@ -24,7 +24,8 @@ struct LogViewRules {
 
 // 0 with view set, and leftOut the bytes of the view cut off past
 // rules.maxBytes; or the status the message parser gives the text (the view
-// is then empty: a text the parser refuses is never shown).  Comments,
+// is then empty: a text the XML parse refuses is never shown; the encoding
+// of a text is not checked here).  Comments,
 // processing instructions and the XML declaration are left out; references
 // are written resolved and escaped again, but for byte references (to
 // U+DC80..U+DCFF, see QMMessageBase.h), which are written as references.

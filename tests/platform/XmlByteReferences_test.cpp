@@ -178,3 +178,31 @@ TEST(XmlByteReferences, TheLogViewShowsAByteReferenceAsAReference)
         EXPECT_EQ(leftOut, 0u);
     }
 }
+
+// A whitespace character a reference gives, which a reader would change if
+// it stood raw (a carriage return into a line feed; tab, line feed and
+// carriage return in an attribute value into spaces), is shown as a
+// reference: the view reads back as itself.
+TEST(XmlByteReferences, TheLogViewOfWhitespaceReferencesReadsBackAsItself)
+{
+    struct Case {
+        const char* what;
+        std::string xml;
+        std::string view;
+    };
+    const Case cases[] = {
+        {"carriage return in a text", "<m>a&#13;b&#9;c&#10;d</m>", "<m>a&#13;b\tc\nd</m>"},
+        {"whitespace in an attribute", "<m a=\"&#9;&#10;&#13; \"/>", "<m a=\"&#9;&#10;&#13; \"/>"},
+    };
+    const ykxml::LogViewRules rules{[](std::uint32_t) { return false; }, [](const char*) { return false; }, "***",
+                                    4096};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string view, again;
+        std::size_t leftOut = 1;
+        ASSERT_EQ(ykxml::messageLogView(c.xml.data(), c.xml.size(), rules, view, leftOut), 0);
+        EXPECT_EQ(view, c.view);
+        ASSERT_EQ(ykxml::messageLogView(view.data(), view.size(), rules, again, leftOut), 0);
+        EXPECT_EQ(again, view);
+    }
+}

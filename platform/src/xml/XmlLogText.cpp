@@ -85,7 +85,9 @@ private:
     }
 
     // Text written so that a reader gives it back: '"' is escaped only in
-    // attribute values.
+    // attribute values; a carriage return (which a reader turns into a line
+    // feed) is written as a reference, and so are tab and line feed in
+    // attribute values (which a reader turns into spaces).
     void putEscaped(std::string_view text, bool attribute)
     {
         std::size_t run = 0;
@@ -94,7 +96,10 @@ private:
             const char* escaped = c == '&'   ? "&amp;"
                                   : c == '<' ? "&lt;"
                                   : c == '>' ? "&gt;"
+                                  : c == '\r' ? "&#13;"
                                   : c == '"' && attribute ? "&quot;"
+                                  : c == '\t' && attribute ? "&#9;"
+                                  : c == '\n' && attribute ? "&#10;"
                                              : nullptr;
             if (!escaped)
                 continue;
