@@ -7,7 +7,10 @@
 // Each is sought where only default levels are kept (schema version 18):
 // the entities flagged default by their parent (entity_by_parent_default),
 // and the nodes that stand on a default backup set or subclient
-// (app_node_default). The levels that are not default, such as thousands of
+// (app_node_default). A level's flag is its own record's (second id 0),
+// here as in every other read: a linked row with a second id is sought
+// among those rows (entity_by_parent_second_id, schema version 19; rarely
+// any) and its level's record read. The levels that are not default, such as thousands of
 // other clients' subclients below a backup set they share, are not read, so
 // a search costs what its answer and the default levels before it cost.
 // Ids are compared unsigned (IdOrder.h).

@@ -322,6 +322,34 @@ TEST_F(DerivedTablesTest, LinkedLevelsAreDefaultByTheirOwnRecord)
     EXPECT_EQ(adapters()->getDefaultSubclientByIds(0, kAppType, kInstance, found, err, nullptr), YK_DB_NODATA);
 }
 
+// A store that version 18 left with wrong rows of the nodes on default
+// levels (a row gone, a row with a flag its level does not have) has them
+// made again from the levels' records when the back end opens it.
+TEST_F(DerivedTablesTest, AnUpgradedStoreHasItsNodesOnDefaultLevelsMadeAgain)
+{
+    const unsigned long client = newClient("upgraded");
+    const AppIdInfo a = createNode(client, "inst", "bs", "one");
+    const AppIdInfo b = createNode(client, "inst", "bs", "two");
+    const AppIdInfo c = createNode(client, "inst", "other", "three");
+    ASSERT_EQ(storeLevel(BSInterfaceType, a.backupSetId, "bs", kDefaultBit), 0);
+    ASSERT_EQ(storeLevel(SCInterfaceType, c.subclientId, "three", kDefaultBit), 0);
+    expectDerivedTablesRight(home.db(), "flagging the levels");
+    tb::TempHome earlier("appmgr-derived-earlier");
+    tb::copyAsEarlier(home.db(), earlier,
+                      "DELETE FROM app_node_default WHERE ekey=(SELECT ekey FROM app_node WHERE app_id=" +
+                          std::to_string(b.appId) + "); UPDATE app_node_default SET backup_set_default=1 WHERE "
+                          "subclient=" + std::to_string(c.subclientId) + "; PRAGMA user_version=18");
+    {
+        Db db(earlier.db());
+        EXPECT_EQ(db.one("SELECT count(*) FROM (" + derivedTables()[0].differing + ")"), 2);
+    }
+    tb::seedRecord(InstInterfaceType, 9999);  // any operation opens the store
+    expectDerivedTablesRight(earlier.db(), "the upgrade");
+    Db db(earlier.db(), SQLITE_OPEN_READONLY);
+    EXPECT_EQ(db.one("PRAGMA user_version"), tb::kLatestSchemaVersion);
+    ::setenv("YK_HOME", home.dir().c_str(), 1);
+}
+
 // Random writes through the back end's write roads, and an earlier back
 // end's, on a store of a few hundred nodes: after each, every derived table
 // equals its definition.
