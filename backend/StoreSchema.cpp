@@ -594,10 +594,11 @@ BEGIN
 // levels' records (as version 18 first made them).
 //
 // The linked rows of a level that have a second id (not the level's own
-// record) by parent, kind and id: a default search over the levels linked
-// below an entity reads the level's flag from its own record (second id 0),
-// and those rows, which the index of flagged rows cannot find by that flag,
-// are found here.
+// record) by parent, kind and id (entity_by_parent_second_id): a default
+// search over the levels linked below an entity reads the level's flag from
+// its own record (second id 0), and those rows, which the index of flagged
+// rows cannot find by that flag, are found here.
+
 // Whether v (a trigger's old. or new.) is the record of a default level of
 // the kind: a constant of the trigger, tested once per statement.
 #define YK_DEFAULT_LEVEL(v, kind)                                                                                  \

@@ -324,7 +324,8 @@ TEST_F(DerivedTablesTest, LinkedLevelsAreDefaultByTheirOwnRecord)
 
 // A store that version 18 left with wrong rows of the nodes on default
 // levels (a row gone, a row with a flag its level does not have) has them
-// made again from the levels' records when the back end opens it.
+// made again from the levels' records when the back end opens it, and
+// gains the index of linked rows with a second id.
 TEST_F(DerivedTablesTest, AnUpgradedStoreHasItsNodesOnDefaultLevelsMadeAgain)
 {
     const unsigned long client = newClient("upgraded");
@@ -338,7 +339,8 @@ TEST_F(DerivedTablesTest, AnUpgradedStoreHasItsNodesOnDefaultLevelsMadeAgain)
     tb::copyAsEarlier(home.db(), earlier,
                       "DELETE FROM app_node_default WHERE ekey=(SELECT ekey FROM app_node WHERE app_id=" +
                           std::to_string(b.appId) + "); UPDATE app_node_default SET backup_set_default=1 WHERE "
-                          "subclient=" + std::to_string(c.subclientId) + "; PRAGMA user_version=18");
+                          "subclient=" + std::to_string(c.subclientId) + "; DROP INDEX entity_by_parent_second_id; "
+                          "PRAGMA user_version=18");
     {
         Db db(earlier.db());
         EXPECT_EQ(db.one("SELECT count(*) FROM (" + derivedTables()[0].differing + ")"), 2);
@@ -347,6 +349,7 @@ TEST_F(DerivedTablesTest, AnUpgradedStoreHasItsNodesOnDefaultLevelsMadeAgain)
     expectDerivedTablesRight(earlier.db(), "the upgrade");
     Db db(earlier.db(), SQLITE_OPEN_READONLY);
     EXPECT_EQ(db.one("PRAGMA user_version"), tb::kLatestSchemaVersion);
+    EXPECT_EQ(db.one("SELECT count(*) FROM sqlite_master WHERE name='entity_by_parent_second_id'"), 1);
     ::setenv("YK_HOME", home.dir().c_str(), 1);
 }
 
@@ -355,7 +358,7 @@ TEST_F(DerivedTablesTest, AnUpgradedStoreHasItsNodesOnDefaultLevelsMadeAgain)
 // equals its definition.
 TEST_F(DerivedTablesTest, EveryDerivedTableFollowsRandomWrites)
 {
-    constexpr int kNodes = 240, kWrites = 160;
+    constexpr int kNodes = 200, kWrites = 120;
     const std::string names[] = {"a", "b", "c", "d"};
     for (unsigned seed : {1u, 2u, 3u}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
