@@ -7,7 +7,10 @@
 // Each is sought where only default levels are kept (schema version 18):
 // the entities flagged default by their parent (entity_by_parent_default),
 // and the nodes that stand on a default backup set or subclient
-// (app_node_default). The levels that are not default, such as thousands of
+// (app_node_default). A level's flag is its own record's (second id 0),
+// here as in every other read: a linked row with a second id is sought
+// among those rows (entity_by_parent_second_id, schema version 19; rarely
+// any) and its level's record read. The levels that are not default, such as thousands of
 // other clients' subclients below a backup set they share, are not read, so
 // a search costs what its answer and the default levels before it cost.
 // Ids are compared unsigned (IdOrder.h).
@@ -39,11 +42,25 @@ const char* const kDefaultSubclientsOfBackupSet =
     "UNION SELECT d.subclient FROM app_node_default d WHERE d.backup_set=?3 AND d.subclient_default=1 AND "
     "d.subclient BETWEEN ?98 AND ?99 AND " YK_STANDING_ROW " ORDER BY 1";
 
+// Of the entity b linked below its parent: the level b.id1 (of b's kind) is
+// default by its own record (second id 0). A row of the level itself is
+// sought by the flagged rows' index (entity_by_parent_default, [0]); a row
+// with a second id by the index of those rows (entity_by_parent_second_id,
+// [1]), its level's record read beside it.
+#define YK_LINKED_FLAGGED(b) YK_DEFAULT_FLAGGED(b ".record") " AND +" b ".id2=0"
+#define YK_LINKED_SECOND_ID(b)                                                                                \
+    b ".id2<>0 AND EXISTS (SELECT 1 FROM entity o WHERE o.kind=" b ".kind AND o.id1=" b ".id1 AND o.id2=0 AND " \
+    YK_DEFAULT_FLAGGED("o.record") ")"
+
 // The first default subclient (id not 0) linked below the row ?1, of kind
-// ?2, bounded by ?98 and ?99 (stepInIdOrder).
-const char* const kFirstLinkedDefault =
-    "SELECT id1 FROM entity WHERE parent=?1 AND kind=?2 AND " YK_DEFAULT_FLAGGED("record")
-    " AND id1<>0 AND id1 BETWEEN ?98 AND ?99 ORDER BY id1 LIMIT 1";
+// ?2, bounded by ?98 and ?99 (stepInIdOrder): the first of the two walks
+// in id order, merged without a sort.
+#define YK_FIRST_LINKED_DEFAULT(which)                                                                        \
+    "SELECT s.id1 FROM entity s WHERE s.parent=?1 AND s.kind=?2 AND " which " AND s.id1<>0 AND "                \
+    "s.id1 BETWEEN ?98 AND ?99"
+const char* const kFirstLinkedDefault = YK_FIRST_LINKED_DEFAULT(YK_LINKED_FLAGGED("s")) " UNION "
+    YK_FIRST_LINKED_DEFAULT(YK_LINKED_SECOND_ID("s")) " ORDER BY 1 LIMIT 1";
+#undef YK_FIRST_LINKED_DEFAULT
 
 // The default subclients (not 0) of a client's standing nodes (?1, of the
 // agent type ?2 when it is not 0), each with whether the node's backup set
@@ -82,18 +99,26 @@ const char* const kDefaultBackupSetNodes[4] = {
 // The (instance, backup set) pairs of the default backup sets linked below
 // an instance linked below an agent type (?2 when it is not 0; [1]: ?2,
 // even 0): the client's (?1, never 0: entity_by_id2) instances (?3 when it
-// is not 0), or instance ?3's.
-#define YK_LINKED_DEFAULT_BACKUP_SETS(appType)                                                                \
+// is not 0), or instance ?3's. The backup sets' rows of the level itself
+// and those with a second id are read by the two parts.
+#define YK_LINKED_DEFAULT_BACKUP_SETS(appType, which)                                                         \
     "SELECT i.id1, b.id1 FROM entity a CROSS JOIN entity i ON i.parent=a.ekey AND i.kind=?91 "                \
-    "CROSS JOIN entity b ON b.parent=i.ekey AND b.kind=?92 AND " YK_DEFAULT_FLAGGED("b.record")               \
-    " WHERE a.kind=?94 AND a.id2=?1 AND a.id2<>0 AND " appType " AND (?3=0 OR i.id1=?3)"
-const char* const kLinkedDefaultBackupSetsOfClient[2] = {YK_LINKED_DEFAULT_BACKUP_SETS("(?2=0 OR a.id1=?2)"),
-                                                         YK_LINKED_DEFAULT_BACKUP_SETS("a.id1=?2")};
+    "CROSS JOIN entity b ON b.parent=i.ekey AND b.kind=?92 AND " which " WHERE a.kind=?94 AND a.id2=?1 AND "  \
+    "a.id2<>0 AND " appType " AND (?3=0 OR i.id1=?3)"
+#define YK_BOTH(appType)                                                                                      \
+    YK_LINKED_DEFAULT_BACKUP_SETS(appType, YK_LINKED_FLAGGED("b")) " UNION ALL "                              \
+    YK_LINKED_DEFAULT_BACKUP_SETS(appType, YK_LINKED_SECOND_ID("b"))
+const char* const kLinkedDefaultBackupSetsOfClient[2] = {YK_BOTH("(?2=0 OR a.id1=?2)"), YK_BOTH("a.id1=?2")};
+#undef YK_BOTH
 #undef YK_LINKED_DEFAULT_BACKUP_SETS
-const char* const kLinkedDefaultBackupSetsOfInstance =
-    "SELECT i.id1, b.id1 FROM entity i CROSS JOIN entity b ON b.parent=i.ekey AND b.kind=?92 AND "
-    YK_DEFAULT_FLAGGED("b.record") " CROSS JOIN entity a ON i.parent=a.ekey AND a.kind=?94 "
-    "WHERE i.kind=?91 AND i.id1=?3 AND (?2=0 OR a.id1=?2)";
+#define YK_LINKED_DEFAULT_BACKUP_SETS(which)                                                                  \
+    "SELECT i.id1, b.id1 FROM entity i CROSS JOIN entity b ON b.parent=i.ekey AND b.kind=?92 AND " which       \
+    " CROSS JOIN entity a ON i.parent=a.ekey AND a.kind=?94 WHERE i.kind=?91 AND i.id1=?3 AND (?2=0 OR a.id1=?2)"
+const char* const kLinkedDefaultBackupSetsOfInstance = YK_LINKED_DEFAULT_BACKUP_SETS(YK_LINKED_FLAGGED("b"))
+    " UNION ALL " YK_LINKED_DEFAULT_BACKUP_SETS(YK_LINKED_SECOND_ID("b"));
+#undef YK_LINKED_DEFAULT_BACKUP_SETS
+#undef YK_LINKED_SECOND_ID
+#undef YK_LINKED_FLAGGED
 
 // The first default subclient (not 0) on a default backup set of an
 // instance's standing nodes (?3; of the agent type ?2 when it is not 0),

@@ -562,6 +562,96 @@ BEGIN
 )sql";
 #undef YK_REDO_NODES_ON
 #undef YK_NODES_ON_LEVEL
+
+// Version 19: the nodes on default levels kept by statements that each
+// reach the nodes of one level kind, and that write only the flag that
+// changed.
+//
+// The triggers of version 18 redid the rows of the nodes on a level by one
+// statement that reached them through either level column (a backup set's
+// nodes OR a subclient's) and computed both flags per row. SQLite 3.40
+// answers such a statement wrongly once app_node is large enough for a
+// MULTI-INDEX OR plan: the flag subqueries of the first branch are reused
+// for the rows of the second, so a node reached through its subclient took
+// the flag of no backup set, and its row went or never came. Every
+// statement here names one level column with one equality, and a row's
+// columns are the node's own.
+//
+// A level's flag turning on or off changes one flag of the rows of the
+// nodes on it, and what it does per node is no more than a rename of the
+// level does to app_node_name: the rows that keep the other flag have that
+// flag set (found by app_node_default_subclient_by_backup_set for a backup
+// set, by the node's key for a subclient), and the nodes whose other flag is
+// clear gain or lose their row, which carries the other flag as 0 (a node
+// has a row exactly while one of its flags is set). A record stored,
+// flagged, unflagged, renumbered or removed turns its old level off (when it
+// was a default level) before it turns its new level on (when it is one);
+// when one record is both, the two are different levels. The triggers keep
+// the names of version 18, whose bodies they replace.
+//
+// The rows of version 18 may have been left wrong, by its own writes or by
+// an earlier back end's through its triggers: they are made again from the
+// levels' records (as version 18 first made them).
+//
+// The linked rows of a level that have a second id (not the level's own
+// record) by parent, kind and id (entity_by_parent_second_id): a default
+// search over the levels linked below an entity reads the level's flag from
+// its own record (second id 0), and those rows, which the index of flagged
+// rows cannot find by that flag, are found here.
+
+// Whether v (a trigger's old. or new.) is the record of a default level of
+// the kind: a constant of the trigger, tested once per statement.
+#define YK_DEFAULT_LEVEL(v, kind)                                                                                  \
+    v ".kind=" kind " AND " v ".id2=0 AND " YK_DEFAULT_FLAGGED_FULL(v ".record", "char(59)")
+// The statements that turn the backup set v.id1 (when v, a trigger's old.
+// or new., is a default backup set's record) on, or off.
+#define YK_BACKUP_SET_ON(v)                                                                                   \
+    "    UPDATE app_node_default SET backup_set_default=1 WHERE " YK_DEFAULT_LEVEL(v, "7") " AND backup_set=" v     \
+    ".id1 AND subclient_default=1;\n"                                                                          \
+    "    INSERT OR IGNORE INTO app_node_default SELECT ekey, client, app_type, instance, backup_set, subclient, " \
+    "1, 0 FROM app_node WHERE " YK_DEFAULT_LEVEL(v, "7") " AND backup_set=" v ".id1;\n"
+#define YK_BACKUP_SET_OFF(v)                                                                                  \
+    "    DELETE FROM app_node_default WHERE " YK_DEFAULT_LEVEL(v, "7") " AND ekey IN (SELECT ekey FROM app_node "      \
+    "WHERE backup_set=" v ".id1) AND subclient_default=0;\n"                                                   \
+    "    UPDATE app_node_default SET backup_set_default=0 WHERE " YK_DEFAULT_LEVEL(v, "7") " AND backup_set=" v     \
+    ".id1 AND subclient_default=1;\n"
+// The same for the subclient v.id1.
+#define YK_SUBCLIENT_ON(v)                                                                                    \
+    "    UPDATE app_node_default SET subclient_default=1 WHERE " YK_DEFAULT_LEVEL(v, "8") " AND ekey IN (SELECT ekey " \
+    "FROM app_node WHERE subclient=" v ".id1);\n"                                                              \
+    "    INSERT OR IGNORE INTO app_node_default SELECT ekey, client, app_type, instance, backup_set, subclient, " \
+    "0, 1 FROM app_node WHERE " YK_DEFAULT_LEVEL(v, "8") " AND subclient=" v ".id1;\n"
+#define YK_SUBCLIENT_OFF(v)                                                                                   \
+    "    DELETE FROM app_node_default WHERE " YK_DEFAULT_LEVEL(v, "8") " AND ekey IN (SELECT ekey FROM app_node "      \
+    "WHERE subclient=" v ".id1) AND backup_set_default=0;\n"                                                   \
+    "    UPDATE app_node_default SET subclient_default=0 WHERE " YK_DEFAULT_LEVEL(v, "8") " AND ekey IN (SELECT ekey " \
+    "FROM app_node WHERE subclient=" v ".id1);\n"
+const char* const kDefaultFlagStep =
+    "DROP TRIGGER IF EXISTS app_node_default_on_level_insert;\n"
+    "DROP TRIGGER IF EXISTS app_node_default_on_level_update;\n"
+    "DROP TRIGGER IF EXISTS app_node_default_on_level_delete;\n"
+    "CREATE TRIGGER app_node_default_on_level_insert AFTER INSERT ON entity\n"
+    "WHEN new.kind IN (7, 8) AND new.id2=0 AND " YK_DEFAULT_FLAGGED("new.record") "\nBEGIN\n"
+    YK_BACKUP_SET_ON("new") YK_SUBCLIENT_ON("new") "END;\n"
+    "CREATE TRIGGER app_node_default_on_level_update AFTER UPDATE OF kind, id1, id2, record ON entity\n"
+    "WHEN ((old.kind IN (7, 8) AND old.id2=0) OR (new.kind IN (7, 8) AND new.id2=0))\n"
+    "    AND ((old.kind<>new.kind OR old.id1<>new.id1 OR old.id2<>new.id2)\n"
+    "         AND (" YK_DEFAULT_FLAGGED("old.record") " OR " YK_DEFAULT_FLAGGED("new.record") ")\n"
+    "         OR " YK_DEFAULT_FLAGGED("old.record") " <> " YK_DEFAULT_FLAGGED("new.record") ")\nBEGIN\n"
+    YK_BACKUP_SET_OFF("old") YK_SUBCLIENT_OFF("old") YK_BACKUP_SET_ON("new") YK_SUBCLIENT_ON("new") "END;\n"
+    "CREATE TRIGGER app_node_default_on_level_delete AFTER DELETE ON entity\n"
+    "WHEN old.kind IN (7, 8) AND old.id2=0 AND " YK_DEFAULT_FLAGGED("old.record") "\nBEGIN\n"
+    YK_BACKUP_SET_OFF("old") YK_SUBCLIENT_OFF("old") "END;\n"
+    "DELETE FROM app_node_default;\n"
+    "INSERT OR REPLACE INTO app_node_default SELECT * FROM (SELECT " YK_NODE_DEFAULT_COLUMNS("n")
+    " FROM app_node n) WHERE backup_set_default OR subclient_default;\n"
+    "CREATE INDEX IF NOT EXISTS entity_by_parent_second_id ON entity(parent, kind, id1) "
+    "WHERE parent IS NOT NULL AND id2<>0;\n";
+#undef YK_SUBCLIENT_OFF
+#undef YK_SUBCLIENT_ON
+#undef YK_BACKUP_SET_OFF
+#undef YK_BACKUP_SET_ON
+#undef YK_DEFAULT_LEVEL
 #undef YK_NODE_DEFAULT_COLUMNS
 #undef YK_LEVEL_FLAGGED
 
@@ -583,6 +673,7 @@ const SchemaStep kSchemaSteps[] = {
     {16, kParentIdStep, "schema step 16"},
     {17, kOwnerZeroHistoryStep, "schema step 17"},
     {18, kDefaultLevelStep, "schema step 18"},
+    {19, kDefaultFlagStep, "schema step 19"},
 };
 const int kSchemaStepCount = static_cast<int>(sizeof kSchemaSteps / sizeof kSchemaSteps[0]);
 

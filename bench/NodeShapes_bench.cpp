@@ -158,7 +158,9 @@ void lastSubclientDefault(sqlite3* db, const AppIdInfo& node)
 }
 
 const std::vector<std::string> kDefaultCalls = {"getDefaultSubclient", "getDefaultBackupsetInstanceId",
-                                                "getDefaultSubclientByIds (client, instance)"};
+                                                "getDefaultSubclientByIds (client, instance)",
+                                                "updateBackupSet (default flag cleared and set)",
+                                                "updateBackupSet (renamed and named back)"};
 
 FillShape with(FillShape s, int perBackupSet, int backupSetsPerInstance)
 {
@@ -320,6 +322,22 @@ int byNames(const Subject& s, int k)
         .getApplicationId(nullptr);
 }
 
+// Stores the record of the node's backup set twice: with its default flag
+// cleared and then as it was, or renamed and then named back.
+int backupSetTwice(Subject& s, bool rename)
+{
+    auto sets = iface<BSInterface>();
+    std::string name, guid;
+    unsigned long flags = 0, krp = 0, time = 0, orig = 0, modified = 0;
+    const unsigned long id = s.node.backupSetId;
+    int status = sets->lookupBackupSet(id, name, flags, krp, time, orig, guid, modified, err, nullptr);
+    std::string changed = rename ? "renamed-" + std::to_string(s.turn) : name;
+    unsigned long changedFlags = rename ? flags : flags & ~0x8UL;
+    status |= sets->updateBackupSet(id, changed, changedFlags, 1, krp, time, orig, guid, err, nullptr);
+    unsigned long back = flags;
+    return status | sets->updateBackupSet(id, name, back, 1, krp, time, orig, guid, err, nullptr);
+}
+
 std::vector<Call> calls()
 {
     return {
@@ -342,6 +360,8 @@ std::vector<Call> calls()
              unsigned long c, i, b, sc;
              return adapters()->getDefaultBackupsetInstanceId(name, kAppType, c, i, instance, b, sc, err, nullptr);
          }},
+        {"updateBackupSet (default flag cleared and set)", [](Subject& s) { return backupSetTwice(s, false); }},
+        {"updateBackupSet (renamed and named back)", [](Subject& s) { return backupSetTwice(s, true); }},
         {"getAssociatedSubclient (policy, client)",
          [](Subject& s) {
              Ids ids;

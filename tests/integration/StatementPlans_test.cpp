@@ -175,7 +175,11 @@ const WholeTable kWholeTable[] = {
      "n.backup_set, n.subclient, " YK_LEVEL_DEFAULT("7", "backup_set") " AS backup_set_default, "
      YK_LEVEL_DEFAULT("8", "subclient") " AS subclient_default FROM app_node n) WHERE backup_set_default OR "
      "subclient_default",
-     "version 18 records every node that stands on a default backup set or subclient"},
+     "version 18 records every node that stands on a default backup set or subclient (version 19 again, after "
+     "emptying the table)"},
+    {"DELETE FROM app_node_default",
+     "version 19 makes the nodes on default levels again from the levels' records, whatever an earlier version "
+     "left"},
 #undef YK_LEVEL_DEFAULT
 };
 #undef YK_EVERY_PLACE
