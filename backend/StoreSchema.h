@@ -7,7 +7,7 @@
 namespace ykbackend {
 
 // The version of a database once created or brought up to date.
-constexpr int kSchemaVersion = 18;
+constexpr int kSchemaVersion = 20;
 
 // The entities stored with 0 for the owner a list names, of the kinds
 // whose lists name one (version 17): the agent types of client 0 (kind 5,

@@ -271,4 +271,24 @@ std::set<std::string> searchedColumns(const std::string& detail)
     return out;
 }
 
+std::set<std::string> parameterColumns(const std::string& sql, const std::string& name, const SchemaNames& schema)
+{
+    std::set<std::string> out;
+    const std::string alias = lower(name);
+    const bool table = schema.tables.count(alias) != 0;
+    const std::vector<std::string> t = planWords(sql);
+    // The column at k when it is one of alias: "alias . c", or a lone "c".
+    auto columnAt = [&](size_t k) {
+        if (k >= t.size() || !isWord(t[k])) return false;
+        if (k >= 2 && t[k - 1] == ".") return t[k - 2] == alias;
+        return table && !(k + 1 < t.size() && t[k + 1] == ".");
+    };
+    for (size_t k = 0; k + 2 < t.size(); ++k) {
+        if (t[k + 1] != "=" && t[k + 1] != "==") continue;
+        if (columnAt(k) && t[k + 2] == "?") out.insert(t[k]);
+        if (t[k] == "?" && columnAt(k + 2) && !(k + 3 < t.size() && t[k + 3] == ".")) out.insert(t[k + 2]);
+    }
+    return out;
+}
+
 }  // namespace tb

@@ -60,4 +60,11 @@ std::string planText(const std::vector<PlanStep>& steps);
 // "... (a=? AND b>? AND b<?)", a and b.
 std::set<std::string> searchedColumns(const std::string& detail);
 
+// The columns of `name` (as a plan names it: an alias, or a table read
+// under its own name) that a statement sets equal to a parameter, in lower
+// case: "x.c=?1" and "?1=x.c" for the alias x, and an unqualified "c=?1"
+// when `name` is a table of the schema. A value of the changed row in a
+// trigger's statement is a parameter too (triggerStatements).
+std::set<std::string> parameterColumns(const std::string& sql, const std::string& name, const SchemaNames& schema);
+
 }  // namespace tb
