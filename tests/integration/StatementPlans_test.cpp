@@ -405,65 +405,19 @@ bool createsTrigger(const std::string& sql)
 
 // --------------------------------------------------------- judging a plan
 
-// One plan line that reads a growing table whole, and why.
-struct Finding {
-    std::string line;
-    std::string why;
-};
-
 bool growing(const std::string& table)
 {
     return std::find(std::begin(kGrowingTables), std::end(kGrowingTables), table) != std::end(kGrowingTables);
 }
 
-bool sharedColumn(const std::string& table, const std::string& column)
+tb::PlanRules planRules()
 {
-    for (const SharedColumn& c : kSharedColumns)
-        if (table == c.table && column == c.column) return true;
-    return false;
-}
-
-bool ownedColumn(const std::string& table, const std::string& column)
-{
-    for (const OwnedColumn& c : kOwnedColumns)
-        if (table == c.table && column == c.column) return true;
-    return false;
-}
-
-void judge(const tb::PlanStep& line, const std::string& sql, const tb::SchemaNames& schema, std::vector<Finding>& out)
-{
-    if (line.verb.empty()) return;
-    if (!line.known) {
-        out.push_back({line.detail, "cannot tell which table \"" + line.name + "\" is"});
-        return;
-    }
-    for (const std::string& table : line.tables) {
-        if (!growing(table)) continue;
-        if (line.verb == "SCAN") {
-            out.push_back({line.detail, "reads every row of " + table});
-        } else if (line.verb == "BLOOM" || line.detail.find(" AUTOMATIC ") != std::string::npos) {
-            out.push_back({line.detail, "builds an index or filter over every row of " + table});
-        } else {
-            const std::set<std::string> columns = tb::searchedColumns(line.detail);
-            bool shared = !columns.empty(), owned = false;
-            for (const std::string& c : columns) {
-                owned = owned || ownedColumn(table, c);
-                shared = shared && (sharedColumn(table, c) || ownedColumn(table, c));
-            }
-            if (shared && !owned) {
-                out.push_back({line.detail, "narrows " + table + " only by a column most of its rows share"});
-            } else if (shared) {
-                const std::set<std::string> named = tb::parameterColumns(sql, line.name, schema);
-                for (const char* owner : kOwnerColumns)
-                    if (named.count(owner)) {
-                        out.push_back({line.detail, "narrows " + table + " by a name that the rows below every " +
-                                                        "owner repeat, not by the owner the statement names (" +
-                                                        owner + ")"});
-                        break;
-                    }
-            }
-        }
-    }
+    tb::PlanRules rules;
+    rules.growing.insert(std::begin(kGrowingTables), std::end(kGrowingTables));
+    for (const SharedColumn& c : kSharedColumns) rules.shared.emplace(c.table, c.column);
+    for (const OwnedColumn& c : kOwnedColumns) rules.owned.emplace(c.table, c.column);
+    rules.owners.insert(std::begin(kOwnerColumns), std::end(kOwnerColumns));
+    return rules;
 }
 
 // ------------------------------------------------------------- the store
@@ -675,6 +629,7 @@ TEST_F(StatementPlansTest, NoStatementReadsATableThatGrowsWithTheStoreWhole)
     const char* dumpPath = std::getenv("APPMGR_PLAN_DUMP");
     std::ofstream dump;
     if (dumpPath && *dumpPath) dump.open(dumpPath);
+    const tb::PlanRules rules = planRules();
     std::map<std::string, size_t> listed;  // normalised statement, entry
     for (size_t k = 0; k < sizeof kWholeTable / sizeof kWholeTable[0]; ++k)
         EXPECT_TRUE(listed.emplace(tb::normalisedSql(kWholeTable[k].statement), k).second)
@@ -699,7 +654,7 @@ TEST_F(StatementPlansTest, NoStatementReadsATableThatGrowsWithTheStoreWhole)
             continue;
         }
         std::vector<tb::PlanStep> steps;
-        std::vector<Finding> findings;
+        std::vector<tb::PlanFinding> findings;
         if (reads.kind == tb::RowReading::EveryRow) {
             findings.push_back({st.verb, "reads every row of what it names"});
         } else {
@@ -711,7 +666,7 @@ TEST_F(StatementPlansTest, NoStatementReadsATableThatGrowsWithTheStoreWhole)
             }
         }
         const std::string plan = tb::planText(steps);
-        for (const tb::PlanStep& line : steps) judge(line, reads.query, schema, findings);
+        for (const tb::PlanStep& line : steps) tb::judgePlanLine(line, reads.query, schema, rules, findings);
         if (dump) dump << places << "\n  " << entry.first << "\n" << plan << "\n";
         if (findings.empty()) continue;
         if (list != listed.end()) {
@@ -720,7 +675,7 @@ TEST_F(StatementPlansTest, NoStatementReadsATableThatGrowsWithTheStoreWhole)
         }
         ++failing;
         failures << "\n" << places << ":\n  SQL: " << entry.first << "\n";
-        for (const Finding& f : findings) failures << "  plan line: " << f.line << "  -- " << f.why << "\n";
+        for (const tb::PlanFinding& f : findings) failures << "  plan line: " << f.line << "  -- " << f.why << "\n";
         failures << "  whole plan:\n" << plan;
     }
     if (dump) {
