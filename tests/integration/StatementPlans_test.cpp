@@ -190,9 +190,9 @@ const WholeTable kWholeTable[] = {
     {"SELECT COUNT(*) FROM entity c JOIN property v ON v.ekey=c.ekey AND v.name=?2 WHERE c.kind=?1 AND v.value NOT "
      "IN ('', '0')",
      "the count of encrypted clients: every client that holds the setting (one row per client at most)"},
-    {"SELECT COUNT(*) FROM entity c JOIN property v ON v.ekey=c.ekey AND v.name=?2 WHERE c.kind=?1 AND "
-     "CAST(v.value AS INTEGER) > 1",
-     "the count of subclients of several streams: every subclient that holds a number of streams"},
+    {"SELECT COUNT(*) FROM property v INDEXED BY property_several_streams CROSS JOIN entity c ON c.ekey=v.ekey AND "
+     "c.kind=?1 WHERE v.name='sys:nStreams' AND CAST(v.value AS INTEGER) > 1",
+     "the count of subclients of several streams: each one (the index holds only the numbers above 1)"},
     {"SELECT comp_id, text FROM component_property WHERE comp_type = 1 AND prop_id = 1 AND comp_id <> 2 ORDER BY "
      "(comp_id<0), comp_id",
      "the list of clouds: the name of every cloud (the rows grow with the clouds, not with the store)"},
