@@ -452,11 +452,13 @@ int subclientsWithProperty(unsigned long clientId, unsigned long appTypeId, unsi
 int countOf(const char* sql, int kind, const char* name, unsigned long& count, std::string& errText,
             const char* op)
 {
-    return eachRow(sql, [&](Stmt& st) {
-        st.bind(1, kind);
-        if (name) st.bind(2, std::string(name));
-    }, errText, op,
-                   [&](Stmt& st) { count = st.u64(0); });
+    return eachRow(
+        sql,
+        [&](Stmt& st) {
+            st.bind(1, kind);
+            if (name) st.bind(2, std::string(name));
+        },
+        errText, op, [&](Stmt& st) { count = st.u64(0); });
 }
 
 }  // namespace
