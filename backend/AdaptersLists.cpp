@@ -22,6 +22,7 @@
 #include "AdaptersListsDefaults.h"
 #include "AdaptersListsServed.h"
 #include "ListRows.h"
+#include "StoreSchema.h"
 
 namespace ykbackend {
 namespace lists {
@@ -215,10 +216,11 @@ const char* const kEncryptedClients =
     "WHERE c.kind=?1 AND v.value NOT IN ('', '0')";
 const char* const kClientEncryption = "Encrypt: encryption";
 
+// Read from the index of the numbers above 1 alone (YK_SEVERAL_STREAMS),
+// not from the number every subclient holds.
 const char* const kMultiStreamSubclients =
-    "SELECT COUNT(*) FROM entity c JOIN property v ON v.ekey=c.ekey AND v.name=?2 "
-    "WHERE c.kind=?1 AND CAST(v.value AS INTEGER) > 1";
-const char* const kStreams = "sys:nStreams";
+    "SELECT COUNT(*) FROM property v INDEXED BY property_several_streams CROSS JOIN entity c ON c.ekey=v.ekey "
+    "AND c.kind=?1 WHERE " YK_SEVERAL_STREAMS("v.");
 
 const char* const kSubclientPolicy = "Associated subclient Policy";
 const char* const kIndexSubclient = "Index SubClient";
@@ -445,11 +447,18 @@ int subclientsWithProperty(unsigned long clientId, unsigned long appTypeId, unsi
     });
 }
 
+// The count of sql for the kind (?1) and, when not null, the property name
+// (?2).
 int countOf(const char* sql, int kind, const char* name, unsigned long& count, std::string& errText,
             const char* op)
 {
-    return eachRow(sql, [&](Stmt& st) { st.bind(1, kind).bind(2, std::string(name)); }, errText, op,
-                   [&](Stmt& st) { count = st.u64(0); });
+    return eachRow(
+        sql,
+        [&](Stmt& st) {
+            st.bind(1, kind);
+            if (name) st.bind(2, std::string(name));
+        },
+        errText, op, [&](Stmt& st) { count = st.u64(0); });
 }
 
 }  // namespace
@@ -626,7 +635,7 @@ int countEncryptedClients(unsigned long& count, std::string& errText)
 // Subclients whose number of streams ("sys:nStreams") is above 1.
 int countMultiStreamSubclients(unsigned long& count, std::string& errText)
 {
-    return countOf(kMultiStreamSubclients, SCInterfaceType, kStreams, count, errText,
+    return countOf(kMultiStreamSubclients, SCInterfaceType, nullptr, count, errText,
                    "AdaptersInterface::getMultipleStreamSublientCount");
 }
 

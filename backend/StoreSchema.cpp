@@ -655,6 +655,17 @@ const char* const kDefaultFlagStep =
 #undef YK_NODE_DEFAULT_COLUMNS
 #undef YK_LEVEL_FLAGGED
 
+// Version 20: the entities of a kind sought by owner (scope) and name or
+// display name: the workflow of a volume or the entity below an owner by
+// its name, the RAC member of an instance and the month of a calendar by
+// their display name (seeking the kind and the name alone read the
+// entities of that name below every owner); and the subclients' numbers of
+// streams above 1 (YK_SEVERAL_STREAMS).
+const char* const kOwnerNameStep =
+    "CREATE INDEX IF NOT EXISTS entity_by_scope_name ON entity(kind, scope, name);"
+    "CREATE INDEX IF NOT EXISTS entity_by_scope_display ON entity(kind, scope, display);"
+    "CREATE INDEX IF NOT EXISTS property_several_streams ON property(name, ekey) WHERE " YK_SEVERAL_STREAMS("") ";";
+
 }  // namespace
 
 const SchemaStep kSchemaSteps[] = {
@@ -674,6 +685,7 @@ const SchemaStep kSchemaSteps[] = {
     {17, kOwnerZeroHistoryStep, "schema step 17"},
     {18, kDefaultLevelStep, "schema step 18"},
     {19, kDefaultFlagStep, "schema step 19"},
+    {20, kOwnerNameStep, "schema step 20"},
 };
 const int kSchemaStepCount = static_cast<int>(sizeof kSchemaSteps / sizeof kSchemaSteps[0]);
 

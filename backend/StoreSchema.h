@@ -7,7 +7,7 @@
 namespace ykbackend {
 
 // The version of a database once created or brought up to date.
-constexpr int kSchemaVersion = 19;
+constexpr int kSchemaVersion = 20;
 
 // The entities stored with 0 for the owner a list names, of the kinds
 // whose lists name one (version 17): the agent types of client 0 (kind 5,
@@ -22,6 +22,14 @@ constexpr int kSchemaVersion = 19;
 // kinds; any other answers nothing.
 #define YK_ZERO_ID2(t) t "id2=0 AND " t "kind IN (5, 6401, 6402)"
 #define YK_ZERO_SCOPE(t) t "scope=0 AND " t "kind IN (7201, 7202, 7207)"
+
+// The subclients' numbers of streams above 1 (version 20): an index holds
+// only the properties that say one, so that the count of the subclients of
+// several streams reads those alone, not the number every subclient holds.
+// The count names the index and says its condition word for word:
+// YK_SEVERAL_STREAMS("v.") reads "v.name='sys:nStreams' AND CAST(v.value AS
+// INTEGER) > 1".
+#define YK_SEVERAL_STREAMS(t) t "name='sys:nStreams' AND CAST(" t "value AS INTEGER) > 1"
 
 // Whether one of those conditions lists the kind (a number of the text):
 // the statements that use one check the kinds they bind with it.

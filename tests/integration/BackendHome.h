@@ -137,7 +137,7 @@ inline void copyAsEarlier(const std::string& fromDb, const TempHome& to, const s
 }
 
 // The schema version the back end brings every database up to.
-constexpr int kLatestSchemaVersion = 19;
+constexpr int kLatestSchemaVersion = 20;
 
 // The user_version of an open database, -1 when it cannot be read.
 inline int schemaVersion(sqlite3* db)

@@ -271,6 +271,9 @@ TEST_F(NodeWorkTest, AnEarlierDatabaseGainsTheIndexesOfLaterVersions)
          "app_node_default_backup_set_by_client app_node_default_backup_set_by_instance "
          "app_node_default_subclient_by_backup_set app_node_default_subclient_by_client "
          "app_node_default_subclient_by_instance"},
+        {18, "entity", "entity_by_parent_second_id"},
+        {19, "entity", "entity_by_scope_display entity_by_scope_name"},
+        {19, "property", "property_several_streams"},
     };
     const AppIdInfo made = createNode(newClient("earlier"), "inst", "bs", "sc");
     for (const Earlier& c : cases) {

@@ -85,6 +85,90 @@ TEST(QueryPlansTest, EachLineThatReadsRowsIsToldWithTheTablesItReads)
 }
 
 
+// The query of each form a statement may take is planned and judged: a
+// table staged by CREATE TEMP TABLE ... AS, a view, an INSERT ... SELECT, a
+// WITH clause; a planted read of a whole table in each is caught, the same
+// read by its owner is not. A search by a kind alone, or by a kind and a
+// name while the statement names the owner, is caught too; by a kind and a
+// name alone, in a statement that names no owner, it is not.
+TEST(QueryPlansTest, TheQueryOfEachFormIsPlannedAndAWholeReadInItIsCaught)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
+    exec(db,
+         "CREATE TABLE item (id INTEGER PRIMARY KEY, kind INTEGER, owner INTEGER, name TEXT);"
+         "CREATE INDEX item_by_kind_name ON item(kind, name);"
+         "CREATE INDEX item_by_owner ON item(owner);"
+         "CREATE TABLE note (item INTEGER, text TEXT);"
+         "CREATE TABLE entry (id INTEGER PRIMARY KEY, kind INTEGER, owner INTEGER, name TEXT);"
+         "CREATE INDEX entry_by_kind_name ON entry(kind, name);");
+    const tb::SchemaNames schema = tb::readSchemaNames(db);
+    tb::PlanRules rules;
+    rules.growing = {"item", "note", "entry"};
+    rules.shared = {{"item", "kind"}, {"entry", "kind"}};
+    rules.owned = {{"entry", "name"}};
+    rules.owners = {"owner"};
+    const std::string whole = "reads every row of item";
+    const std::string shared = "narrows item only by a column most of its rows share";
+    const std::string owned =
+        "narrows entry by a name that the rows below every owner repeat, not by the owner the statement names (owner)";
+    struct Case {
+        const char* sql;
+        std::vector<std::string> findings;
+    };
+    const Case cases[] = {
+        {"CREATE TEMP TABLE staged AS SELECT id FROM item WHERE name=?1", {whole}},
+        {"CREATE TEMP TABLE staged AS SELECT id FROM item WHERE owner=?1", {}},
+        {"CREATE VIEW v AS SELECT id FROM item WHERE name=?1", {whole}},
+        {"CREATE VIEW v AS SELECT id FROM item WHERE owner=?1", {}},
+        {"CREATE TEMP VIEW IF NOT EXISTS v (a) AS SELECT id FROM item WHERE name=?1", {whole}},
+        {"CREATE TEMP VIEW IF NOT EXISTS v (a) AS SELECT id FROM item WHERE owner=?1", {}},
+        {"INSERT INTO note (item, text) SELECT id, name FROM item WHERE name=?1", {whole}},
+        {"INSERT INTO note (item, text) SELECT id, name FROM item WHERE owner=?1", {}},
+        {"WITH x AS (SELECT id FROM item WHERE name=?1) SELECT id FROM x", {whole}},
+        {"WITH x AS (SELECT id FROM item WHERE owner=?1) SELECT id FROM x", {}},
+        {"WITH x AS (SELECT id, name FROM item WHERE name=?1) INSERT INTO note SELECT * FROM x", {whole}},
+        {"WITH x AS (SELECT id, name FROM item WHERE owner=?1) INSERT INTO note SELECT * FROM x", {}},
+        {"SELECT id FROM item WHERE kind=?1", {shared}},
+        {"SELECT id FROM entry WHERE kind=?1 AND name=?2", {}},
+        {"SELECT id FROM entry WHERE kind=?1 AND owner=?2 AND name=?3", {owned}},
+        {"SELECT e.id FROM entry e WHERE e.kind=?1 AND ?2=e.owner AND e.name=?3", {owned}},
+        {"SELECT id FROM entry WHERE kind=?1 AND owner=0 AND name=?2", {}},
+        {"SELECT id FROM item WHERE kind=?1 AND owner=?2 AND name=?3", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        const tb::RowReading reads = tb::rowReading(c.sql);
+        ASSERT_EQ(reads.kind, tb::RowReading::Query);
+        std::vector<tb::PlanStep> steps;
+        std::string error;
+        ASSERT_TRUE(tb::queryPlan(db, reads.query, schema, steps, error)) << error;
+        std::vector<tb::PlanFinding> findings;
+        for (const tb::PlanStep& line : steps) tb::judgePlanLine(line, reads.query, schema, rules, findings);
+        std::vector<std::string> why;
+        for (const tb::PlanFinding& f : findings) why.push_back(f.why);
+        EXPECT_EQ(why, c.findings) << tb::planText(steps);
+    }
+    sqlite3_close(db);
+}
+
+// The columns a statement sets to a parameter, of the table a plan line
+// names: under its alias, on either side of the sign, unqualified only where
+// the table is read under its own name.
+TEST(QueryPlansTest, TheColumnsSetToAParameterAreToldByTheNameAPlanGives)
+{
+    tb::SchemaNames schema;
+    schema.tables = {"item", "note"};
+    const std::string join =
+        "SELECT x.id FROM item x JOIN item y ON y.owner=x.id WHERE x.kind=?1 AND ?2=Y.\"name\" AND x.owner=0 AND "
+        "y.kind = :k AND text=?4";
+    EXPECT_EQ(tb::parameterColumns(join, "x", schema), (std::set<std::string>{"kind"}));
+    EXPECT_EQ(tb::parameterColumns(join, "y", schema), (std::set<std::string>{"kind", "name"}));
+    EXPECT_EQ(tb::parameterColumns("SELECT id FROM item WHERE kind=?1 AND owner==?2 AND name='a'", "item", schema),
+              (std::set<std::string>{"kind", "owner"}));
+    EXPECT_EQ(tb::parameterColumns("SELECT id FROM item i WHERE kind=?1", "i", schema), std::set<std::string>());
+}
+
 // A trigger runs its WHEN clause and each statement of its body, however
 // written (any case, comments, a ';' inside a string), each value of the
 // changed row as a parameter; new and old name the row only before a dot.

@@ -156,6 +156,75 @@ TEST(SqlLiteralsTest, TextsThatAreNotSqlHoldNoStatement)
     EXPECT_EQ(tb::leadingVerb("' SELECT 1'"), "");
 }
 
+// What each form of statement reads: the query of a CREATE ... AS and of a
+// view is planned as a statement that reads or writes rows is; a statement
+// that reads every row by what it is says so; the rest read no rows. One
+// case at least for every word a statement starts with.
+TEST(SqlLiteralsTest, EachFormOfStatementIsPlannedOrReadsNoRows)
+{
+    using R = tb::RowReading;
+    struct Case {
+        const char* sql;
+        R::Kind kind;
+        const char* query;    // what is planned
+        const char* creates;  // and what the statement makes
+        bool temporary, view;
+    };
+    const Case cases[] = {
+        {"CREATE TEMP TABLE staged AS SELECT id1 FROM entity WHERE kind=?1", R::Query,
+         "SELECT id1 FROM entity WHERE kind=?1", "staged", true, false},
+        {"create temporary table if not exists temp.s as\n  with k(n) as (select 1) select n from k", R::Query,
+         "with k(n) as (select 1) select n from k", "s", true, false},
+        {"CREATE TABLE t2 AS VALUES (1)", R::Query, "VALUES (1)", "t2", false, false},
+        {"CREATE TABLE IF NOT EXISTS main.copy AS SELECT * FROM u", R::Query, "SELECT * FROM u", "copy", false, false},
+        {"CREATE VIEW v AS SELECT a FROM t", R::Query, "SELECT a FROM t", "v", false, true},
+        {"CREATE TEMP VIEW IF NOT EXISTS \"v w\" (a, b) AS /* x */ SELECT a, b FROM t", R::Query,
+         "SELECT a, b FROM t", "\"v w\"", true, true},
+        {"(SELECT a FROM t)", R::Query, "(SELECT a FROM t)", "", false, false},
+        {"INSERT INTO t (a) SELECT a FROM u WHERE b=?1", R::Query, "INSERT INTO t (a) SELECT a FROM u WHERE b=?1", "",
+         false, false},
+        {"WITH x AS (SELECT a FROM u) INSERT INTO t SELECT a FROM x", R::Query,
+         "WITH x AS (SELECT a FROM u) INSERT INTO t SELECT a FROM x", "", false, false},
+        {"REPLACE INTO t SELECT * FROM u", R::Query, "REPLACE INTO t SELECT * FROM u", "", false, false},
+        {"UPDATE t SET a=1", R::Query, "UPDATE t SET a=1", "", false, false},
+        {"DELETE FROM t", R::Query, "DELETE FROM t", "", false, false},
+        {"VALUES (1)", R::Query, "VALUES (1)", "", false, false},
+        {"ANALYZE", R::EveryRow, "", "", false, false},
+        {"VACUUM", R::EveryRow, "", "", false, false},
+        {"REINDEX entity", R::EveryRow, "", "", false, false},
+        {"PRAGMA integrity_check", R::EveryRow, "", "", false, false},
+        {"pragma main.quick_check(10)", R::EveryRow, "", "", false, false},
+        {"PRAGMA foreign_key_check(t)", R::EveryRow, "", "", false, false},
+        {"PRAGMA optimize", R::EveryRow, "", "", false, false},
+        {"PRAGMA user_version=20", R::None, "", "", false, false},
+        {"CREATE TABLE t (a INTEGER, b AS (a+1))", R::None, "", "t", false, false},
+        {"CREATE TEMP TABLE ids (id INTEGER PRIMARY KEY)", R::None, "", "ids", true, false},
+        {"CREATE INDEX IF NOT EXISTS i ON t(a) WHERE a IN (SELECT 1)", R::None, "", "", false, false},
+        {"CREATE TRIGGER k AFTER INSERT ON t BEGIN INSERT INTO u SELECT * FROM t; END", R::None, "", "", false, false},
+        {"CREATE VIRTUAL TABLE f USING fts5(a)", R::None, "", "", false, false},
+        {"DROP VIEW IF EXISTS v", R::None, "", "", false, false},
+        {"ALTER TABLE t ADD b", R::None, "", "", false, false},
+        {"EXPLAIN QUERY PLAN SELECT a FROM t", R::None, "", "", false, false},
+        {"ATTACH ?1 AS x", R::None, "", "", false, false},
+        {"DETACH x", R::None, "", "", false, false},
+        {"BEGIN IMMEDIATE", R::None, "", "", false, false},
+        {"COMMIT", R::None, "", "", false, false},
+        {"END", R::None, "", "", false, false},
+        {"SAVEPOINT s", R::None, "", "", false, false},
+        {"RELEASE s", R::None, "", "", false, false},
+        {"ROLLBACK", R::None, "", "", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        const R r = tb::rowReading(c.sql);
+        EXPECT_EQ(r.kind, c.kind);
+        EXPECT_EQ(r.query, c.query);
+        EXPECT_EQ(r.creates, c.creates);
+        EXPECT_EQ(r.temporary, c.temporary);
+        EXPECT_EQ(r.view, c.view);
+    }
+}
+
 // A statement is named by its tokens: comments left out, blanks folded.
 TEST(SqlLiteralsTest, AStatementIsNamedByItsTokens)
 {

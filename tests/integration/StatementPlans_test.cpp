@@ -77,7 +77,15 @@ const Bounded kBoundedTables[] = {
 };
 
 // Columns that nearly every row of their table shares with many others: a
-// search by such a column alone reads a whole part of the store.
+// search by such a column alone reads a whole part of the store. Besides
+// the kinds and types, the names of values that each owner holds one of (a
+// property's name, a component value's property id, a pair's field code):
+// a search by the name alone reads that value of every owner that holds it.
+// The other leading columns of the growing tables' indexes narrow to one
+// owner or one value: the owner itself (an entity's parent, id2 or scope,
+// a property's or content's entity, a node's level or group, a volume's
+// agent), an id, a GUID, a host, a value or a text sought, or the time up
+// to which the history is pruned.
 struct SharedColumn {
     const char* table;
     const char* column;
@@ -85,10 +93,30 @@ struct SharedColumn {
 const SharedColumn kSharedColumns[] = {
     {"entity", "kind"},                   // every entity of one interface kind
     {"component_property", "comp_type"},  // every value of one component type
+    {"component_property", "prop_id"},    // one property of every component
     {"app_node", "korvel"},               // every node of the Korvel (a store holds one or few)
+    {"property", "name"},                 // one property of every entity that holds it
+    {"property_history", "name"},
     {"pair_field", "code"},               // one field of every pair
     {"pair_field_history", "code"},
 };
+
+// Columns whose values an entity shares with those of other owners: a name
+// is unique below its owner only (every backup set has a subclient named
+// "default", every volume may have a workflow of a name), so a search by
+// the kind and the name alone, in a statement that names the owner, reads
+// the entities of that name below every owner. A statement that names no
+// owner asks for every entity of the name (a client's name is its own).
+struct OwnedColumn {
+    const char* table;
+    const char* column;
+};
+const OwnedColumn kOwnedColumns[] = {{"entity", "name"}, {"entity", "display"}};
+// The columns that name an entity's owner for every kind. (id2 names the
+// owner of some kinds and, in the rows of the adapters and the settings,
+// the table a row belongs to, whose keys no other table shares: a search
+// by the key alone reads its row.)
+const char* const kOwnerColumns[] = {"parent", "scope"};
 
 // ------------------------------------------------- statements of the list
 
@@ -154,6 +182,28 @@ const WholeTable kWholeTable[] = {
      "ORDER BY (e.id1<0), e.id1",
      "entities by content pattern (LIKE): any entry of any entity of the kind may match, no index serves a pattern"},
     {"SELECT name, guid, record FROM entity WHERE kind=?1 ORDER BY id1", "the GUID list without a name: every entry"},
+    // Lists and counts of the holders of one value: every holder is read
+    // (its property by name, then its entity), since any may answer.
+    {"SELECT c.id1, c.name FROM property v CROSS JOIN entity c ON c.ekey=v.ekey AND c.kind=?1 WHERE v.name=?3 AND "
+     "(?2=0 OR c.scope=?2) ORDER BY (c.id1<0), c.id1",
+     "the media agents: every client that holds the media agent's status"},
+    {"SELECT COUNT(*) FROM entity c JOIN property v ON v.ekey=c.ekey AND v.name=?2 WHERE c.kind=?1 AND v.value NOT "
+     "IN ('', '0')",
+     "the count of encrypted clients: every client that holds the setting (one row per client at most)"},
+    {"SELECT COUNT(*) FROM property v INDEXED BY property_several_streams CROSS JOIN entity c ON c.ekey=v.ekey AND "
+     "c.kind=?1 WHERE v.name='sys:nStreams' AND CAST(v.value AS INTEGER) > 1",
+     "the count of subclients of several streams: each one (the index holds only the numbers above 1)"},
+    {"SELECT comp_id, text FROM component_property WHERE comp_type = 1 AND prop_id = 1 AND comp_id <> 2 ORDER BY "
+     "(comp_id<0), comp_id",
+     "the list of clouds: the name of every cloud (the rows grow with the clouds, not with the store)"},
+    // The view of the nodes: every node. Each statement that reads it is
+    // planned with the view folded in, its own terms narrowing it.
+    {"CREATE VIEW IF NOT EXISTS app_node_standing AS SELECT * FROM app_node n WHERE NOT EXISTS (SELECT 1 FROM "
+     "app_node_pending p WHERE p.ekey=n.ekey)",
+     "the stored view of standing nodes"},
+    {"CREATE TEMP VIEW IF NOT EXISTS app_node_standing AS SELECT * FROM main.app_node n WHERE NOT EXISTS (SELECT 1 "
+     "FROM main.app_node_pending p WHERE p.ekey=n.ekey AND NOT yk_own_creation(p.ekey))",
+     "each connection's view of standing nodes"},
     // Upgrade steps: each runs once, when a store of an earlier version is
     // opened, and fills what it adds from every row.
     {"INSERT OR IGNORE INTO id_mark (kind, high) SELECT kind, MAX(id1) FROM entity WHERE id1>0 GROUP BY kind",
@@ -359,44 +409,19 @@ bool createsTrigger(const std::string& sql)
 
 // --------------------------------------------------------- judging a plan
 
-// One plan line that reads a growing table whole, and why.
-struct Finding {
-    std::string line;
-    std::string why;
-};
-
 bool growing(const std::string& table)
 {
     return std::find(std::begin(kGrowingTables), std::end(kGrowingTables), table) != std::end(kGrowingTables);
 }
 
-bool sharedColumn(const std::string& table, const std::string& column)
+tb::PlanRules planRules()
 {
-    for (const SharedColumn& c : kSharedColumns)
-        if (table == c.table && column == c.column) return true;
-    return false;
-}
-
-void judge(const tb::PlanStep& line, std::vector<Finding>& out)
-{
-    if (line.verb.empty()) return;
-    if (!line.known) {
-        out.push_back({line.detail, "cannot tell which table \"" + line.name + "\" is"});
-        return;
-    }
-    for (const std::string& table : line.tables) {
-        if (!growing(table)) continue;
-        if (line.verb == "SCAN") {
-            out.push_back({line.detail, "reads every row of " + table});
-        } else if (line.verb == "BLOOM" || line.detail.find(" AUTOMATIC ") != std::string::npos) {
-            out.push_back({line.detail, "builds an index or filter over every row of " + table});
-        } else {
-            const std::set<std::string> columns = tb::searchedColumns(line.detail);
-            bool shared = !columns.empty();
-            for (const std::string& c : columns) shared = shared && sharedColumn(table, c);
-            if (shared) out.push_back({line.detail, "narrows " + table + " only by a column most of its rows share"});
-        }
-    }
+    tb::PlanRules rules;
+    rules.growing.insert(std::begin(kGrowingTables), std::end(kGrowingTables));
+    for (const SharedColumn& c : kSharedColumns) rules.shared.emplace(c.table, c.column);
+    for (const OwnedColumn& c : kOwnedColumns) rules.owned.emplace(c.table, c.column);
+    rules.owners.insert(std::begin(kOwnerColumns), std::end(kOwnerColumns));
+    return rules;
 }
 
 // ------------------------------------------------------------- the store
@@ -570,6 +595,19 @@ TEST_F(StatementPlansTest, NoStatementReadsATableThatGrowsWithTheStoreWhole)
         EXPECT_FALSE(prepares) << text.first << ": SQLite prepares a text not taken for a statement: " << text.second;
     }
 
+    // The tables and views the back end makes in a connection's temporary
+    // schema (ids staged for a later statement, a view of its own) are made
+    // here too, a table empty, so that the statements that read them are
+    // planned; a table is then judged as every other.
+    for (const auto& entry : sources.statements) {
+        const tb::RowReading made = tb::rowReading(entry.second.sql);
+        if (!made.temporary || made.creates.empty()) continue;
+        const std::string sql = made.kind == tb::RowReading::Query && !made.view
+                                    ? "CREATE TEMP TABLE IF NOT EXISTS " + made.creates + " AS SELECT * FROM (" +
+                                          made.query + ") WHERE 0"
+                                    : entry.second.sql;
+        exec(db, sql.c_str());
+    }
     const tb::SchemaNames schema = tb::readSchemaNames(db);
     // The triggers' statements (WHEN clause and body) run inside the writes
     // that fire them: those of the store's triggers, and of every trigger
@@ -595,6 +633,7 @@ TEST_F(StatementPlansTest, NoStatementReadsATableThatGrowsWithTheStoreWhole)
     const char* dumpPath = std::getenv("APPMGR_PLAN_DUMP");
     std::ofstream dump;
     if (dumpPath && *dumpPath) dump.open(dumpPath);
+    const tb::PlanRules rules = planRules();
     std::map<std::string, size_t> listed;  // normalised statement, entry
     for (size_t k = 0; k < sizeof kWholeTable / sizeof kWholeTable[0]; ++k)
         EXPECT_TRUE(listed.emplace(tb::normalisedSql(kWholeTable[k].statement), k).second)
@@ -609,23 +648,29 @@ TEST_F(StatementPlansTest, NoStatementReadsATableThatGrowsWithTheStoreWhole)
         if (list != listed.end()) found[list->second] = true;
         std::string places;
         for (const std::string& p : st.places) places += (places.empty() ? "" : ", ") + p;
-        // Transactions, pragmas and the schema's own statements read no
-        // rows a plan tells of (a trigger's and a view's statements are
-        // planned where they run).
-        if (!tb::readsOrWritesRows(st.verb)) {
+        // The query a statement runs (also that of a CREATE ... AS and of a
+        // view) is planned; a statement that reads every row by what it is
+        // (ANALYZE, ...) needs no plan to say so; the rest read no rows a
+        // plan tells of (a trigger's statements are planned where it runs).
+        const tb::RowReading reads = tb::rowReading(st.sql);
+        if (reads.kind == tb::RowReading::None) {
             if (dump) dump << places << "\n  " << entry.first << "\n    (not planned: " << st.verb << ")\n\n";
             continue;
         }
-        ++planned;
         std::vector<tb::PlanStep> steps;
-        std::string error;
-        if (!tb::queryPlan(db, st.sql, schema, steps, error)) {
-            ADD_FAILURE() << places << ": the statement does not prepare (" << error << "):\n    " << st.sql;
-            continue;
+        std::vector<tb::PlanFinding> findings;
+        if (reads.kind == tb::RowReading::EveryRow) {
+            findings.push_back({st.verb, "reads every row of what it names"});
+        } else {
+            ++planned;
+            std::string error;
+            if (!tb::queryPlan(db, reads.query, schema, steps, error)) {
+                ADD_FAILURE() << places << ": the statement does not prepare (" << error << "):\n    " << st.sql;
+                continue;
+            }
         }
         const std::string plan = tb::planText(steps);
-        std::vector<Finding> findings;
-        for (const tb::PlanStep& line : steps) judge(line, findings);
+        for (const tb::PlanStep& line : steps) tb::judgePlanLine(line, reads.query, schema, rules, findings);
         if (dump) dump << places << "\n  " << entry.first << "\n" << plan << "\n";
         if (findings.empty()) continue;
         if (list != listed.end()) {
@@ -634,7 +679,7 @@ TEST_F(StatementPlansTest, NoStatementReadsATableThatGrowsWithTheStoreWhole)
         }
         ++failing;
         failures << "\n" << places << ":\n  SQL: " << entry.first << "\n";
-        for (const Finding& f : findings) failures << "  plan line: " << f.line << "  -- " << f.why << "\n";
+        for (const tb::PlanFinding& f : findings) failures << "  plan line: " << f.line << "  -- " << f.why << "\n";
         failures << "  whole plan:\n" << plan;
     }
     if (dump) {

@@ -271,4 +271,76 @@ std::set<std::string> searchedColumns(const std::string& detail)
     return out;
 }
 
+std::set<std::string> parameterColumns(const std::string& sql, const std::string& name, const SchemaNames& schema)
+{
+    std::set<std::string> out;
+    const std::string alias = lower(name);
+    const bool table = schema.tables.count(alias) != 0;
+    const std::vector<std::string> t = planWords(sql);
+    // The column of `alias` that ends just before `end` ("alias . c", or a
+    // lone "c"), or "".
+    auto columnBefore = [&](size_t end) -> std::string {
+        if (end == 0 || !isWord(t[end - 1])) return std::string();
+        if (end >= 3 && t[end - 2] == ".") return t[end - 3] == alias ? t[end - 1] : std::string();
+        return table ? t[end - 1] : std::string();
+    };
+    // The column of `alias` that starts at `at`, or "".
+    auto columnAt = [&](size_t at) -> std::string {
+        if (at >= t.size() || !isWord(t[at])) return std::string();
+        if (at + 2 < t.size() && t[at + 1] == ".") return t[at] == alias && isWord(t[at + 2]) ? t[at + 2] : std::string();
+        return table ? t[at] : std::string();
+    };
+    for (size_t k = 0; k < t.size(); ++k) {
+        if (t[k] != "=" || (k > 0 && t[k - 1] == "=")) continue;
+        const size_t after = k + 1 < t.size() && t[k + 1] == "=" ? k + 2 : k + 1;  // "=" or "=="
+        if (after < t.size() && t[after] == "?") {
+            const std::string c = columnBefore(k);
+            if (!c.empty()) out.insert(c);
+        }
+        if (k > 0 && t[k - 1] == "?" && !(k > 1 && t[k - 2] == ".")) {
+            const std::string c = columnAt(after);
+            if (!c.empty()) out.insert(c);
+        }
+    }
+    return out;
+}
+
+void judgePlanLine(const PlanStep& line, const std::string& sql, const SchemaNames& schema, const PlanRules& rules,
+                   std::vector<PlanFinding>& out)
+{
+    if (line.verb.empty()) return;
+    if (!line.known) {
+        out.push_back({line.detail, "cannot tell which table \"" + line.name + "\" is"});
+        return;
+    }
+    for (const std::string& table : line.tables) {
+        if (!rules.growing.count(table)) continue;
+        if (line.verb == "SCAN") {
+            out.push_back({line.detail, "reads every row of " + table});
+        } else if (line.verb == "BLOOM" || line.detail.find(" AUTOMATIC ") != std::string::npos) {
+            out.push_back({line.detail, "builds an index or filter over every row of " + table});
+        } else {
+            const std::set<std::string> columns = searchedColumns(line.detail);
+            bool shared = !columns.empty(), owned = false;
+            for (const std::string& c : columns) {
+                const bool isOwned = rules.owned.count({table, c}) != 0;
+                owned = owned || isOwned;
+                shared = shared && (isOwned || rules.shared.count({table, c}));
+            }
+            if (shared && !owned) {
+                out.push_back({line.detail, "narrows " + table + " only by a column most of its rows share"});
+            } else if (shared) {
+                const std::set<std::string> named = parameterColumns(sql, line.name, schema);
+                for (const std::string& owner : rules.owners)
+                    if (named.count(owner)) {
+                        out.push_back({line.detail, "narrows " + table + " by a name that the rows below every " +
+                                                        "owner repeat, not by the owner the statement names (" +
+                                                        owner + ")"});
+                        break;
+                    }
+            }
+        }
+    }
+}
+
 }  // namespace tb

@@ -60,4 +60,35 @@ std::string planText(const std::vector<PlanStep>& steps);
 // "... (a=? AND b>? AND b<?)", a and b.
 std::set<std::string> searchedColumns(const std::string& detail);
 
+// The columns of `name` (as a plan names it: an alias, or a table read
+// under its own name) that a statement sets equal to a parameter, in lower
+// case: "x.c=?1" and "?1=x.c" for the alias x, and an unqualified "c=?1"
+// when `name` is a table of the schema. A value of the changed row in a
+// trigger's statement is a parameter too (triggerStatements).
+std::set<std::string> parameterColumns(const std::string& sql, const std::string& name, const SchemaNames& schema);
+
+// What a plan line may not read of a store, by which it is judged:
+// - growing: the tables that grow with the store; a line fails that reads
+//   one whole (a SCAN, an automatic index or a Bloom filter built over it),
+// - shared: the columns (table, column) that most of a table's rows share
+//   with many others; a SEARCH of a growing table by those alone fails,
+// - owned: the columns whose values the rows of different owners repeat
+//   (a name unique below its owner only), and owners, the columns that
+//   name an owner: a SEARCH by shared and owned columns alone fails in a
+//   statement that sets an owner column of that table to a parameter.
+struct PlanRules {
+    std::set<std::string> growing;
+    std::set<std::pair<std::string, std::string>> shared;
+    std::set<std::pair<std::string, std::string>> owned;
+    std::set<std::string> owners;
+};
+// One plan line that reads a growing table whole, and why.
+struct PlanFinding {
+    std::string line;
+    std::string why;
+};
+// Adds the findings of one line of the plan of sql to out.
+void judgePlanLine(const PlanStep& line, const std::string& sql, const SchemaNames& schema, const PlanRules& rules,
+                   std::vector<PlanFinding>& out);
+
 }  // namespace tb

@@ -655,6 +655,58 @@ bool readsOrWritesRows(const std::string& verb)
     return false;
 }
 
+RowReading rowReading(std::string_view statement)
+{
+    RowReading out;
+    const std::vector<SqlToken> t = sqlTokens(statement);
+    size_t k = 0;
+    while (k < t.size() && isSign(statement, t[k], '(')) ++k;
+    auto word = [&](size_t at) {
+        return at < t.size() && t[at].kind == SqlToken::Word ? upper(statement.substr(t[at].begin, t[at].end - t[at].begin))
+                                                             : std::string();
+    };
+    const std::string verb = word(k);
+    if (readsOrWritesRows(verb)) {
+        out.kind = RowReading::Query;
+        out.query = std::string(statement);
+        return out;
+    }
+    if (verb == "ANALYZE" || verb == "VACUUM" || verb == "REINDEX") {
+        out.kind = RowReading::EveryRow;
+        return out;
+    }
+    if (verb == "PRAGMA") {
+        // PRAGMA [schema.]name ...
+        size_t name = k + 1;
+        if (name + 1 < t.size() && isSign(statement, t[name + 1], '.')) name += 2;
+        const std::string pragma = word(name);
+        for (const char* p : {"INTEGRITY_CHECK", "QUICK_CHECK", "FOREIGN_KEY_CHECK", "OPTIMIZE"})
+            if (pragma == p) out.kind = RowReading::EveryRow;
+        return out;
+    }
+    if (verb != "CREATE") return out;
+    ++k;
+    const bool temporary = word(k) == "TEMP" || word(k) == "TEMPORARY";
+    if (temporary) ++k;
+    const std::string what = word(k++);
+    if (what != "TABLE" && what != "VIEW") return out;
+    if (word(k) == "IF" && word(k + 1) == "NOT" && word(k + 2) == "EXISTS") k += 3;
+    if (k + 2 < t.size() && isSign(statement, t[k + 1], '.')) {
+        out.temporary = upper(statement.substr(t[k].begin, t[k].end - t[k].begin)) == "TEMP";
+        k += 2;
+    }
+    if (k >= t.size()) return out;
+    out.creates = std::string(statement.substr(t[k].begin, t[k].end - t[k].begin));
+    out.temporary = out.temporary || temporary;
+    out.view = what == "VIEW";
+    ++k;
+    if (what == "VIEW" && k < t.size() && isSign(statement, t[k], '(')) k = closing(statement, t, k) + 1;
+    if (word(k) != "AS" || k + 1 >= t.size()) return out;
+    out.kind = RowReading::Query;
+    out.query = std::string(trimmed(statement.substr(t[k + 1].begin)));
+    return out;
+}
+
 std::string normalisedSql(std::string_view sql)
 {
     std::string out;

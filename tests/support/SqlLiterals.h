@@ -77,6 +77,32 @@ std::string leadingVerb(std::string_view text);
 // something about.
 bool readsOrWritesRows(const std::string& verb);
 
+// What a statement reads of the rows a store holds, for its query plan:
+// - Query: a query the planner plans. The statement itself when it reads or
+//   writes rows (readsOrWritesRows: also an INSERT ... SELECT and anything
+//   a WITH clause leads), and the query of CREATE [TEMP] TABLE [IF NOT
+//   EXISTS] t AS <query> and of CREATE [TEMP] VIEW [IF NOT EXISTS] v
+//   [(columns)] AS <query>, which a statement reads.
+// - EveryRow: every row of what it names, by what it is: ANALYZE, VACUUM,
+//   REINDEX and the pragmas that check every row (integrity_check,
+//   quick_check, foreign_key_check, optimize).
+// - None: the rest, which read no rows a plan tells of: a table's own
+//   columns, an index (built from its table's rows once, when it is
+//   added), a trigger (its statements are read on their own), DROP,
+//   ALTER, the other pragmas, transactions and savepoints, ATTACH, DETACH
+//   and EXPLAIN (which runs nothing).
+struct RowReading {
+    enum Kind { None, Query, EveryRow };
+    Kind kind = None;
+    std::string query;  // Query: the text to plan, as written
+    // What a CREATE [TEMP] TABLE or VIEW makes (its name as written, without
+    // a schema), and whether in the temporary schema; else "".
+    std::string creates;
+    bool temporary = false;
+    bool view = false;
+};
+RowReading rowReading(std::string_view statement);
+
 // A statement as it is named in a list: comments left out, the blanks
 // between two tokens as one blank, none around the statement; tokens kept
 // as written. Two layouts of one statement over literals read the same.
