@@ -29,6 +29,9 @@ struct LogViewRules {
 // processing instructions and the XML declaration are left out; references
 // are written resolved and escaped again, but for byte references (to
 // U+DC80..U+DCFF, see QMMessageBase.h), which are written as references.
+// The view reads back as itself: a blank text beside child elements (which a
+// reader drops when it stands raw) is left out, however it came; CDATA is
+// written as escaped text; an element that holds nothing is written empty.
 // Never keeps a whole copy of data.
 int messageLogView(const char* data, std::size_t size, const LogViewRules& rules, std::string& view,
                    std::size_t& leftOut);

@@ -17,6 +17,13 @@ constexpr int kFamily = 30;
 constexpr int kType = 4242;
 constexpr std::uint32_t kTag = (30u << 24) | 0x123456u;
 
+// A message holding references of every kind but byte references: in
+// attribute values, numbers, texts and the blank text between fields.
+const char* const kReferencesMessage = "<QMMessage family=\"3&#x30;\" type=\"4242\">&#x20;&#xA;"
+                                       "<int tag=\"&#49;\" idx=\"&#x32;\">&#x2D;1&#x32;&#x20;</int>&#x9;"
+                                       "<str tag=\"2\">&lt;&amp;&gt;&quot;&apos;&#xE9;&#x1F600;&#xD;a\r\nb</str>"
+                                       "<strlist tag=\"3\">&#x20;<str>&#x3C;</str> </strlist></QMMessage>";
+
 // A message holding the character data in a text field and amid a text list.
 std::string messageWith(const std::string& xmlText)
 {
@@ -136,10 +143,7 @@ TEST(XmlByteReferences, OnlyAReferenceInCharacterDataGivesAByte)
 // where it did: in numbers, in attribute values and between fields.
 TEST(XmlByteReferences, OtherReferencesReadAsBefore)
 {
-    const std::string xml = "<QMMessage family=\"3&#x30;\" type=\"4242\">&#x20;&#xA;"
-                            "<int tag=\"&#49;\" idx=\"&#x32;\">&#x2D;1&#x32;&#x20;</int>&#x9;"
-                            "<str tag=\"2\">&lt;&amp;&gt;&quot;&apos;&#xE9;&#x1F600;&#xD;a\r\nb</str>"
-                            "<strlist tag=\"3\">&#x20;<str>&#x3C;</str> </strlist></QMMessage>";
+    const std::string xml = kReferencesMessage;
     QMMessageBase m(kFamily, kType);
     ASSERT_EQ(m.unserialize(xml), 0);
     EXPECT_EQ(m.getint64(0, kTag, 1), -12);
@@ -179,11 +183,15 @@ TEST(XmlByteReferences, TheLogViewShowsAByteReferenceAsAReference)
     }
 }
 
-// A whitespace character a reference gives, which a reader would change if
-// it stood raw (a carriage return into a line feed; tab, line feed and
-// carriage return in an attribute value into spaces), is shown as a
-// reference: the view reads back as itself.
-TEST(XmlByteReferences, TheLogViewOfWhitespaceReferencesReadsBackAsItself)
+// The log view reads back as itself.  A whitespace character a reference
+// gives, which a reader would change if it stood raw (a carriage return into
+// a line feed; tab, line feed and carriage return in an attribute value into
+// spaces), is shown as a reference.  A blank text beside child elements,
+// which a reader drops when it stands raw, is left out however it came
+// (references, CDATA), while a text of an element's own, or one beside
+// elements that is not blank, is kept whole.  An element holding nothing
+// shows empty.
+TEST(XmlByteReferences, TheLogViewReadsBackAsItself)
 {
     struct Case {
         const char* what;
@@ -193,6 +201,29 @@ TEST(XmlByteReferences, TheLogViewOfWhitespaceReferencesReadsBackAsItself)
     const Case cases[] = {
         {"carriage return in a text", "<m>a&#13;b&#9;c&#10;d</m>", "<m>a&#13;b\tc\nd</m>"},
         {"whitespace in an attribute", "<m a=\"&#9;&#10;&#13; \"/>", "<m a=\"&#9;&#10;&#13; \"/>"},
+        {"a space reference before the first field", "<m>&#32;<str tag=\"1\">a</str></m>",
+         "<m><str tag=\"1\">a</str></m>"},
+        {"line feed references in a text list",
+         "<m><strlist tag=\"2\">&#10;<str>a</str>&#xA;<str>b</str>&#10;</strlist></m>",
+         "<m><strlist tag=\"2\"><str>a</str><str>b</str></strlist></m>"},
+        {"references after the last field", "<m><str tag=\"1\">a</str>&#9;&#x20;\n</m>",
+         "<m><str tag=\"1\">a</str></m>"},
+        {"blank CDATA between fields",
+         "<m><![CDATA[ ]]><int tag=\"1\">1</int><![CDATA[\n]]><str tag=\"2\">a</str></m>",
+         "<m><int tag=\"1\">1</int><str tag=\"2\">a</str></m>"},
+        {"blank pieces split by a comment", "<m><str tag=\"1\">a</str>&#32;<!-- c --><![CDATA[\t]]>&#10;<?p?>\r</m>",
+         "<m><str tag=\"1\">a</str></m>"},
+        {"the message of the reference tests", kReferencesMessage,
+         "<QMMessage family=\"30\" type=\"4242\"><int tag=\"1\" idx=\"2\">-12 </int>"
+         "<str tag=\"2\">&lt;&amp;&gt;\"'\xc3\xa9\xf0\x9f\x98\x80&#13;a\nb</str>"
+         "<strlist tag=\"3\"><str>&lt;</str></strlist></QMMessage>"},
+        {"an empty CDATA section",
+         "<m><str tag=\"1\"><![CDATA[]]></str><strlist tag=\"2\"><str><![CDATA[]]></str></strlist></m>",
+         "<m><str tag=\"1\"/><strlist tag=\"2\"><str/></strlist></m>"},
+        {"empty CDATA sections beside a comment", "<m><![CDATA[]]><!-- c --><![CDATA[]]></m>", "<m/>"},
+        {"a blank text of an element's own", "<m><str tag=\"1\">&#32;<!-- c --><![CDATA[\t]]></str></m>",
+         "<m><str tag=\"1\"> \t</str></m>"},
+        {"a text beside elements that is not blank", "<m><x/>&#32;<!-- c -->a<![CDATA[ ]]></m>", "<m><x/> a </m>"},
     };
     const ykxml::LogViewRules rules{[](std::uint32_t) { return false; }, [](const char*) { return false; }, "***",
                                     4096};
@@ -205,4 +236,13 @@ TEST(XmlByteReferences, TheLogViewOfWhitespaceReferencesReadsBackAsItself)
         ASSERT_EQ(ykxml::messageLogView(view.data(), view.size(), rules, again, leftOut), 0);
         EXPECT_EQ(again, view);
     }
+
+    // A secret element masked with an empty mask holds nothing either.
+    const ykxml::LogViewRules emptyMask{[](std::uint32_t) { return false; }, [](const char*) { return true; }, "",
+                                        4096};
+    const std::string xml = "<m><s>a</s></m>";
+    std::string view;
+    std::size_t leftOut = 1;
+    ASSERT_EQ(ykxml::messageLogView(xml.data(), xml.size(), emptyMask, view, leftOut), 0);
+    EXPECT_EQ(view, "<m><s/></m>");
 }

@@ -31,7 +31,6 @@ private:
 
 namespace {
 
-using ykxml::isBlank;
 using ykxml::isXmlSpace;
 using ykxml::kindOfElement;
 using ykxml::parseNumber;
@@ -220,13 +219,6 @@ int elementText(const pugi::xml_node& node, std::string& text)
         }
     }
     return checkReadText(text, bytes);
-}
-
-// Whether a text piece between fields is blank: character data is read with
-// its references resolved, a CDATA section as it stands.
-bool isBlankPiece(const pugi::xml_node& piece)
-{
-    return piece.type() == pugi::node_pcdata ? ykxml::isBlankData(piece.value()) : isBlank(piece.value());
 }
 
 } // namespace
@@ -452,7 +444,7 @@ int QMMessageCodec::readFields(const pugi::xml_node& parent, QMMessageBase& mess
         return QM_ERR_STRUCTURE;
     for (pugi::xml_node child = parent.first_child(); child; child = child.next_sibling()) {
         if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
-            if (!isBlankPiece(child))
+            if (!ykxml::isBlankPiece(child))
                 return QM_ERR_STRUCTURE;
             continue;
         }
@@ -516,7 +508,7 @@ int QMMessageCodec::readFields(const pugi::xml_node& parent, QMMessageBase& mess
                 texts.reserve(count);
             for (pugi::xml_node item = child.first_child(); item; item = item.next_sibling()) {
                 if (item.type() == pugi::node_pcdata || item.type() == pugi::node_cdata) {
-                    if (!isBlankPiece(item))
+                    if (!ykxml::isBlankPiece(item))
                         return QM_ERR_STRUCTURE;
                     continue;
                 }

@@ -42,25 +42,17 @@ public:
                 secret = secret || rules_.secretField(tag);
             }
         }
-        if (*node.value() == '\0' && !node.first_child()) {
+        // An element whose view holds nothing is shown as a reader gives it
+        // back: empty.
+        if (!holdsContent(node) || (secret && *rules_.mask == '\0')) {
             put("/>");
             return QM_SUCCESS;
         }
         put(">");
         if (secret) {
             put(rules_.mask);
-        } else {
-            putData(node.value(), false);
-            for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
-                if (child.type() == pugi::node_element) {
-                    if (int status = element(child, depth + 1))
-                        return status;
-                } else if (child.type() == pugi::node_pcdata) {
-                    putData(child.value(), false);
-                } else if (child.type() == pugi::node_cdata) {
-                    putEscaped(child.value(), false);
-                }
-            }
+        } else if (int status = content(node, depth)) {
+            return status;
         }
         put("</");
         put(name);
@@ -69,6 +61,57 @@ public:
     }
 
 private:
+    // Whether an element holds anything to show: a child element or a text
+    // piece that is not empty.
+    static bool holdsContent(const pugi::xml_node& node)
+    {
+        if (*node.value() != '\0')
+            return true;
+        for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling())
+            if (child.type() == pugi::node_element || *child.value() != '\0')
+                return true;
+        return false;
+    }
+
+    // The children of an element and its text pieces.  The parser keeps the
+    // first piece of character data in the element's own value, the others
+    // (and CDATA sections) as children; comments and processing
+    // instructions are no nodes.  The pieces between two child elements (or
+    // before the first, after the last) are shown as one text, which a
+    // reader drops when it is blank: so a blank text beside child elements,
+    // however it came (references, CDATA), is left out, as the reader keeps
+    // nothing of it either.
+    int content(const pugi::xml_node& node, int depth)
+    {
+        bool elements = false;
+        for (pugi::xml_node child = node.first_child(); child && !elements; child = child.next_sibling())
+            elements = child.type() == pugi::node_element;
+        const char* value = node.value();
+        for (pugi::xml_node from = node.first_child();;) {
+            pugi::xml_node to = from;  // the text pieces are [from, to)
+            while (to && to.type() != pugi::node_element)
+                to = to.next_sibling();
+            bool blank = elements && isBlankData(value);
+            for (pugi::xml_node piece = from; blank && piece != to; piece = piece.next_sibling())
+                blank = isBlankPiece(piece);
+            if (!blank) {
+                putData(value, false);
+                for (pugi::xml_node piece = from; piece != to; piece = piece.next_sibling()) {
+                    if (piece.type() == pugi::node_pcdata)
+                        putData(piece.value(), false);
+                    else if (piece.type() == pugi::node_cdata)
+                        putEscaped(piece.value(), false);
+                }
+            }
+            if (!to)
+                return QM_SUCCESS;
+            if (int status = element(to, depth + 1))
+                return status;
+            from = to.next_sibling();
+            value = "";
+        }
+    }
+
     void put(std::string_view text)
     {
         const std::size_t room = out_.size() < rules_.maxBytes ? rules_.maxBytes - out_.size() : 0;

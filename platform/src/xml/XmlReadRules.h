@@ -130,6 +130,14 @@ inline bool isBlankData(const char* piece)
     return blank;
 }
 
+// Whether a text piece (a node of character data or a CDATA section) is
+// blank: character data is read with its references resolved, a CDATA
+// section as it stands.
+inline bool isBlankPiece(const pugi::xml_node& piece)
+{
+    return piece.type() == pugi::node_pcdata ? isBlankData(piece.value()) : isBlank(piece.value());
+}
+
 // An attribute value (references unresolved) read as a number.
 template <class Int>
 bool parseNumberValue(const char* value, Int& number)
