@@ -43,7 +43,9 @@ const char* const kBackToTwelve =
     "DROP TRIGGER IF EXISTS app_node_default_on_level_insert; DROP TRIGGER IF EXISTS app_node_default_on_level_update;"
     "DROP TRIGGER IF EXISTS app_node_default_on_level_delete; DROP TABLE IF EXISTS app_node_default;"
     "DROP INDEX IF EXISTS entity_by_parent_default; DROP INDEX IF EXISTS entity_by_parent_name;"
-    "DROP INDEX IF EXISTS app_node_name_by_client_instance;"
+    "DROP INDEX IF EXISTS app_node_name_by_client_instance; DROP INDEX IF EXISTS entity_by_parent_second_id;"
+    "DROP INDEX IF EXISTS entity_by_scope_name; DROP INDEX IF EXISTS entity_by_scope_display;"
+    "DROP INDEX IF EXISTS property_several_streams;"
     "PRAGMA user_version=12; PRAGMA wal_checkpoint(TRUNCATE);";
 
 void exec(sqlite3* db, const char* sql)
