@@ -142,6 +142,21 @@ thread_local unsigned long tSessionsEnded = 0;
 thread_local unsigned long tWrites = 0;
 thread_local OperationAttempt* tAttempt = nullptr;
 
+// A test's hold of an upgrade, inert unless the environment variable
+// YK_STORE_UPGRADE_HOLD names a file (only the tests of the waits for an
+// upgrade set it, in the process that upgrades): once the upgrade holds the
+// store for writing and the marker, it leaves "<file>.held" and goes on
+// when the file itself exists, so that a test decides by what it saw
+// happen while the upgrade was under way, not by how long that took.
+void holdUpgradeForTest()
+{
+    const char* file = std::getenv("YK_STORE_UPGRADE_HOLD");
+    if (!file || !*file) return;
+    const int fd = ::open((std::string(file) + ".held").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    if (fd >= 0) ::close(fd);
+    while (::access(file, F_OK) != 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+}
+
 std::string sqliteText(sqlite3* db, int rc)
 {
     const char* msg = db ? sqlite3_errmsg(db) : nullptr;
@@ -342,6 +357,7 @@ private:
         try {
             current = schemaVersion();
             if (current < kSchemaVersion) {
+                holdUpgradeForTest();
                 if (current == 0)
                     logLine("%s: making its tables, version %d", path_.c_str(), kSchemaVersion);
                 else
