@@ -339,8 +339,8 @@ private:
     // version. On a large store this takes long (README), and every other
     // process that opens the store meanwhile wants to do the same: each
     // holds the upgrade marker around its transaction, so the next one
-    // waits for the marker however long the upgrade takes (the busy timeout
-    // would fail it). The version is read again once the database is taken
+    // finds it held, lets the database go and waits for the marker however
+    // long the upgrade takes (the busy timeout would fail it; Session). The version is read again once the database is taken
     // for writing, since another process may have brought it up to date in
     // the meantime; then nothing is left to do.
     void upgrade(int found)
