@@ -26,6 +26,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <list>
@@ -143,8 +144,9 @@ std::string runStep(char step)
 // The step (r, w or t) runs in a thread of its own; the main thread, once
 // <at>.fork exists, forks beside it and leaves <at>.forked as soon as fork()
 // has returned. The forked child reads the store (readStored) and ends with
-// 0 when that answered the stored value. Answers the thread's answer, then
-// "c <the forked child's exit status>".
+// 0 when that answered the stored value; one that hangs is ended by its
+// alarm (a bound only a failing run reaches). Answers the thread's answer,
+// then "c <the forked child's exit status>".
 void besideFork(const std::string& at, char step, std::ofstream& answers)
 {
     std::string answer;
@@ -152,7 +154,10 @@ void besideFork(const std::string& at, char step, std::ofstream& answers)
     int forked = -1;
     if (waitFor([&] { return exists(at + ".fork"); })) {
         const pid_t pid = ::fork();
-        if (pid == 0) ::_exit(readStored() == "r 0 " + std::to_string(kStoredPercent) ? 0 : 1);
+        if (pid == 0) {
+            ::alarm(static_cast<unsigned>(std::chrono::duration_cast<std::chrono::seconds>(tb::kEventLimit).count()));
+            ::_exit(readStored() == "r 0 " + std::to_string(kStoredPercent) ? 0 : 1);
+        }
         tb::writeWhole(at + ".forked", "");
         forked = waitChild(pid);
     }
