@@ -386,9 +386,9 @@ private:
     // SQLite's own busy timeout does, for up to the busy timeout; past it,
     // the statement fails with SQLITE_BUSY, unless another process is
     // bringing the store up to date (it holds the upgrade marker): that is
-    // waited for however long it takes, with one line in the log, and with
-    // no lock of the back end held where the statement can be given up and
-    // run again (Upgrade). This connection's own upgrade waits for others'
+    // waited for however long it takes, with one line in the log and with
+    // no lock of the back end held, where the statement can be given up and
+    // run again; where it cannot, it fails as any other wait does (Upgrade). This connection's own upgrade waits for others'
     // writes as long as any write does.
     static int onBusy(void* self, int count) { return static_cast<Database*>(self)->waitWhileBusy(count); }
 
@@ -404,17 +404,19 @@ private:
         // fails, and the operation starts over after the wait.
         OperationRestarts,
         // Anything else (a statement of the opening, a read, or an operation
-        // past the point where it could start over): the handler waits
-        // where it is, holding the database.
-        HandlerWaits,
+        // past the point where it could start over): it cannot let the
+        // database go, and a wait holding it would hold up every fork of the
+        // process for as long as the upgrade takes; it fails after the busy
+        // timeout, as a wait for any other write does.
+        Fails,
     };
     Upgrade upgradeWait() const
     {
-        if (!stepping_) return Upgrade::HandlerWaits;
+        if (!stepping_) return Upgrade::Fails;
         if (beginsWrite_ && statementsInUse_ == 1) return Upgrade::SessionWaits;
         const bool writeStart = beginsWrite_ || (sqlite3_get_autocommit(db_) && !sqlite3_stmt_readonly(stepping_));
         if (writeStart && OperationAttempt::innermostRepeatable()) return Upgrade::OperationRestarts;
-        return Upgrade::HandlerWaits;
+        return Upgrade::Fails;
     }
 
     int waitWhileBusy(int count)
@@ -432,15 +434,14 @@ private:
             delay = std::min(delay, left);
         } else {
             if (upgrading_ || !upgradeUnderWay(path_)) return 0;
+            const Upgrade wait = upgradeWait();
+            if (wait == Upgrade::Fails) return 0;
             if (!waitLogged_) {
                 logLine("%s: another process is bringing it up to date: waiting for that to end", path_.c_str());
                 waitLogged_ = true;
             }
-            const Upgrade wait = upgradeWait();
-            if (wait != Upgrade::HandlerWaits) {
-                upgradeMet_ = wait;
-                return 0;
-            }
+            upgradeMet_ = wait;
+            return 0;
         }
         std::this_thread::sleep_for(delay);
         return 1;

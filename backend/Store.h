@@ -132,7 +132,9 @@ private:
 // while it could still be started over (OperationAttempt): the write was
 // not applied and whatever fn did before was inside the sessions it left.
 // A write that meets the upgrade when its operation can no longer be started
-// over waits for it where it is.
+// over fails after the busy timeout (YK_SESSION_LOCK_FAILED), as a wait for
+// any other process's write does: it would have to wait holding the
+// database, and with it every fork() of the process.
 template <class Fn>
 auto runAcrossUpgrades(Fn&& fn) -> decltype(fn())
 {
