@@ -15,12 +15,14 @@
 namespace ykbackend {
 
 // Runs one operation: its status, or for a failure inside it the failure's
-// status with its text in errorText ("<operation>: <what went wrong>").
+// status with its text in errorText ("<operation>: <what went wrong>"). An
+// operation that meets another process's upgrade of the store is run again
+// from its start once that has ended (runAcrossUpgrades, Store.h).
 template <class Fn>
 int guarded(std::string& errorText, const char* operation, Fn&& fn) noexcept
 {
     try {
-        return fn();
+        return runAcrossUpgrades(fn);
     } catch (const StoreError& e) {
         try {
             errorText = std::string(operation) + ": " + e.what();

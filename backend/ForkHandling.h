@@ -7,8 +7,14 @@
 //                                             takes it inside its Session)
 //   4. the local-time conversion lock        (below; a leaf)
 //
-// A thread that holds one of them may wait only for a later one. Before
-// fork() the forking thread takes them all in that order, so that no
+// A thread that holds one of them may wait only for a later one, and for
+// another process only as long as the busy timeout (Store.h): a wait for
+// another process's upgrade of the store, which may last however long the
+// upgrade does, lets the database's mutex go first (Session), and so does a
+// wait for the creator of a pending node (AppIdBackend.cpp, between two
+// sessions).
+//
+// Before fork() the forking thread takes them all in that order, so that no
 // operation is half done at the fork; afterwards the parent lets them go
 // and the child, where only the forking thread lives, makes them free
 // again (and drops its share of the creation locks, which stay with the

@@ -240,16 +240,36 @@ CreationProbe::~CreationProbe()
     if (fd_ >= 0) ::close(fd_);
 }
 
+namespace {
+
+// A test's view of the waits for creators, inert unless the environment
+// variable YK_NODE_CREATION_SEEN names a file (only the tests of those waits
+// set it): a caller that finds the creator of a pending node at work (and so
+// waits for it) makes that file, so that a test decides by seeing the wait,
+// not by how long a creator's step took.
+bool noteCreatorSeen(bool live)
+{
+    if (!live) return false;
+    const char* file = std::getenv("YK_NODE_CREATION_SEEN");
+    if (file && *file) {
+        const int fd = ::open(file, O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        if (fd >= 0) ::close(fd);
+    }
+    return true;
+}
+
+}  // namespace
+
 bool CreationProbe::live(std::int64_t row, const CreatorMark& creator) const
 {
-    if (fd_ < 0) return true;
+    if (fd_ < 0) return noteCreatorSeen(true);
     // While the creator keeps its descriptor open, its file's inode cannot
     // be used again: the same identity is the same file.
     if (!creator.recorded() || (creator.lockDev == dev_ && creator.lockIno == ino_)) {
         struct flock byte = creationByte(row);
-        return ::fcntl(fd_, F_OFD_GETLK, &byte) != 0 || byte.l_type != F_UNLCK;
+        return noteCreatorSeen(::fcntl(fd_, F_OFD_GETLK, &byte) != 0 || byte.l_type != F_UNLCK);
     }
-    return processMayRun(creator.process);
+    return noteCreatorSeen(processMayRun(creator.process));
 }
 
 long creationWaitMs()

@@ -34,7 +34,8 @@ constexpr int kBusyTimeoutMs = 30000;
 // How long an operation waits for another process's write before it fails
 // with YK_SESSION_LOCK_FAILED: 30 seconds, or the milliseconds
 // YK_STORE_BUSY_TIMEOUT_MS gives (1 to 30000). An upgrade of the store
-// under way in another process is waited for however long it takes.
+// under way in another process is waited for however long it takes, with
+// no lock of the back end held (waitForUpgrade).
 int busyTimeoutMs()
 {
     const char* text = std::getenv("YK_STORE_BUSY_TIMEOUT_MS");
@@ -64,6 +65,14 @@ __attribute__((format(printf, 1, 2))) void logLine(const char* format, ...)
 // waits for an upgrade that is gone. The lock is only held inside the
 // opening of a connection, under the database's mutex, which the fork
 // handlers take: no child is forked while it is held.
+//
+// Nobody waits for the marker while holding a lock of the back end: taking
+// it for an upgrade only tries, and a process that finds it held lets go of
+// the database and waits for it in waitForUpgrade, which takes a shared
+// lock of the byte (it waits while the upgrader's exclusive one is held)
+// and lets it go at once. A fork during that moment gives the child a share
+// of the lock's open file description, which the explicit unlock ends for
+// both.
 
 std::string upgradeMarkerPath(const std::string& databasePath) { return databasePath + "-upgrading"; }
 
@@ -77,22 +86,25 @@ struct flock markerByte(short type)
     return byte;
 }
 
-// Whether another process holds the marker of the database: an upgrade is
-// under way there.
+// Whether another process holds the marker of the database for its
+// upgrade (an exclusive lock; the shared ones of processes that wait for an
+// upgrade do not count).
 bool upgradeUnderWay(const std::string& databasePath)
 {
     const int fd = ::open(upgradeMarkerPath(databasePath).c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) return false;
-    struct flock byte = markerByte(F_WRLCK);
+    struct flock byte = markerByte(F_RDLCK);
     const bool held = ::fcntl(fd, F_OFD_GETLK, &byte) == 0 && byte.l_type != F_UNLCK;
     ::close(fd);
     return held;
 }
 
-// The marker held for one upgrade. Taking it waits, however long that
-// takes, while another process holds it. When the file cannot be made or
-// locked, the upgrade goes on without it (others then wait for it only as
-// long as for any write).
+// The marker held for one upgrade. While another process holds it, taking
+// it throws UpgradeUnderWay (with a line in the log when that is an
+// upgrade, not only another process's wait for one): the caller lets the
+// database go, waits for the marker and opens the store again. When the
+// file cannot be made or locked, the upgrade goes on without it (others
+// then wait for it only as long as for any write).
 class UpgradeMarker {
 public:
     UpgradeMarker(const std::string& databasePath, int version)
@@ -102,18 +114,14 @@ public:
         (void)::fchmod(fd_, 0600);
         struct flock byte = markerByte(F_WRLCK);
         if (::fcntl(fd_, F_OFD_SETLK, &byte) == 0) return;
-        if (errno == EAGAIN || errno == EACCES) {
-            logLine("%s: at version %d, and another process is bringing it up to date: waiting for that to end",
-                    databasePath.c_str(), version);
-            int rc;
-            do {
-                byte = markerByte(F_WRLCK);
-                rc = ::fcntl(fd_, F_OFD_SETLKW, &byte);
-            } while (rc != 0 && errno == EINTR);
-            if (rc == 0) return;
-        }
+        const int err = errno;
         ::close(fd_);
         fd_ = -1;
+        if (err != EAGAIN && err != EACCES) return;
+        const std::string text = databasePath + ": at version " + std::to_string(version) +
+                                 ", and another process is bringing it up to date: waiting for that to end";
+        if (upgradeUnderWay(databasePath)) logLine("%s", text.c_str());
+        throw UpgradeUnderWay(YK_SESSION_LOCK_FAILED, databasePath, "AppMgr database " + text, true);
     }
     // Closing the descriptor drops the lock.
     ~UpgradeMarker()
@@ -126,6 +134,28 @@ public:
 private:
     int fd_;
 };
+
+// What the operations of this thread have done, for OperationAttempt:
+// how many sessions ended and how many writes were applied (committed
+// transactions and statements that wrote on their own).
+thread_local unsigned long tSessionsEnded = 0;
+thread_local unsigned long tWrites = 0;
+thread_local OperationAttempt* tAttempt = nullptr;
+
+// A test's hold of an upgrade, inert unless the environment variable
+// YK_STORE_UPGRADE_HOLD names a file (only the tests of the waits for an
+// upgrade set it, in the process that upgrades): once the upgrade holds the
+// store for writing and the marker, it leaves "<file>.held" and goes on
+// when the file itself exists, so that a test decides by what it saw
+// happen while the upgrade was under way, not by how long that took.
+void holdUpgradeForTest()
+{
+    const char* file = std::getenv("YK_STORE_UPGRADE_HOLD");
+    if (!file || !*file) return;
+    const int fd = ::open((std::string(file) + ".held").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    if (fd >= 0) ::close(fd);
+    while (::access(file, F_OK) != 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+}
 
 std::string sqliteText(sqlite3* db, int rc)
 {
@@ -163,13 +193,36 @@ public:
     const std::string& path() const { return path_; }
     std::mutex& mutex() { return mutex_; }
 
-    [[noreturn]] void fail(int rc, const char* what) const
+    [[noreturn]] void fail(int rc, const char* what)
     {
+        std::string text = std::string("AppMgr database ") + path_ + ": " + what + ": " + sqliteText(db_, rc);
+        const Upgrade met = upgradeMet_;
+        upgradeMet_ = Upgrade::NotMet;
+        if ((rc & 0xff) == SQLITE_BUSY && met != Upgrade::NotMet)
+            throw UpgradeUnderWay(YK_SESSION_LOCK_FAILED, path_, text, met == Upgrade::SessionWaits);
         throw StoreError(rc == SQLITE_BUSY || rc == SQLITE_LOCKED ? YK_SESSION_LOCK_FAILED
                                                                   : YK_APPMGR_GENERIC_ERROR,
-                         std::string("AppMgr database ") + path_ + ": " + what + ": " +
-                             sqliteText(db_, rc));
+                         text);
     }
+
+    // What a statement run through Stmt does, for the busy handler: which
+    // statement is under way (and whether it begins a write transaction),
+    // how many of the session's statements are in use; and the writes it
+    // applied, for OperationAttempt.
+    void stepping(sqlite3_stmt* stmt, bool beginsWrite)
+    {
+        stepping_ = stmt;
+        beginsWrite_ = beginsWrite;
+        upgradeMet_ = Upgrade::NotMet;
+    }
+    void stepped(sqlite3_stmt* stmt, int rc)
+    {
+        stepping_ = nullptr;
+        beginsWrite_ = false;
+        if (rc == SQLITE_DONE && sqlite3_get_autocommit(db_) && !sqlite3_stmt_readonly(stmt)) ++tWrites;
+    }
+    void statementTaken() { ++statementsInUse_; }
+    void statementGiven() { --statementsInUse_; }
 
     // The prepared statement of a SQL literal, kept by the literal's
     // address; a text that is not one of the back end's literals is refused
@@ -286,8 +339,8 @@ private:
     // version. On a large store this takes long (README), and every other
     // process that opens the store meanwhile wants to do the same: each
     // holds the upgrade marker around its transaction, so the next one
-    // waits for the marker however long the upgrade takes (the busy timeout
-    // would fail it). The version is read again once the database is taken
+    // finds it held, lets the database go and waits for the marker however
+    // long the upgrade takes (the busy timeout would fail it; Session). The version is read again once the database is taken
     // for writing, since another process may have brought it up to date in
     // the meantime; then nothing is left to do.
     void upgrade(int found)
@@ -304,6 +357,7 @@ private:
         try {
             current = schemaVersion();
             if (current < kSchemaVersion) {
+                holdUpgradeForTest();
                 if (current == 0)
                     logLine("%s: making its tables, version %d", path_.c_str(), kSchemaVersion);
                 else
@@ -332,10 +386,38 @@ private:
     // SQLite's own busy timeout does, for up to the busy timeout; past it,
     // the statement fails with SQLITE_BUSY, unless another process is
     // bringing the store up to date (it holds the upgrade marker): that is
-    // waited for however long it takes, with one line in the log. This
-    // connection's own upgrade waits for others' writes as long as any
-    // write does.
+    // waited for however long it takes, with one line in the log and with
+    // no lock of the back end held, where the statement can be given up and
+    // run again; where it cannot, it fails as any other wait does (Upgrade). This connection's own upgrade waits for others'
+    // writes as long as any write does.
     static int onBusy(void* self, int count) { return static_cast<Database*>(self)->waitWhileBusy(count); }
+
+    // How a statement that meets an upgrade past the busy timeout goes on.
+    enum class Upgrade {
+        NotMet,
+        // The start of a write transaction, the only statement of its
+        // session in use: it fails, and the session lets the database go,
+        // waits for the upgrade, takes the database again and begins anew.
+        SessionWaits,
+        // The start of a write transaction, or a statement that writes on
+        // its own, in an operation that can still be started over: it
+        // fails, and the operation starts over after the wait.
+        OperationRestarts,
+        // Anything else (a statement of the opening, a read, or an operation
+        // past the point where it could start over): it cannot let the
+        // database go, and a wait holding it would hold up every fork of the
+        // process for as long as the upgrade takes; it fails after the busy
+        // timeout, as a wait for any other write does.
+        Fails,
+    };
+    Upgrade upgradeWait() const
+    {
+        if (!stepping_) return Upgrade::Fails;
+        if (beginsWrite_ && statementsInUse_ == 1) return Upgrade::SessionWaits;
+        const bool writeStart = beginsWrite_ || (sqlite3_get_autocommit(db_) && !sqlite3_stmt_readonly(stepping_));
+        if (writeStart && OperationAttempt::innermostRepeatable()) return Upgrade::OperationRestarts;
+        return Upgrade::Fails;
+    }
 
     int waitWhileBusy(int count)
     {
@@ -352,10 +434,14 @@ private:
             delay = std::min(delay, left);
         } else {
             if (upgrading_ || !upgradeUnderWay(path_)) return 0;
+            const Upgrade wait = upgradeWait();
+            if (wait == Upgrade::Fails) return 0;
             if (!waitLogged_) {
                 logLine("%s: another process is bringing it up to date: waiting for that to end", path_.c_str());
                 waitLogged_ = true;
             }
+            upgradeMet_ = wait;
+            return 0;
         }
         std::this_thread::sleep_for(delay);
         return 1;
@@ -377,6 +463,10 @@ private:
     std::chrono::steady_clock::time_point busySince_;  // when the lock waited for was first busy
     bool waitLogged_ = false;                           // the wait for its upgrade is in the log
     bool upgrading_ = false;                            // this connection is bringing the store up to date
+    sqlite3_stmt* stepping_ = nullptr;                  // the statement Stmt::step runs
+    bool beginsWrite_ = false;                          // it begins a write transaction
+    int statementsInUse_ = 0;                           // Stmt objects over the cache's statements
+    Upgrade upgradeMet_ = Upgrade::NotMet;              // how the failing statement met an upgrade
     std::unordered_map<const char*, sqlite3_stmt*> statements_;  // by the address of the SQL literal
 };
 
@@ -486,11 +576,14 @@ std::int64_t nowSeconds() { return static_cast<std::int64_t>(std::time(nullptr))
 
 // ------------------------------------------------------------- statements
 
+Stmt::Stmt(Database& db, sqlite3_stmt* stmt) : db_(&db), stmt_(stmt) { db.statementTaken(); }
+
 Stmt::~Stmt()
 {
     if (stmt_) {
         sqlite3_reset(stmt_);
         sqlite3_clear_bindings(stmt_);
+        db_->statementGiven();
     }
 }
 
@@ -517,7 +610,9 @@ Stmt& Stmt::bindNull(int index)
 
 bool Stmt::step()
 {
-    int rc = sqlite3_step(stmt_);
+    db_->stepping(stmt_, beginsWrite_);
+    const int rc = sqlite3_step(stmt_);
+    db_->stepped(stmt_, rc);
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
     db_->fail(rc, "statement");
@@ -551,28 +646,87 @@ bool Stmt::isNull(int column) const { return sqlite3_column_type(stmt_, column) 
 
 // --------------------------------------------------------------- sessions
 
-Session::Session() : db_(databaseOfHome()), lock_(db_->mutex()) { db_->use(); }
+Session::Session() : db_(databaseOfHome()), lock_(db_->mutex(), std::defer_lock) { acquire(); }
 
-Session::~Session() = default;
+Session::~Session() { ++tSessionsEnded; }
+
+void Session::acquire()
+{
+    for (;;) {
+        lock_.lock();
+        try {
+            db_->use();
+            return;
+        } catch (const UpgradeUnderWay&) {
+        }
+        lock_.unlock();
+        waitForUpgrade(db_->path());
+    }
+}
 
 Stmt Session::prepare(const char* sql) { return Stmt(*db_, db_->statement(sql)); }
 
 void Session::begin(bool immediate)
 {
-    Stmt stmt = prepare(immediate ? "BEGIN IMMEDIATE" : "BEGIN");
-    stmt.run();
+    for (;;) {
+        try {
+            Stmt stmt = prepare(immediate ? "BEGIN IMMEDIATE" : "BEGIN");
+            stmt.beginsWrite_ = immediate;
+            stmt.run();
+            writing_ = immediate;
+            return;
+        } catch (const UpgradeUnderWay& e) {
+            if (!e.inSession()) throw;
+        }
+        // Nothing of the transaction was done, and no statement of the
+        // session is in use: the database goes free during the wait.
+        lock_.unlock();
+        waitForUpgrade(db_->path());
+        acquire();
+    }
 }
 
 void Session::commit()
 {
     Stmt stmt = prepare("COMMIT");
     stmt.run();
+    if (writing_) ++tWrites;
+    writing_ = false;
 }
 
 void Session::rollback() noexcept
 {
+    writing_ = false;
     if (!sqlite3_get_autocommit(db_->handle()))
         sqlite3_exec(db_->handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+// ------------------------------------------------------- waits for upgrades
+
+void waitForUpgrade(const std::string& databasePath)
+{
+    const int fd = ::open(upgradeMarkerPath(databasePath).c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return;
+    struct flock byte = markerByte(F_RDLCK);
+    int rc;
+    while ((rc = ::fcntl(fd, F_OFD_SETLKW, &byte)) != 0 && errno == EINTR) byte = markerByte(F_RDLCK);
+    if (rc == 0) {
+        byte = markerByte(F_UNLCK);
+        (void)::fcntl(fd, F_OFD_SETLK, &byte);
+    }
+    ::close(fd);
+}
+
+OperationAttempt::OperationAttempt() : outer_(tAttempt), sessionsEnded_(tSessionsEnded), writes_(tWrites)
+{
+    tAttempt = this;
+}
+
+OperationAttempt::~OperationAttempt() { tAttempt = outer_; }
+
+bool OperationAttempt::innermostRepeatable()
+{
+    return tAttempt && tAttempt->sessionsEnded_ == tSessionsEnded && tAttempt->writes_ == tWrites;
 }
 
 int Session::changes() const { return sqlite3_changes(db_->handle()); }

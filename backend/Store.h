@@ -12,7 +12,12 @@
 // or its own writes find the store taken for writing; every other wait for
 // a lock ends with YK_SESSION_LOCK_FAILED after the busy timeout (30 s, or
 // YK_STORE_BUSY_TIMEOUT_MS, 1 to 30000 ms). Those waits go to the process's
-// debug log, as does each upgrade, once.
+// debug log, as does each upgrade, once. A wait for an upgrade holds no lock
+// of the back end (ForkHandling.h): the waiting operation lets the database
+// go, waits for the marker, then takes the database again and starts over
+// what it had not done yet (the opening, the write transaction, or the whole
+// operation; see runAcrossUpgrades), so that a fork() beside it goes on at
+// once.
 //
 // Tables
 //   entity            one row per stored entity: kind (the interface kind
@@ -76,12 +81,84 @@ private:
 
 class Database;
 
+// Another process is bringing the store up to date: the operation let go
+// of everything and waits for that (waitForUpgrade), then starts again.
+// Its status and text are those of a write that found the store locked
+// (YK_SESSION_LOCK_FAILED), for a caller that meets it anyway.
+class UpgradeUnderWay : public StoreError {
+public:
+    UpgradeUnderWay(int status, const std::string& databasePath, const std::string& text, bool inSession)
+        : StoreError(status, text), databasePath_(databasePath), inSession_(inSession)
+    {
+    }
+    const std::string& databasePath() const { return databasePath_; }
+    // true: the session that met it waits and goes on itself (an opening,
+    // or the start of a write transaction); false: the whole operation
+    // starts over (runAcrossUpgrades).
+    bool inSession() const { return inSession_; }
+
+private:
+    std::string databasePath_;
+    bool inSession_;
+};
+
+// Waits, with no lock of the back end held, until no process holds the
+// upgrade marker of the database (Store.cpp); at once when none does.
+void waitForUpgrade(const std::string& databasePath);
+
+// One run of an operation, for as long as it may be started over from
+// scratch: while none of its sessions has ended (after which it may have
+// answered through a callback) and none of its writes has been applied.
+// Attempts nest (an operation reached from another's callback has its own).
+class OperationAttempt {
+public:
+    OperationAttempt();
+    ~OperationAttempt();
+    OperationAttempt(const OperationAttempt&) = delete;
+    OperationAttempt& operator=(const OperationAttempt&) = delete;
+
+    // Whether the innermost attempt of this thread may still be started over.
+    static bool innermostRepeatable();
+
+private:
+    OperationAttempt* outer_;
+    unsigned long sessionsEnded_;
+    unsigned long writes_;
+};
+
+// Runs fn, one whole operation of the back end, and runs it again from its
+// start after a wait for another process's upgrade (waitForUpgrade, with
+// nothing held) when a write of it met that upgrade past the busy timeout
+// while it could still be started over (OperationAttempt): the write was
+// not applied and whatever fn did before was inside the sessions it left.
+// A write that meets the upgrade when its operation can no longer be started
+// over fails after the busy timeout (YK_SESSION_LOCK_FAILED), as a wait for
+// any other process's write does: it would have to wait holding the
+// database, and with it every fork() of the process.
+template <class Fn>
+auto runAcrossUpgrades(Fn&& fn) -> decltype(fn())
+{
+    for (;;) {
+        std::string databasePath;
+        try {
+            OperationAttempt attempt;
+            return fn();
+        } catch (const UpgradeUnderWay& e) {
+            databasePath = e.databasePath();
+        }
+        waitForUpgrade(databasePath);
+    }
+}
+
 // One prepared statement of the connection's cache, in use for the scope
 // of this object: its bindings are cleared and it is reset on the way out.
 class Stmt {
 public:
-    Stmt(Database& db, sqlite3_stmt* stmt) : db_(&db), stmt_(stmt) {}
-    Stmt(Stmt&& other) noexcept : db_(other.db_), stmt_(other.stmt_) { other.stmt_ = nullptr; }
+    Stmt(Database& db, sqlite3_stmt* stmt);
+    Stmt(Stmt&& other) noexcept : db_(other.db_), stmt_(other.stmt_), beginsWrite_(other.beginsWrite_)
+    {
+        other.stmt_ = nullptr;
+    }
     Stmt(const Stmt&) = delete;
     Stmt& operator=(const Stmt&) = delete;
     ~Stmt();
@@ -108,8 +185,10 @@ public:
     bool isNull(int column) const;
 
 private:
+    friend class Session;
     Database* db_;
     sqlite3_stmt* stmt_;
+    bool beginsWrite_ = false;  // BEGIN IMMEDIATE of a session's transaction
 };
 
 // Exclusive use of the database for one operation. Opening it finds (or
@@ -160,12 +239,20 @@ private:
             throw;
         }
     }
+    // BEGIN; for an immediate one met by an upgrade past the busy timeout
+    // with no other statement of the session under way, the database is
+    // let go during the wait for that upgrade, then taken again.
     void begin(bool immediate);
     void commit();
     void rollback() noexcept;
+    // Takes the database's mutex and opens the connection; when the opening
+    // meets an upgrade under way in another process, lets the mutex go,
+    // waits for that and tries again.
+    void acquire();
 
     std::shared_ptr<Database> db_;
     std::unique_lock<std::mutex> lock_;
+    bool writing_ = false;  // inside an immediate transaction
 };
 
 // Seconds since the epoch.

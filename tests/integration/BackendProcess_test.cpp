@@ -82,10 +82,10 @@ unsigned long createClient(const std::string& name)
 }
 
 // Writes one property after the other ("<prefix><n>" = n), each on its own,
-// until the file <dir>/<prefix>stop exists (or 20 seconds have passed),
-// and appends the name of each write that answered 0 to <dir>/<prefix>log:
-// the writes this process saw acknowledged. False at the first write that
-// fails.
+// until the file <dir>/<prefix>stop exists (or, should the test that was to
+// make it be gone, tb::kEventLimit has passed), and appends the name of
+// each write that answered 0 to <dir>/<prefix>log: the writes this process
+// saw acknowledged. False at the first write that fails.
 bool writeUntil(unsigned long client, const std::string& prefix, const std::string& dir)
 {
     const std::string log = dir + "/" + prefix + "log";
@@ -93,7 +93,7 @@ bool writeUntil(unsigned long client, const std::string& prefix, const std::stri
     int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
     if (fd < 0) return false;
     bool ok = true;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    const auto end = std::chrono::steady_clock::now() + tb::kEventLimit;
     for (long i = 0; ok && !exists(stop) && std::chrono::steady_clock::now() < end; ++i) {
         std::string name = prefix + std::to_string(i);
         ok = writeProps(client, {{name, std::to_string(i)}}) == 0;

@@ -22,6 +22,7 @@
 #include "AppMgr/appMgrInterfaces.h"
 #include "BackendHome.h"
 #include "ForkBesideAllocations.h"
+#include "ProcessChildren.h"
 
 namespace {
 
@@ -138,24 +139,22 @@ TEST(BackendThreads, ASecondCreatorWaitsForTheFirstOnesPostCreateStep)
         using ApplicationId::ApplicationId;
         int answer = 0;
         std::thread other;
-        std::atomic<bool> started{false}, done{false};
+        std::string seen;
+        std::atomic<bool> done{false};
         int otherStatus = -1;
         unsigned long handed = 0;
         int postCreateCallBack(int, std::string, void*, unsigned long) override
         {
             other = std::thread([this] {
                 ApplicationId same(3, 7, 58, getAppIdInfo()->instanceName, "bs", "sc");
-                started = true;
                 otherStatus = same.createApplicationId(nullptr);
                 handed = same.getAppIdInfo()->appId;
                 done = true;
             });
-            // Answers once the other thread has been handed the node or has
-            // waited a second for it.
-            while (!started) std::this_thread::yield();
-            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-            while (!done && std::chrono::steady_clock::now() < end)
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            // Answers once the other thread has been handed the node (which
+            // it must not be) or has found this creator at work and waits
+            // for it (it made the file YK_NODE_CREATION_SEEN names).
+            EXPECT_TRUE(tb::waitFor([&] { return done || tb::exists(seen); })) << "the other did not wait";
             return answer;
         }
     };
@@ -164,8 +163,11 @@ TEST(BackendThreads, ASecondCreatorWaitsForTheFirstOnesPostCreateStep)
         const std::string instance = "inst-" + std::to_string(answer);
         Answering first(3, 7, 58, instance, "bs", "sc");
         first.answer = answer;
+        first.seen = home.dir() + "/seen-" + instance;
+        ::setenv("YK_NODE_CREATION_SEEN", first.seen.c_str(), 1);
         EXPECT_EQ(first.createApplicationId(nullptr), answer);
         first.other.join();
+        ::unsetenv("YK_NODE_CREATION_SEEN");
         EXPECT_EQ(first.otherStatus, 0);
         const unsigned long handed = first.handed;
         EXPECT_EQ(handed == first.getAppIdInfo()->appId, answer == 0);

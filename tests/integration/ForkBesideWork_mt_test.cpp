@@ -39,11 +39,12 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// How long the process forks beside its working threads, how long a forked
-// child may take, and how long the whole process may take.
+// How long the process forks beside its working threads (how much work it
+// does), and how long a forked child and the whole process may take before
+// they count as hung: bounds only a deadlock reaches, however slow the run.
 constexpr auto kForking = std::chrono::seconds(2);
-constexpr unsigned kChildAlarmSeconds = 3;
-constexpr auto kProcessLimit = std::chrono::seconds(10);
+constexpr unsigned kChildAlarmSeconds = 30;
+constexpr auto kProcessLimit = tb::kEventLimit;
 
 // Exit codes of a forked child; one that hangs is ended by its alarm.
 enum ChildStatus { kChildOk = 0, kTimeFailed = 10, kCipherFailed, kResolveFailed };

@@ -8,15 +8,15 @@
 // only NodeChild.Run selected and its task in APPMGR_BACKEND_CHILD. Callers
 // here wait for a creator at most YK_NODE_CREATION_WAIT_MS (set below), so
 // that a wait that should not happen costs seconds, not the full bound.
-// (kWaitMs; a caller that answers within it did not wait for a creator
-// that is gone.)
+// Whether a caller waited is seen, not timed: a caller that finds a creator
+// at work makes the file YK_NODE_CREATION_SEEN names (a note the back end
+// makes only for tests); see seenIn.
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -81,6 +81,23 @@ void askNode(const std::string& op, const std::string& dir, const std::string& i
     writeWhole(dir + "/answer", std::to_string(status) + " " + std::to_string(info.appId) + "\n" + err);
 }
 
+// The file a caller that finds a creator at work makes (it waits for it)
+// while YK_NODE_CREATION_SEEN names it: <dir>/seen, for the processes this
+// one starts from now on.
+std::string seenIn(const std::string& dir)
+{
+    const std::string seen = dir + "/seen";
+    ::setenv("YK_NODE_CREATION_SEEN", seen.c_str(), 1);
+    return seen;
+}
+
+// Until the other process, calling since <dir>/calling, has found the
+// creator at work (it waits for it) or has answered.
+bool otherWaitsOrAnswered(const std::string& dir)
+{
+    return waitFor([&] { return exists(dir + "/seen") || exists(dir + "/answer"); });
+}
+
 // The status and app id in <dir>/answer (-1 and 0 when there is none).
 std::pair<int, unsigned long> answerIn(const std::string& dir)
 {
@@ -112,9 +129,9 @@ std::list<std::string> listed()
 //                               that lives on until <dir>/release exists
 //   forkget:<dir>:<instance>:<answer>  creates the node <instance>:bs:sc;
 //                               its step forks a child that resolves the
-//                               node (askNode get), waits until the child is
-//                               calling and up to a second for its answer,
-//                               then answers <answer>
+//                               node (askNode get), waits until the child
+//                               waits for the step (or has answered), then
+//                               answers <answer>
 // (all nodes of Korvel 3, client 7, agent type 58)
 TEST(NodeChild, Run)
 {
@@ -159,13 +176,13 @@ TEST(NodeChild, Run)
         Stepping node(3, 7, 58, p[2], "bs", "sc");
         node.answer = std::stoi(p[3]);
         node.step = [&] {
+            seenIn(dir);
             child = ::fork();
             if (child == 0) {
                 askNode("get", dir, p[2]);
                 ::_exit(0);
             }
-            EXPECT_TRUE(waitFor([&] { return exists(dir + "/calling"); })) << "the forked child did not start";
-            waitFor([&] { return exists(dir + "/answer"); }, std::chrono::seconds(1));
+            EXPECT_TRUE(otherWaitsOrAnswered(dir)) << "the forked child neither waited nor answered";
         };
         EXPECT_EQ(node.createApplicationId(nullptr), node.answer) << node.getErrorString();
         EXPECT_EQ(waitChild(child), 0);
@@ -192,7 +209,11 @@ protected:
         ASSERT_NE(PlatformInfoSingleton::getLibInterfaceFunction(), nullptr);
         ::setenv("YK_NODE_CREATION_WAIT_MS", std::to_string(kWaitMs).c_str(), 1);
     }
-    void TearDown() override { ::unsetenv("YK_NODE_CREATION_WAIT_MS"); }
+    void TearDown() override
+    {
+        ::unsetenv("YK_NODE_CREATION_WAIT_MS");
+        ::unsetenv("YK_NODE_CREATION_SEEN");
+    }
     TempHome home;
 };
 
@@ -261,12 +282,12 @@ TEST_F(NodeCreationProcessTest, ACallerMeetingANodeInCreationIsHandedOnlyWhatSta
         int postCreateCallBack(int, std::string, void*, unsigned long) override
         {
             // The other process asks for this node while the step runs: the
-            // step answers once the other has started its call and either
-            // answered (it was handed the node in creation) or not in a
-            // second (it waits).
+            // step answers once the other has either answered (it was handed
+            // the node in creation) or found this creator at work (it waits).
+            seenIn(dir);
             other = spawnNode(otherTask);
-            EXPECT_TRUE(waitFor([&] { return exists(dir + "/calling"); })) << "the other process did not start";
-            waitFor([&] { return exists(dir + "/answer"); }, std::chrono::seconds(1));
+            EXPECT_TRUE(otherWaitsOrAnswered(dir)) << "the other process neither waited nor answered";
+            ::unsetenv("YK_NODE_CREATION_SEEN");
             return answer;
         }
     };
@@ -304,6 +325,7 @@ TEST_F(NodeCreationProcessTest, ACallerMeetingANodeInCreationIsHandedOnlyWhatSta
             EXPECT_NE(otherId, created);
         }
 
+        EXPECT_TRUE(exists(dir + "/seen")) << "the other process did not wait for the step";
         // What the other process was handed is there, and nothing else.
         ApplicationId now(3, 7, 58, instance, "bs", "sc");
         EXPECT_EQ(now.getApplicationId(nullptr), failed && resolver ? YK_APPID_NOT_FOUND : 0);
@@ -364,13 +386,13 @@ TEST_F(NodeCreationProcessTest, AChildForkedByACreatorThatDiedHoldsNothingUp)
     ASSERT_EQ(forked.size(), 1u);
     ASSERT_EQ(::kill(std::stoi(forked[0]), 0), 0) << "the forked child is gone already";
 
-    const auto start = std::chrono::steady_clock::now();
+    const std::string seen = seenIn(dir);
     ApplicationId resolved(3, 7, 58, "forked-inst", "bs", "sc");
     EXPECT_EQ(resolved.getApplicationId(nullptr), YK_APPID_NOT_FOUND) << resolved.getErrorString();
     Stepping again(3, 7, 58, "forked-inst", "bs", "sc");
     EXPECT_EQ(again.createApplicationId(nullptr), 0) << again.getErrorString();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(kWaitMs))
-        << "a caller waited for the child";
+    ::unsetenv("YK_NODE_CREATION_SEEN");
+    EXPECT_FALSE(exists(seen)) << "a caller waited for the child";
     writeWhole(dir + "/release", "");
     EXPECT_EQ(listed(), std::list<std::string>{again.toString(nullptr)});
 }
@@ -453,15 +475,17 @@ TEST_F(NodeCreationProcessTest, ALockFileSwappedUnderALiveCreatorDoesNotMakeItLo
         creator.step = [&] {
             ASSERT_EQ(::unlink(lockFile.c_str()), 0);
             if (std::string(swap) == "replaced") writeWhole(lockFile, "");
+            seenIn(dir);
             other = spawnNode("appid:create:" + dir + ":" + instance);
-            EXPECT_TRUE(waitFor([&] { return exists(dir + "/calling"); })) << "the other process did not start";
-            waitFor([&] { return exists(dir + "/answer"); }, std::chrono::seconds(1));
+            EXPECT_TRUE(otherWaitsOrAnswered(dir)) << "the other process neither waited nor answered";
+            ::unsetenv("YK_NODE_CREATION_SEEN");
         };
         ASSERT_EQ(creator.createApplicationId(nullptr), 0) << creator.getErrorString();
         EXPECT_EQ(waitChild(other), 0);
         const auto [status, appId] = answerIn(dir);
         EXPECT_EQ(status, 0);
         EXPECT_EQ(appId, creator.getAppIdInfo()->appId) << "the other process created the node afresh";
+        EXPECT_TRUE(exists(dir + "/seen")) << "the other process did not find the creator at work";
 
         ApplicationId now(3, 7, 58, instance, "bs", "sc");
         ASSERT_EQ(now.getApplicationId(nullptr), 0) << now.getErrorString();

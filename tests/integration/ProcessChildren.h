@@ -105,9 +105,15 @@ inline std::vector<std::string> lines(const std::string& path)
     return out;
 }
 
-// Waits up to limit (20 seconds) for done(); its last answer.
+// How long a wait for an event may take before the test counts it as never
+// coming: a bound that only a failing run reaches (a loaded machine running
+// a sanitizer build takes seconds to start a child), never what a test
+// decides by.
+constexpr std::chrono::milliseconds kEventLimit = std::chrono::minutes(2);
+
+// Waits up to limit for done(); its last answer.
 template <class Fn>
-bool waitFor(Fn&& done, std::chrono::milliseconds limit = std::chrono::seconds(20))
+bool waitFor(Fn&& done, std::chrono::milliseconds limit = kEventLimit)
 {
     const auto end = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < end) {

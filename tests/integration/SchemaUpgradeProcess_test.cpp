@@ -8,6 +8,14 @@
 // YK_STORE_BUSY_TIMEOUT_MS, so that a store of some ten thousand nodes
 // upgrades for longer than it); a process that holds the store for writing
 // longer without upgrading it still fails the others' writes, as before.
+// A wait for an upgrade holds no lock of the back end: a fork() beside it,
+// from another thread of the waiting process, goes on at once, and the
+// forked child uses the store.
+//
+// The tests decide by what they see happen, never by how long something
+// takes: the upgrading child holds its upgrade (YK_STORE_UPGRADE_HOLD, a
+// hold the back end keeps only for tests) until the test has seen the
+// others wait for it in their logs.
 //
 // The child processes are this test program run again (fork and exec) with
 // only UpgradeChild.Run selected and its task in APPMGR_BACKEND_CHILD.
@@ -21,6 +29,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <list>
 #include <string>
 #include <thread>
 #include <vector>
@@ -30,6 +39,8 @@
 #include "AppMgr/Client.h"
 #include "AppMgr/ClientProperties.h"
 #include "AppMgr/Platform.h"
+#include "AppMgr/Properties.h"
+#include "AppMgr/appMgrInterfaces.h"
 #include "AppMgr/appMgrStructDefines.h"
 #include "BackendHome.h"
 #include "ProcessChildren.h"
@@ -103,11 +114,66 @@ std::string writeValue()
     return "w " + std::to_string(status);
 }
 
+// Two properties of the client written in one write transaction (straight
+// to the back end, which writes one property in a statement of its own):
+// "t <status>".
+std::string writeTwo()
+{
+    YKClient client(kClient, false, 0);
+    unsigned long id = 0;
+    int status = client.getClientId(id, nullptr);
+    std::string error = client.getErrorString();
+    if (status == 0) {
+        const ApplNativeProperty first("UpgradeWrite", APPMGR_PROP_INT, std::to_string(kWrittenValue), 0);
+        const ApplNativeProperty second("UpgradeWriteToo", APPMGR_PROP_INT, std::to_string(kWrittenValue), 0);
+        status = tb::clientIface()->setProperties(id, {&first, &second}, true, error, nullptr, nullptr);
+    }
+    if (status != 0) std::fprintf(stderr, "write two: %s\n", error.c_str());
+    return "t " + std::to_string(status);
+}
+
+std::string runStep(char step)
+{
+    switch (step) {
+    case 'r': return readStored();
+    case 'w': return writeValue();
+    default: return writeTwo();
+    }
+}
+
+// The step (r, w or t) runs in a thread of its own; the main thread, once
+// <at>.fork exists, forks beside it and leaves <at>.forked as soon as fork()
+// has returned. The forked child reads the store (readStored) and ends with
+// 0 when that answered the stored value; one that hangs is ended by its
+// alarm (a bound only a failing run reaches). Answers the thread's answer,
+// then "c <the forked child's exit status>".
+void besideFork(const std::string& at, char step, std::ofstream& answers)
+{
+    std::string answer;
+    std::thread worker([&] { answer = runStep(step); });
+    int forked = -1;
+    if (waitFor([&] { return exists(at + ".fork"); })) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::alarm(static_cast<unsigned>(std::chrono::duration_cast<std::chrono::seconds>(tb::kEventLimit).count()));
+            ::_exit(readStored() == "r 0 " + std::to_string(kStoredPercent) ? 0 : 1);
+        }
+        tb::writeWhole(at + ".forked", "");
+        forked = waitChild(pid);
+    }
+    worker.join();
+    answers << answer << "\nc " << forked << std::endl;
+}
+
 // A child's task, by APPMGR_BACKEND_CHILD: "<dir>:<label>:<steps>", the
 // steps in order, each answer a line of <dir>/<label>.answers:
 //   |  leaves <dir>/<label>.ready and waits for <dir>/<label>.go
+//   h  an upgrade of this process holds on (YK_STORE_UPGRADE_HOLD) until
+//      <dir>/<label>.hold exists, leaving <dir>/<label>.hold.held meanwhile
 //   r  readStored()
 //   w  writeValue()
+//   t  writeTwo()
+//   R, W, T  r, w or t beside a fork (besideFork)
 TEST(UpgradeChild, Run)
 {
     const char* task = std::getenv("APPMGR_BACKEND_CHILD");
@@ -120,8 +186,12 @@ TEST(UpgradeChild, Run)
         if (step == '|') {
             tb::writeWhole(at + ".ready", "");
             ASSERT_TRUE(waitFor([&] { return exists(at + ".go"); })) << "never told to go";
+        } else if (step == 'h') {
+            ::setenv("YK_STORE_UPGRADE_HOLD", (at + ".hold").c_str(), 1);
+        } else if (step == 'R' || step == 'W' || step == 'T') {
+            besideFork(at, static_cast<char>(step - 'A' + 'a'), answers);
         } else {
-            answers << (step == 'r' ? readStored() : writeValue()) << std::endl;
+            answers << runStep(step) << std::endl;
         }
     }
 }
@@ -181,33 +251,47 @@ bool ended(pid_t child)
     return ::waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOHANG | WNOWAIT) != 0 || info.si_pid != 0;
 }
 
-// A connection of the test's own that asks whether another holds the
-// database for writing. Open before that other one starts and for as long
-// as it is asked, it keeps the write-ahead log's index in place, so that no
-// other connection rebuilds it (which holds the log's locks for a moment).
-class WriteProbe {
+// The test's own hold of the store for writing, until release(): a later
+// version's upgrade (the upgrade marker taken, a step added and the version
+// raised in one transaction, committed at the release), or a plain write
+// (rolled back).
+class StoreHolder {
 public:
-    explicit WriteProbe(const std::string& path)
+    StoreHolder(const std::string& path, bool upgrade) : upgrade_(upgrade)
     {
         EXPECT_EQ(sqlite3_open(path.c_str(), &db_), SQLITE_OK);
-        sqlite3_extended_result_codes(db_, 1);
-        exec(db_, "SELECT COUNT(*) FROM sqlite_master");
+        if (upgrade) {
+            marker_ = ::open((path + "-upgrading").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+            EXPECT_GE(marker_, 0);
+            struct flock byte {};
+            byte.l_type = F_WRLCK;
+            byte.l_whence = SEEK_SET;
+            byte.l_len = 1;
+            EXPECT_EQ(::fcntl(marker_, F_OFD_SETLK, &byte), 0);
+        }
+        exec(db_, "BEGIN IMMEDIATE");
+        if (upgrade)
+            exec(db_, "CREATE TABLE IF NOT EXISTS later_step (x INTEGER); PRAGMA user_version=" +
+                          std::to_string(tb::kLatestSchemaVersion + 1));
     }
-    ~WriteProbe() { sqlite3_close(db_); }
-    WriteProbe(const WriteProbe&) = delete;
-    WriteProbe& operator=(const WriteProbe&) = delete;
+    ~StoreHolder() { release(); }
+    StoreHolder(const StoreHolder&) = delete;
+    StoreHolder& operator=(const StoreHolder&) = delete;
 
-    // Another connection holds the database for writing (when none does,
-    // this one takes it and lets it go at once).
-    bool held()
+    void release()
     {
-        const int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-        if (rc == SQLITE_OK) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-        return rc == SQLITE_BUSY;
+        if (!db_) return;
+        exec(db_, upgrade_ ? "COMMIT" : "ROLLBACK");
+        sqlite3_close(db_);
+        db_ = nullptr;
+        if (marker_ >= 0) ::close(marker_);
+        marker_ = -1;
     }
 
 private:
+    bool upgrade_;
     sqlite3* db_ = nullptr;
+    int marker_ = -1;
 };
 
 class SchemaUpgradeProcessTest : public ::testing::Test {
@@ -262,17 +346,29 @@ protected:
     std::vector<std::string> answers(const std::string& label) { return lines(at(label) + ".answers"); }
     std::string at(const std::string& label) const { return home.dir() + "/" + label; }
 
-    // Lets the upgrader child (see start) go on its read and returns once its
-    // upgrade holds the store for writing (it is the only writer).
+    // Lets the upgrader child (started on "h|r") go on its read and returns
+    // once its upgrade holds the store for writing and the upgrade marker;
+    // the upgrade holds on until releaseUpgrade.
     void goUpgrade(const std::string& upgrader)
     {
-        WriteProbe probe(home.db());
         go(upgrader);
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        bool held = false;
-        while (!(held = probe.held()) && std::chrono::steady_clock::now() < end)
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        EXPECT_TRUE(held) << "the upgrade was not seen under way";
+        EXPECT_TRUE(waitFor([&] { return exists(at(upgrader) + ".hold.held"); }))
+            << "the upgrade was not seen under way";
+    }
+    void releaseUpgrade(const std::string& upgrader) { tb::writeWhole(at(upgrader) + ".hold", ""); }
+
+    // Whether the child has written in its log that it waits for an upgrade
+    // (or has ended without).
+    bool waits(pid_t child) const { return logged(child, kWaitText) > 0 || ended(child); }
+
+    // Tells the child (on R, W or T) to fork; whether fork() returned there
+    // while the wait under way goes on (the test ends that wait only after
+    // this answered). A fork that waits for the end of that wait never
+    // returns before it: the bound is only how long the test looks.
+    bool forkReturns(const std::string& label)
+    {
+        tb::writeWhole(at(label) + ".fork", "");
+        return waitFor([&] { return exists(at(label) + ".forked"); }, std::chrono::seconds(20));
     }
 
     // How many lines the process wrote to the debug logs of the home that
@@ -314,12 +410,14 @@ tb::TempHome* SchemaUpgradeProcessTest::source_ = nullptr;
 TEST_F(SchemaUpgradeProcessTest, ProcessesThatOpenTheStoreDuringItsUpgradeWaitForItAndAnswer)
 {
     earlierStore();
-    const pid_t upgrader = start("upgrader", "|r");
+    const pid_t upgrader = start("upgrader", "h|r");
     const pid_t reader = start("reader", "|r");
     const pid_t writer = start("writer", "|w");
     goUpgrade("upgrader");
     go("reader");
     go("writer");
+    EXPECT_TRUE(waitFor([&] { return waits(reader) && waits(writer); }));
+    releaseUpgrade("upgrader");
 
     EXPECT_EQ(waitChild(upgrader), 0);
     EXPECT_EQ(waitChild(reader), 0);
@@ -349,23 +447,20 @@ TEST_F(SchemaUpgradeProcessTest, ProcessesThatOpenTheStoreDuringItsUpgradeWaitFo
 TEST_F(SchemaUpgradeProcessTest, AProcessWaitingForAnUpgraderThatDiesBringsTheStoreUpToDateItself)
 {
     earlierStore();
-    const pid_t upgrader = start("upgrader", "|r");
+    const pid_t upgrader = start("upgrader", "h|r");
     const pid_t reader = start("reader", "|r");
     goUpgrade("upgrader");
     go("reader");
-    EXPECT_TRUE(waitFor([&] {
-        return logged(reader, kWaitText) > 0 || ended(reader);
-    })) << "the reader did not wait";
+    EXPECT_TRUE(waitFor([&] { return waits(reader); })) << "the reader did not wait";
     ASSERT_EQ(::kill(upgrader, SIGKILL), 0);
     EXPECT_EQ(waitChild(upgrader), 128 + SIGKILL);
 
     EXPECT_EQ(waitChild(reader), 0);
     EXPECT_EQ(answers("reader"), std::vector<std::string>{"r 0 " + std::to_string(kStoredPercent)});
-    // Unless the upgrader had just finished when it was killed, its upgrade
-    // was taken back and the reader's is the one that stands.
-    if (logged(upgrader, "up to date at version") == 0) {
-        EXPECT_EQ(logged(reader, kUpgradeText), 1);
-    }
+    // The upgrader was killed inside its upgrade, which was taken back: the
+    // reader's is the one that stands.
+    EXPECT_EQ(logged(upgrader, "up to date at version"), 0);
+    EXPECT_EQ(logged(reader, kUpgradeText), 1);
     expectStoreUpToDate();
 }
 
@@ -393,37 +488,83 @@ TEST_F(SchemaUpgradeProcessTest, AnOpenProcessWaitsPastTheBusyTimeoutOnlyForAnUp
         const pid_t child = start(label, "r|rw");
         ready(label);
 
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(home.db().c_str(), &db), SQLITE_OK);
-        int marker = -1;
-        if (c.upgrade) {
-            marker = ::open((home.db() + "-upgrading").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-            ASSERT_GE(marker, 0);
-            struct flock byte {};
-            byte.l_type = F_WRLCK;
-            byte.l_whence = SEEK_SET;
-            byte.l_len = 1;
-            ASSERT_EQ(::fcntl(marker, F_OFD_SETLK, &byte), 0);
-        }
-        exec(db, "BEGIN IMMEDIATE");
-        if (c.upgrade)
-            exec(db, "CREATE TABLE later_step (x INTEGER); PRAGMA user_version=" +
-                         std::to_string(tb::kLatestSchemaVersion + 1));
+        StoreHolder holder(home.db(), c.upgrade);
         go(label);
         // The holder lets go once the child waits past its busy timeout
         // (it says so in its log) or has answered.
-        EXPECT_TRUE(waitFor([&] {
-            return logged(child, kWaitText) > 0 || ended(child);
-        }));
-        exec(db, c.upgrade ? "COMMIT" : "ROLLBACK");
-        sqlite3_close(db);
-        if (marker >= 0) ::close(marker);
+        EXPECT_TRUE(waitFor([&] { return waits(child); }));
+        holder.release();
 
         EXPECT_EQ(waitChild(child), 0);
         const std::string stored = "r 0 " + std::to_string(kStoredPercent);
         EXPECT_EQ(answers(label), (std::vector<std::string>{stored, stored, "w " + std::to_string(c.writeStatus)}));
         EXPECT_EQ(logged(child, kWaitText), c.upgrade ? 1 : 0);
     }
+}
+
+// A thread that opens the store while another process brings it up to date
+// waits for that holding nothing a fork needs: another thread of its
+// process forks at once, and the forked child reads the store (after the
+// upgrade, which it waits for in turn). The thread then answers as usual.
+TEST_F(SchemaUpgradeProcessTest, AForkBesideAThreadWaitingToOpenTheStoreDuringItsUpgradeGoesOnAtOnce)
+{
+    earlierStore();
+    const pid_t upgrader = start("upgrader", "h|r");
+    const pid_t forker = start("forker", "|R");
+    goUpgrade("upgrader");
+    go("forker");
+    EXPECT_TRUE(waitFor([&] { return waits(forker); }));
+    const bool forkReturned = forkReturns("forker");
+    releaseUpgrade("upgrader");
+    EXPECT_TRUE(forkReturned) << "fork() waited for the end of the upgrade";
+
+    EXPECT_EQ(waitChild(upgrader), 0);
+    EXPECT_EQ(waitChild(forker), 0);
+    const std::string stored = "r 0 " + std::to_string(kStoredPercent);
+    EXPECT_EQ(answers("forker"), (std::vector<std::string>{stored, "c 0"}));
+    EXPECT_EQ(logged(forker, kWaitText), 1);
+    EXPECT_EQ(logged(forker, kUpgradeText), 0);
+    expectStoreUpToDate();
+}
+
+// The same for a write of a process that had the store open already and
+// waits past the busy timeout for a later version's upgrade: in a
+// statement of its own (one property) or in a write transaction (two).
+TEST_F(SchemaUpgradeProcessTest, AForkBesideAWriteWaitingForAnUpgradePastTheBusyTimeoutGoesOnAtOnce)
+{
+    struct Case {
+        const char* write;
+        const char* label;
+        const char* steps;
+        const char* answer;
+    };
+    const Case cases[] = {
+        {"one property", "fork-write-one", "r|W", "w 0"},
+        {"two properties", "fork-write-two", "r|T", "t 0"},
+    };
+    storeClient();
+    const std::string stored = "r 0 " + std::to_string(kStoredPercent);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.write);
+        const pid_t child = start(c.label, c.steps);
+        ready(c.label);
+        StoreHolder upgrade(home.db(), true);
+        go(c.label);
+        EXPECT_TRUE(waitFor([&] { return waits(child); }));
+        const bool forkReturned = forkReturns(c.label);
+        upgrade.release();
+        EXPECT_TRUE(forkReturned) << "fork() waited for the end of the upgrade";
+
+        EXPECT_EQ(waitChild(child), 0);
+        EXPECT_EQ(answers(c.label), (std::vector<std::string>{stored, c.answer, "c 0"}));
+        EXPECT_EQ(logged(child, kWaitText), 1);
+    }
+    YKClient client(kClient, false, 0);
+    ClientProperties* props = client.getClientProperties(nullptr);
+    ASSERT_NE(props, nullptr) << client.getErrorString();
+    int value = 0;
+    EXPECT_EQ(props->getPropertyByType<int>(value, "UpgradeWriteToo", APPMGR_PROP_INT, 0, nullptr, true), 0);
+    EXPECT_EQ(value, kWrittenValue);
 }
 
 }  // namespace

@@ -87,7 +87,7 @@ TEST_F(ForkTest, ChildUsesTheLibraryWhileThreadsFillTheCacheAndLog)
         });
 
     tb::ForkedChildren children;
-    for (int round = 0; round < 200; ++round) children.run(5, childWork);  // a hang ends the child, not the test
+    for (int round = 0; round < 200; ++round) children.run(30, childWork);  // a hang ends the child (a bound only a hang reaches), not the test
     stop = true;
     for (auto& th : threads) th.join();
     EXPECT_EQ(children.hung, 0) << "children that hung (killed by their alarm) of 200";
@@ -116,7 +116,7 @@ TEST_F(ForkTest, MakingAndDestroyingInstancesWhileForking)
     });
     tb::ForkedChildren children;
     for (int round = 0; round < 300; ++round)
-        children.run(10, [] {
+        children.run(30, [] {
             // The published instance may be half destroyed at the fork: the
             // child makes one of its own (its lock, the store and the log).
             GlobalParamCacheLRU c;
