@@ -31,30 +31,8 @@ protected:
     static std::unique_ptr<AdaptersInterface> adapters() { return tb::iface<AdaptersInterface>(); }
 
     // Runs statements on the store the way an earlier writer left rows.
-    void store(const std::string& sql)
-    {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(home.db().c_str(), &db), SQLITE_OK);
-        sqlite3_busy_timeout(db, 10000);
-        char* msg = nullptr;
-        EXPECT_EQ(sqlite3_exec(db, ("BEGIN;" + sql + ";COMMIT;").c_str(), nullptr, nullptr, &msg), SQLITE_OK)
-            << (msg ? msg : "") << " in " << sql;
-        sqlite3_free(msg);
-        sqlite3_close(db);
-    }
-
-    long count(const std::string& sql)
-    {
-        sqlite3* db = nullptr;
-        EXPECT_EQ(sqlite3_open(home.db().c_str(), &db), SQLITE_OK);
-        sqlite3_stmt* st = nullptr;
-        long n = -1;
-        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
-            n = sqlite3_column_int64(st, 0);
-        sqlite3_finalize(st);
-        sqlite3_close(db);
-        return n;
-    }
+    void store(const std::string& sql) { storeSql(home.db(), sql); }
+    long count(const std::string& sql) { return firstValue(home.db(), sql); }
 
     static void agentType(unsigned long client)
     {

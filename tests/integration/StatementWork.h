@@ -158,5 +158,34 @@ protected:
     }
 };
 
+// Runs statements on the store `database` in one transaction, as another writer
+// (or an earlier build's writes) would.
+inline void storeSql(const std::string& database, const std::string& sql)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(database.c_str(), &db), SQLITE_OK);
+    sqlite3_busy_timeout(db, 10000);
+    char* msg = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, ("BEGIN;" + sql + ";COMMIT;").c_str(), nullptr, nullptr, &msg), SQLITE_OK)
+        << (msg ? msg : "") << " in " << sql;
+    sqlite3_free(msg);
+    sqlite3_close(db);
+}
+
+// The first column of the first row of a query on the store `database`, -1 when it
+// gives none.
+inline long firstValue(const std::string& database, const std::string& sql)
+{
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open(database.c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    long n = -1;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        n = sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return n;
+}
+
 }  // namespace work
 }  // namespace tb
