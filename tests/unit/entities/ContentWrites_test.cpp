@@ -249,4 +249,50 @@ TEST_F(ContentWritesTest, AFullUpdateLikeTheListOfAFormInProgressIsSentAsIs)
     }
 }
 
+// A form's changes go with the first send of its list only: a host that
+// kept the list and sends it again after that send failed sends them (a
+// retry), and once they were sent, a send of the list is the full update
+// it asks for. The object loaded [keep]; the form adds "new"; another
+// writer removes "keep" before the list is sent the third time, which
+// makes the list [keep new] again (the form's change alone would leave
+// [new]).
+TEST_F(ContentWritesTest, AFormsChangesGoWithItsFirstSendAndARetryAfterAFailure)
+{
+    const OwnerKind owners[] = {
+        {"SubclientConf", tb::kSubclient, tb::makeContentHost<SubclientConf>},
+        {"Instance", tb::kInstance, tb::makeContentHost<Instance>},
+    };
+    constexpr int kRefused = 0xa00018;
+    for (bool ruvadare : {false, true}) {
+        onRuvadare(ruvadare);
+        for (const OwnerKind& owner : owners) {
+            SCOPED_TRACE(std::string(owner.name) + (ruvadare ? " on the Ruvadare" : " on a client"));
+            store(owner.stored, 1, {"keep"});
+            std::unique_ptr<ApplBackupContent> host = owner.make(kId, tb::ContentRoad::kPlain);
+            BackupContent kept;
+            tb::forwarderOf(*host)->seesList = [&](int, const BackupContent& list) {
+                if (kept.size() == 0) kept = list;
+            };
+            const size_t before = content.writes().size();
+            content.fail(owner.stored, false, kRefused);
+            ASSERT_EQ(host->addToFiles(contentOf({"new"}), nullptr), kRefused);
+            ASSERT_EQ(host->updateFiles(kept, BackupContent(), nullptr), 0);  // the retry
+            store(owner.stored, 1, {"new"});
+            ASSERT_EQ(host->updateFiles(kept, BackupContent(), nullptr), 0);
+            ASSERT_EQ(content.writes().size(), before + 3);
+            for (size_t i = 0; i < 2; ++i) {
+                SCOPED_TRACE("send " + std::to_string(i));
+                const tb::ContentWrite& sent = content.writes()[before + i];
+                EXPECT_FALSE(sent.full);
+                EXPECT_EQ(sent.add, Items{"new"});
+                EXPECT_EQ(sent.del, Items{});
+            }
+            EXPECT_TRUE(content.writes()[before + 2].full);
+            Items now = content.items(owner.stored, kId, 1);
+            std::sort(now.begin(), now.end());
+            EXPECT_EQ(now, (Items{"keep", "new"}));
+        }
+    }
+}
+
 }  // namespace
