@@ -136,9 +136,12 @@ int ApplBackupContent::sendResulting(int type, const BackupContent* add, const B
     form->handed.reserve(complete.size());
     for (const std::string* item : complete) form->handed.push_back(*item);
     complete.form_ = form;
-    status = update(complete, none);
-    form->running.store(false);
-    return status;
+    // The form runs until its update sibling returns, also when it throws.
+    struct Ends {
+        const ContentFormChanges& form;
+        ~Ends() { form.running.store(false); }
+    } ends{*form};
+    return update(complete, none);
 }
 
 int ApplBackupContent::addToFiles(const BackupContent& add, void* ctx, int* errs)
