@@ -250,14 +250,6 @@ public:
     virtual int simpleUpdateSymbolicLinkContent(const BackupContent& add, const BackupContent& del,
                                                 void* ctx, int* errs = nullptr);
 
-protected:
-    // The entity whose content this is, as the owner names it to the back
-    // end: the kind of its interface and its id. False (the default) when
-    // the object names no stored entity.
-    virtual bool contentEntity(AppMgrLibInterfaceType& kind, unsigned long& id) const;
-
-public:
-
     // ---- Cache maintenance (no back end) ----------------------------------
     void initContentVector();
     void cleanUpBackupContent(BackupContent& list) { list.cleanUpContent(); }
@@ -306,8 +298,9 @@ private:
     // call `add` belongs to (sendFormChanges), else the lists as given, as
     // a full update.
     int sendUpdate(int type, const BackupContent& add, const BackupContent& del, void* ctx, int* errs);
-    // Whether the form record names this object's entity (or, for an
-    // object naming none, this very object while the form runs).
+    // Whether the form record names this object's entity (an instance or a
+    // subclient, by its id), or, for an object naming no stored entity,
+    // this very object while the form runs.
     bool isEntityOf(const ContentFormChanges& form) const;
 
 protected:
@@ -315,11 +308,12 @@ protected:
     // send of an add or remove form's call: `add` is the list that form
     // handed over, holding exactly the items it made (same texts, order and
     // count), `del` is empty, the type is the form's, this object is of the
-    // form's entity (another object of it will do), and no send of that
-    // call's changes came first (one that failed does not count). If so,
-    // sends the plain update the form asked for through `plain`, puts its
-    // status in `status` and returns true; otherwise sends nothing and
-    // returns false: the caller sends the full update it was asked for.
+    // form's entity (another object of it will do; an object naming no
+    // stored entity matches only itself, while the form runs), and no send
+    // of that call's changes came first (one that failed does not count).
+    // If so, sends the plain update the form asked for through `plain`,
+    // puts its status in `status` and returns true; otherwise sends nothing
+    // and returns false: the caller sends the full update it was asked for.
     // Of two threads sending copies of one form's list at once, one only
     // sends the form's changes. The base update siblings and the owners'
     // updateContent (for an override that hands the list straight to a

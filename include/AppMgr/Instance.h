@@ -181,8 +181,6 @@ protected:
     // The call builder preconfigured with this object's status, error text,
     // platform word and interface getter.
     YkBackendCall<InstInterface> instCall(YkAccessFlags access, const char* label);
-    // The instance whose content this is: InstInterfaceType and its id.
-    bool contentEntity(AppMgrLibInterfaceType& kind, unsigned long& id) const override;
 
     // ---- Access helper of the rows ---------------------------------------
     // Each clears the errors, lets no exception out and stores its status

@@ -109,9 +109,6 @@ public:
     int setAdvancedFSDefaultsFromTKR(void* ctx);
 
 protected:
-    // The subclient whose content this is: SCInterfaceType and its id.
-    bool contentEntity(AppMgrLibInterfaceType& kind, unsigned long& id) const override;
-
     // ---- Access helper of the rows ---------------------------------------
     // Over the property recipes of Subclient (clearErrors, guarded, setProp,
     // setPropPitOff): each clears the errors and stores its status.

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "AppMgr/Content.h"
+#include "AppMgr/Instance.h"
+#include "AppMgr/SubclientConf.h"
 
 // What an add or remove form asked for: the items to add or those to
 // delete, the other list empty. The form's complete list carries it (and
@@ -34,13 +36,33 @@ struct ContentFormChanges {
     mutable std::atomic<bool> claimed{false};
 };
 
-bool ApplBackupContent::contentEntity(AppMgrLibInterfaceType&, unsigned long&) const { return false; }
+namespace {
+
+// The stored entity whose content an object holds, as its owner names it
+// to the back end: an instance or a subclient, by its id. An id of 0 names
+// no stored entity yet. (Found by the object's class, so that the owners'
+// tables of virtual operations stay as they are.)
+bool storedEntityOf(const ApplBackupContent& object, AppMgrLibInterfaceType& kind, unsigned long& id)
+{
+    if (const auto* instance = dynamic_cast<const Instance*>(&object)) {
+        kind = InstInterfaceType;
+        id = instance->getInstanceId();
+    } else if (const auto* subclient = dynamic_cast<const SubclientConf*>(&object)) {
+        kind = SCInterfaceType;
+        id = subclient->getSubclientId();
+    } else {
+        return false;
+    }
+    return id != 0;
+}
+
+}  // namespace
 
 bool ApplBackupContent::isEntityOf(const ContentFormChanges& form) const
 {
     AppMgrLibInterfaceType kind = UnknownInterfaceType;
     unsigned long id = 0;
-    const bool named = contentEntity(kind, id) && id != 0;
+    const bool named = storedEntityOf(*this, kind, id);
     if (form.named) return named && kind == form.kind && id == form.id;
     return !named && form.maker == this && form.running.load();
 }
@@ -131,7 +153,7 @@ int ApplBackupContent::sendResulting(int type, const BackupContent* add, const B
     else
         for (const std::string* item : form->del) complete.delFromContent(*item, caseSensitive_);
     form->type = static_cast<unsigned int>(type);
-    form->named = contentEntity(form->kind, form->id) && form->id != 0;
+    form->named = storedEntityOf(*this, form->kind, form->id);
     form->maker = this;
     form->handed.reserve(complete.size());
     for (const std::string* item : complete) form->handed.push_back(*item);

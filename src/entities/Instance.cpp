@@ -449,13 +449,6 @@ void Instance::applyWrittenContent(unsigned int type, const BackupContent& add, 
     updateContentCache(static_cast<int>(type), add, del);
 }
 
-bool Instance::contentEntity(AppMgrLibInterfaceType& kind, unsigned long& id) const
-{
-    kind = InstInterfaceType;
-    id = instanceId_;
-    return true;
-}
-
 int Instance::updateContent(unsigned int type, const BackupContent& add, const BackupContent& del, bool full,
                             void* ctx, int* errs)
 {

@@ -134,13 +134,6 @@ int SubclientConf::initContent(void* ctx, bool loadFlagA, bool loadFlagB)
         });
 }
 
-bool SubclientConf::contentEntity(AppMgrLibInterfaceType& kind, unsigned long& id) const
-{
-    kind = SCInterfaceType;
-    id = subclientId_;
-    return true;
-}
-
 int SubclientConf::updateContent(unsigned int type, const BackupContent& add, const BackupContent& del, bool full,
                                  void* ctx, int* errs)
 {

@@ -313,8 +313,8 @@ using Lists = std::vector<std::pair<int, Texts>>;
 // place; the list is carried by each of the roads above. Each such use is
 // a full update of the list it names (the form's changes go with the
 // form's own call only), and each call answers 0: the lists end as some
-// serial order of the calls leaves them. The reviewer's roads on both
-// platforms and owners.
+// serial order of the calls leaves them; on both platforms, for both
+// owners.
 TEST_F(ContentWritersTest, AFormsListUsedBeyondItsOwnCallIsAFullUpdate)
 {
     struct Case {

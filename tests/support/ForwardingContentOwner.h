@@ -68,7 +68,7 @@ public:
                     int* errs = nullptr) override
     {
         return pass(type, add, del, ctx, errs, [this, type](ApplBackupContent* to, const BackupContent& a,
-                                                      const BackupContent& d, void* c, int* e) {
+                                                            const BackupContent& d, void* c, int* e) {
             return to != nullptr ? to->updateFiles(type, a, d, c, e) : Owner::updateFiles(type, a, d, c, e);
         });
     }
@@ -76,7 +76,7 @@ public:
                       int* errs = nullptr) override
     {
         return pass(type, add, del, ctx, errs, [this, type](ApplBackupContent* to, const BackupContent& a,
-                                                      const BackupContent& d, void* c, int* e) {
+                                                            const BackupContent& d, void* c, int* e) {
             return to != nullptr ? to->updateFilters(type, a, d, c, e) : Owner::updateFilters(type, a, d, c, e);
         });
     }
@@ -113,20 +113,20 @@ private:
 // The forwarding part of an object makeContentOwner made (nullptr for kPlain).
 inline ContentForwarder* forwarderOf(ApplBackupContent& object) { return dynamic_cast<ContentForwarder*>(&object); }
 
-// An object of Owner for entity id that takes road (kPlain: Owner itself).
-template <class Owner>
-std::unique_ptr<ApplBackupContent> makeContentOwner(unsigned long id, ContentRoad road)
-{
-    if (road == ContentRoad::kPlain) return std::unique_ptr<ApplBackupContent>(new Owner(id));
-    return std::unique_ptr<ApplBackupContent>(new ForwardingContentOwner<Owner>(id, road));
-}
-
 // A forwarding object of Owner for entity id that takes road, also for
 // kPlain (so that a test can reach its hooks).
 template <class Owner>
 std::unique_ptr<ApplBackupContent> makeContentHost(unsigned long id, ContentRoad road)
 {
     return std::unique_ptr<ApplBackupContent>(new ForwardingContentOwner<Owner>(id, road));
+}
+
+// An object of Owner for entity id that takes road (kPlain: Owner itself).
+template <class Owner>
+std::unique_ptr<ApplBackupContent> makeContentOwner(unsigned long id, ContentRoad road)
+{
+    if (road == ContentRoad::kPlain) return std::unique_ptr<ApplBackupContent>(new Owner(id));
+    return makeContentHost<Owner>(id, road);
 }
 
 }  // namespace tb
