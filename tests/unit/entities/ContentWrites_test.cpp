@@ -295,4 +295,47 @@ TEST_F(ContentWritesTest, AFormsChangesGoWithItsFirstSendAndARetryAfterAFailure)
     }
 }
 
+// An owner that names no stored entity (neither an instance nor a
+// subclient): its content paths are [/a]; its override of the update
+// sibling keeps the list it receives and passes it on; writes are noted.
+class UnnamedOwner : public ApplBackupContent {
+public:
+    int initContent(void*, bool, bool) override
+    {
+        if (!isContentInitialized()) {
+            addToContentCache(YK_CONTENT_TYPE_FILES, "/a");
+            setContentInitialized();
+        }
+        return 0;
+    }
+    int updateContent(unsigned int, const BackupContent& add, const BackupContent&, bool full, void*, int*) override
+    {
+        writes.emplace_back(full, tb::texts(add));
+        return 0;
+    }
+    int updateFiles(const BackupContent& add, const BackupContent& del, void* ctx, int* errs = nullptr) override
+    {
+        if (kept.size() == 0) kept = add;
+        return ApplBackupContent::updateFiles(add, del, ctx, errs);
+    }
+    BackupContent kept;
+    std::vector<std::pair<bool, Items>> writes;  // full, add
+};
+
+// Such an owner's form sends its changes from its own call, on that very
+// object (no id tells another object of its entity); the list it kept,
+// sent again after the form returned by the object or another such object
+// (which may stand at the same address later), is a full update.
+TEST(ContentWritesUnnamedOwner, AFormsChangesGoWithItsOwnCallOnly)
+{
+    UnnamedOwner owner;
+    ASSERT_EQ(owner.addToFiles(contentOf({"/x"}), nullptr), 0);
+    ASSERT_EQ(owner.updateFiles(owner.kept, BackupContent(), nullptr), 0);
+    UnnamedOwner other;
+    ASSERT_EQ(other.updateFiles(owner.kept, BackupContent(), nullptr), 0);
+    const std::vector<std::pair<bool, Items>> full{{true, {"/a", "/x"}}};
+    EXPECT_EQ(owner.writes, (std::vector<std::pair<bool, Items>>{{false, {"/x"}}, {true, {"/a", "/x"}}}));
+    EXPECT_EQ(other.writes, full);
+}
+
 }  // namespace
