@@ -19,6 +19,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <list>
 #include <memory>
 #include <string>
@@ -144,10 +145,13 @@ private:
     // How many items hold a NUL byte.
     std::size_t nulItems_ = 0;
     // Set on the complete list an add or remove form hands its update
-    // sibling: the changes that very call asked for. Copies and assignments
-    // carry it along with the items, so a list passed on (to another object,
-    // thread or a later worker) still tells the update what it is; no other
-    // list, however alike, has it.
+    // sibling: the changes that very call asked for, and what tells that
+    // call apart (entity, type, the items as handed over, whether they were
+    // sent). Copies and assignments carry it along with the items, so a
+    // list passed on (to another object of the entity, thread or a later
+    // worker) still tells the update what it is; no other list, however
+    // alike, has it. Only the first send of the list, unchanged, to that
+    // entity and type takes the changes (ApplBackupContent::sendFormChanges).
     std::shared_ptr<const ContentFormChanges> form_;
 };
 
@@ -177,13 +181,15 @@ void getCaseDifference(const BackupContent::ItemList& first, const BackupContent
 // simpleX sends additions and deletions as given. addToX and removeFromX
 // hand their updateX sibling (so an owner's override serves them) the
 // complete list after the change, and that list (and every copy of it)
-// carries the changes the call asked for: the base updateX, or the owner's
-// full updateContent, of whatever object or thread receives it unchanged
-// sends only those changes, as a plain update: the items to add as given,
-// for each item to remove the loaded item it matches by the cache's case
-// rule (or the item itself). What other objects, threads or processes
-// stored or removed since stays. Any other list, however alike, is sent as
-// what its caller asked for.
+// carries the changes the call asked for: the first send of it, unchanged,
+// by the base updateX or the owner's full updateContent of that type on any
+// object of the same entity, on any thread and however late, sends only
+// those changes, as a plain update: the items to add as given, for each
+// item to remove the loaded item it matches by the cache's case rule (or
+// the item itself). What other objects, threads or processes stored or
+// removed since stays. Any other send (a list changed, even in place, a
+// second send, another entity or type), and any other list, however alike,
+// is sent as what its caller asked for: a full update.
 class ApplBackupContent {
 public:
     ApplBackupContent();
@@ -288,15 +294,33 @@ private:
     template <class Update>
     int sendResulting(int type, const BackupContent* add, const BackupContent* del, void* ctx, int* errs,
                       Update update);
+    // What the base update siblings send: the changes of the form whose
+    // call `add` belongs to (sendFormChanges), else the lists as given, as
+    // a full update.
+    int sendUpdate(int type, const BackupContent& add, const BackupContent& del, void* ctx, int* errs);
+    // Whether the form record names this object's entity (an instance or a
+    // subclient, by its id), or, for an object naming no stored entity,
+    // this very object while the form runs.
+    bool isEntityOf(const ContentFormChanges& form) const;
 
 protected:
-    // Whether `add` is the list an add or remove form handed over, unchanged,
-    // with no deletions beside it; if so, the plain update that form asked
-    // for (its items to add and to delete, alive as long as `add`). The
-    // owners' updateContent sends that plain update when an override hands
-    // the form's list straight to a full update.
-    static bool formChangesOf(const BackupContent& add, const BackupContent& del, const BackupContent*& formAdd,
-                              const BackupContent*& formDel);
+    // Decides whether a full update of `add` (beside `del`) of type is the
+    // send of an add or remove form's call: `add` is the list that form
+    // handed over, holding exactly the items it made (same texts, order and
+    // count), `del` is empty, the type is the form's, this object is of the
+    // form's entity (another object of it will do; an object naming no
+    // stored entity matches only itself, while the form runs), and no send
+    // of that call's changes came first (one that failed does not count).
+    // If so, sends the plain update the form asked for through `plain`,
+    // puts its status in `status` and returns true; otherwise sends nothing
+    // and returns false: the caller sends the full update it was asked for.
+    // Of two threads sending copies of one form's list at once, one only
+    // sends the form's changes. The base update siblings and the owners'
+    // updateContent (for an override that hands the list straight to a
+    // full update) decide here.
+    using PlainUpdate = std::function<int(const BackupContent& add, const BackupContent& del)>;
+    bool sendFormChanges(unsigned int type, const BackupContent& add, const BackupContent& del,
+                         const PlainUpdate& plain, int& status);
 
 private:
     bool caseSensitive_;

@@ -1,47 +1,102 @@
 // The write forms of the content cache: full and plain updates, and the add
 // and remove forms, which send only the changes asked for.
+#include <atomic>
 #include <list>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "AppMgr/Content.h"
+#include "AppMgr/Instance.h"
+#include "AppMgr/SubclientConf.h"
 
 // What an add or remove form asked for: the items to add or those to
 // delete, the other list empty. The form's complete list carries it (and
 // every copy of that list does), so whichever update receives that list,
 // on whatever object or thread and however late, knows the call it belongs
-// to; a list that only looks the same carries nothing.
+// to; a list that only looks the same carries nothing. The rest tells that
+// call apart from any other use of the list or its copies: the entity and
+// type the form wrote, the items the list held when the form handed it
+// over, and whether a send of the changes was made.
 struct ContentFormChanges {
     BackupContent add;
     BackupContent del;
+    unsigned int type = 0;
+    // The entity, as its owner names it to the back end; for an owner that
+    // names no stored entity, the object itself, only while the form runs
+    // (afterwards its address may be another object's).
+    bool named = false;
+    AppMgrLibInterfaceType kind = UnknownInterfaceType;
+    unsigned long id = 0;
+    const ApplBackupContent* maker = nullptr;
+    mutable std::atomic<bool> running{true};
+    // The complete list's items as handed over.
+    std::vector<std::string> handed;
+    // Taken by the send of the changes; given back when that send failed.
+    mutable std::atomic<bool> claimed{false};
 };
-
-bool ApplBackupContent::formChangesOf(const BackupContent& add, const BackupContent& del,
-                                      const BackupContent*& formAdd, const BackupContent*& formDel)
-{
-    if (add.form_ == nullptr || del.size() != 0) return false;
-    formAdd = &add.form_->add;
-    formDel = &add.form_->del;
-    return true;
-}
 
 namespace {
 
-// What a base update sibling sends: the changes of the form whose list it
-// received, as a plain update, or else the lists as given, as a full update.
-using FormChangesOf = bool (*)(const BackupContent&, const BackupContent&, const BackupContent*&,
-                               const BackupContent*&);
-int sendUpdate(ApplBackupContent& owner, int type, const BackupContent& add, const BackupContent& del, void* ctx,
-               int* errs, FormChangesOf formChangesOf)
+// The stored entity whose content an object holds, as its owner names it
+// to the back end: an instance or a subclient, by its id. An id of 0 names
+// no stored entity yet. (Found by the object's class, so that the owners'
+// tables of virtual operations stay as they are.)
+bool storedEntityOf(const ApplBackupContent& object, AppMgrLibInterfaceType& kind, unsigned long& id)
 {
-    const unsigned int t = static_cast<unsigned int>(type);
-    const BackupContent* formAdd = nullptr;
-    const BackupContent* formDel = nullptr;
-    if (formChangesOf(add, del, formAdd, formDel)) return owner.updateContent(t, *formAdd, *formDel, false, ctx, errs);
-    return owner.updateContent(t, add, del, true, ctx, errs);
+    if (const auto* instance = dynamic_cast<const Instance*>(&object)) {
+        kind = InstInterfaceType;
+        id = instance->getInstanceId();
+    } else if (const auto* subclient = dynamic_cast<const SubclientConf*>(&object)) {
+        kind = SCInterfaceType;
+        id = subclient->getSubclientId();
+    } else {
+        return false;
+    }
+    return id != 0;
 }
 
 }  // namespace
+
+bool ApplBackupContent::isEntityOf(const ContentFormChanges& form) const
+{
+    AppMgrLibInterfaceType kind = UnknownInterfaceType;
+    unsigned long id = 0;
+    const bool named = storedEntityOf(*this, kind, id);
+    if (form.named) return named && kind == form.kind && id == form.id;
+    return !named && form.maker == this && form.running.load();
+}
+
+bool ApplBackupContent::sendFormChanges(unsigned int type, const BackupContent& add, const BackupContent& del,
+                                        const PlainUpdate& plain, int& status)
+{
+    // A copy of the pointer: the record lives on while this send runs.
+    const std::shared_ptr<const ContentFormChanges> form = add.form_;
+    if (form == nullptr || del.size() != 0 || form->type != type || !isEntityOf(*form)) return false;
+    // The items as handed over, byte for byte: an edit through an item
+    // pointer changes no form_, so it is seen here.
+    if (add.flat_.size() != form->handed.size()) return false;
+    for (std::size_t i = 0; i < form->handed.size(); ++i)
+        if (add.flat_[i] == nullptr || *add.flat_[i] != form->handed[i]) return false;
+    bool expected = false;
+    if (!form->claimed.compare_exchange_strong(expected, true)) return false;
+    status = plain(form->add, form->del);
+    if (status != 0) form->claimed.store(false);  // not sent: a retry may send the changes
+    return true;
+}
+
+int ApplBackupContent::sendUpdate(int type, const BackupContent& add, const BackupContent& del, void* ctx, int* errs)
+{
+    const unsigned int t = static_cast<unsigned int>(type);
+    int status = 0;
+    if (sendFormChanges(t, add, del,
+                        [&](const BackupContent& a, const BackupContent& d) {
+                            return updateContent(t, a, d, false, ctx, errs);
+                        },
+                        status))
+        return status;
+    return updateContent(t, add, del, true, ctx, errs);
+}
 
 int ApplBackupContent::resultingList(int type, const BackupContent* add, const BackupContent* del,
                                      BackupContent& result, void* ctx)
@@ -97,7 +152,17 @@ int ApplBackupContent::sendResulting(int type, const BackupContent* add, const B
         complete.insertAtEnd(form->add.begin(), form->add.end());
     else
         for (const std::string* item : form->del) complete.delFromContent(*item, caseSensitive_);
-    complete.form_ = std::move(form);
+    form->type = static_cast<unsigned int>(type);
+    form->named = storedEntityOf(*this, form->kind, form->id);
+    form->maker = this;
+    form->handed.reserve(complete.size());
+    for (const std::string* item : complete) form->handed.push_back(*item);
+    complete.form_ = form;
+    // The form runs until its update sibling returns, also when it throws.
+    struct Ends {
+        const ContentFormChanges& form;
+        ~Ends() { form.running.store(false); }
+    } ends{*form};
     return update(complete, none);
 }
 
@@ -138,7 +203,7 @@ int ApplBackupContent::removeFromFilters(int type, const BackupContent& del, voi
 
 int ApplBackupContent::updateFiles(const BackupContent& add, const BackupContent& del, void* ctx, int* errs)
 {
-    return sendUpdate(*this, YK_CONTENT_TYPE_FILES, add, del, ctx, errs, formChangesOf);
+    return sendUpdate(YK_CONTENT_TYPE_FILES, add, del, ctx, errs);
 }
 int ApplBackupContent::simpleUpdateFiles(const BackupContent& add, const BackupContent& del, void* ctx, int* errs)
 {
@@ -156,7 +221,7 @@ int ApplBackupContent::simpleRemoveFromFiles(const BackupContent& del, void* ctx
 int ApplBackupContent::updateFiles(int type, const BackupContent& add, const BackupContent& del, void* ctx,
                                    int* errs)
 {
-    return sendUpdate(*this, type, add, del, ctx, errs, formChangesOf);
+    return sendUpdate(type, add, del, ctx, errs);
 }
 int ApplBackupContent::simpleUpdateFiles(int type, const BackupContent& add, const BackupContent& del, void* ctx,
                                          int* errs)
@@ -175,7 +240,7 @@ int ApplBackupContent::simpleRemoveFromFiles(int type, const BackupContent& del,
 int ApplBackupContent::updateFilters(int type, const BackupContent& add, const BackupContent& del, void* ctx,
                                      int* errs)
 {
-    return sendUpdate(*this, type, add, del, ctx, errs, formChangesOf);
+    return sendUpdate(type, add, del, ctx, errs);
 }
 int ApplBackupContent::simpleUpdateFilters(int type, const BackupContent& add, const BackupContent& del,
                                            void* ctx, int* errs)

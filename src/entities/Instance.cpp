@@ -453,11 +453,14 @@ int Instance::updateContent(unsigned int type, const BackupContent& add, const B
                             void* ctx, int* errs)
 {
     // The list an add or remove form handed over, passed straight here as a
-    // full update: only what that form asked for is sent.
-    const BackupContent* formAdd = nullptr;
-    const BackupContent* formDel = nullptr;
-    if (full && formChangesOf(add, del, formAdd, formDel))
-        return Instance::updateContent(type, *formAdd, *formDel, false, ctx, errs);
+    // full update by that form's call: only what that form asked for is sent.
+    int formStatus = 0;
+    if (full && sendFormChanges(type, add, del,
+                                [&](const BackupContent& a, const BackupContent& d) {
+                                    return Instance::updateContent(type, a, d, false, ctx, errs);
+                                },
+                                formStatus))
+        return formStatus;
     static const char* const label = "Instance::updateContent";
     clearErrors();
     if (!ykentity::acceptContent(add, del, *this)) return status_;

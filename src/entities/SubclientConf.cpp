@@ -138,11 +138,14 @@ int SubclientConf::updateContent(unsigned int type, const BackupContent& add, co
                                  void* ctx, int* errs)
 {
     // The list an add or remove form handed over, passed straight here as a
-    // full update: only what that form asked for is sent.
-    const BackupContent* formAdd = nullptr;
-    const BackupContent* formDel = nullptr;
-    if (full && formChangesOf(add, del, formAdd, formDel))
-        return SubclientConf::updateContent(type, *formAdd, *formDel, false, ctx, errs);
+    // full update by that form's call: only what that form asked for is sent.
+    int formStatus = 0;
+    if (full && sendFormChanges(type, add, del,
+                                [&](const BackupContent& a, const BackupContent& d) {
+                                    return SubclientConf::updateContent(type, a, d, false, ctx, errs);
+                                },
+                                formStatus))
+        return formStatus;
     static const char* const label = "SubclientConf::updateContent";
     clearErrors();
     if (!ykentity::acceptContent(add, del, *this)) return status_;

@@ -43,6 +43,10 @@ public:
 
     // Called on the caller's thread as each call is passed on.
     std::function<void()> beforePassing;
+    // Then called with the call's content type and the list it received:
+    // a host may keep or mirror that list, or change its items in place
+    // (through the item pointers) before it is passed on.
+    std::function<void(int type, const BackupContent& add)> seesList;
 
 protected:
     std::vector<std::function<int()>> later_;
@@ -55,24 +59,24 @@ public:
 
     int updateFiles(const BackupContent& add, const BackupContent& del, void* ctx, int* errs = nullptr) override
     {
-        return pass(add, del, ctx, errs, [this](ApplBackupContent* to, const BackupContent& a, const BackupContent& d,
-                                                void* c, int* e) {
+        return pass(YK_CONTENT_TYPE_FILES, add, del, ctx, errs,
+                    [this](ApplBackupContent* to, const BackupContent& a, const BackupContent& d, void* c, int* e) {
             return to != nullptr ? to->updateFiles(a, d, c, e) : Owner::updateFiles(a, d, c, e);
         });
     }
     int updateFiles(int type, const BackupContent& add, const BackupContent& del, void* ctx,
                     int* errs = nullptr) override
     {
-        return pass(add, del, ctx, errs, [this, type](ApplBackupContent* to, const BackupContent& a,
-                                                      const BackupContent& d, void* c, int* e) {
+        return pass(type, add, del, ctx, errs, [this, type](ApplBackupContent* to, const BackupContent& a,
+                                                            const BackupContent& d, void* c, int* e) {
             return to != nullptr ? to->updateFiles(type, a, d, c, e) : Owner::updateFiles(type, a, d, c, e);
         });
     }
     int updateFilters(int type, const BackupContent& add, const BackupContent& del, void* ctx,
                       int* errs = nullptr) override
     {
-        return pass(add, del, ctx, errs, [this, type](ApplBackupContent* to, const BackupContent& a,
-                                                      const BackupContent& d, void* c, int* e) {
+        return pass(type, add, del, ctx, errs, [this, type](ApplBackupContent* to, const BackupContent& a,
+                                                            const BackupContent& d, void* c, int* e) {
             return to != nullptr ? to->updateFilters(type, a, d, c, e) : Owner::updateFilters(type, a, d, c, e);
         });
     }
@@ -80,9 +84,10 @@ public:
 private:
     // to: another object, or nullptr for this object's own base.
     using Send = std::function<int(ApplBackupContent* to, const BackupContent&, const BackupContent&, void*, int*)>;
-    int pass(const BackupContent& add, const BackupContent& del, void* ctx, int* errs, Send send)
+    int pass(int type, const BackupContent& add, const BackupContent& del, void* ctx, int* errs, Send send)
     {
         if (beforePassing) beforePassing();
+        if (seesList) seesList(type, add);
         switch (road_) {
         case ContentRoad::kPlain: return send(nullptr, add, del, ctx, errs);
         case ContentRoad::kToAnotherObject: return send(&other_, add, del, ctx, errs);
@@ -108,12 +113,20 @@ private:
 // The forwarding part of an object makeContentOwner made (nullptr for kPlain).
 inline ContentForwarder* forwarderOf(ApplBackupContent& object) { return dynamic_cast<ContentForwarder*>(&object); }
 
+// A forwarding object of Owner for entity id that takes road, also for
+// kPlain (so that a test can reach its hooks).
+template <class Owner>
+std::unique_ptr<ApplBackupContent> makeContentHost(unsigned long id, ContentRoad road)
+{
+    return std::unique_ptr<ApplBackupContent>(new ForwardingContentOwner<Owner>(id, road));
+}
+
 // An object of Owner for entity id that takes road (kPlain: Owner itself).
 template <class Owner>
 std::unique_ptr<ApplBackupContent> makeContentOwner(unsigned long id, ContentRoad road)
 {
     if (road == ContentRoad::kPlain) return std::unique_ptr<ApplBackupContent>(new Owner(id));
-    return std::unique_ptr<ApplBackupContent>(new ForwardingContentOwner<Owner>(id, road));
+    return makeContentHost<Owner>(id, road);
 }
 
 }  // namespace tb

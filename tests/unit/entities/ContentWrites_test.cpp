@@ -249,4 +249,93 @@ TEST_F(ContentWritesTest, AFullUpdateLikeTheListOfAFormInProgressIsSentAsIs)
     }
 }
 
+// A form's changes go with the first send of its list only: a host that
+// kept the list and sends it again after that send failed sends them (a
+// retry), and once they were sent, a send of the list is the full update
+// it asks for. The object loaded [keep]; the form adds "new"; another
+// writer removes "keep" before the list is sent the third time, which
+// makes the list [keep new] again (the form's change alone would leave
+// [new]).
+TEST_F(ContentWritesTest, AFormsChangesGoWithItsFirstSendAndARetryAfterAFailure)
+{
+    const OwnerKind owners[] = {
+        {"SubclientConf", tb::kSubclient, tb::makeContentHost<SubclientConf>},
+        {"Instance", tb::kInstance, tb::makeContentHost<Instance>},
+    };
+    constexpr int kRefused = 0xa00018;
+    for (bool ruvadare : {false, true}) {
+        onRuvadare(ruvadare);
+        for (const OwnerKind& owner : owners) {
+            SCOPED_TRACE(std::string(owner.name) + (ruvadare ? " on the Ruvadare" : " on a client"));
+            store(owner.stored, 1, {"keep"});
+            std::unique_ptr<ApplBackupContent> host = owner.make(kId, tb::ContentRoad::kPlain);
+            BackupContent kept;
+            tb::forwarderOf(*host)->seesList = [&](int, const BackupContent& list) {
+                if (kept.size() == 0) kept = list;
+            };
+            const size_t before = content.writes().size();
+            content.fail(owner.stored, false, kRefused);
+            ASSERT_EQ(host->addToFiles(contentOf({"new"}), nullptr), kRefused);
+            ASSERT_EQ(host->updateFiles(kept, BackupContent(), nullptr), 0);  // the retry
+            store(owner.stored, 1, {"new"});
+            ASSERT_EQ(host->updateFiles(kept, BackupContent(), nullptr), 0);
+            ASSERT_EQ(content.writes().size(), before + 3);
+            for (size_t i = 0; i < 2; ++i) {
+                SCOPED_TRACE("send " + std::to_string(i));
+                const tb::ContentWrite& sent = content.writes()[before + i];
+                EXPECT_FALSE(sent.full);
+                EXPECT_EQ(sent.add, Items{"new"});
+                EXPECT_EQ(sent.del, Items{});
+            }
+            EXPECT_TRUE(content.writes()[before + 2].full);
+            Items now = content.items(owner.stored, kId, 1);
+            std::sort(now.begin(), now.end());
+            EXPECT_EQ(now, (Items{"keep", "new"}));
+        }
+    }
+}
+
+// An owner that names no stored entity (neither an instance nor a
+// subclient): its content paths are [/a]; its override of the update
+// sibling keeps the list it receives and passes it on; writes are noted.
+class UnnamedOwner : public ApplBackupContent {
+public:
+    int initContent(void*, bool, bool) override
+    {
+        if (!isContentInitialized()) {
+            addToContentCache(YK_CONTENT_TYPE_FILES, "/a");
+            setContentInitialized();
+        }
+        return 0;
+    }
+    int updateContent(unsigned int, const BackupContent& add, const BackupContent&, bool full, void*, int*) override
+    {
+        writes.emplace_back(full, tb::texts(add));
+        return 0;
+    }
+    int updateFiles(const BackupContent& add, const BackupContent& del, void* ctx, int* errs = nullptr) override
+    {
+        if (kept.size() == 0) kept = add;
+        return ApplBackupContent::updateFiles(add, del, ctx, errs);
+    }
+    BackupContent kept;
+    std::vector<std::pair<bool, Items>> writes;  // full, add
+};
+
+// Such an owner's form sends its changes from its own call, on that very
+// object (no id tells another object of its entity); the list it kept,
+// sent again after the form returned by the object or another such object
+// (which may stand at the same address later), is a full update.
+TEST(ContentWritesUnnamedOwner, AFormsChangesGoWithItsOwnCallOnly)
+{
+    UnnamedOwner owner;
+    ASSERT_EQ(owner.addToFiles(contentOf({"/x"}), nullptr), 0);
+    ASSERT_EQ(owner.updateFiles(owner.kept, BackupContent(), nullptr), 0);
+    UnnamedOwner other;
+    ASSERT_EQ(other.updateFiles(owner.kept, BackupContent(), nullptr), 0);
+    const std::vector<std::pair<bool, Items>> full{{true, {"/a", "/x"}}};
+    EXPECT_EQ(owner.writes, (std::vector<std::pair<bool, Items>>{{false, {"/x"}}, {true, {"/a", "/x"}}}));
+    EXPECT_EQ(other.writes, full);
+}
+
 }  // namespace
