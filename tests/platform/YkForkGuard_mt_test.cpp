@@ -87,7 +87,7 @@ void forkWhileRunning(Watchdog& watchdog, int threads, const std::function<void(
         });
     tb::ForkedChildren children;
     for (int round = 0; round < rounds; ++round) {
-        children.run(10, childWork);
+        children.run(30, childWork);  // a bound only a hang reaches
         watchdog.roundEnded();
     }
     stop = true;

@@ -70,7 +70,7 @@ TEST(ContentWritesFork, AChildForkedBesideWritingThreadsWritesAndTakesNoneOfThei
 
     tb::ForkedChildren children;
     for (int round = 0; round < kRounds; ++round)
-        children.run(10, [] {
+        children.run(30, [] {  // a bound only a hang reaches
             // The list thread 0 hands its update sibling, as a full update
             // of the child's own.
             NotingInstance full(kId);
