@@ -119,17 +119,10 @@ struct WriteLog {
 };
 WriteLog* writeLog = nullptr;
 
-class LoggingInstance : public Instance {
+// A NotingInstance whose writes go to the shared write log.
+class LoggingInstance : public NotingInstance {
 public:
-    explicit LoggingInstance(unsigned long id) : Instance(id) {}
-    int initContent(void*, bool, bool) override
-    {
-        if (!isContentInitialized()) {
-            addToContentCache(YK_CONTENT_TYPE_FILES, "/a");
-            setContentInitialized();
-        }
-        return 0;
-    }
+    explicit LoggingInstance(unsigned long id) : NotingInstance(id) {}
     int updateContent(unsigned int, const BackupContent& add, const BackupContent&, bool full, void*, int*) override
     {
         return writeLog->note(full, add);
